@@ -1,0 +1,31 @@
+# Helpers that give every folder the same shape: one library per source folder,
+# one test program per test folder.
+
+# qv_library(<name> [DEPS <targets...>])
+# Builds the .cpp files of the calling folder into a static library. Headers are
+# included by their path below src/ (for example "engine/core/text.h").
+function(qv_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  qv_warnings(${name})
+endfunction()
+
+# qv_test(<name> [DEPS <targets...>])
+# Builds the *_test.cpp files of the calling folder into one GoogleTest program
+# and registers each test with CTest. Every test runs headless in its own
+# temporary HOME and XDG folders (see tests/support/test_main.cpp).
+function(qv_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
+  qv_warnings(${name})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               TIMEOUT 120)
+endfunction()

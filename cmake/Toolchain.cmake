@@ -1,0 +1,21 @@
+# Compiler settings shared by every target of the project.
+
+# Game logic must give the same results in every build: no fused multiply-add
+# contraction and no fast-math anywhere.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+if(QV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(QV_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings apply to our own code only (set per target by qv_warnings).
+function(qv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()

@@ -1,0 +1,23 @@
+#pragma once
+// Fatal-signal handler. When the program faults (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT) it writes a text report with a backtrace into a new dump
+// file, then lets the signal end the process as it would have without us.
+#include <string>
+
+namespace platform {
+
+// Installs the handler on an alternate stack. `dumpPath` is the first dump
+// file name; it must end in "<digit>.dmp": while a file of that name exists the
+// digit counts up, to 9 at most. `dumpType` is written into the report.
+// Returns false when the name does not fit that pattern or is too long.
+bool InstallCrashHandler(const std::string& dumpPath, int dumpType);
+
+// Restores the default handling of the fatal signals.
+void UninstallCrashHandler();
+
+// Writes one dump file for `signal` (async-signal-safe). True when a file was
+// created and written; false without an installed handler or when the ten
+// names are taken.
+bool WriteCrashDump(int signal, const void* faultAddress);
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// Turning the engine's file names into Linux paths.
+//
+// The engine names files the way its data was authored: relative to the working
+// folder, with "\" or "/" between components and no regard for letter case. The
+// Linux disk is case-sensitive, so every component is matched against the
+// directory without regard to case (an exact match wins). This is the only
+// place where engine names become real paths.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The Linux path for an engine file name. Separators become "/"; each existing
+// component is matched without regard to ASCII case; components that do not
+// exist yet (a file about to be created) are kept as written. An empty name
+// gives an empty path.
+std::string NativePath(std::string_view engineName);
+
+// Drops every cached directory listing. Called when the program creates,
+// renames or deletes files; listings are also re-read whenever a directory's
+// modification time changes.
+void InvalidatePathCache();
+
+// Whether a native path names an existing directory / regular file.
+bool IsDirectory(const std::string& nativePath);
+bool IsRegularFile(const std::string& nativePath);
+
+}  // namespace platform

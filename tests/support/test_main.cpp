@@ -1,0 +1,52 @@
+// Entry of every test program. Each test process runs headless in a fresh
+// temporary folder that is also its HOME and holds its XDG folders, so no test
+// touches the real user's files, and every message box is answered at once.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/message_box.h"
+#include "support/test_support.h"
+
+namespace testing_support {
+namespace {
+std::string gRoot;
+}
+const std::string& TestRoot() { return gRoot; }
+}  // namespace testing_support
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/qvtest.XXXXXX";
+  if (!mkdtemp(pattern.data())) return 2;
+  testing_support::gRoot = pattern;
+  setenv("HOME", pattern.c_str(), 1);
+  setenv("XDG_DATA_HOME", (pattern + "/xdg-data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (pattern + "/xdg-cache").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (pattern + "/xdg-config").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // No test may block on a box a person would have to answer.
+  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) {
+    return platform::MessageBoxResult::Ok;
+  });
+
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  RemoveTree(pattern);
+  return result;
+}

@@ -1,0 +1,63 @@
+#include "support/test_support.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+std::string MakeTempFolder(const std::string& hint) {
+  std::string pattern = TestRoot() + "/" + hint + "XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
+bool WriteFile(const std::string& path, const std::string& content) {
+  for (size_t pos = 1; (pos = path.find('/', pos)) != std::string::npos; ++pos) {
+    mkdir(path.substr(0, pos).c_str(), 0755);
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  return static_cast<bool>(out);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> ListFolder(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(path.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+MessageBoxRecorder::MessageBoxRecorder(platform::MessageBoxResult answer) {
+  previous_ = platform::SetMessageBoxHook([this, answer](const platform::MessageBoxRequest& r) {
+    requests_.push_back(r);
+    return answer;
+  });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { platform::SetMessageBoxHook(std::move(previous_)); }
+
+}  // namespace testing_support

@@ -1,0 +1,35 @@
+#pragma once
+// Shared helpers for the tests.
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+
+namespace testing_support {
+
+// The temporary folder the test process runs in (also its HOME; the XDG
+// folders lie below it). Made fresh for every test process.
+const std::string& TestRoot();
+
+// A fresh empty folder below TestRoot().
+std::string MakeTempFolder(const std::string& hint = "dir");
+
+// Writes / reads a whole file (native path). WriteFile makes missing parents.
+bool WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+std::vector<std::string> ListFolder(const std::string& path);  // sorted names
+
+// Records message boxes instead of showing them and answers with `answer`.
+class MessageBoxRecorder {
+ public:
+  explicit MessageBoxRecorder(platform::MessageBoxResult answer = platform::MessageBoxResult::Ok);
+  ~MessageBoxRecorder();
+  const std::vector<platform::MessageBoxRequest>& Requests() const { return requests_; }
+
+ private:
+  std::vector<platform::MessageBoxRequest> requests_;
+  platform::MessageBoxHook previous_;
+};
+
+}  // namespace testing_support
