@@ -25,9 +25,13 @@ std::string XdgFolder(const char* variable, const char* homeSuffix) {
 
 }  // namespace
 
-std::string RoamingAppDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::string RoamingAppDataFolder() {
+  return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
 
-std::string LocalAppDataFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+std::string LocalAppDataFolder() {
+  return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
 
 bool CreateFolderTree(const std::string& nativePath) {
   if (nativePath.empty()) return false;

@@ -56,6 +56,8 @@ MessageBoxResult ShowMessageBox(const MessageBoxRequest& request) {
   return ShowSdlBox(request);
 }
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return std::exchange(Hook(), std::move(hook)); }
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
+  return std::exchange(Hook(), std::move(hook));
+}
 
 }  // namespace platform

@@ -16,7 +16,9 @@ namespace testing_support {
 namespace {
 std::string gRoot;
 }
-const std::string& TestRoot() { return gRoot; }
+const std::string& TestRoot() {
+  return gRoot;
+}
 }  // namespace testing_support
 
 namespace {
@@ -41,9 +43,8 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // No test may block on a box a person would have to answer.
-  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) {
-    return platform::MessageBoxResult::Ok;
-  });
+  platform::SetMessageBoxHook(
+      [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
 
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();

@@ -58,6 +58,8 @@ MessageBoxRecorder::MessageBoxRecorder(platform::MessageBoxResult answer) {
   });
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { platform::SetMessageBoxHook(std::move(previous_)); }
+MessageBoxRecorder::~MessageBoxRecorder() {
+  platform::SetMessageBoxHook(std::move(previous_));
+}
 
 }  // namespace testing_support

@@ -3,9 +3,13 @@
 #include <cstdlib>
 #include <new>
 
-void* cAllocator::Alloc(size_t size) { return std::malloc(size ? size : 1); }
+void* cAllocator::Alloc(size_t size) {
+  return std::malloc(size ? size : 1);
+}
 
-void cAllocator::Free(void* memory) { std::free(memory); }
+void cAllocator::Free(void* memory) {
+  std::free(memory);
+}
 
 cArenaAllocator::~cArenaAllocator() {
   while (head_) {

@@ -45,8 +45,7 @@ S BackslashesFor(S path) {
 // engine's form.
 std::u16string AppFolder(const std::string& root) {
   FolderState& s = State();
-  std::u16string folder =
-      JoinPathW(Widen(root), UserSubFolderName(s.pathSetting, s.nameSetting));
+  std::u16string folder = JoinPathW(Widen(root), UserSubFolderName(s.pathSetting, s.nameSetting));
   folder = BackslashesFor(std::move(folder));
   CreateFolderTree(folder);
   return folder;
@@ -54,14 +53,19 @@ std::u16string AppFolder(const std::string& root) {
 
 }  // namespace
 
-std::string GetWorkingFolder() { return ".\\"; }
-std::u16string GetWorkingFolderW() { return u".\\"; }
+std::string GetWorkingFolder() {
+  return ".\\";
+}
+std::u16string GetWorkingFolderW() {
+  return u".\\";
+}
 
 std::u16string UserSubFolderName(std::u16string_view path, std::u16string_view name) {
   if (!path.empty()) return std::u16string(path);
   std::u16string out(name);
   for (char16_t& c : out) {
-    const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    const bool alnum =
+        (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
     if (!alnum) c = u'_';
   }
   return out;
@@ -90,7 +94,9 @@ std::u16string GetUserDataFolderW() {
   return *s.userData;
 }
 
-std::string GetUserDataFolder() { return Narrow(GetUserDataFolderW()); }
+std::string GetUserDataFolder() {
+  return Narrow(GetUserDataFolderW());
+}
 
 std::u16string GetLocalDataFolderW() {
   FolderState& s = State();
@@ -101,7 +107,9 @@ std::u16string GetLocalDataFolderW() {
   return *s.localData;
 }
 
-std::string GetLocalDataFolder() { return Narrow(GetLocalDataFolderW()); }
+std::string GetLocalDataFolder() {
+  return Narrow(GetLocalDataFolderW());
+}
 
 std::string GetTempFolder() {
   FolderState& s = State();
@@ -112,14 +120,18 @@ std::string GetTempFolder() {
   return *s.temp;
 }
 
-bool CreateFolderTree(std::u16string_view path) { return CreateFolderTreeUTF8(Narrow(path)); }
+bool CreateFolderTree(std::u16string_view path) {
+  return CreateFolderTreeUTF8(Narrow(path));
+}
 
 bool CreateFolderTreeUTF8(std::string_view path) {
   if (path.empty()) return false;
   return platform::CreateFolderTree(platform::NativePath(BackslashesFor(std::string(path))));
 }
 
-void ClearFolder(std::u16string_view path) { ClearFolderUTF8(Narrow(path)); }
+void ClearFolder(std::u16string_view path) {
+  ClearFolderUTF8(Narrow(path));
+}
 
 void ClearFolderUTF8(std::string_view path) {
   if (path.empty()) return;

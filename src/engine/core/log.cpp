@@ -35,9 +35,15 @@ LocalTime SystemLocalTime() {
 
 }  // namespace
 
-void SetLogEnabled(bool enabled) { State().enabled = enabled; }
-bool IsLogEnabled() { return State().enabled; }
-void SetLogClock(LogClock clock) { State().clock = clock; }
+void SetLogEnabled(bool enabled) {
+  State().enabled = enabled;
+}
+bool IsLogEnabled() {
+  return State().enabled;
+}
+void SetLogClock(LogClock clock) {
+  State().clock = clock;
+}
 
 void LogTimestamp(char* buffer, size_t size) {
   const LocalTime t = State().clock ? State().clock() : SystemLocalTime();
@@ -108,8 +114,12 @@ void DebugOutPrintf(const char* format, ...) {
   platform::DebugOutput(line);
 }
 
-int GetVerboseLevel() { return State().verboseLevel; }
-void SetVerboseLevel(int level) { State().verboseLevel = level; }
+int GetVerboseLevel() {
+  return State().verboseLevel;
+}
+void SetVerboseLevel(int level) {
+  State().verboseLevel = level;
+}
 
 int VerbosePrintf(int level, const char* format, ...) {
   LogState& s = State();

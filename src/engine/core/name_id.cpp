@@ -18,8 +18,12 @@ uint32_t MurmurHash2(const void* bytes, size_t length, uint32_t seed) {
     length -= 4;
   }
   switch (length) {
-    case 3: h ^= static_cast<uint32_t>(data[2]) << 16; [[fallthrough]];
-    case 2: h ^= static_cast<uint32_t>(data[1]) << 8; [[fallthrough]];
+    case 3:
+      h ^= static_cast<uint32_t>(data[2]) << 16;
+      [[fallthrough]];
+    case 2:
+      h ^= static_cast<uint32_t>(data[1]) << 8;
+      [[fallthrough]];
     case 1:
       h ^= data[0];
       h *= m;
@@ -30,7 +34,9 @@ uint32_t MurmurHash2(const void* bytes, size_t length, uint32_t seed) {
   return h;
 }
 
-NameId HashNameId(const void* bytes, size_t length) { return MurmurHash2(bytes, length, 12345u); }
+NameId HashNameId(const void* bytes, size_t length) {
+  return MurmurHash2(bytes, length, 12345u);
+}
 
 NameId GetNameId(const char* text) {
   if (!text || !text[0]) return 0;
@@ -59,4 +65,6 @@ int IntToText(int value, char* buffer) {
   return n;
 }
 
-int IntToText(char* buffer, int value) { return IntToText(value, buffer); }
+int IntToText(char* buffer, int value) {
+  return IntToText(value, buffer);
+}

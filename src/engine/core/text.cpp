@@ -32,7 +32,9 @@ size_t Length(const Char* text, size_t limit) {
 
 // ---- gString ----
 
-gString::gString(std::string_view text) { Adopt(NewBlock(text.data(), text.size())); }
+gString::gString(std::string_view text) {
+  Adopt(NewBlock(text.data(), text.size()));
+}
 
 gString& gString::operator=(gString&& other) noexcept {
   if (this != &other) {
@@ -51,7 +53,9 @@ void gString::Init(const char* text) {
   Adopt(NewBlock(text ? text : "", text ? std::strlen(text) : 0));
 }
 
-void gString::InitEmpty() { Adopt(NewBlock("", 0)); }
+void gString::InitEmpty() {
+  Adopt(NewBlock("", 0));
+}
 
 gString& gString::Assign(const gString& other) {
   if (this != &other) Init(other.c_str());
@@ -81,14 +85,18 @@ bool gString::AssignWideText(const char16_t* wide) {
   return true;
 }
 
-bool gString::AssignWide(const gWString& wide) { return AssignWideText(wide.c_str()); }
+bool gString::AssignWide(const gWString& wide) {
+  return AssignWideText(wide.c_str());
+}
 
 void gString::Free() {
   std::free(text_);
   text_ = nullptr;
 }
 
-size_t gString::size() const { return std::strlen(c_str()); }
+size_t gString::size() const {
+  return std::strlen(c_str());
+}
 
 // ---- gWString ----
 
@@ -144,7 +152,9 @@ void gWString::Free() {
   text_ = nullptr;
 }
 
-size_t gWString::size() const { return WStrLen(c_str()); }
+size_t gWString::size() const {
+  return WStrLen(c_str());
+}
 
 // ---- gCString ----
 
@@ -210,7 +220,9 @@ void WStrCopy(char16_t* dst, const char16_t* src, size_t dstCapacity) {
   WStrCopyN(dst, src, n);
 }
 
-size_t WStrLen(const char16_t* text) { return Length(text, SIZE_MAX); }
+size_t WStrLen(const char16_t* text) {
+  return Length(text, SIZE_MAX);
+}
 
 char16_t* WStrCat(char16_t* dst, size_t dstCapacity, const char16_t* src) {
   if (!dst || !src) return nullptr;
@@ -242,8 +254,12 @@ int CompareFolded(const Char* a, const Char* b) {
 }
 }  // namespace
 
-int CompareNoCase(const char* a, const char* b) { return CompareFolded(a, b); }
-int CompareNoCaseW(const char16_t* a, const char16_t* b) { return CompareFolded(a, b); }
+int CompareNoCase(const char* a, const char* b) {
+  return CompareFolded(a, b);
+}
+int CompareNoCaseW(const char16_t* a, const char16_t* b) {
+  return CompareFolded(a, b);
+}
 
 std::string AddTrailingSeparator(std::string_view path, char separator) {
   std::string out(path);

@@ -11,7 +11,9 @@ using platform::MessageBoxButtons;
 using platform::MessageBoxResult;
 
 int gAnswer = -1;
-void Remember(int answer) { gAnswer = answer; }
+void Remember(int answer) {
+  gAnswer = answer;
+}
 
 TEST(AppMessages, BoxesGoThroughTheHook) {
   testing_support::MessageBoxRecorder recorder(MessageBoxResult::Cancel);

@@ -16,7 +16,9 @@ using testing_support::FileExists;
 using testing_support::ListFolder;
 using testing_support::WriteFile;
 
-std::string Env(const char* name) { return std::getenv(name); }
+std::string Env(const char* name) {
+  return std::getenv(name);
+}
 
 TEST(Folders, UserSubFolderName) {
   EXPECT_EQ(UserSubFolderName(u"", u"My Game!"), u"My_Game_");

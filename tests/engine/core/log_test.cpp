@@ -21,9 +21,13 @@ namespace {
 using testing_support::FileExists;
 using testing_support::ReadFile;
 
-LocalTime FixedClock() { return {5, 3, 2014, 9, 7, 3}; }
+LocalTime FixedClock() {
+  return {5, 3, 2014, 9, 7, 3};
+}
 
-std::string LogPath() { return platform::NativePath(JoinPath(GetTempFolder(), "gerr.log")); }
+std::string LogPath() {
+  return platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+}
 
 class LogTest : public testing::Test {
  protected:
@@ -85,9 +89,7 @@ TEST(Verbose, PrintsOnlyUpToTheLevel) {
 }
 
 TEST(CrashDump, TypeFromSetting) {
-  const struct {
-    int setting, type;
-  } cases[] = {{0, 1}, {2, 2}, {1, 0}, {3, 0}, {-1, 0}};
+  const struct { int setting, type; } cases[] = {{0, 1}, {2, 2}, {1, 0}, {3, 0}, {-1, 0}};
   for (const auto& c : cases) EXPECT_EQ(CrashDumpType(c.setting), c.type) << c.setting;
 }
 

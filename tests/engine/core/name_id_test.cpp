@@ -28,10 +28,10 @@ TEST(NameId, HashesWithSeed12345) {
     const char* name;
     uint32_t id;
   } cases[] = {
-      {"a", 0xdd6eaa72},      {"ab", 0x46c7e4f2},      {"abc", 0xe64e1d8a},
-      {"abcd", 0x2d36c2a6},   {"worker", 0x0e4684da},  {"Worker", 0x100c3db3},
-      {"gold_mine01", 0x7f7be35a},
-      {"\xd0\xb7\xd0\xbe\xd0\xbb\xd0\xbe\xd1\x82\xd0\xbe", 0x0bc02b5e},
+      {"a", 0xdd6eaa72},           {"ab", 0x46c7e4f2},
+      {"abc", 0xe64e1d8a},         {"abcd", 0x2d36c2a6},
+      {"worker", 0x0e4684da},      {"Worker", 0x100c3db3},
+      {"gold_mine01", 0x7f7be35a}, {"\xd0\xb7\xd0\xbe\xd0\xbb\xd0\xbe\xd1\x82\xd0\xbe", 0x0bc02b5e},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GetNameId(c.name), c.id) << c.name;
@@ -49,8 +49,12 @@ TEST(NameId, IntToText) {
   const struct {
     int value;
     const char* text;
-  } cases[] = {{0, "0"}, {7, "7"}, {-45, "-45"}, {1000, "1000"},
-               {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+  } cases[] = {{0, "0"},
+               {7, "7"},
+               {-45, "-45"},
+               {1000, "1000"},
+               {INT_MAX, "2147483647"},
+               {INT_MIN, "-2147483648"}};
   for (const auto& c : cases) {
     char buffer[12];
     std::memset(buffer, 'x', sizeof buffer);

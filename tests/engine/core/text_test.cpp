@@ -16,10 +16,18 @@ TEST(CompareNoCase, Table) {
     const char* b;
     int expected;
   } cases[] = {
-      {"abc", "ABC", 0},   {"ab", "abc", -1},  {"abc", "ab", 1},   {"", "", 0},
-      {"a", "B", -1},      {"Z", "a", 1},      {"data\\Menu", "DATA\\menu", 0},
+      {"abc", "ABC", 0},
+      {"ab", "abc", -1},
+      {"abc", "ab", 1},
+      {"", "", 0},
+      {"a", "B", -1},
+      {"Z", "a", 1},
+      {"data\\Menu", "DATA\\menu", 0},
       // Bytes past ASCII compare as signed values: 0xC0 sorts before 'A'.
-      {"\xC0", "A", -1},   {nullptr, "a", 1},  {"a", nullptr, 1},  {nullptr, nullptr, 1},
+      {"\xC0", "A", -1},
+      {nullptr, "a", 1},
+      {"a", nullptr, 1},
+      {nullptr, nullptr, 1},
       // '_' (0x5F) sits between the folded upper case and the lower case letters.
       {"_", "a", 1},
   };
@@ -37,8 +45,8 @@ TEST(StrCopyN, CopiesAtMostNMinusOneAndTerminates) {
     size_t n;
     const char* copied;
     size_t consumed;
-  } cases[] = {{"abcdef", 4, "abc", 3}, {"ab", 4, "ab", 2}, {"abc", 4, "abc", 3},
-               {"abc", 1, "", 0}};
+  } cases[] = {
+      {"abcdef", 4, "abc", 3}, {"ab", 4, "ab", 2}, {"abc", 4, "abc", 3}, {"abc", 1, "", 0}};
   for (const auto& c : cases) {
     char dst[8];
     std::memset(dst, 'x', sizeof dst);

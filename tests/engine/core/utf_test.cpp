@@ -11,10 +11,10 @@ TEST(Utf, RoundTripsThroughUtf16WithSurrogatePairs) {
   const char* samples[] = {
       "",
       "plain ascii",
-      "\xC3\xA9t\xC3\xA9",                  // two-byte sequences
-      "\xE2\x82\xAC 5",                     // euro sign, three bytes
-      "\xF0\x9F\x98\x80\xF0\x90\x80\x80",   // U+1F600 and U+10000: surrogate pairs
-      "\xF4\x8F\xBF\xBF",                   // U+10FFFF, the last code point
+      "\xC3\xA9t\xC3\xA9",                 // two-byte sequences
+      "\xE2\x82\xAC 5",                    // euro sign, three bytes
+      "\xF0\x9F\x98\x80\xF0\x90\x80\x80",  // U+1F600 and U+10000: surrogate pairs
+      "\xF4\x8F\xBF\xBF",                  // U+10FFFF, the last code point
   };
   for (const char* s : samples) {
     std::u16string wide;
@@ -30,14 +30,14 @@ TEST(Utf, RoundTripsThroughUtf16WithSurrogatePairs) {
 
 TEST(Utf, RejectsInvalidInputAndKeepsOutput) {
   const char* invalid[] = {
-      "\x80",              // lone continuation byte
-      "abc\xC3",           // lead byte at the very end
-      "\xC0\xAF",          // overlong "/"
-      "\xE0\x80\xAF",      // overlong, three bytes
-      "\xED\xA0\x80",      // an encoded surrogate
-      "\xF4\x90\x80\x80",  // past U+10FFFF
+      "\x80",                  // lone continuation byte
+      "abc\xC3",               // lead byte at the very end
+      "\xC0\xAF",              // overlong "/"
+      "\xE0\x80\xAF",          // overlong, three bytes
+      "\xED\xA0\x80",          // an encoded surrogate
+      "\xF4\x90\x80\x80",      // past U+10FFFF
       "\xF8\x88\x80\x80\x80",  // five-byte form
-      "\xC3\x28",          // bad continuation
+      "\xC3\x28",              // bad continuation
   };
   for (const char* s : invalid) {
     std::u16string wide = u"kept";
@@ -45,8 +45,8 @@ TEST(Utf, RejectsInvalidInputAndKeepsOutput) {
     EXPECT_EQ(wide, u"kept");
   }
   const std::u16string badWide[] = {
-      {0xD800},            // high surrogate alone
-      {0xDC00, u'a'},      // low surrogate first
+      {0xD800},        // high surrogate alone
+      {0xDC00, u'a'},  // low surrogate first
       {u'a', 0xD83D, u'b'},
   };
   for (const auto& w : badWide) {
@@ -99,11 +99,11 @@ TEST(Utf, Validation) {
   } cases[] = {
       {"plain", true},
       {"\xC3\xA9 and \xE2\x82\xAC", true},  // a two-byte and a three-byte sequence
-      {"\x80", false},                       // lone continuation byte
-      {"ab\xE2\x82", false},                 // lead byte whose sequence runs off the end
-      {"\xC3", false},                       // lead byte at the very end
-      {"\xF8\x88\x80\x80\x80", true},        // five-byte forms are accepted here
-      {"\xFC\x80\x80\x80\x80\x80", false},   // six-byte forms are not
+      {"\x80", false},                      // lone continuation byte
+      {"ab\xE2\x82", false},                // lead byte whose sequence runs off the end
+      {"\xC3", false},                      // lead byte at the very end
+      {"\xF8\x88\x80\x80\x80", true},       // five-byte forms are accepted here
+      {"\xFC\x80\x80\x80\x80\x80", false},  // six-byte forms are not
       {"\xFF", false},
   };
   for (const auto& c : cases) {
