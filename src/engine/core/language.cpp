@@ -4,6 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/core/localisation.h"
+
+#include "engine/core/localisation.h"
+
 namespace {
 
 // The languages the engine names, by two-letter code (as the localisation
@@ -71,6 +75,7 @@ std::string GetSystemLanguage() {
 
 void SetLanguage(const char* code) {
   State().chosen = code ? code : "";
+  GetLocalisation()->SetLanguage(code, "");
 }
 
 std::string GetLanguage() {
