@@ -1,6 +1,7 @@
 // Entry of every test program. Each test process runs headless in a fresh
 // temporary folder that is also its HOME and holds its XDG folders, so no test
 // touches the real user's files, and every message box is answered at once.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,6 +23,19 @@ const std::string& TestRoot() {
 }  // namespace testing_support
 
 namespace {
+
+// SDL loads the GL and EGL drivers on demand and unloads them again; what they
+// keep for the process would then be reported as leaks from unknown code.
+// Keeping them loaded lets the sanitizer name them, and tests/lsan.supp
+// exempts them (they are not our code).
+void PinGraphicsDrivers() {
+  const char* libraries[] = {
+      "libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0",
+      "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+      "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
+  };
+  for (const char* library : libraries) dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+}
 
 void RemoveTree(const std::string& path) {
   std::error_code ignored;
@@ -46,6 +60,7 @@ int main(int argc, char** argv) {
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
 
+  PinGraphicsDrivers();
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   RemoveTree(pattern);

@@ -1,0 +1,48 @@
+#pragma once
+// The engine's window procedure: keeps the active flag, turns window input
+// into the game's messages (logical coordinates), simulated touches and typed
+// developer words.
+#include <cstdint>
+
+// Handles one raw window message (see platform/input_codes.h).
+void appWndProc(uint32_t message, uint64_t wParam, int64_t lParam);
+
+// Hand a message to the game's callback once the main loop has started.
+void appRouteInput(uint32_t message, uint64_t wParam, int64_t lParam);
+void appDispatchMessage(uint32_t message, uint64_t wParam, int64_t lParam);
+void appSendMessage(uint32_t message, uint64_t wParam, int64_t lParam);
+void appRouteKeyDown(uint64_t wParam, int64_t lParam);
+void appRouteKeyUp(uint64_t wParam, int64_t lParam);
+void appRouteChar(uint64_t wParam, int64_t lParam);
+// Window client points, converted to clamped logical coordinates.
+void appMouseDown(uint32_t button, int x, int y);
+void appMouseUp(uint32_t button, int x, int y);
+void appMouseMove(uint64_t wParam, int x, int y);
+void appMouseWheel(int delta, int x, int y);
+
+// Simulated touches from the mouse (SimulateMultitouch 1) or from the mouse
+// with held digit keys (2).
+void appSimulateTouch(uint32_t message, int64_t lParam);
+void appTouchBegin(int key, int x, int y);
+void appTouchMove(int key, int x, int y);
+void appTouchEnd(int key, int x, int y);
+// Number of simulated touches now active.
+int appTouchCount();
+void appClearTouches();
+
+// Where the touch simulation asks whether a digit key is held (the keyboard
+// by default; tests put their own in). Null restores the keyboard.
+void appSetKeyHeldQuery(bool (*isKeyHeld)(uint32_t keyCode));
+
+// The ring of the last 31 typed characters.
+void appPushTypedChar(uint32_t character);
+bool appMatchTypedWord(const char* word);
+void appClearTypedChars();
+
+// Cursor and icons.
+void appShowCursor(int show);
+void appShowSystemCursor(bool show);
+void appUpdateCursorInClient(bool inClient);
+void appLoadCursor(const char* file);
+void appSetCursor(int cursor);
+void appSetIcon(int icon, int which);

@@ -1,0 +1,13 @@
+#include "engine/core/app_state.h"
+
+namespace {
+std::unique_ptr<AppState> gState = std::make_unique<AppState>();
+}
+
+AppState& gApp() {
+  return *gState;
+}
+
+void ResetAppState() {
+  gState = std::make_unique<AppState>();
+}

@@ -1,0 +1,445 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/input_codes.h"
+
+namespace platform {
+namespace {
+
+SDL_Window* Sdl(void* w) {
+  return static_cast<SDL_Window*>(w);
+}
+
+int gVideoStarts = 0;
+
+constexpr struct {
+  SDL_Keycode sdl;
+  uint32_t key;
+} kKeyTable[] = {
+    {SDLK_BACKSPACE, kKeyBack},
+    {SDLK_TAB, kKeyTab},
+    {SDLK_RETURN, kKeyReturn},
+    {SDLK_KP_ENTER, kKeyReturn},
+    {SDLK_LSHIFT, kKeyShift},
+    {SDLK_RSHIFT, kKeyShift},
+    {SDLK_LCTRL, kKeyControl},
+    {SDLK_RCTRL, kKeyControl},
+    {SDLK_LALT, kKeyMenu},
+    {SDLK_RALT, kKeyMenu},
+    {SDLK_PAUSE, kKeyPause},
+    {SDLK_CAPSLOCK, kKeyCapital},
+    {SDLK_ESCAPE, kKeyEscape},
+    {SDLK_SPACE, kKeySpace},
+    {SDLK_PAGEUP, kKeyPrior},
+    {SDLK_PAGEDOWN, kKeyNext},
+    {SDLK_END, kKeyEnd},
+    {SDLK_HOME, kKeyHome},
+    {SDLK_LEFT, kKeyLeft},
+    {SDLK_UP, kKeyUp},
+    {SDLK_RIGHT, kKeyRight},
+    {SDLK_DOWN, kKeyDown},
+    {SDLK_PRINTSCREEN, kKeySnapshot},
+    {SDLK_INSERT, kKeyInsert},
+    {SDLK_DELETE, kKeyDelete},
+    {SDLK_LGUI, kKeyLWin},
+    {SDLK_RGUI, kKeyRWin},
+    {SDLK_APPLICATION, kKeyApps},
+    {SDLK_KP_MULTIPLY, kKeyMultiply},
+    {SDLK_KP_PLUS, kKeyAdd},
+    {SDLK_KP_MINUS, kKeySubtract},
+    {SDLK_KP_PERIOD, kKeyDecimal},
+    {SDLK_KP_DIVIDE, kKeyDivide},
+    {SDLK_NUMLOCKCLEAR, kKeyNumLock},
+    {SDLK_SCROLLLOCK, kKeyScroll},
+    {SDLK_SEMICOLON, kKeyOem1},
+    {SDLK_EQUALS, kKeyOemPlus},
+    {SDLK_COMMA, kKeyOemComma},
+    {SDLK_MINUS, kKeyOemMinus},
+    {SDLK_PERIOD, kKeyOemPeriod},
+    {SDLK_SLASH, kKeyOem2},
+    {SDLK_BACKQUOTE, kKeyOem3},
+    {SDLK_LEFTBRACKET, kKeyOem4},
+    {SDLK_BACKSLASH, kKeyOem5},
+    {SDLK_RIGHTBRACKET, kKeyOem6},
+    {SDLK_QUOTE, kKeyOem7},
+};
+
+// Keys whose messages carry the extended-key bit.
+bool IsExtended(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_RCTRL:
+    case SDLK_RALT:
+    case SDLK_INSERT:
+    case SDLK_DELETE:
+    case SDLK_HOME:
+    case SDLK_END:
+    case SDLK_PAGEUP:
+    case SDLK_PAGEDOWN:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_KP_ENTER:
+    case SDLK_KP_DIVIDE:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_PRINTSCREEN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint32_t HeldFlags() {
+  const uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+  const SDL_Keymod mods = SDL_GetModState();
+  uint32_t flags = 0;
+  if (buttons & SDL_BUTTON_LMASK) flags |= kMkLButton;
+  if (buttons & SDL_BUTTON_RMASK) flags |= kMkRButton;
+  if (buttons & SDL_BUTTON_MMASK) flags |= kMkMButton;
+  if (mods & KMOD_SHIFT) flags |= kMkShift;
+  if (mods & KMOD_CTRL) flags |= kMkControl;
+  return flags;
+}
+
+// Characters that the keyboard produces as control codes with their key
+// (text input does not report them).
+uint32_t ControlCharOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_ESCAPE:
+      return 27;
+    default:
+      return 0;
+  }
+}
+
+void AppendKey(const SDL_KeyboardEvent& e, std::vector<WindowMessage>& out) {
+  const uint32_t key = KeyCodeFromSdl(e.keysym.sym, e.keysym.scancode);
+  if (!key) return;
+  const bool down = e.type == SDL_KEYDOWN;
+  const bool alt = (e.keysym.mod & KMOD_ALT) != 0 || key == kKeyMenu;
+  uint32_t lParam = 1u | (static_cast<uint32_t>(e.keysym.scancode & 0xFF) << 16);
+  if (IsExtended(e.keysym.sym)) lParam |= kKeyExtendedBit;
+  if ((e.keysym.mod & KMOD_ALT) != 0) lParam |= kKeyAltBit;
+  if (!down || e.repeat) lParam |= kKeyPreviousStateBit;
+  if (!down) lParam |= kKeyTransitionBit;
+  const uint32_t message =
+      down ? (alt ? kWmSysKeyDown : kWmKeyDown) : (alt ? kWmSysKeyUp : kWmKeyUp);
+  out.push_back({message, key, static_cast<int64_t>(lParam)});
+  if (down && !alt) {
+    if (const uint32_t c = ControlCharOf(e.keysym.sym)) out.push_back({kWmChar, c, 1});
+  }
+}
+
+void AppendText(const char* utf8, std::vector<WindowMessage>& out) {
+  // Each UTF-16 unit is one character message; code points past U+FFFF come
+  // as a surrogate pair, as the engine's text handling expects.
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+  size_t i = 0;
+  const size_t n = std::strlen(utf8);
+  while (i < n) {
+    uint32_t cp = s[i];
+    int extra = cp < 0x80             ? 0
+                : (cp & 0xE0) == 0xC0 ? 1
+                : (cp & 0xF0) == 0xE0 ? 2
+                : (cp & 0xF8) == 0xF0 ? 3
+                                      : -1;
+    if (extra < 0 || static_cast<size_t>(extra) >= n - i) {
+      ++i;
+      continue;
+    }
+    if (extra > 0) {
+      cp &= 0x3Fu >> extra;
+      for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (s[i + static_cast<size_t>(k)] & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back({kWmChar, 0xD800 + (cp >> 10), 1});
+      out.push_back({kWmChar, 0xDC00 + (cp & 0x3FF), 1});
+    } else {
+      out.push_back({kWmChar, cp, 1});
+    }
+  }
+}
+
+void AppendButton(const SDL_MouseButtonEvent& e, std::vector<WindowMessage>& out) {
+  uint32_t down, up, dbl;
+  switch (e.button) {
+    case SDL_BUTTON_LEFT:
+      down = kWmLButtonDown, up = kWmLButtonUp, dbl = kWmLButtonDblClk;
+      break;
+    case SDL_BUTTON_RIGHT:
+      down = kWmRButtonDown, up = kWmRButtonUp, dbl = kWmRButtonDblClk;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      down = kWmMButtonDown, up = kWmMButtonUp, dbl = kWmMButtonDblClk;
+      break;
+    default:
+      return;
+  }
+  uint32_t message = up;
+  if (e.type == SDL_MOUSEBUTTONDOWN) message = e.clicks == 2 ? dbl : down;
+  out.push_back({message, HeldFlags(), PackPoint(e.x, e.y)});
+}
+
+void AppendWheel(const SDL_MouseWheelEvent& e, std::vector<WindowMessage>& out) {
+  int notches = e.y;
+  if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+  if (!notches) return;
+  // Wheel messages carry the pointer in desktop coordinates.
+  int x = 0, y = 0, wx = 0, wy = 0;
+  SDL_GetMouseState(&x, &y);
+  if (SDL_Window* w = SDL_GetWindowFromID(e.windowID)) SDL_GetWindowPosition(w, &wx, &wy);
+  const uint64_t delta = static_cast<uint16_t>(static_cast<int16_t>(notches * kWheelDelta));
+  out.push_back({kWmMouseWheel, (delta << 16) | HeldFlags(), PackPoint(x + wx, y + wy)});
+}
+
+void AppendWindowEvent(const SDL_WindowEvent& e, std::vector<WindowMessage>& out) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      out.push_back({kWmActivate, 1, 0});
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      out.push_back({kWmActivate, 0, 0});
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      out.push_back({kWmSize, 1, 0});
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      out.push_back({kWmSize, 2, 0});
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      out.push_back({kWmSize, 0, 0});
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+      out.push_back({kWmNcHitTest, 1, 0});
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      out.push_back({kWmNcMouseMove, 0, 0});
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      out.push_back({kWmPaint, 0, 0});
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      out.push_back({kWmClose, 0, 0});
+      break;
+    default:
+      break;
+  }
+}
+
+void Translate(const SDL_Event& e, std::vector<WindowMessage>& out) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      AppendKey(e.key, out);
+      break;
+    case SDL_TEXTINPUT:
+      AppendText(e.text.text, out);
+      break;
+    case SDL_MOUSEMOTION: {
+      // The buttons held come with the event; the modifier keys from now.
+      uint32_t flags = HeldFlags() & (kMkShift | kMkControl);
+      if (e.motion.state & SDL_BUTTON_LMASK) flags |= kMkLButton;
+      if (e.motion.state & SDL_BUTTON_RMASK) flags |= kMkRButton;
+      if (e.motion.state & SDL_BUTTON_MMASK) flags |= kMkMButton;
+      out.push_back({kWmMouseMove, flags, PackPoint(e.motion.x, e.motion.y)});
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      AppendButton(e.button, out);
+      break;
+    case SDL_MOUSEWHEEL:
+      AppendWheel(e.wheel, out);
+      break;
+    case SDL_WINDOWEVENT:
+      AppendWindowEvent(e.window, out);
+      break;
+    case SDL_QUIT:
+      out.push_back({kWmClose, 0, 0});
+      break;
+    case SDL_DISPLAYEVENT:
+      out.push_back({kWmDisplayChange, 0, 0});
+      break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+      out.push_back({kWmDeviceChange, 0, 0});
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) return false;
+  ++gVideoStarts;
+  return true;
+}
+
+void StopVideo() {
+  if (gVideoStarts <= 0) return;
+  --gVideoStarts;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
+}
+
+void GetScreenSize(int& width, int& height) {
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    width = height = 0;
+    return;
+  }
+  width = mode.w;
+  height = mode.h;
+}
+
+uint32_t KeyCodeFromSdl(int32_t sdlKeycode, int32_t sdlScancode) {
+  if (sdlKeycode >= 'a' && sdlKeycode <= 'z')
+    return static_cast<uint32_t>(sdlKeycode - 'a') + kKeyA;
+  if (sdlKeycode >= '0' && sdlKeycode <= '9')
+    return static_cast<uint32_t>(sdlKeycode - '0') + kKey0;
+  if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12) {
+    return static_cast<uint32_t>(sdlKeycode - SDLK_F1) + kKeyF1;
+  }
+  if (sdlKeycode >= SDLK_KP_1 && sdlKeycode <= SDLK_KP_9) {
+    return static_cast<uint32_t>(sdlKeycode - SDLK_KP_1) + kKeyNumpad0 + 1;
+  }
+  if (sdlKeycode == SDLK_KP_0) return kKeyNumpad0;
+  for (const auto& entry : kKeyTable) {
+    if (entry.sdl == sdlKeycode) return entry.key;
+  }
+  // Letters and digits of other keyboard layouts: the key's position decides.
+  if (sdlScancode >= SDL_SCANCODE_A && sdlScancode <= SDL_SCANCODE_Z) {
+    return static_cast<uint32_t>(sdlScancode - SDL_SCANCODE_A) + kKeyA;
+  }
+  return 0;
+}
+
+std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+  if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* sdl =
+      SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+  if (!sdl) return nullptr;
+  std::unique_ptr<Window> window(new Window());
+  window->window_ = sdl;
+  window->id_ = SDL_GetWindowID(sdl);
+  SDL_StartTextInput();
+  return window;
+}
+
+Window::~Window() {
+  if (window_) SDL_DestroyWindow(Sdl(window_));
+}
+
+void Window::Show() {
+  SDL_ShowWindow(Sdl(window_));
+}
+void Window::Minimize() {
+  SDL_MinimizeWindow(Sdl(window_));
+}
+
+void Window::RestoreAndRaise() {
+  SDL_RestoreWindow(Sdl(window_));
+  SDL_RaiseWindow(Sdl(window_));
+}
+
+void Window::SetFullScreen(bool fullScreen) {
+  SDL_SetWindowFullscreen(Sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(Sdl(window_), title.c_str());
+}
+void Window::GetPosition(int& x, int& y) const {
+  SDL_GetWindowPosition(Sdl(window_), &x, &y);
+}
+void Window::GetClientSize(int& width, int& height) const {
+  SDL_GetWindowSize(Sdl(window_), &width, &height);
+}
+
+void Window::ScreenToClient(int& x, int& y) const {
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(Sdl(window_), &wx, &wy);
+  x -= wx;
+  y -= wy;
+}
+
+void Window::CaptureMouse(bool capture) {
+  SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+bool Window::IsButtonHeld(uint32_t button) const {
+  const uint32_t state = SDL_GetMouseState(nullptr, nullptr);
+  switch (button) {
+    case kKeyMouseLeft:
+      return state & SDL_BUTTON_LMASK;
+    case kKeyMouseRight:
+      return state & SDL_BUTTON_RMASK;
+    case kKeyMouseMiddle:
+      return state & SDL_BUTTON_MMASK;
+    default:
+      return false;
+  }
+}
+
+bool Window::IsKeyHeld(uint32_t keyCode) {
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  for (int sc = 0; sc < count; ++sc) {
+    if (!keys[sc]) continue;
+    const auto scancode = static_cast<SDL_Scancode>(sc);
+    if (KeyCodeFromSdl(SDL_GetKeyFromScancode(scancode), scancode) == keyCode) return true;
+  }
+  return false;
+}
+
+void PollWindowMessages(std::vector<WindowMessage>& out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e, out);
+}
+
+bool WaitForEvents(int timeoutMs) {
+  return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
+}
+
+void PostQuitRequest() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+void InhibitScreenSaver(bool inhibit) {
+  if (inhibit) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+bool OpenUrl(const std::string& url) {
+  const bool allowed =
+      url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+  if (!allowed) return false;
+  return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace platform
+
+namespace platform {
+void ShowSystemCursor(bool show) {
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+}  // namespace platform

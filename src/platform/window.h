@@ -1,0 +1,89 @@
+#pragma once
+// The engine's one window and the stream of window messages made from SDL's
+// events (see input_codes.h for the format).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct WindowMessage {
+  uint32_t message = 0;
+  uint64_t wParam = 0;
+  int64_t lParam = 0;
+};
+
+struct WindowDesc {
+  std::string title;  // UTF-8
+  int x = 0, y = 0;   // position of the client area on the desktop
+  int width = 1024, height = 768;
+  bool fullScreen = false;  // desktop full screen
+};
+
+// Starts / stops SDL's video, events and joystick subsystems. Start is
+// counted: each successful start needs one stop.
+bool StartVideo();
+void StopVideo();
+
+// The desktop size of the first display (0 x 0 without video).
+void GetScreenSize(int& width, int& height);
+
+class Window {
+ public:
+  // Creates the window hidden (graphics start-up shows it). Null on failure.
+  static std::unique_ptr<Window> Create(const WindowDesc& desc);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void Show();
+  void Minimize();
+  // Restores a minimised window, raises it and gives it the focus.
+  void RestoreAndRaise();
+  void SetFullScreen(bool fullScreen);
+  void SetTitle(const std::string& title);
+
+  void GetPosition(int& x, int& y) const;
+  void GetClientSize(int& width, int& height) const;
+  void ScreenToClient(int& x, int& y) const;
+  void CaptureMouse(bool capture);
+  // Whether the mouse button (1 left, 2 right, 4 middle) is held now.
+  bool IsButtonHeld(uint32_t button) const;
+  // Whether the key with this key code is held now.
+  static bool IsKeyHeld(uint32_t keyCode);
+
+  // The SDL window, for platform code only (an SDL_Window*).
+  void* Handle() const { return window_; }
+  uint32_t Id() const { return id_; }
+
+ private:
+  Window() = default;
+  void* window_ = nullptr;  // SDL_Window*
+  uint32_t id_ = 0;
+};
+
+// Takes every pending event and appends the window messages it makes.
+void PollWindowMessages(std::vector<WindowMessage>& out);
+// Blocks until an event is pending or `timeoutMs` passed (-1: no limit).
+bool WaitForEvents(int timeoutMs);
+// Asks the message stream to deliver a close request (as the window's close
+// button does).
+void PostQuitRequest();
+
+// Key code of an SDL keycode / scancode pair (0 when the key has none).
+uint32_t KeyCodeFromSdl(int32_t sdlKeycode, int32_t sdlScancode);
+
+// Keeps the screen saver and display sleep off while `inhibit` is true.
+void InhibitScreenSaver(bool inhibit);
+
+// Opens a link with the desktop's opener (no shell involved). Only http,
+// https and mailto links are opened; false for anything else.
+bool OpenUrl(const std::string& url);
+
+}  // namespace platform
+
+namespace platform {
+// Shows or hides the system's pointer over the engine window.
+void ShowSystemCursor(bool show);
+}  // namespace platform
