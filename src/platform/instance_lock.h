@@ -25,3 +25,30 @@ class InstanceLock {
 };
 
 }  // namespace platform
+
+namespace platform {
+
+// The request of a second start to the running one: restore and raise your
+// window. A local socket named by the instance id carries it (no file).
+class RaiseChannel {
+ public:
+  RaiseChannel() = default;
+  RaiseChannel(const RaiseChannel&) = delete;
+  RaiseChannel& operator=(const RaiseChannel&) = delete;
+  ~RaiseChannel() { Close(); }
+
+  // Starts listening for requests for `instanceId`. False when it cannot.
+  bool Listen(const std::string& instanceId);
+  // True when at least one request arrived since the last call (never blocks).
+  bool TakeRequest();
+  void Close();
+
+  // Sends a request to the instance listening for `instanceId`; false when
+  // none listens.
+  static bool SendRequest(const std::string& instanceId);
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform

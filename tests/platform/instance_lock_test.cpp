@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <string>
 
 #include "support/test_support.h"
 
@@ -53,6 +54,25 @@ TEST(InstanceLock, RefusesIdsThatAreNotPlainNames) {
   EXPECT_FALSE(lock.TryAcquire(folder, ""));
   EXPECT_FALSE(lock.TryAcquire(folder, "../escape"));
   EXPECT_FALSE(lock.Held());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RaiseChannel, SecondStartAsksTheFirstToRaise) {
+  const std::string id = "raise-test-" + std::to_string(getpid());
+  platform::RaiseChannel channel;
+  EXPECT_FALSE(platform::RaiseChannel::SendRequest(id));  // nobody listens yet
+  ASSERT_TRUE(channel.Listen(id));
+  EXPECT_FALSE(channel.TakeRequest());
+  const pid_t pid = fork();
+  if (pid == 0) _exit(platform::RaiseChannel::SendRequest(id) ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(channel.TakeRequest());
+  EXPECT_FALSE(channel.TakeRequest());
 }
 
 }  // namespace

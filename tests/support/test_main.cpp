@@ -30,7 +30,10 @@ namespace {
 // exempts them (they are not our code).
 void PinGraphicsDrivers() {
   const char* libraries[] = {
-      "libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0",
+      "libEGL.so.1",
+      "libEGL_mesa.so.0",
+      "libGL.so.1",
+      "libGLX_mesa.so.0",
       "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
       "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
   };
