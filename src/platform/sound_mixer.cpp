@@ -370,8 +370,9 @@ void SoundMixer::MixChunk(int16_t* out, uint32_t frames) {
     b = next;
   }
   for (size_t i = 0, n = static_cast<size_t>(frames) * 2; i < n; ++i) {
+    // Rounded half away from zero: a plain conversion, no call into libm.
     const float v = std::clamp(acc[i], -32768.0f, 32767.0f);
-    out[i] = static_cast<int16_t>(std::lrint(v));
+    out[i] = static_cast<int16_t>(static_cast<int32_t>(v + (v < 0.0f ? -0.5f : 0.5f)));
   }
 }
 

@@ -108,7 +108,8 @@ class SoundMixer : public std::enable_shared_from_this<SoundMixer> {
 
   // Mixes `frames` frames of every playing buffer into `out` (interleaved
   // left/right 16-bit samples, overwritten) and moves their play cursors.
-  // Safe on the audio thread: no allocation, no mutex, no system call.
+  // Safe on the audio thread: no allocation and no mutex; at worst it yields
+  // while another thread finishes a short step under the mixer's lock.
   // Silence while the device is lost.
   void Mix(int16_t* out, uint32_t frames);
 

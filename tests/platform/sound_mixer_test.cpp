@@ -191,7 +191,7 @@ TEST_F(SoundMixerTest, LoopingCursorWrapsToTheStart) {
   buffer->SetCurrentPosition(99 * 2);
   const auto half = Mix(3);
   EXPECT_EQ(half[0], 100);
-  EXPECT_EQ(half[2], (100 + 1) / 2);
+  EXPECT_EQ(half[2], 51);  // 50.5, rounded half away from zero
   EXPECT_EQ(half[4], 1);
 }
 
