@@ -1,10 +1,12 @@
 #include "engine/core/zip_reader.h"
 
 #include <sys/types.h>
+#include <unistd.h>
 #include <unzip.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "engine/core/app_messages.h"
@@ -19,12 +21,17 @@ namespace {
 // The archive I/O layer. minizip sees the window [base, base + size) of the
 // pack file as if it were the whole file; positions below are relative to the
 // window's start. Each stream keeps its own state, so nothing is shared
-// between opens.
+// between opens. minizip reads the directory a few bytes at a time and seeks
+// before every record, so the stream serves reads from a block of its own and
+// a seek only moves the position.
 struct WindowStream {
-  FILE* file;
-  int64_t base;
-  int64_t size;
-  int64_t position;
+  FILE* file = nullptr;
+  int64_t base = 0;
+  int64_t size = 0;
+  int64_t position = 0;
+  std::vector<char> block;
+  int64_t blockStart = 0;  // window position of block[0]
+  size_t blockLength = 0;
 };
 
 struct WindowSpec {
@@ -48,21 +55,37 @@ voidpf ZCALLBACK WindowOpen(voidpf opaque, const void*, int mode) {
   }
   const int64_t available = length - spec->base;
   if (spec->size == 0 || spec->size > available) spec->size = available;
-  if (fseeko(file, spec->base, SEEK_SET) != 0) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return new WindowStream{file, spec->base, spec->size, 0};
+  auto* stream = new WindowStream();
+  stream->file = file;
+  stream->base = spec->base;
+  stream->size = spec->size;
+  stream->block.resize(static_cast<size_t>(std::min<int64_t>(spec->size, 64 * 1024)));
+  return stream;
 }
 
 uLong ZCALLBACK WindowRead(voidpf, voidpf stream, void* buffer, uLong count) {
   auto* s = static_cast<WindowStream*>(stream);
-  if (s->position >= s->size) return 0;
-  const uint64_t left = static_cast<uint64_t>(s->size - s->position);
-  const size_t want = static_cast<size_t>(std::min<uint64_t>(count, left));
-  const size_t got = std::fread(buffer, 1, want, s->file);
-  s->position += static_cast<int64_t>(got);
-  return static_cast<uLong>(got);
+  char* out = static_cast<char*>(buffer);
+  uLong done = 0;
+  while (done < count && s->position < s->size) {
+    const bool inBlock = s->position >= s->blockStart &&
+                         s->position < s->blockStart + static_cast<int64_t>(s->blockLength);
+    if (!inBlock) {
+      const int64_t want =
+          std::min<int64_t>(static_cast<int64_t>(s->block.size()), s->size - s->position);
+      const ssize_t got = pread(fileno(s->file), s->block.data(), static_cast<size_t>(want),
+                                static_cast<off_t>(s->base + s->position));
+      if (got <= 0) break;
+      s->blockStart = s->position;
+      s->blockLength = static_cast<size_t>(got);
+    }
+    const size_t offset = static_cast<size_t>(s->position - s->blockStart);
+    const size_t take = std::min<size_t>(s->blockLength - offset, count - done);
+    std::memcpy(out + done, s->block.data() + offset, take);
+    done += static_cast<uLong>(take);
+    s->position += static_cast<int64_t>(take);
+  }
+  return done;
 }
 
 uLong ZCALLBACK WindowWrite(voidpf, voidpf, const void*, uLong) {
@@ -96,8 +119,7 @@ long ZCALLBACK WindowSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     default:
       return 0;
   }
-  if (target < 0 || s->base + target > static_cast<int64_t>(LONG_MAX)) return -1;
-  if (fseeko(s->file, static_cast<off_t>(s->base + target), SEEK_SET) != 0) return -1;
+  if (target < 0) return -1;
   s->position = target;
   return 0;
 }
@@ -130,9 +152,14 @@ bool cFileArchive::Close() {
 int cFileArchive::Read(void* buffer, int count) {
   if (!stream_ || !buffer || count <= 0 || position_ >= size_) return 0;
   count = std::min(count, size_ - position_);
-  if (fseeko(stream_, static_cast<off_t>(dataOffset_ + position_), SEEK_SET) != 0) return 0;
+  const int64_t at = dataOffset_ + position_;
+  if (at != streamAt_) {
+    if (fseeko(stream_, static_cast<off_t>(at), SEEK_SET) != 0) return 0;
+    streamAt_ = at;
+  }
   const size_t got = std::fread(buffer, 1, static_cast<size_t>(count), stream_);
   position_ += static_cast<int>(got);
+  streamAt_ = got == static_cast<size_t>(count) ? at + count : -1;
   return static_cast<int>(got);
 }
 

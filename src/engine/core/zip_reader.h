@@ -46,6 +46,7 @@ class cFileArchive : public cFileBaseImpl {
   int64_t dataOffset_;
   int size_;
   int position_ = 0;
+  int64_t streamAt_ = -1;  // where the stream stands, so sequential reads need no seek
 };
 
 class cZipReader : public cBaseReader {
