@@ -24,6 +24,10 @@ std::string Folded(std::string_view s) {
 // to the same key, the one that sorts first (byte order) is kept, so the
 // answer does not depend on readdir order.
 struct Listing {
+  // The folder's identity as well as its time: a relative name can mean
+  // another folder after the working folder changed.
+  dev_t device = 0;
+  ino_t inode = 0;
   struct timespec mtime {};
   std::map<std::string, std::string> byFolded;
 };
@@ -44,9 +48,12 @@ std::string FindNoCase(const std::string& dir, const std::string& component) {
 
   std::lock_guard<std::mutex> lock(gCacheMutex);
   Listing& listing = gCache[dirPath];
-  if (!SameTime(listing.mtime, st.st_mtim) || listing.byFolded.empty()) {
+  if (!SameTime(listing.mtime, st.st_mtim) || listing.device != st.st_dev ||
+      listing.inode != st.st_ino || listing.byFolded.empty()) {
     listing.byFolded.clear();
     listing.mtime = st.st_mtim;
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
     if (DIR* d = opendir(dirPath.c_str())) {
       while (const dirent* e = readdir(d)) {
         std::string name = e->d_name;

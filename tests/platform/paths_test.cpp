@@ -65,3 +65,20 @@ TEST(PlatformFolders, XdgFoldersAndDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A relative name means another folder after the working folder changed, even
+// when both folders were modified within the same clock tick.
+TEST(PathsCache, FollowsTheWorkingFolder) {
+  const std::string a = testing_support::MakeTempFolder("wa");
+  const std::string b = testing_support::MakeTempFolder("wb");
+  testing_support::WriteFile(a + "/data/Menu.ini", "a");
+  testing_support::WriteFile(b + "/data/MENU.INI", "b");
+  ASSERT_EQ(chdir(a.c_str()), 0);
+  EXPECT_EQ(platform::NativePath("data\\menu.ini"), "data/Menu.ini");
+  ASSERT_EQ(chdir(b.c_str()), 0);
+  EXPECT_EQ(platform::NativePath("data\\menu.ini"), "data/MENU.INI");
+}
+
+}  // namespace

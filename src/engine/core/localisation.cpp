@@ -2,29 +2,17 @@
 
 #include <pugixml.hpp>
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "engine/core/file_manager.h"
 #include "engine/core/language.h"
 #include "engine/core/log.h"
 #include "engine/core/memory_zip.h"
 #include "engine/core/text.h"
 #include "engine/core/utf.h"
-#include "platform/paths.h"
 
 namespace {
-
-// Reads a whole data file. The file manager takes this over when it exists.
-bool ReadDataFile(const std::string& name, std::string& bytes) {
-  FILE* f = std::fopen(platform::NativePath(name).c_str(), "rb");
-  if (!f) return false;
-  bytes.clear();
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  std::fclose(f);
-  return true;
-}
 
 bool gLegacyEnabled = true;
 
@@ -105,9 +93,21 @@ bool cLocalisationImpl::Load() {
   loaded_ = true;
   texts_.clear();
   if (language_.empty()) language_ = GetLanguage();
-  std::string bytes;
-  if (!ReadDataFile(fileName_, bytes) || bytes.empty()) return false;
-  return ParseLocalisationSpreadsheet(bytes.data(), bytes.size(), language_, texts_);
+  cFileManager* files = GetFileManager();
+  const gString found = files->FindFile(fileName_.c_str());
+  if (found.empty()) return false;
+  // With a pack active, a spreadsheet the pack lacks reports size 0.
+  if (files->FileSize(found.c_str()) <= 0) return false;
+  char* bytes = nullptr;
+  const int size = files->LoadFile(fileName_.c_str(), &bytes);
+  if (size <= 0 || !bytes) {
+    std::free(bytes);
+    return false;
+  }
+  const bool parsed =
+      ParseLocalisationSpreadsheet(bytes, static_cast<size_t>(size), language_, texts_);
+  std::free(bytes);
+  return parsed;
 }
 
 void cLocalisationImpl::EnsureLoaded() {
@@ -144,7 +144,16 @@ const char* cLocalisationImpl::GetText(const char* key, const char* def) {
   return slot.c_str();
 }
 
+namespace {
+// A resource pack added later may hold another spreadsheet.
+int ReloadAfterPack() {
+  if (cLocalisation* loc = cSingleton<cLocalisation>::PeekInstance()) loc->Reload();
+  return 0;
+}
+}  // namespace
+
 cLocalisation* GetLocalisation() {
+  if (!cSingleton<cLocalisation>::PeekInstance()) SetResourcePackListener(ReloadAfterPack);
   return cSingleton<cLocalisation>::GetInstance<cLocalisationImpl>();
 }
 

@@ -3,9 +3,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 
-#include "platform/paths.h"
+#include "engine/core/file_manager.h"
 
 template <class Record>
 void ResCatalogue<Record>::AddRecord(const std::string& path, const std::string& name,
@@ -103,15 +103,10 @@ void cResManagerImpl::LoadFromMemory(const void* bytes, size_t size) {
 }
 
 void cResManagerImpl::Load() {
-  // Read whole through the file manager once it exists.
-  FILE* f = std::fopen(platform::NativePath("data/resources.xml").c_str(), "rb");
-  if (!f) return;
-  std::string bytes;
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  std::fclose(f);
-  LoadFromMemory(bytes.data(), bytes.size());
+  char* bytes = nullptr;
+  const int size = GetFileManager()->LoadFile("data/resources.xml", &bytes);
+  if (size > 0 && bytes) LoadFromMemory(bytes, static_cast<size_t>(size));
+  std::free(bytes);
 }
 
 cResManager* GetResManager() {
