@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,7 +17,9 @@ namespace testing_support {
 namespace {
 std::string gRoot;
 }
-const std::string& TestRoot() { return gRoot; }
+const std::string& TestRoot() {
+  return gRoot;
+}
 }  // namespace testing_support
 
 namespace {
@@ -41,12 +44,17 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // No test may block on a box a person would have to answer.
-  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) {
-    return platform::MessageBoxResult::Ok;
-  });
+  platform::SetMessageBoxHook(
+      [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
 
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  RemoveTree(pattern);
+  // A failing test keeps its folder, so the pictures and files it left can be
+  // looked at.
+  if (result == 0) {
+    RemoveTree(pattern);
+  } else {
+    std::fprintf(stderr, "test folder kept: %s\n", pattern.c_str());
+  }
   return result;
 }
