@@ -603,6 +603,12 @@ class GlDevice final : public GraphicsDevice {
   }
   GLint Uniform(const char* name) { return gl_.GetUniformLocation(program_, name); }
 
+  // Uniform locations, looked up once.
+  struct Uniforms {
+    GLint pixelShift, world, projection, colour[kTextureStages], alpha[kTextureStages],
+        hasTexture[kTextureStages], factor, specular, alphaFunc, alphaRef;
+  } u_{};
+
   std::shared_ptr<GlContext> ctx_;
   const GlFunctions& gl_;
   PresentParams params_;
@@ -633,6 +639,19 @@ bool GlDevice::Init(const PresentParams& params) {
   gl_.UseProgram(program_);
   gl_.Uniform1i(Uniform("uTexture0"), 0);
   gl_.Uniform1i(Uniform("uTexture1"), 1);
+  u_.pixelShift = Uniform("uPixelShift");
+  u_.world = Uniform("uWorld");
+  u_.projection = Uniform("uProjection");
+  u_.colour[0] = Uniform("uColor0");
+  u_.colour[1] = Uniform("uColor1");
+  u_.alpha[0] = Uniform("uAlpha0");
+  u_.alpha[1] = Uniform("uAlpha1");
+  u_.hasTexture[0] = Uniform("uHasTexture0");
+  u_.hasTexture[1] = Uniform("uHasTexture1");
+  u_.factor = Uniform("uFactor");
+  u_.specular = Uniform("uSpecular");
+  u_.alphaFunc = Uniform("uAlphaFunc");
+  u_.alphaRef = Uniform("uAlphaRef");
   // The states a fresh device starts with, as the renderer expects them.
   SetRenderState(RenderState::ColorWriteEnable, 0xF);
   SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
@@ -783,25 +802,21 @@ bool GlDevice::PrepareDraw(int32_t baseVertex) {
   ApplyViewport();
   // A half-pixel move: pixel centres lie on whole coordinates in the
   // renderer's convention and on halves in OpenGL's.
-  gl_.Uniform2f(Uniform("uPixelShift"),
+  gl_.Uniform2f(u_.pixelShift,
                 viewport_.width > 0 ? 1.0f / static_cast<float>(viewport_.width) : 0.0f,
                 viewport_.height > 0 ? -1.0f / static_cast<float>(viewport_.height) : 0.0f);
   // Row-major data read as column-major is the transpose, which is what a
   // column-vector shader needs for row-vector matrices.
-  gl_.UniformMatrix4fv(Uniform("uWorld"), 1, GL_FALSE, &world_.m[0][0]);
-  gl_.UniformMatrix4fv(Uniform("uProjection"), 1, GL_FALSE, &projection_.m[0][0]);
-
-  const char* colourNames[kTextureStages] = {"uColor0", "uColor1"};
-  const char* alphaNames[kTextureStages] = {"uAlpha0", "uAlpha1"};
-  const char* hasNames[kTextureStages] = {"uHasTexture0", "uHasTexture1"};
+  gl_.UniformMatrix4fv(u_.world, 1, GL_FALSE, &world_.m[0][0]);
+  gl_.UniformMatrix4fv(u_.projection, 1, GL_FALSE, &projection_.m[0][0]);
   for (int s = 0; s < kTextureStages; ++s) {
-    gl_.Uniform3i(Uniform(colourNames[s]), static_cast<GLint>(Ss(s, StageState::ColorOp)),
+    gl_.Uniform3i(u_.colour[s], static_cast<GLint>(Ss(s, StageState::ColorOp)),
                   static_cast<GLint>(Ss(s, StageState::ColorArg1)),
                   static_cast<GLint>(Ss(s, StageState::ColorArg2)));
-    gl_.Uniform3i(Uniform(alphaNames[s]), static_cast<GLint>(Ss(s, StageState::AlphaOp)),
+    gl_.Uniform3i(u_.alpha[s], static_cast<GLint>(Ss(s, StageState::AlphaOp)),
                   static_cast<GLint>(Ss(s, StageState::AlphaArg1)),
                   static_cast<GLint>(Ss(s, StageState::AlphaArg2)));
-    gl_.Uniform1i(Uniform(hasNames[s]), textures_[s] ? 1 : 0);
+    gl_.Uniform1i(u_.hasTexture[s], textures_[s] ? 1 : 0);
     gl_.ActiveTexture(GL_TEXTURE0 + s);
     glBindTexture(GL_TEXTURE_2D, textures_[s] ? textures_[s]->Name() : 0);
     if (textures_[s]) {
@@ -812,15 +827,15 @@ bool GlDevice::PrepareDraw(int32_t baseVertex) {
   }
   gl_.ActiveTexture(GL_TEXTURE0);
   const uint32_t factor = Rs(RenderState::TextureFactor);
-  gl_.Uniform4f(Uniform("uFactor"), static_cast<float>(factor >> 16 & 0xFF) / 255.0f,
+  gl_.Uniform4f(u_.factor, static_cast<float>(factor >> 16 & 0xFF) / 255.0f,
                 static_cast<float>(factor >> 8 & 0xFF) / 255.0f,
                 static_cast<float>(factor & 0xFF) / 255.0f,
                 static_cast<float>(factor >> 24 & 0xFF) / 255.0f);
-  gl_.Uniform1i(Uniform("uSpecular"), Rs(RenderState::SpecularEnable) ? 1 : 0);
-  gl_.Uniform1i(Uniform("uAlphaFunc"), Rs(RenderState::AlphaTestEnable)
-                                           ? static_cast<GLint>(Rs(RenderState::AlphaFunc))
-                                           : 0);
-  gl_.Uniform1f(Uniform("uAlphaRef"), static_cast<float>(Rs(RenderState::AlphaRef) & 0xFF));
+  gl_.Uniform1i(u_.specular, Rs(RenderState::SpecularEnable) ? 1 : 0);
+  gl_.Uniform1i(u_.alphaFunc, Rs(RenderState::AlphaTestEnable)
+                                  ? static_cast<GLint>(Rs(RenderState::AlphaFunc))
+                                  : 0);
+  gl_.Uniform1f(u_.alphaRef, static_cast<float>(Rs(RenderState::AlphaRef) & 0xFF));
 
   if (Rs(RenderState::AlphaBlendEnable)) {
     glEnable(GL_BLEND);

@@ -138,6 +138,7 @@ bool RecordingDevice::BeginScene() {
   if (status_ != DeviceStatus::Ok || inScene) return false;
   ++counts.beginScene;
   inScene = true;
+  draws.clear();
   return true;
 }
 

@@ -55,7 +55,7 @@ class RecordingDevice final : public GraphicsDevice {
   Matrix4 projection = Matrix4::Identity();
   uint32_t lastClearColour = 0;
   bool inScene = false;
-  std::vector<RecordedDraw> draws;
+  std::vector<RecordedDraw> draws;  // of the last scene begun
   DeviceCallCounts counts;
   int liveBuffers = 0;   // vertex and index buffers not yet destroyed
   int liveSurfaces = 0;  // surface handles not yet destroyed

@@ -17,7 +17,7 @@ constexpr const char* kCaptionError = "Error";
 
 // The renderer's state; one per process.
 struct Renderer {
-  std::unique_ptr<platform::GraphicsDriver> driver;  // the "Direct3D object"
+  std::unique_ptr<platform::GraphicsDriver> driver;  // exists while the renderer is initialised
   std::unique_ptr<platform::GraphicsDevice> device;
   platform::DeviceWindow window = nullptr;
   platform::PresentParams params;
@@ -77,10 +77,10 @@ void grFitWindow(int32_t width, int32_t height) {
   r.driver->FitWindow(r.window, width, height, r.fullScreen);
 }
 
-std::unique_ptr<platform::GraphicsDevice> CreateD3DDevice() {
+std::unique_ptr<platform::GraphicsDevice> CreateDeviceForWindow() {
   Renderer& r = R();
-  // A driver can fail once while the display settles; one more try, as the
-  // device-creation modes of the old renderer did.
+  // A driver can fail once while the display settles (a mode change just
+  // made, another program releasing the screen); one more try before giving up.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (auto device = r.driver->CreateDevice(r.params)) return device;
   }
@@ -154,7 +154,7 @@ void SetFrameDefaults() {
   c.SetSamplerState(1, SamplerState::MinFilter, u(TextureFilter::Linear));
   c.SetSamplerState(1, SamplerState::MagFilter, u(TextureFilter::Linear));
   c.SetSamplerState(1, SamplerState::MipFilter, u(TextureFilter::None));
-  // Render states, in the order the renderer has always sent them.
+  // Render states, in a fixed order so that recorded frames compare.
   c.SetRenderState(RenderState::ZEnable, 0);
   c.SetRenderState(RenderState::ShadeMode, platform::kShadeGouraud);
   c.SetRenderState(RenderState::ZWriteEnable, 0);
@@ -322,7 +322,7 @@ int grInit(int32_t w, int32_t h, int32_t depth, bool fullScreen, int /*sync*/,
   r.clientHeight = bh;
   r.box = ComputeLetterBox(bw, bh, w, h);
 
-  r.device = CreateD3DDevice();
+  r.device = CreateDeviceForWindow();
   if (!r.device) {
     FatalExit("The program needs video hardware supported DirectX 8.0 or higher version");
   }
