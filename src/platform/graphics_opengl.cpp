@@ -164,11 +164,17 @@ class GlTexture final : public Texture {
     if (pitch) *pitch = width_ * BytesPerPixel(format_);
     return texels_.data();
   }
+  // The texels go to OpenGL when the texture is next drawn with, so that a
+  // texture filled piece by piece (an atlas taking many sprites) is sent once.
   void Unlock() override {
     if (!locked_) return;
     locked_ = false;
-    ctx_->Use();
-    glBindTexture(GL_TEXTURE_2D, name_);
+    dirty_ = true;
+  }
+  // Sends changed texels; the caller has bound the texture.
+  void SendIfChanged() {
+    if (!dirty_) return;
+    dirty_ = false;
     Upload();
   }
   GLuint Name() const { return name_; }
@@ -210,6 +216,7 @@ class GlTexture final : public Texture {
   GLuint name_ = 0;
   GLint sampling_[4] = {-1, -1, -1, -1};
   bool locked_ = false;
+  bool dirty_ = false;
 };
 
 class GlVertexBuffer final : public VertexBuffer {
@@ -820,6 +827,7 @@ bool GlDevice::PrepareDraw(int32_t baseVertex) {
     gl_.ActiveTexture(GL_TEXTURE0 + s);
     glBindTexture(GL_TEXTURE_2D, textures_[s] ? textures_[s]->Name() : 0);
     if (textures_[s]) {
+      textures_[s]->SendIfChanged();
       textures_[s]->ApplySampling(
           GlWrap(Sm(s, SamplerState::AddressU)), GlWrap(Sm(s, SamplerState::AddressV)),
           GlFilter(Sm(s, SamplerState::MagFilter)), GlFilter(Sm(s, SamplerState::MinFilter)));

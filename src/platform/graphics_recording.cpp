@@ -100,7 +100,9 @@ RecordingDevice::RecordingDevice(const PresentParams& params) : params_(params) 
 
 bool RecordingDevice::Reset(const PresentParams& params) {
   ++counts.reset;
-  if (status_ == DeviceStatus::Lost || failNextReset) {
+  // Like a real device, refuse while buffers or surfaces of the old back
+  // buffer are still held: they must be released before a reset.
+  if (status_ == DeviceStatus::Lost || failNextReset || liveBuffers > 0 || liveSurfaces > 0) {
     failNextReset = false;
     return false;
   }

@@ -57,9 +57,9 @@ class RecordingDevice final : public GraphicsDevice {
   bool inScene = false;
   std::vector<RecordedDraw> draws;  // of the last scene begun
   DeviceCallCounts counts;
-  int liveBuffers = 0;   // vertex and index buffers not yet destroyed
-  int liveSurfaces = 0;  // surface handles not yet destroyed
-  bool failNextReset = false;
+  int liveBuffers = 0;         // vertex and index buffers not yet destroyed
+  int liveSurfaces = 0;        // surface handles not yet destroyed
+  bool failNextReset = false;  // the next Reset fails once
 
   uint32_t RenderStateValue(RenderState s) const { return renderStates[static_cast<size_t>(s)]; }
   uint32_t StageValue(int stage, StageState s) const {
@@ -70,6 +70,8 @@ class RecordingDevice final : public GraphicsDevice {
   }
 
   DeviceStatus TestCooperativeLevel() override { return status_; }
+  // Fails while lost, once after failNextReset, and while any vertex or index
+  // buffer or surface handle is alive.
   bool Reset(const PresentParams& params) override;
   const PresentParams& Params() const override { return params_; }
   std::unique_ptr<Texture> CreateTexture(int32_t width, int32_t height,

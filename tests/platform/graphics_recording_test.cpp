@@ -77,6 +77,11 @@ TEST(RecordingDevice, KeepsStatesAndCountsDraws) {
   EXPECT_FALSE(device->Reset(params));
   device->SimulateStatus(DeviceStatus::NotReset);
   params.width = 128;
+  EXPECT_FALSE(device->Reset(params));  // buffers still held
+  vb.reset();
+  ib.reset();
+  device->SetStreamSource(nullptr, 0);
+  device->SetIndices(nullptr);
   EXPECT_TRUE(device->Reset(params));
   EXPECT_EQ(device->TestCooperativeLevel(), DeviceStatus::Ok);
   EXPECT_EQ(device->GetRenderTarget()->Width(), 128);

@@ -37,7 +37,8 @@ struct GraphicsResourceHooks {
   void (*flushBatch)() = nullptr;
   void (*createBatchBuffers)() = nullptr;
   void (*releaseBatchBuffers)() = nullptr;
-  // Frame begin: the last applied draw state becomes the initial one.
+  // Frame begin: the last applied draw state becomes unknown, so that the
+  // first draw of the frame applies its whole state over the frame defaults.
   void (*forgetDrawState)() = nullptr;
   // Device-dependent resources (gResman): unload all, restore all.
   void (*unloadAllResources)() = nullptr;
