@@ -93,9 +93,20 @@ struct GlFunctions {
   }
 };
 
+class GlTexture;
+class GlVertexBuffer;
+class GlIndexBuffer;
+
 // The GL context with its window and functions. Textures and buffers hold it
 // too, so that whichever goes last deletes the context after its objects.
+// What the device has bound lives here as well: a texture or buffer that is
+// destroyed while bound unbinds itself, so the device never draws with it.
 struct GlContext {
+  struct Bindings {
+    GlTexture* textures[kTextureStages] = {};
+    GlVertexBuffer* stream = nullptr;
+    GlIndexBuffer* indices = nullptr;
+  } bound;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool core = false;
@@ -152,6 +163,9 @@ class GlTexture final : public Texture {
     Upload();
   }
   ~GlTexture() override {
+    for (GlTexture*& t : ctx_->bound.textures) {
+      if (t == this) t = nullptr;
+    }
     ctx_->Use();
     glDeleteTextures(1, &name_);
   }
@@ -234,6 +248,7 @@ class GlVertexBuffer final : public VertexBuffer {
                         GL_DYNAMIC_DRAW);
   }
   ~GlVertexBuffer() override {
+    if (ctx_->bound.stream == this) ctx_->bound.stream = nullptr;
     ctx_->Use();
     ctx_->gl.DeleteBuffers(1, &name_);
   }
@@ -284,6 +299,7 @@ class GlIndexBuffer final : public IndexBuffer {
     Upload();
   }
   ~GlIndexBuffer() override {
+    if (ctx_->bound.indices == this) ctx_->bound.indices = nullptr;
     ctx_->Use();
     ctx_->gl.DeleteBuffers(1, &name_);
   }
@@ -584,14 +600,17 @@ class GlDevice final : public GraphicsDevice {
     }
   }
   void SetTexture(int stage, Texture* texture) override {
-    if (stage >= 0 && stage < kTextureStages) textures_[stage] = static_cast<GlTexture*>(texture);
+    if (stage >= 0 && stage < kTextureStages)
+      ctx_->bound.textures[stage] = static_cast<GlTexture*>(texture);
   }
   void SetFvf(uint32_t fvf) override { fvf_ = fvf; }
   void SetStreamSource(VertexBuffer* buffer, uint32_t stride) override {
-    stream_ = static_cast<GlVertexBuffer*>(buffer);
+    ctx_->bound.stream = static_cast<GlVertexBuffer*>(buffer);
     stride_ = stride;
   }
-  void SetIndices(IndexBuffer* buffer) override { indices_ = static_cast<GlIndexBuffer*>(buffer); }
+  void SetIndices(IndexBuffer* buffer) override {
+    ctx_->bound.indices = static_cast<GlIndexBuffer*>(buffer);
+  }
   bool DrawPrimitive(PrimitiveKind kind, uint32_t startVertex, uint32_t count) override;
   bool DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint32_t minIndex,
                             uint32_t vertexCount, uint32_t startIndex, uint32_t count) override;
@@ -628,11 +647,8 @@ class GlDevice final : public GraphicsDevice {
   uint32_t renderStates_[static_cast<size_t>(RenderState::Count)] = {};
   uint32_t stageStates_[kTextureStages][static_cast<size_t>(StageState::Count)] = {};
   uint32_t samplerStates_[kTextureStages][static_cast<size_t>(SamplerState::Count)] = {};
-  GlTexture* textures_[kTextureStages] = {};
   uint32_t fvf_ = 0;
-  GlVertexBuffer* stream_ = nullptr;
   uint32_t stride_ = 0;
-  GlIndexBuffer* indices_ = nullptr;
 };
 
 bool GlDevice::Init(const PresentParams& params) {
@@ -802,7 +818,8 @@ bool GlDevice::Clear(uint32_t argb) {
 }
 
 bool GlDevice::PrepareDraw(int32_t baseVertex) {
-  if (status_ != DeviceStatus::Ok || !inScene_ || !stream_ || FvfStride(fvf_) == 0) return false;
+  if (status_ != DeviceStatus::Ok || !inScene_ || !ctx_->bound.stream || FvfStride(fvf_) == 0)
+    return false;
   ctx_->Use();
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   gl_.UseProgram(program_);
@@ -823,12 +840,12 @@ bool GlDevice::PrepareDraw(int32_t baseVertex) {
     gl_.Uniform3i(u_.alpha[s], static_cast<GLint>(Ss(s, StageState::AlphaOp)),
                   static_cast<GLint>(Ss(s, StageState::AlphaArg1)),
                   static_cast<GLint>(Ss(s, StageState::AlphaArg2)));
-    gl_.Uniform1i(u_.hasTexture[s], textures_[s] ? 1 : 0);
+    gl_.Uniform1i(u_.hasTexture[s], ctx_->bound.textures[s] ? 1 : 0);
     gl_.ActiveTexture(GL_TEXTURE0 + s);
-    glBindTexture(GL_TEXTURE_2D, textures_[s] ? textures_[s]->Name() : 0);
-    if (textures_[s]) {
-      textures_[s]->SendIfChanged();
-      textures_[s]->ApplySampling(
+    glBindTexture(GL_TEXTURE_2D, ctx_->bound.textures[s] ? ctx_->bound.textures[s]->Name() : 0);
+    if (ctx_->bound.textures[s]) {
+      ctx_->bound.textures[s]->SendIfChanged();
+      ctx_->bound.textures[s]->ApplySampling(
           GlWrap(Sm(s, SamplerState::AddressU)), GlWrap(Sm(s, SamplerState::AddressV)),
           GlFilter(Sm(s, SamplerState::MagFilter)), GlFilter(Sm(s, SamplerState::MinFilter)));
     }
@@ -862,7 +879,7 @@ bool GlDevice::PrepareDraw(int32_t baseVertex) {
 
   // Attribute pointers start at the base vertex, which serves indexed draws
   // on contexts without base-vertex draws.
-  gl_.BindBuffer(GL_ARRAY_BUFFER, stream_->Name());
+  gl_.BindBuffer(GL_ARRAY_BUFFER, ctx_->bound.stream->Name());
   const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
   uintptr_t offset = static_cast<uintptr_t>(baseVertex) * stride;
   auto attribute = [&](GLuint slot, bool present, GLint size, GLenum type, GLboolean norm,
@@ -888,7 +905,8 @@ bool GlDevice::PrepareDraw(int32_t baseVertex) {
 
 bool GlDevice::DrawPrimitive(PrimitiveKind kind, uint32_t startVertex, uint32_t count) {
   const uint32_t used = VerticesForPrimitives(kind, count);
-  if (used == 0 || !stream_ || static_cast<uint64_t>(startVertex) + used > stream_->Capacity()) {
+  if (used == 0 || !ctx_->bound.stream ||
+      static_cast<uint64_t>(startVertex) + used > ctx_->bound.stream->Capacity()) {
     return false;
   }
   if (!PrepareDraw(0)) return false;
@@ -899,13 +917,13 @@ bool GlDevice::DrawPrimitive(PrimitiveKind kind, uint32_t startVertex, uint32_t 
 bool GlDevice::DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint32_t,
                                     uint32_t vertexCount, uint32_t startIndex, uint32_t count) {
   const uint32_t used = VerticesForPrimitives(kind, count);
-  if (used == 0 || !indices_ || !stream_ || baseVertex < 0 ||
-      static_cast<uint64_t>(startIndex) + used > indices_->Capacity() ||
-      static_cast<uint64_t>(baseVertex) + vertexCount > stream_->Capacity()) {
+  if (used == 0 || !ctx_->bound.indices || !ctx_->bound.stream || baseVertex < 0 ||
+      static_cast<uint64_t>(startIndex) + used > ctx_->bound.indices->Capacity() ||
+      static_cast<uint64_t>(baseVertex) + vertexCount > ctx_->bound.stream->Capacity()) {
     return false;
   }
   if (!PrepareDraw(baseVertex)) return false;
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->Name());
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ctx_->bound.indices->Name());
   glDrawElements(GlPrimitive(kind), static_cast<GLsizei>(used), GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * 2));
   return true;

@@ -39,7 +39,10 @@ class RecordingVertexBuffer final : public VertexBuffer {
         bytes_(static_cast<size_t>(count) * stride_) {
     ++device_->liveBuffers;
   }
-  ~RecordingVertexBuffer() override { --device_->liveBuffers; }
+  ~RecordingVertexBuffer() override {
+    --device_->liveBuffers;
+    if (device_->stream == this) device_->stream = nullptr;
+  }
   uint32_t Fvf() const override { return fvf_; }
   uint32_t Stride() const override { return stride_; }
   uint32_t Capacity() const override { return capacity_; }
@@ -65,7 +68,10 @@ class RecordingIndexBuffer final : public IndexBuffer {
   RecordingIndexBuffer(RecordingDevice* device, uint32_t count) : device_(device), indices_(count) {
     ++device_->liveBuffers;
   }
-  ~RecordingIndexBuffer() override { --device_->liveBuffers; }
+  ~RecordingIndexBuffer() override {
+    --device_->liveBuffers;
+    if (device_->indices == this) device_->indices = nullptr;
+  }
   uint32_t Capacity() const override { return static_cast<uint32_t>(indices_.size()); }
   uint16_t* Lock() override { return indices_.data(); }
   void Unlock() override {}

@@ -456,6 +456,18 @@ TEST_F(OpenGLDevice, LostDeviceDrawsNothingUntilReset) {
   EXPECT_EQ(Read()[0], 0xFF405060u);
 }
 
+TEST_F(OpenGLDevice, ResourcesDestroyedWhileBoundAreUnbound) {
+  auto texture = SolidTexture(PixelFormat::A8R8G8B8, 0xFF000000);
+  device_->SetTexture(0, texture.get());
+  texture.reset();
+  // A stage without a texture reads white: modulate shows the vertex colour.
+  ASSERT_TRUE(device_->Clear(0));
+  Quad(0, 0, 8, 8, 0xFF8040C0);
+  EXPECT_EQ(Read()[4 * kSize + 4], 0xFF8040C0u);
+  vertices_.reset();
+  EXPECT_FALSE(device_->DrawPrimitive(PrimitiveKind::TriangleStrip, 0, 2));
+}
+
 TEST(OpenGLDriver, AnswersCapabilitiesAndFormats) {
   auto driver = CreateOpenGLDriver();
   ASSERT_NE(driver, nullptr);

@@ -80,8 +80,8 @@ TEST(RecordingDevice, KeepsStatesAndCountsDraws) {
   EXPECT_FALSE(device->Reset(params));  // buffers still held
   vb.reset();
   ib.reset();
-  device->SetStreamSource(nullptr, 0);
-  device->SetIndices(nullptr);
+  EXPECT_EQ(device->stream, nullptr);  // destroyed buffers unbind themselves
+  EXPECT_EQ(device->indices, nullptr);
   EXPECT_TRUE(device->Reset(params));
   EXPECT_EQ(device->TestCooperativeLevel(), DeviceStatus::Ok);
   EXPECT_EQ(device->GetRenderTarget()->Width(), 128);

@@ -31,7 +31,7 @@ TEST_F(PathsTest, ResolvesEachComponentWithoutRegardToCase) {
       {"Data\\Menu\\Main.INI", "data/menu/main.ini"},
       {"data/menu/main.ini", "data/menu/main.ini"},
       {".\\DATA\\fonts\\big.fxml", "./data/Fonts/Big.FXML"},
-      {"data\\menu\\new.ini", "data/menu/new.ini"},       // missing file: kept as written
+      {"data\\menu\\new.ini", "data/menu/new.ini"},  // missing file: kept as written
       {"data\\Missing\\Sub\\X.ini", "data/Missing/Sub/X.ini"},
       {"", ""},
   };
