@@ -185,6 +185,14 @@ TEST_F(GraphicsFrame, UnsuitableCardAndRetryAfterFailure) {
   EXPECT_NE(grDevice(), nullptr);
 }
 
+TEST_F(GraphicsFrame, NoDriverFailsWithoutADevice) {
+  grSetDriverFactory([] { return std::unique_ptr<platform::GraphicsDriver>(); });
+  EXPECT_EQ(grInit(1024, 768, 32, false, 0), kGrInitNoDriver);
+  EXPECT_FALSE(grIsInited());
+  EXPECT_FALSE(grBeginFrame());
+  grEndFrame(nullptr, nullptr);  // harmless without a device
+}
+
 TEST_F(GraphicsFrame, DeviceCreationIsTriedTwice) {
   createFailures_ = 1;
   EXPECT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
