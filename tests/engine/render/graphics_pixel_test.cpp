@@ -3,7 +3,7 @@
 // the same picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -176,8 +176,8 @@ TEST_F(GraphicsPixels, LetterBoxedSceneAt1920x1080) {
   const std::string path = testing_support::SavePicture("letterbox_1920x1080", pixels, w, h);
   EXPECT_FALSE(path.empty());
   // A copy for people to look at, beside the build's other outputs.
-  if (const char* source = std::getenv("QV_TEST_SOURCE_DIR")) {
-    const std::filesystem::path artifacts = std::filesystem::path(source) / "build" / "artifacts";
+  {
+    const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
     std::error_code error;
     std::filesystem::create_directories(artifacts, error);
     const std::string copy = (artifacts / "letterbox_1920x1080.png").string();
