@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,6 +67,12 @@ int main(int argc, char** argv) {
   PinGraphicsDrivers();
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  RemoveTree(pattern);
+  // A failing test keeps its folder, so the pictures and files it left can be
+  // looked at.
+  if (result == 0) {
+    RemoveTree(pattern);
+  } else {
+    std::fprintf(stderr, "test folder kept: %s\n", pattern.c_str());
+  }
   return result;
 }

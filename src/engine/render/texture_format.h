@@ -1,0 +1,35 @@
+#pragma once
+// Texture formats: the descriptor of a device format and the three slots the
+// renderer fills at start-up (opaque, alpha, one-bit alpha) from what the
+// device accepts for the display's format.
+#include <cstdint>
+
+#include "platform/graphics_device.h"
+
+struct TextureFormat {
+  int32_t format = 0;  // a platform::PixelFormat value; 0 = none
+  uint8_t bitsR = 0, bitsG = 0, bitsB = 0, bitsA = 0;
+  uint8_t shiftR = 0, shiftG = 0, shiftB = 0, shiftA = 0;
+  int32_t bytesPerPixel = 0;
+
+  platform::PixelFormat Format() const { return static_cast<platform::PixelFormat>(format); }
+};
+
+struct TextureFormatSlots {
+  TextureFormat opaque, alpha, oneBitAlpha;
+};
+
+// The descriptor of a known format (format 0 for others).
+TextureFormat DescribeTextureFormat(platform::PixelFormat format);
+
+// Tries the formats of the back buffer's family in the renderer's order and
+// lets each accepted one overwrite its slots: in a 32-bit mode (X8R8G8B8 or
+// R8G8B8) A8R8G8B8, X8R8G8B8, R8G8B8; in any other A4R4G4B4, A1R5G5B5,
+// X1R5G5B5, R5G6B5. Slots no accepted format reaches stay empty.
+TextureFormatSlots DetectTextureFormats(platform::GraphicsDriver& driver,
+                                        platform::PixelFormat backBuffer);
+
+// The slot for a texture: alpha when asked, else one-bit alpha when asked,
+// else opaque.
+const TextureFormat* ChooseTextureFormat(const TextureFormatSlots& slots, bool alpha,
+                                         bool oneBitAlpha);

@@ -1,0 +1,1099 @@
+// The OpenGL graphics device. One shader program does the work of the fixed
+// texture stages: it selects, modulates or adds the texture, the diffuse and
+// the current colour per stage, adds the specular colour, and blending and
+// the write mask do the rest. The back buffer is a framebuffer object of the
+// requested size, so that reading it back and presenting do not depend on the
+// window system; Present copies it into the window.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/debug_output.h"
+#include "platform/graphics_device.h"
+
+namespace platform {
+namespace {
+
+#define QV_GL_FUNCTIONS(X)                                       \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                             \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                       \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                             \
+  X(PFNGLBUFFERDATAPROC, BufferData)                             \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                       \
+  X(PFNGLCREATESHADERPROC, CreateShader)                         \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                         \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                       \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                           \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                 \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                         \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                       \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                         \
+  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)             \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                           \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                         \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)               \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                             \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                       \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)             \
+  X(PFNGLUNIFORM1IPROC, Uniform1i)                               \
+  X(PFNGLUNIFORM3IPROC, Uniform3i)                               \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                               \
+  X(PFNGLUNIFORM2FPROC, Uniform2f)                               \
+  X(PFNGLUNIFORM4FPROC, Uniform4f)                               \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                 \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)   \
+  X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray) \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)           \
+  X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                     \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                   \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)             \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                   \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)   \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)     \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                 \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)           \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                 \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)           \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                   \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
+
+// Vertex-array objects exist only in core contexts (the 2.1 path does
+// without them).
+#define QV_GL_CORE_FUNCTIONS(X)                \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)
+
+struct GlFunctions {
+#define QV_DECLARE(type, name) type name = nullptr;
+  QV_GL_FUNCTIONS(QV_DECLARE)
+  QV_GL_CORE_FUNCTIONS(QV_DECLARE)
+#undef QV_DECLARE
+
+  bool Load(bool core) {
+    bool ok = true;
+#define QV_LOAD(type, name)                                         \
+  name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+  if (!name) {                                                      \
+    DebugOutput("OpenGL: missing gl" #name "\n");                   \
+    ok = false;                                                     \
+  }
+    QV_GL_FUNCTIONS(QV_LOAD)
+    if (core) {
+      QV_GL_CORE_FUNCTIONS(QV_LOAD)
+    }
+#undef QV_LOAD
+    return ok;
+  }
+};
+
+class GlTexture;
+class GlVertexBuffer;
+class GlIndexBuffer;
+
+// The GL context with its window and functions. Textures and buffers hold it
+// too, so that whichever goes last deletes the context after its objects.
+// What the device has bound lives here as well: a texture or buffer that is
+// destroyed while bound unbinds itself, so the device never draws with it.
+struct GlContext {
+  struct Bindings {
+    GlTexture* textures[kTextureStages] = {};
+    GlVertexBuffer* stream = nullptr;
+    GlIndexBuffer* indices = nullptr;
+  } bound;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool core = false;
+  GlFunctions gl;
+
+  ~GlContext() {
+    if (context) SDL_GL_DeleteContext(context);
+  }
+  void Use() const {
+    if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);
+  }
+};
+
+// Makes a context on `window`: 3.3 core first, else 2.1. QV_OPENGL_LEGACY=1
+// in the environment asks for 2.1 only, so the older path can be tried on a
+// driver that has both.
+std::shared_ptr<GlContext> MakeContext(SDL_Window* window) {
+  auto ctx = std::make_shared<GlContext>();
+  ctx->window = window;
+  const char* legacy = std::getenv("QV_OPENGL_LEGACY");
+  const int first = legacy && std::strcmp(legacy, "1") == 0 ? 0 : 1;
+  for (int core = first; core >= 0 && !ctx->context; --core) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, core ? 3 : 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, core ? 3 : 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, core ? SDL_GL_CONTEXT_PROFILE_CORE : 0);
+    ctx->context = SDL_GL_CreateContext(window);
+    ctx->core = core == 1;
+  }
+  if (!ctx->context) {
+    DebugOutput((std::string("OpenGL: no context: ") + SDL_GetError() + "\n").c_str());
+    return nullptr;
+  }
+  ctx->Use();
+  if (!ctx->gl.Load(ctx->core)) return nullptr;
+  return ctx;
+}
+
+// ---------------------------------------------------------------------------
+// Resources
+
+class GlTexture final : public Texture {
+ public:
+  GlTexture(std::shared_ptr<GlContext> ctx, int32_t w, int32_t h, PixelFormat f)
+      : ctx_(std::move(ctx)),
+        width_(w),
+        height_(h),
+        format_(f),
+        texels_(static_cast<size_t>(w) * h * BytesPerPixel(f)) {
+    ctx_->Use();
+    glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    ApplySampling(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR);
+    Upload();
+  }
+  ~GlTexture() override {
+    for (GlTexture*& t : ctx_->bound.textures) {
+      if (t == this) t = nullptr;
+    }
+    ctx_->Use();
+    glDeleteTextures(1, &name_);
+  }
+  int32_t Width() const override { return width_; }
+  int32_t Height() const override { return height_; }
+  PixelFormat Format() const override { return format_; }
+  uint8_t* Lock(int32_t* pitch) override {
+    if (locked_) return nullptr;
+    locked_ = true;
+    if (pitch) *pitch = width_ * BytesPerPixel(format_);
+    return texels_.data();
+  }
+  // The texels go to OpenGL when the texture is next drawn with, so that a
+  // texture filled piece by piece (an atlas taking many sprites) is sent once.
+  void Unlock() override {
+    if (!locked_) return;
+    locked_ = false;
+    dirty_ = true;
+  }
+  // Sends changed texels; the caller has bound the texture.
+  void SendIfChanged() {
+    if (!dirty_) return;
+    dirty_ = false;
+    Upload();
+  }
+  GLuint Name() const { return name_; }
+
+  // Sends addressing and filtering only when they change; the caller has
+  // bound the texture.
+  void ApplySampling(GLint wrapU, GLint wrapV, GLint magFilter, GLint minFilter) {
+    const GLint wanted[4] = {wrapU, wrapV, magFilter, minFilter};
+    const GLenum names[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
+                             GL_TEXTURE_MIN_FILTER};
+    for (int i = 0; i < 4; ++i) {
+      if (sampling_[i] != wanted[i]) {
+        glTexParameteri(GL_TEXTURE_2D, names[i], wanted[i]);
+        sampling_[i] = wanted[i];
+      }
+    }
+  }
+
+ private:
+  void Upload() {
+    const int bpp = BytesPerPixel(format_);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
+    for (size_t i = 0, n = static_cast<size_t>(width_) * height_; i < n; ++i) {
+      const uint32_t argb = PixelToARGB(format_, texels_.data() + i * bpp);
+      rgba[i * 4 + 0] = static_cast<uint8_t>(argb >> 16);
+      rgba[i * 4 + 1] = static_cast<uint8_t>(argb >> 8);
+      rgba[i * 4 + 2] = static_cast<uint8_t>(argb);
+      rgba[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+  }
+
+  std::shared_ptr<GlContext> ctx_;
+  int32_t width_, height_;
+  PixelFormat format_;
+  std::vector<uint8_t> texels_;
+  GLuint name_ = 0;
+  GLint sampling_[4] = {-1, -1, -1, -1};
+  bool locked_ = false;
+  bool dirty_ = false;
+};
+
+class GlVertexBuffer final : public VertexBuffer {
+ public:
+  GlVertexBuffer(std::shared_ptr<GlContext> ctx, uint32_t count, uint32_t fvf)
+      : ctx_(std::move(ctx)),
+        fvf_(fvf),
+        stride_(FvfStride(fvf)),
+        capacity_(count),
+        bytes_(static_cast<size_t>(count) * stride_) {
+    ctx_->Use();
+    ctx_->gl.GenBuffers(1, &name_);
+    ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
+    ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
+                        GL_DYNAMIC_DRAW);
+  }
+  ~GlVertexBuffer() override {
+    if (ctx_->bound.stream == this) ctx_->bound.stream = nullptr;
+    ctx_->Use();
+    ctx_->gl.DeleteBuffers(1, &name_);
+  }
+  uint32_t Fvf() const override { return fvf_; }
+  uint32_t Stride() const override { return stride_; }
+  uint32_t Capacity() const override { return capacity_; }
+  uint8_t* Lock(uint32_t offset, uint32_t size, LockMode mode) override {
+    if (locked_ || static_cast<uint64_t>(offset) + size > bytes_.size()) return nullptr;
+    locked_ = true;
+    lockOffset_ = offset;
+    lockSize_ = size ? size : static_cast<uint32_t>(bytes_.size()) - offset;
+    discard_ = mode == LockMode::Discard;
+    return bytes_.data() + offset;
+  }
+  void Unlock() override {
+    if (!locked_) return;
+    locked_ = false;
+    ctx_->Use();
+    ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
+    // A discard orphans the old storage so that draws still reading it need
+    // not wait.
+    if (discard_) {
+      ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
+                          GL_DYNAMIC_DRAW);
+      ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes_.size()),
+                             bytes_.data());
+    } else {
+      ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
+    }
+  }
+  GLuint Name() const { return name_; }
+
+ private:
+  std::shared_ptr<GlContext> ctx_;
+  uint32_t fvf_, stride_, capacity_;
+  std::vector<uint8_t> bytes_;
+  GLuint name_ = 0;
+  bool locked_ = false, discard_ = false;
+  uint32_t lockOffset_ = 0, lockSize_ = 0;
+};
+
+class GlIndexBuffer final : public IndexBuffer {
+ public:
+  GlIndexBuffer(std::shared_ptr<GlContext> ctx, uint32_t count)
+      : ctx_(std::move(ctx)), indices_(count) {
+    ctx_->Use();
+    ctx_->gl.GenBuffers(1, &name_);
+    Upload();
+  }
+  ~GlIndexBuffer() override {
+    if (ctx_->bound.indices == this) ctx_->bound.indices = nullptr;
+    ctx_->Use();
+    ctx_->gl.DeleteBuffers(1, &name_);
+  }
+  uint32_t Capacity() const override { return static_cast<uint32_t>(indices_.size()); }
+  uint16_t* Lock() override { return indices_.data(); }
+  void Unlock() override { Upload(); }
+  GLuint Name() const { return name_; }
+
+ private:
+  void Upload() {
+    ctx_->Use();
+    ctx_->gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, name_);
+    ctx_->gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * 2),
+                        indices_.data(), GL_STATIC_DRAW);
+  }
+  std::shared_ptr<GlContext> ctx_;
+  std::vector<uint16_t> indices_;
+  GLuint name_ = 0;
+};
+
+class GlSurface final : public Surface {
+ public:
+  GlSurface(int32_t w, int32_t h) : width_(w), height_(h) {}
+  int32_t Width() const override { return width_; }
+  int32_t Height() const override { return height_; }
+
+ private:
+  int32_t width_, height_;
+};
+
+// ---------------------------------------------------------------------------
+// The shader program
+
+// Attribute slots.
+enum : GLuint { kAttrPosition, kAttrDiffuse, kAttrSpecular, kAttrTex0, kAttrTex1 };
+
+const char* const kVertexShader = R"(
+ATTR vec3 aPosition;
+ATTR vec4 aDiffuse;
+ATTR vec4 aSpecular;
+ATTR vec2 aTex0;
+ATTR vec2 aTex1;
+uniform mat4 uWorld;
+uniform mat4 uProjection;
+uniform vec2 uPixelShift;
+VARY_OUT vec4 vDiffuse;
+VARY_OUT vec4 vSpecular;
+VARY_OUT vec2 vTex0;
+VARY_OUT vec2 vTex1;
+void main() {
+  vec4 p = uProjection * (uWorld * vec4(aPosition, 1.0));
+  p.xy += uPixelShift * p.w;
+  gl_Position = p;
+  // Colours arrive as bytes blue, green, red, alpha.
+  vDiffuse = aDiffuse.zyxw;
+  vSpecular = aSpecular.zyxw;
+  vTex0 = aTex0;
+  vTex1 = aTex1;
+}
+)";
+
+const char* const kFragmentShader = R"(
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform int uHasTexture0;
+uniform int uHasTexture1;
+uniform ivec3 uColor0;  // operation, argument 1, argument 2
+uniform ivec3 uAlpha0;
+uniform ivec3 uColor1;
+uniform ivec3 uAlpha1;
+uniform vec4 uFactor;
+uniform int uSpecular;
+uniform int uAlphaFunc;  // 0 = no alpha test
+uniform float uAlphaRef;
+VARY_IN vec4 vDiffuse;
+VARY_IN vec4 vSpecular;
+VARY_IN vec2 vTex0;
+VARY_IN vec2 vTex1;
+
+vec4 Argument(int which, vec4 current, vec4 tex) {
+  if (which == 0) return vDiffuse;
+  if (which == 1) return current;
+  if (which == 2) return tex;
+  if (which == 3) return uFactor;
+  if (which == 4) return vSpecular;
+  return current;
+}
+
+vec4 Operate(int op, vec4 a, vec4 b) {
+  if (op == 2) return a;
+  if (op == 3) return b;
+  if (op == 4) return a * b;
+  if (op == 5) return clamp(a * b * 2.0, 0.0, 1.0);
+  if (op == 6) return clamp(a * b * 4.0, 0.0, 1.0);
+  if (op == 7) return clamp(a + b, 0.0, 1.0);
+  return a;
+}
+
+// One texture stage: a disabled colour operation ends the cascade; a
+// disabled alpha operation passes the current alpha on.
+bool Stage(ivec3 colour, ivec3 alpha, vec4 tex, inout vec4 current) {
+  if (colour.x == 1) return false;
+  vec4 rgb = Operate(colour.x, Argument(colour.y, current, tex), Argument(colour.z, current, tex));
+  float a = current.a;
+  if (alpha.x != 1) {
+    a = Operate(alpha.x, Argument(alpha.y, current, tex), Argument(alpha.z, current, tex)).a;
+  }
+  current = vec4(rgb.rgb, a);
+  return true;
+}
+
+bool AlphaPasses(float a) {
+  float v = floor(a * 255.0 + 0.5);
+  if (uAlphaFunc == 1) return false;
+  if (uAlphaFunc == 2) return v < uAlphaRef;
+  if (uAlphaFunc == 3) return v == uAlphaRef;
+  if (uAlphaFunc == 4) return v <= uAlphaRef;
+  if (uAlphaFunc == 5) return v > uAlphaRef;
+  if (uAlphaFunc == 6) return v != uAlphaRef;
+  if (uAlphaFunc == 7) return v >= uAlphaRef;
+  return true;
+}
+
+void main() {
+  // A stage without a texture reads opaque white.
+  vec4 t0 = uHasTexture0 != 0 ? TEX(uTexture0, vTex0) : vec4(1.0);
+  vec4 t1 = uHasTexture1 != 0 ? TEX(uTexture1, vTex1) : vec4(1.0);
+  vec4 current = vDiffuse;
+  if (Stage(uColor0, uAlpha0, t0, current)) Stage(uColor1, uAlpha1, t1, current);
+  if (uSpecular != 0) current.rgb = clamp(current.rgb + vSpecular.rgb, 0.0, 1.0);
+  if (uAlphaFunc != 0 && !AlphaPasses(current.a)) discard;
+  FRAG = current;
+}
+)";
+
+GLuint Compile(const GlFunctions& gl, GLenum kind, const std::string& source) {
+  const GLuint shader = gl.CreateShader(kind);
+  const char* text = source.c_str();
+  gl.ShaderSource(shader, 1, &text, nullptr);
+  gl.CompileShader(shader);
+  GLint ok = 0;
+  gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+    DebugOutput((std::string("OpenGL: shader does not compile: ") + log + "\n").c_str());
+    gl.DeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint BuildProgram(const GlFunctions& gl, bool core) {
+  const std::string vertexHead =
+      core ? "#version 330 core\n#define ATTR in\n#define VARY_OUT out\n"
+           : "#version 120\n#define ATTR attribute\n#define VARY_OUT varying\n";
+  const std::string fragmentHead =
+      core ? "#version 330 core\n#define VARY_IN in\n#define TEX texture\nout vec4 fragColour;\n"
+             "#define FRAG fragColour\n"
+           : "#version 120\n#define VARY_IN varying\n#define TEX texture2D\n#define FRAG "
+             "gl_FragColor\n";
+  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, vertexHead + kVertexShader);
+  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragmentHead + kFragmentShader);
+  if (!vs || !fs) {
+    if (vs) gl.DeleteShader(vs);
+    if (fs) gl.DeleteShader(fs);
+    return 0;
+  }
+  const GLuint program = gl.CreateProgram();
+  gl.AttachShader(program, vs);
+  gl.AttachShader(program, fs);
+  gl.BindAttribLocation(program, kAttrPosition, "aPosition");
+  gl.BindAttribLocation(program, kAttrDiffuse, "aDiffuse");
+  gl.BindAttribLocation(program, kAttrSpecular, "aSpecular");
+  gl.BindAttribLocation(program, kAttrTex0, "aTex0");
+  gl.BindAttribLocation(program, kAttrTex1, "aTex1");
+  gl.LinkProgram(program);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint ok = 0;
+  gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+    DebugOutput((std::string("OpenGL: shader program does not link: ") + log + "\n").c_str());
+    gl.DeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+// The two "both" factors stand for a source and destination pair; either
+// half is taken from the side it is set on.
+GLenum BlendFactor(uint32_t value, bool destination) {
+  switch (static_cast<Blend>(value)) {
+    case Blend::Zero:
+      return GL_ZERO;
+    case Blend::One:
+      return GL_ONE;
+    case Blend::SrcColor:
+      return GL_SRC_COLOR;
+    case Blend::InvSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::SrcAlpha:
+      return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::DestAlpha:
+      return GL_DST_ALPHA;
+    case Blend::InvDestAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case Blend::DestColor:
+      return GL_DST_COLOR;
+    case Blend::InvDestColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case Blend::SrcAlphaSat:
+      return GL_SRC_ALPHA_SATURATE;
+    case Blend::BothSrcAlpha:
+      return destination ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+    case Blend::BothInvSrcAlpha:
+      return destination ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;  // values outside the table leave the source as it is
+}
+
+GLenum GlPrimitive(PrimitiveKind kind) {
+  switch (kind) {
+    case PrimitiveKind::LineList:
+      return GL_LINES;
+    case PrimitiveKind::LineStrip:
+      return GL_LINE_STRIP;
+    case PrimitiveKind::TriangleList:
+      return GL_TRIANGLES;
+    case PrimitiveKind::TriangleStrip:
+      return GL_TRIANGLE_STRIP;
+  }
+  return GL_TRIANGLES;
+}
+
+GLint GlWrap(uint32_t address) {
+  switch (static_cast<TextureAddress>(address)) {
+    case TextureAddress::Wrap:
+      return GL_REPEAT;
+    case TextureAddress::Mirror:
+      return GL_MIRRORED_REPEAT;
+    default:
+      return GL_CLAMP_TO_EDGE;
+  }
+}
+
+GLint GlFilter(uint32_t filter) {
+  return static_cast<TextureFilter>(filter) == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+}
+
+// ---------------------------------------------------------------------------
+// The device
+
+class GlDevice final : public GraphicsDevice {
+ public:
+  explicit GlDevice(std::shared_ptr<GlContext> ctx) : ctx_(std::move(ctx)), gl_(ctx_->gl) {}
+  ~GlDevice() override;
+  bool Init(const PresentParams& params);
+
+  DeviceStatus TestCooperativeLevel() override { return status_; }
+  bool Reset(const PresentParams& params) override;
+  const PresentParams& Params() const override { return params_; }
+  std::unique_ptr<Texture> CreateTexture(int32_t width, int32_t height,
+                                         PixelFormat format) override;
+  std::unique_ptr<VertexBuffer> CreateVertexBuffer(uint32_t vertices, uint32_t fvf) override;
+  std::unique_ptr<IndexBuffer> CreateIndexBuffer(uint32_t indices) override;
+  std::unique_ptr<Surface> GetRenderTarget() override {
+    return std::make_unique<GlSurface>(params_.width, params_.height);
+  }
+  std::unique_ptr<Surface> GetDepthStencilSurface() override {
+    return std::make_unique<GlSurface>(params_.width, params_.height);
+  }
+  bool SetRenderTarget(Surface* colour) override { return colour != nullptr; }
+  bool SetDepthStencilSurface(Surface*) override { return true; }
+  bool BeginScene() override;
+  bool EndScene() override;
+  bool Present() override;
+  bool Clear(uint32_t argb) override;
+  void SetViewport(const Viewport& v) override { viewport_ = v; }
+  void SetTransform(TransformKind kind, const Matrix4& matrix) override {
+    (kind == TransformKind::World ? world_ : projection_) = matrix;
+  }
+  void SetRenderState(RenderState state, uint32_t value) override {
+    if (state < RenderState::Count) renderStates_[static_cast<size_t>(state)] = value;
+  }
+  void SetStageState(int stage, StageState state, uint32_t value) override {
+    if (stage >= 0 && stage < kTextureStages && state < StageState::Count) {
+      stageStates_[stage][static_cast<size_t>(state)] = value;
+    }
+  }
+  void SetSamplerState(int stage, SamplerState state, uint32_t value) override {
+    if (stage >= 0 && stage < kTextureStages && state < SamplerState::Count) {
+      samplerStates_[stage][static_cast<size_t>(state)] = value;
+    }
+  }
+  void SetTexture(int stage, Texture* texture) override {
+    if (stage >= 0 && stage < kTextureStages)
+      ctx_->bound.textures[stage] = static_cast<GlTexture*>(texture);
+  }
+  void SetFvf(uint32_t fvf) override { fvf_ = fvf; }
+  void SetStreamSource(VertexBuffer* buffer, uint32_t stride) override {
+    ctx_->bound.stream = static_cast<GlVertexBuffer*>(buffer);
+    stride_ = stride;
+  }
+  void SetIndices(IndexBuffer* buffer) override {
+    ctx_->bound.indices = static_cast<GlIndexBuffer*>(buffer);
+  }
+  bool DrawPrimitive(PrimitiveKind kind, uint32_t startVertex, uint32_t count) override;
+  bool DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint32_t minIndex,
+                            uint32_t vertexCount, uint32_t startIndex, uint32_t count) override;
+  bool ReadBackBuffer(std::vector<uint32_t>* pixels, int32_t* width, int32_t* height) override;
+  void SimulateStatus(DeviceStatus status) override { status_ = status; }
+
+ private:
+  bool MakeBackBuffer(int32_t width, int32_t height);
+  void FreeBackBuffer();
+  void ApplyViewport();
+  bool PrepareDraw(int32_t baseVertex);
+  uint32_t Rs(RenderState s) const { return renderStates_[static_cast<size_t>(s)]; }
+  uint32_t Ss(int stage, StageState s) const { return stageStates_[stage][static_cast<size_t>(s)]; }
+  uint32_t Sm(int stage, SamplerState s) const {
+    return samplerStates_[stage][static_cast<size_t>(s)];
+  }
+  GLint Uniform(const char* name) { return gl_.GetUniformLocation(program_, name); }
+
+  // Uniform locations, looked up once.
+  struct Uniforms {
+    GLint pixelShift, world, projection, colour[kTextureStages], alpha[kTextureStages],
+        hasTexture[kTextureStages], factor, specular, alphaFunc, alphaRef;
+  } u_{};
+
+  std::shared_ptr<GlContext> ctx_;
+  const GlFunctions& gl_;
+  PresentParams params_;
+  DeviceStatus status_ = DeviceStatus::Ok;
+  bool inScene_ = false;
+  GLuint program_ = 0, vao_ = 0, framebuffer_ = 0, colourBuffer_ = 0;
+  Viewport viewport_;
+  Matrix4 world_ = Matrix4::Identity();
+  Matrix4 projection_ = Matrix4::Identity();
+  uint32_t renderStates_[static_cast<size_t>(RenderState::Count)] = {};
+  uint32_t stageStates_[kTextureStages][static_cast<size_t>(StageState::Count)] = {};
+  uint32_t samplerStates_[kTextureStages][static_cast<size_t>(SamplerState::Count)] = {};
+  uint32_t fvf_ = 0;
+  uint32_t stride_ = 0;
+};
+
+bool GlDevice::Init(const PresentParams& params) {
+  ctx_->Use();
+  program_ = BuildProgram(gl_, ctx_->core);
+  if (!program_) return false;
+  if (ctx_->core) {
+    gl_.GenVertexArrays(1, &vao_);
+    gl_.BindVertexArray(vao_);
+  }
+  gl_.UseProgram(program_);
+  gl_.Uniform1i(Uniform("uTexture0"), 0);
+  gl_.Uniform1i(Uniform("uTexture1"), 1);
+  u_.pixelShift = Uniform("uPixelShift");
+  u_.world = Uniform("uWorld");
+  u_.projection = Uniform("uProjection");
+  u_.colour[0] = Uniform("uColor0");
+  u_.colour[1] = Uniform("uColor1");
+  u_.alpha[0] = Uniform("uAlpha0");
+  u_.alpha[1] = Uniform("uAlpha1");
+  u_.hasTexture[0] = Uniform("uHasTexture0");
+  u_.hasTexture[1] = Uniform("uHasTexture1");
+  u_.factor = Uniform("uFactor");
+  u_.specular = Uniform("uSpecular");
+  u_.alphaFunc = Uniform("uAlphaFunc");
+  u_.alphaRef = Uniform("uAlphaRef");
+  // The states a fresh device starts with, as the renderer expects them.
+  SetRenderState(RenderState::ColorWriteEnable, 0xF);
+  SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
+  SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(Blend::Zero));
+  SetRenderState(RenderState::TextureFactor, 0xFFFFFFFF);
+  SetRenderState(RenderState::AlphaFunc, static_cast<uint32_t>(CompareFunc::Always));
+  for (int s = 0; s < kTextureStages; ++s) {
+    SetStageState(s, StageState::ColorOp,
+                  static_cast<uint32_t>(s == 0 ? TextureOp::Modulate : TextureOp::Disable));
+    SetStageState(s, StageState::ColorArg1, static_cast<uint32_t>(TextureArg::Texture));
+    SetStageState(s, StageState::ColorArg2, static_cast<uint32_t>(TextureArg::Current));
+    SetStageState(s, StageState::AlphaOp,
+                  static_cast<uint32_t>(s == 0 ? TextureOp::SelectArg1 : TextureOp::Disable));
+    SetStageState(s, StageState::AlphaArg1, static_cast<uint32_t>(TextureArg::Texture));
+    SetStageState(s, StageState::AlphaArg2, static_cast<uint32_t>(TextureArg::Current));
+    SetSamplerState(s, SamplerState::AddressU, static_cast<uint32_t>(TextureAddress::Wrap));
+    SetSamplerState(s, SamplerState::AddressV, static_cast<uint32_t>(TextureAddress::Wrap));
+    SetSamplerState(s, SamplerState::MagFilter, static_cast<uint32_t>(TextureFilter::Point));
+    SetSamplerState(s, SamplerState::MinFilter, static_cast<uint32_t>(TextureFilter::Point));
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DITHER);
+  glEnable(GL_SCISSOR_TEST);
+  SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+  params_ = params;
+  if (!MakeBackBuffer(params.width, params.height)) return false;
+  viewport_ = {0, 0, params.width, params.height, 0.0f, 1.0f};
+  return true;
+}
+
+GlDevice::~GlDevice() {
+  ctx_->Use();
+  FreeBackBuffer();
+  if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+  if (program_) gl_.DeleteProgram(program_);
+}
+
+bool GlDevice::MakeBackBuffer(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return false;
+  gl_.GenRenderbuffers(1, &colourBuffer_);
+  gl_.BindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
+  gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  gl_.GenFramebuffers(1, &framebuffer_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    DebugOutput("OpenGL: back-buffer framebuffer incomplete\n");
+    FreeBackBuffer();
+    return false;
+  }
+  return true;
+}
+
+void GlDevice::FreeBackBuffer() {
+  if (framebuffer_) gl_.DeleteFramebuffers(1, &framebuffer_);
+  if (colourBuffer_) gl_.DeleteRenderbuffers(1, &colourBuffer_);
+  framebuffer_ = colourBuffer_ = 0;
+}
+
+bool GlDevice::Reset(const PresentParams& params) {
+  if (status_ == DeviceStatus::Lost || inScene_) return false;
+  ctx_->Use();
+  FreeBackBuffer();
+  if (!MakeBackBuffer(params.width, params.height)) return false;
+  SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+  params_ = params;
+  viewport_ = {0, 0, params.width, params.height, 0.0f, 1.0f};
+  status_ = DeviceStatus::Ok;
+  return true;
+}
+
+std::unique_ptr<Texture> GlDevice::CreateTexture(int32_t width, int32_t height,
+                                                 PixelFormat format) {
+  GLint limit = 0;
+  ctx_->Use();
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+  if (width <= 0 || height <= 0 || width > limit || height > limit || BytesPerPixel(format) == 0) {
+    return nullptr;
+  }
+  return std::make_unique<GlTexture>(ctx_, width, height, format);
+}
+
+std::unique_ptr<VertexBuffer> GlDevice::CreateVertexBuffer(uint32_t vertices, uint32_t fvf) {
+  if (vertices < 1 || vertices > 65535 || FvfStride(fvf) == 0) return nullptr;
+  return std::make_unique<GlVertexBuffer>(ctx_, vertices, fvf);
+}
+
+std::unique_ptr<IndexBuffer> GlDevice::CreateIndexBuffer(uint32_t count) {
+  if (count < 1 || count > 1u << 20) return nullptr;
+  return std::make_unique<GlIndexBuffer>(ctx_, count);
+}
+
+bool GlDevice::BeginScene() {
+  if (status_ != DeviceStatus::Ok || inScene_) return false;
+  inScene_ = true;
+  return true;
+}
+
+bool GlDevice::EndScene() {
+  if (!inScene_) return false;
+  inScene_ = false;
+  return true;
+}
+
+bool GlDevice::Present() {
+  if (status_ != DeviceStatus::Ok) return false;
+  ctx_->Use();
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(ctx_->window, &w, &h);
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+  gl_.BlitFramebuffer(0, 0, params_.width, params_.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+  SDL_GL_SwapWindow(ctx_->window);
+  glEnable(GL_SCISSOR_TEST);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  return true;
+}
+
+void GlDevice::ApplyViewport() {
+  // Window rows count from the bottom in OpenGL.
+  const GLint y = params_.height - viewport_.y - viewport_.height;
+  glViewport(viewport_.x, y, viewport_.width, viewport_.height);
+  glScissor(viewport_.x, y, viewport_.width, viewport_.height);
+}
+
+bool GlDevice::Clear(uint32_t argb) {
+  if (status_ != DeviceStatus::Ok) return false;
+  ctx_->Use();
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  ApplyViewport();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(
+      static_cast<float>(argb >> 16 & 0xFF) / 255.0f, static_cast<float>(argb >> 8 & 0xFF) / 255.0f,
+      static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24 & 0xFF) / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return true;
+}
+
+bool GlDevice::PrepareDraw(int32_t baseVertex) {
+  if (status_ != DeviceStatus::Ok || !inScene_ || !ctx_->bound.stream || FvfStride(fvf_) == 0)
+    return false;
+  ctx_->Use();
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl_.UseProgram(program_);
+  ApplyViewport();
+  // A half-pixel move: pixel centres lie on whole coordinates in the
+  // renderer's convention and on halves in OpenGL's.
+  gl_.Uniform2f(u_.pixelShift,
+                viewport_.width > 0 ? 1.0f / static_cast<float>(viewport_.width) : 0.0f,
+                viewport_.height > 0 ? -1.0f / static_cast<float>(viewport_.height) : 0.0f);
+  // Row-major data read as column-major is the transpose, which is what a
+  // column-vector shader needs for row-vector matrices.
+  gl_.UniformMatrix4fv(u_.world, 1, GL_FALSE, &world_.m[0][0]);
+  gl_.UniformMatrix4fv(u_.projection, 1, GL_FALSE, &projection_.m[0][0]);
+  for (int s = 0; s < kTextureStages; ++s) {
+    gl_.Uniform3i(u_.colour[s], static_cast<GLint>(Ss(s, StageState::ColorOp)),
+                  static_cast<GLint>(Ss(s, StageState::ColorArg1)),
+                  static_cast<GLint>(Ss(s, StageState::ColorArg2)));
+    gl_.Uniform3i(u_.alpha[s], static_cast<GLint>(Ss(s, StageState::AlphaOp)),
+                  static_cast<GLint>(Ss(s, StageState::AlphaArg1)),
+                  static_cast<GLint>(Ss(s, StageState::AlphaArg2)));
+    gl_.Uniform1i(u_.hasTexture[s], ctx_->bound.textures[s] ? 1 : 0);
+    gl_.ActiveTexture(GL_TEXTURE0 + s);
+    glBindTexture(GL_TEXTURE_2D, ctx_->bound.textures[s] ? ctx_->bound.textures[s]->Name() : 0);
+    if (ctx_->bound.textures[s]) {
+      ctx_->bound.textures[s]->SendIfChanged();
+      ctx_->bound.textures[s]->ApplySampling(
+          GlWrap(Sm(s, SamplerState::AddressU)), GlWrap(Sm(s, SamplerState::AddressV)),
+          GlFilter(Sm(s, SamplerState::MagFilter)), GlFilter(Sm(s, SamplerState::MinFilter)));
+    }
+  }
+  gl_.ActiveTexture(GL_TEXTURE0);
+  const uint32_t factor = Rs(RenderState::TextureFactor);
+  gl_.Uniform4f(u_.factor, static_cast<float>(factor >> 16 & 0xFF) / 255.0f,
+                static_cast<float>(factor >> 8 & 0xFF) / 255.0f,
+                static_cast<float>(factor & 0xFF) / 255.0f,
+                static_cast<float>(factor >> 24 & 0xFF) / 255.0f);
+  gl_.Uniform1i(u_.specular, Rs(RenderState::SpecularEnable) ? 1 : 0);
+  gl_.Uniform1i(u_.alphaFunc, Rs(RenderState::AlphaTestEnable)
+                                  ? static_cast<GLint>(Rs(RenderState::AlphaFunc))
+                                  : 0);
+  gl_.Uniform1f(u_.alphaRef, static_cast<float>(Rs(RenderState::AlphaRef) & 0xFF));
+
+  if (Rs(RenderState::AlphaBlendEnable)) {
+    glEnable(GL_BLEND);
+    const uint32_t src = Rs(RenderState::SrcBlend);
+    GLenum destFactor = BlendFactor(Rs(RenderState::DestBlend), true);
+    // The "both" factors set the destination from the source's choice.
+    if (src == static_cast<uint32_t>(Blend::BothSrcAlpha)) destFactor = GL_ONE_MINUS_SRC_ALPHA;
+    if (src == static_cast<uint32_t>(Blend::BothInvSrcAlpha)) destFactor = GL_SRC_ALPHA;
+    glBlendFunc(BlendFactor(src, false), destFactor);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  const uint32_t mask = Rs(RenderState::ColorWriteEnable);
+  glColorMask((mask & kWriteRed) != 0, (mask & kWriteGreen) != 0, (mask & kWriteBlue) != 0,
+              (mask & kWriteAlpha) != 0);
+
+  // Attribute pointers start at the base vertex, which serves indexed draws
+  // on contexts without base-vertex draws.
+  gl_.BindBuffer(GL_ARRAY_BUFFER, ctx_->bound.stream->Name());
+  const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
+  uintptr_t offset = static_cast<uintptr_t>(baseVertex) * stride;
+  auto attribute = [&](GLuint slot, bool present, GLint size, GLenum type, GLboolean norm,
+                       uint32_t bytes, float d0, float d1, float d2, float d3) {
+    if (present) {
+      gl_.EnableVertexAttribArray(slot);
+      gl_.VertexAttribPointer(slot, size, type, norm, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(offset));
+      offset += bytes;
+    } else {
+      gl_.DisableVertexAttribArray(slot);
+      gl_.VertexAttrib4f(slot, d0, d1, d2, d3);
+    }
+  };
+  const uint32_t pairs = (fvf_ >> 8) & 0xF;
+  attribute(kAttrPosition, true, 3, GL_FLOAT, GL_FALSE, 12, 0, 0, 0, 1);
+  attribute(kAttrDiffuse, (fvf_ & kFvfDiffuse) != 0, 4, GL_UNSIGNED_BYTE, GL_TRUE, 4, 1, 1, 1, 1);
+  attribute(kAttrSpecular, (fvf_ & kFvfSpecular) != 0, 4, GL_UNSIGNED_BYTE, GL_TRUE, 4, 0, 0, 0, 0);
+  attribute(kAttrTex0, pairs >= 1, 2, GL_FLOAT, GL_FALSE, 8, 0, 0, 0, 1);
+  attribute(kAttrTex1, pairs >= 2, 2, GL_FLOAT, GL_FALSE, 8, 0, 0, 0, 1);
+  return true;
+}
+
+bool GlDevice::DrawPrimitive(PrimitiveKind kind, uint32_t startVertex, uint32_t count) {
+  const uint32_t used = VerticesForPrimitives(kind, count);
+  if (used == 0 || !ctx_->bound.stream ||
+      static_cast<uint64_t>(startVertex) + used > ctx_->bound.stream->Capacity()) {
+    return false;
+  }
+  if (!PrepareDraw(0)) return false;
+  glDrawArrays(GlPrimitive(kind), static_cast<GLint>(startVertex), static_cast<GLsizei>(used));
+  return true;
+}
+
+bool GlDevice::DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint32_t,
+                                    uint32_t vertexCount, uint32_t startIndex, uint32_t count) {
+  const uint32_t used = VerticesForPrimitives(kind, count);
+  if (used == 0 || !ctx_->bound.indices || !ctx_->bound.stream || baseVertex < 0 ||
+      static_cast<uint64_t>(startIndex) + used > ctx_->bound.indices->Capacity() ||
+      static_cast<uint64_t>(baseVertex) + vertexCount > ctx_->bound.stream->Capacity()) {
+    return false;
+  }
+  if (!PrepareDraw(baseVertex)) return false;
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ctx_->bound.indices->Name());
+  glDrawElements(GlPrimitive(kind), static_cast<GLsizei>(used), GL_UNSIGNED_SHORT,
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * 2));
+  return true;
+}
+
+bool GlDevice::ReadBackBuffer(std::vector<uint32_t>* pixels, int32_t* width, int32_t* height) {
+  if (!framebuffer_) return false;
+  ctx_->Use();
+  const int32_t w = params_.width, h = params_.height;
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  pixels->assign(static_cast<size_t>(w) * h, 0);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = rgba.data() + static_cast<size_t>(h - 1 - y) * w * 4;
+    for (int32_t x = 0; x < w; ++x) {
+      const uint8_t* p = row + x * 4;
+      (*pixels)[static_cast<size_t>(y) * w + x] = static_cast<uint32_t>(p[3]) << 24 |
+                                                  static_cast<uint32_t>(p[0]) << 16 |
+                                                  static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+  }
+  *width = w;
+  *height = h;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The driver
+
+// SDL's video stays up once started: the OpenGL driver libraries then load
+// once per run instead of at every device re-init (SDL would unload them with
+// the last OpenGL window), and stay loaded until the process ends.
+bool StartVideo() {
+  static bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  return started;
+}
+
+class GlDriver final : public GraphicsDriver {
+ public:
+  GlDriver() = default;
+
+  DeviceCaps Caps() override;
+  DisplayMode CurrentDisplayMode() override;
+  bool CheckTextureFormat(PixelFormat, PixelFormat texture) override {
+    // Every format is widened to 8 bits per channel on upload.
+    return BytesPerPixel(texture) != 0;
+  }
+  std::unique_ptr<GraphicsDevice> CreateDevice(const PresentParams& params) override;
+  bool GetClientSize(DeviceWindow window, int32_t* width, int32_t* height) override {
+    if (!window) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window), &w, &h);
+    *width = w;
+    *height = h;
+    return true;
+  }
+  float DpiScale(DeviceWindow window) override {
+    if (!window) return 1.0f;
+    const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
+    float vdpi = 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, nullptr, &vdpi) != 0 || vdpi <= 0.0f) {
+      return 1.0f;
+    }
+    return vdpi / 96.0f;
+  }
+  bool HasKeyboardFocus(DeviceWindow window) override {
+    return window &&
+           (SDL_GetWindowFlags(static_cast<SDL_Window*>(window)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  }
+  void ShowWindow(DeviceWindow window, bool show) override {
+    if (!window) return;
+    if (show) {
+      SDL_ShowWindow(static_cast<SDL_Window*>(window));
+      SDL_RaiseWindow(static_cast<SDL_Window*>(window));
+    } else {
+      SDL_HideWindow(static_cast<SDL_Window*>(window));
+    }
+  }
+  void SetWindowFullScreen(DeviceWindow window, bool fullScreen) override {
+    if (window)
+      SDL_SetWindowBordered(static_cast<SDL_Window*>(window), fullScreen ? SDL_FALSE : SDL_TRUE);
+  }
+  void FitWindow(DeviceWindow window, int32_t width, int32_t height, bool fullScreen) override {
+    if (!window) return;
+    auto* w = static_cast<SDL_Window*>(window);
+    SDL_SetWindowSize(w, width, height);
+    if (fullScreen) {
+      SDL_Rect bounds{};
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w) < 0 ? 0 : SDL_GetWindowDisplayIndex(w),
+                           &bounds);
+      SDL_SetWindowPosition(w, bounds.x, bounds.y);
+    } else {
+      SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+
+ private:
+  bool haveCaps_ = false;
+  DeviceCaps caps_;
+};
+
+DeviceCaps GlDriver::Caps() {
+  if (haveCaps_) return caps_;
+  // The limits need a context; a small hidden window gives one.
+  SDL_Window* probe =
+      SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return caps_;
+  SDL_GLContext previous = SDL_GL_GetCurrentContext();
+  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+  {
+    auto ctx = MakeContext(probe);
+    if (ctx) {
+      GLint size = 0;
+      glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+      caps_.maxTextureWidth = caps_.maxTextureHeight = size;
+      caps_.alphaTextures = caps_.opModulate = caps_.opAdd = true;
+      haveCaps_ = true;
+    }
+  }
+  SDL_DestroyWindow(probe);
+  if (previous) SDL_GL_MakeCurrent(previousWindow, previous);
+  return caps_;
+}
+
+DisplayMode GlDriver::CurrentDisplayMode() {
+  SDL_DisplayMode mode{};
+  DisplayMode result;
+  if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return result;
+  result.width = mode.w;
+  result.height = mode.h;
+  result.format = SDL_BITSPERPIXEL(mode.format) == 16 ? PixelFormat::R5G6B5 : PixelFormat::X8R8G8B8;
+  return result;
+}
+
+std::unique_ptr<GraphicsDevice> GlDriver::CreateDevice(const PresentParams& params) {
+  auto* window = static_cast<SDL_Window*>(params.window);
+  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) {
+    DebugOutput("OpenGL: the device window was not made for OpenGL\n");
+    return nullptr;
+  }
+  auto ctx = MakeContext(window);
+  if (!ctx) return nullptr;
+  auto device = std::make_unique<GlDevice>(ctx);
+  if (!device->Init(params)) return nullptr;
+  return device;
+}
+
+}  // namespace
+
+std::unique_ptr<GraphicsDriver> CreateOpenGLDriver() {
+  if (!StartVideo()) {
+    DebugOutput((std::string("OpenGL: no video: ") + SDL_GetError() + "\n").c_str());
+    return nullptr;
+  }
+  return std::make_unique<GlDriver>();
+}
+
+DeviceWindow CreateGraphicsWindow(const char* title, int32_t width, int32_t height, bool visible) {
+  if (!StartVideo()) return nullptr;
+  SDL_Window* window =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
+  return window;
+}
+
+void DestroyGraphicsWindow(DeviceWindow window) {
+  if (!window) return;
+  SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+}
+
+}  // namespace platform

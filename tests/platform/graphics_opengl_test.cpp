@@ -1,0 +1,531 @@
+// Pixel tests of the OpenGL device under the offscreen video driver: each
+// draws into a small back buffer and reads it back. A failing comparison
+// leaves the picture in the test folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/graphics_device.h"
+#include "support/png_image.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kSize = 32;
+
+struct Vertex {
+  float x, y, z;
+  uint32_t diffuse, specular;
+  float u0, v0, u1, v1;
+};
+static_assert(sizeof(Vertex) == 36);
+constexpr uint32_t kFvf = kFvfXYZ | kFvfDiffuse | kFvfSpecular | kFvfTex2;
+
+// The renderer's projection: an orthographic screen with y downward, moved by
+// half a unit so that whole coordinates fall on pixel edges.
+Matrix4 ScreenProjection(float left, float top, float width, float height) {
+  Matrix4 ortho{};
+  const float r = left + width, b = top + height;
+  ortho.m[0][0] = 2.0f / (r - left);
+  ortho.m[1][1] = 2.0f / (top - b);
+  ortho.m[2][2] = 1.0f;
+  ortho.m[3][0] = -(left + r) / (r - left);
+  ortho.m[3][1] = -(top + b) / (top - b);
+  ortho.m[3][3] = 1.0f;
+  Matrix4 shift = Matrix4::Identity();
+  shift.m[3][0] = shift.m[3][1] = -0.5f;
+  return shift * ortho;
+}
+
+int Channel(uint32_t c, int shift) {
+  return static_cast<int>(c >> shift & 0xFF);
+}
+
+class OpenGLDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = CreateGraphicsWindow("test", kSize, kSize, false);
+    ASSERT_NE(window_, nullptr);
+    driver_ = CreateOpenGLDriver();
+    ASSERT_NE(driver_, nullptr);
+    PresentParams params;
+    params.width = params.height = kSize;
+    params.window = window_;
+    params.vsync = false;
+    device_ = driver_->CreateDevice(params);
+    ASSERT_NE(device_, nullptr);
+    vertices_ = device_->CreateVertexBuffer(64, kFvf);
+    ASSERT_NE(vertices_, nullptr);
+    device_->SetFvf(kFvf);
+    device_->SetStreamSource(vertices_.get(), sizeof(Vertex));
+    device_->SetTransform(TransformKind::Projection, ScreenProjection(0, 0, kSize, kSize));
+    device_->SetViewport({0, 0, kSize, kSize, 0.0f, 1.0f});
+    // The states the renderer starts every frame with.
+    for (int s = 0; s < kTextureStages; ++s) {
+      device_->SetStageState(s, StageState::ColorArg1, s == 0 ? 2 : 1);
+      device_->SetStageState(s, StageState::ColorArg2, s == 0 ? 0 : 2);
+      device_->SetStageState(s, StageState::AlphaArg1, s == 0 ? 2 : 1);
+      device_->SetStageState(s, StageState::AlphaArg2, s == 0 ? 0 : 2);
+      device_->SetStageState(s, StageState::ColorOp, s == 0 ? 4 : 1);
+      device_->SetStageState(s, StageState::AlphaOp, s == 0 ? 4 : 1);
+      device_->SetSamplerState(s, SamplerState::AddressU, 3);
+      device_->SetSamplerState(s, SamplerState::AddressV, 3);
+    }
+    device_->SetRenderState(RenderState::SpecularEnable, 1);
+    device_->SetRenderState(RenderState::ColorWriteEnable, 0xF);
+    ASSERT_TRUE(device_->BeginScene());
+  }
+  void TearDown() override {
+    if (device_) device_->EndScene();
+    vertices_.reset();
+    device_.reset();
+    driver_.reset();
+    DestroyGraphicsWindow(window_);
+  }
+
+  std::unique_ptr<Texture> SolidTexture(PixelFormat format, uint32_t pixel, int side = 4) {
+    auto texture = device_->CreateTexture(side, side, format);
+    int32_t pitch = 0;
+    uint8_t* texels = texture->Lock(&pitch);
+    const int bpp = BytesPerPixel(format);
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) std::memcpy(texels + y * pitch + x * bpp, &pixel, bpp);
+    }
+    texture->Unlock();
+    return texture;
+  }
+
+  // A quad over [x1, x2) x [y1, y2) as a triangle strip, texture 0..1.
+  void Quad(float x1, float y1, float x2, float y2, uint32_t diffuse, uint32_t specular = 0) {
+    Vertex* v =
+        reinterpret_cast<Vertex*>(vertices_->Lock(0, 4 * sizeof(Vertex), LockMode::Discard));
+    ASSERT_NE(v, nullptr);
+    v[0] = {x1, y1, 0, diffuse, specular, 0, 0, 0, 0};
+    v[1] = {x2, y1, 0, diffuse, specular, 1, 0, 1, 0};
+    v[2] = {x1, y2, 0, diffuse, specular, 0, 1, 0, 1};
+    v[3] = {x2, y2, 0, diffuse, specular, 1, 1, 1, 1};
+    vertices_->Unlock();
+    ASSERT_TRUE(device_->DrawPrimitive(PrimitiveKind::TriangleStrip, 0, 2));
+  }
+
+  std::vector<uint32_t> Read() {
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, h = 0;
+    EXPECT_TRUE(device_->ReadBackBuffer(&pixels, &w, &h));
+    EXPECT_EQ(w, kSize);
+    EXPECT_EQ(h, kSize);
+    return pixels;
+  }
+
+  // Every pixel inside [x1, x2) x [y1, y2) within `tolerance` of `inside`,
+  // every other pixel exactly `outside`.
+  ::testing::AssertionResult Matches(const std::string& name, int x1, int y1, int x2, int y2,
+                                     uint32_t inside, uint32_t outside, int tolerance = 2) {
+    const std::vector<uint32_t> pixels = Read();
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const uint32_t got = pixels[y * kSize + x];
+        const bool in = x >= x1 && x < x2 && y >= y1 && y < y2;
+        bool ok = true;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int d = std::abs(Channel(got, shift) - Channel(in ? inside : outside, shift));
+          if (d > (in ? tolerance : 0)) ok = false;
+        }
+        if (!ok) {
+          testing_support::SavePicture(name, pixels, kSize, kSize);
+          char text[160];
+          std::snprintf(text, sizeof text, "%s: pixel (%d, %d) is %08X, expected %08X",
+                        name.c_str(), x, y, got, in ? inside : outside);
+          return ::testing::AssertionFailure() << text;
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  DeviceWindow window_ = nullptr;
+  std::unique_ptr<GraphicsDriver> driver_;
+  std::unique_ptr<GraphicsDevice> device_;
+  std::unique_ptr<VertexBuffer> vertices_;
+};
+
+// What one stage-0 texture operation and blending give, channel by channel
+// in 0..255 (the fixed-function model the renderer was written for).
+double Op(int op, double texture, double diffuse) {
+  switch (op) {
+    case 2:
+      return texture;
+    case 3:
+      return diffuse;
+    case 4:
+      return texture * diffuse / 255.0;
+    case 7:
+      return std::min(255.0, texture + diffuse);
+  }
+  return texture;
+}
+
+double Factor(int blend, bool isSource, bool isAlpha, double srcChannel, double dstChannel,
+              double srcA, double dstA) {
+  switch (blend) {
+    case 1:
+      return 0;
+    case 2:
+      return 1;
+    case 3:
+      return srcChannel / 255.0;
+    case 4:
+      return 1 - srcChannel / 255.0;
+    case 5:
+      return srcA / 255.0;
+    case 6:
+      return 1 - srcA / 255.0;
+    case 7:
+      return dstA / 255.0;
+    case 8:
+      return 1 - dstA / 255.0;
+    case 9:
+      return dstChannel / 255.0;
+    case 10:
+      return 1 - dstChannel / 255.0;
+    case 11:
+      return isAlpha ? 1.0 : std::min(srcA / 255.0, 1 - dstA / 255.0);
+    case 12:
+      return isSource ? srcA / 255.0 : 1 - srcA / 255.0;
+    case 13:
+      return isSource ? 1 - srcA / 255.0 : srcA / 255.0;
+  }
+  return 1;
+}
+
+uint32_t Expected(int colourOp, int alphaOp, int blend, uint32_t texel, uint32_t diffuse,
+                  uint32_t specular, uint32_t background) {
+  double src[4];  // a, r, g, b
+  for (int i = 0; i < 4; ++i) {
+    const int shift = 24 - 8 * i;
+    const double t = Channel(texel, shift), d = Channel(diffuse, shift);
+    if (colourOp == 1) {
+      src[i] = d;
+    } else if (i == 0) {
+      src[i] = alphaOp == 1 ? d : Op(alphaOp, t, d);
+    } else {
+      src[i] = Op(colourOp, t, d);
+    }
+  }
+  for (int i = 1; i < 4; ++i) src[i] = std::min(255.0, src[i] + Channel(specular, 24 - 8 * i));
+  uint32_t out = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int shift = 24 - 8 * i;
+    double v = src[i];
+    if (blend != 0) {
+      const int s = blend & 15, d = blend >> 4;
+      const double dst = Channel(background, shift);
+      const double dstA = Channel(background, 24);
+      double fd = Factor(d, false, i == 0, src[i], dst, src[0], dstA);
+      if (s == 12) fd = 1 - src[0] / 255.0;
+      if (s == 13) fd = src[0] / 255.0;
+      v = std::min(255.0, src[i] * Factor(s, true, i == 0, src[i], dst, src[0], dstA) + dst * fd);
+    }
+    out |= static_cast<uint32_t>(v + 0.5) << shift;
+  }
+  return out;
+}
+
+TEST_F(OpenGLDevice, StageOperationsAndBlendsOnATexturedQuad) {
+  const uint32_t texel = 0xC0A06020, diffuse = 0x80FF8040, background = 0x60204080;
+  auto texture = SolidTexture(PixelFormat::A8R8G8B8, texel);
+  device_->SetTexture(0, texture.get());
+  const int ops[] = {1, 2, 3, 4, 7};
+  const int blends[] = {0x00, 0x65, 0x25, 0x22};
+  for (int colourOp : ops) {
+    for (int alphaOp : ops) {
+      for (int blend : blends) {
+        ASSERT_TRUE(device_->Clear(background));
+        device_->SetStageState(0, StageState::ColorOp, colourOp);
+        device_->SetStageState(0, StageState::AlphaOp, alphaOp);
+        device_->SetRenderState(RenderState::AlphaBlendEnable, blend != 0);
+        device_->SetRenderState(RenderState::SrcBlend, blend & 15);
+        device_->SetRenderState(RenderState::DestBlend, blend >> 4);
+        Quad(8, 8, 24, 20, diffuse);
+        char name[64];
+        std::snprintf(name, sizeof name, "ops_c%d_a%d_b%02x", colourOp, alphaOp, blend);
+        EXPECT_TRUE(Matches(name, 8, 8, 24, 20,
+                            Expected(colourOp, alphaOp, blend, texel, diffuse, 0, background),
+                            background));
+      }
+    }
+  }
+}
+
+TEST_F(OpenGLDevice, EveryBlendFactor) {
+  const uint32_t texel = 0xB0C08040, diffuse = 0xFFFFFFFF, background = 0x5080A0C0;
+  auto texture = SolidTexture(PixelFormat::A8R8G8B8, texel);
+  device_->SetTexture(0, texture.get());
+  device_->SetRenderState(RenderState::AlphaBlendEnable, 1);
+  for (int factor = 1; factor <= 13; ++factor) {
+    for (int blend : {0x60 | factor, factor << 4 | 5}) {
+      ASSERT_TRUE(device_->Clear(background));
+      device_->SetRenderState(RenderState::SrcBlend, blend & 15);
+      device_->SetRenderState(RenderState::DestBlend, blend >> 4);
+      Quad(4, 4, 28, 28, diffuse);
+      char name[32];
+      std::snprintf(name, sizeof name, "blend_%02x", blend);
+      EXPECT_TRUE(Matches(name, 4, 4, 28, 28, Expected(4, 4, blend, texel, diffuse, 0, background),
+                          background));
+    }
+  }
+}
+
+TEST_F(OpenGLDevice, SpecularIsAddedAfterTheStage) {
+  auto texture = SolidTexture(PixelFormat::A8R8G8B8, 0xFF406080);
+  device_->SetTexture(0, texture.get());
+  ASSERT_TRUE(device_->Clear(0xFF000000));
+  Quad(0, 0, 16, 16, 0xFF808080, 0x00302010);
+  device_->SetRenderState(RenderState::SpecularEnable, 0);
+  Quad(16, 0, 32, 16, 0xFF808080, 0x00302010);
+  const std::vector<uint32_t> pixels = Read();
+  const uint32_t lit = Expected(4, 4, 0, 0xFF406080, 0xFF808080, 0x00302010, 0);
+  const uint32_t plain = Expected(4, 4, 0, 0xFF406080, 0xFF808080, 0, 0);
+  for (int shift = 0; shift < 32; shift += 8) {
+    EXPECT_NEAR(Channel(pixels[8 * kSize + 8], shift), Channel(lit, shift), 2);
+    EXPECT_NEAR(Channel(pixels[8 * kSize + 24], shift), Channel(plain, shift), 2);
+  }
+}
+
+TEST_F(OpenGLDevice, WriteMaskKeepsMaskedChannels) {
+  ASSERT_TRUE(device_->Clear(0x11223344));
+  device_->SetStageState(0, StageState::ColorOp, 3);
+  device_->SetStageState(0, StageState::AlphaOp, 3);
+  device_->SetRenderState(RenderState::ColorWriteEnable, kWriteRed | kWriteAlpha);
+  Quad(2, 2, 30, 30, 0xFFAABBCC);
+  EXPECT_TRUE(Matches("write_mask", 2, 2, 30, 30, 0xFFAA3344, 0x11223344, 0));
+}
+
+TEST_F(OpenGLDevice, ViewportClipsAndClearsOnlyItsRectangle) {
+  ASSERT_TRUE(device_->Clear(0xFF000000));
+  device_->SetViewport({4, 6, 16, 10, 0.0f, 1.0f});
+  ASSERT_TRUE(device_->Clear(0xFF0000FF));
+  EXPECT_TRUE(Matches("viewport_clear", 4, 6, 20, 16, 0xFF0000FF, 0xFF000000, 0));
+  // A quad far larger than the viewport stays inside it.
+  device_->SetTransform(TransformKind::Projection, ScreenProjection(4, 6, 16, 10));
+  device_->SetStageState(0, StageState::ColorOp, 3);
+  device_->SetStageState(0, StageState::AlphaOp, 3);
+  Quad(-100, -100, 100, 100, 0xFF00FF00);
+  EXPECT_TRUE(Matches("viewport_clip", 4, 6, 20, 16, 0xFF00FF00, 0xFF000000, 0));
+}
+
+TEST_F(OpenGLDevice, TexelsMapOneToOneAtWholeCoordinates) {
+  auto texture = device_->CreateTexture(8, 8, PixelFormat::A8R8G8B8);
+  int32_t pitch = 0;
+  uint8_t* texels = texture->Lock(&pitch);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const uint32_t v = 0xFF000000u | static_cast<uint32_t>(x * 30) << 16 | y * 30u << 8;
+      std::memcpy(texels + y * pitch + x * 4, &v, 4);
+    }
+  }
+  texture->Unlock();
+  device_->SetTexture(0, texture.get());
+  device_->SetStageState(0, StageState::ColorOp, 2);
+  device_->SetStageState(0, StageState::AlphaOp, 2);
+  for (uint32_t filter : {1u, 2u}) {  // point and linear agree at texel centres
+    device_->SetSamplerState(0, SamplerState::MagFilter, filter);
+    device_->SetSamplerState(0, SamplerState::MinFilter, filter);
+    ASSERT_TRUE(device_->Clear(0xFF000000));
+    Quad(10, 12, 18, 20, 0xFFFFFFFF);
+    const std::vector<uint32_t> pixels = Read();
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const uint32_t want = 0xFF000000u | static_cast<uint32_t>(x * 30) << 16 | y * 30u << 8;
+        ASSERT_EQ(pixels[(12 + y) * kSize + 10 + x], want) << x << "," << y << " filter " << filter;
+      }
+    }
+  }
+}
+
+TEST_F(OpenGLDevice, SixteenBitAndOpaqueFormatsAreWidened) {
+  struct Case {
+    PixelFormat format;
+    uint32_t pixel;
+    uint32_t argb;
+  } cases[] = {
+      {PixelFormat::A4R4G4B4, 0x8F40, 0x88FF4400},
+      {PixelFormat::A1R5G5B5, 0x7C1F, 0x00FF00FF},
+      {PixelFormat::A1R5G5B5, 0xFC1F, 0xFFFF00FF},
+      {PixelFormat::R5G6B5, 0x07E0, 0xFF00FF00},
+      {PixelFormat::X1R5G5B5, 0x001F, 0xFF0000FF},
+      {PixelFormat::X8R8G8B8, 0x00123456, 0xFF123456},
+      {PixelFormat::R8G8B8, 0x00654321, 0xFF654321},
+  };
+  device_->SetStageState(0, StageState::ColorOp, 2);
+  device_->SetStageState(0, StageState::AlphaOp, 2);
+  for (const Case& c : cases) {
+    auto texture = SolidTexture(c.format, c.pixel);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(PixelToARGB(c.format, reinterpret_cast<const uint8_t*>(&c.pixel)), c.argb);
+    device_->SetTexture(0, texture.get());
+    ASSERT_TRUE(device_->Clear(0));
+    Quad(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_EQ(Read()[3 * kSize + 3], c.argb) << static_cast<int>(c.format);
+  }
+}
+
+TEST_F(OpenGLDevice, LineEndpoints) {
+  ASSERT_TRUE(device_->Clear(0xFF000000));
+  device_->SetStageState(0, StageState::ColorOp, 3);
+  device_->SetStageState(0, StageState::AlphaOp, 3);
+  Vertex* v = reinterpret_cast<Vertex*>(vertices_->Lock(0, 4 * sizeof(Vertex), LockMode::Discard));
+  v[0] = {4, 10, 0, 0xFFFFFFFF, 0, 0, 0, 0, 0};
+  v[1] = {20, 10, 0, 0xFFFFFFFF, 0, 0, 0, 0, 0};
+  v[2] = {6, 14, 0, 0xFFFFFFFF, 0, 0, 0, 0, 0};
+  v[3] = {6, 26, 0, 0xFFFFFFFF, 0, 0, 0, 0, 0};
+  vertices_->Unlock();
+  ASSERT_TRUE(device_->DrawPrimitive(PrimitiveKind::LineList, 0, 2));
+  const std::vector<uint32_t> pixels = Read();
+  int lit = 0, minX = kSize, maxX = -1, minY = kSize, maxY = -1;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (pixels[y * kSize + x] != 0xFFFFFFFF) continue;
+      ++lit;
+      if (y < 13) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+      } else {
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+    }
+  }
+  if (lit != 16 + 12) testing_support::SavePicture("lines", pixels, kSize, kSize);
+  EXPECT_EQ(lit, 16 + 12);
+  EXPECT_EQ(minX, 4);
+  EXPECT_EQ(maxX, 19);
+  EXPECT_EQ(minY, 14);
+  EXPECT_EQ(maxY, 25);
+}
+
+TEST_F(OpenGLDevice, IndexedQuadsFromABaseVertex) {
+  auto indices = device_->CreateIndexBuffer(12);
+  uint16_t* index = indices->Lock();
+  for (uint16_t q = 0; q < 2; ++q) {
+    const uint16_t quad[6] = {uint16_t(4 * q),     uint16_t(4 * q + 1), uint16_t(4 * q + 2),
+                              uint16_t(4 * q + 2), uint16_t(4 * q + 1), uint16_t(4 * q + 3)};
+    std::copy(quad, quad + 6, index + 6 * q);
+  }
+  indices->Unlock();
+  device_->SetIndices(indices.get());
+  device_->SetStageState(0, StageState::ColorOp, 3);
+  device_->SetStageState(0, StageState::AlphaOp, 3);
+  Vertex* v = reinterpret_cast<Vertex*>(vertices_->Lock(0, 12 * sizeof(Vertex), LockMode::Discard));
+  for (int i = 0; i < 4; ++i) v[i] = {0, 0, 0, 0xFFFF0000, 0, 0, 0, 0, 0};  // never drawn
+  const float corners[2][4] = {{2, 2, 10, 10}, {12, 2, 20, 10}};
+  for (int q = 0; q < 2; ++q) {
+    const float* c = corners[q];
+    v[4 + 4 * q + 0] = {c[0], c[1], 0, 0xFF00FF00, 0, 0, 0, 0, 0};
+    v[4 + 4 * q + 1] = {c[2], c[1], 0, 0xFF00FF00, 0, 0, 0, 0, 0};
+    v[4 + 4 * q + 2] = {c[0], c[3], 0, 0xFF00FF00, 0, 0, 0, 0, 0};
+    v[4 + 4 * q + 3] = {c[2], c[3], 0, 0xFF00FF00, 0, 0, 0, 0, 0};
+  }
+  vertices_->Unlock();
+  ASSERT_TRUE(device_->Clear(0xFF000000));
+  ASSERT_TRUE(device_->DrawIndexedPrimitive(PrimitiveKind::TriangleList, 4, 0, 8, 0, 4));
+  const std::vector<uint32_t> pixels = Read();
+  EXPECT_EQ(pixels[5 * kSize + 5], 0xFF00FF00u);
+  EXPECT_EQ(pixels[5 * kSize + 15], 0xFF00FF00u);
+  EXPECT_EQ(pixels[5 * kSize + 11], 0xFF000000u);
+  EXPECT_EQ(pixels[0], 0xFF000000u);
+}
+
+TEST_F(OpenGLDevice, LostDeviceDrawsNothingUntilReset) {
+  ASSERT_TRUE(device_->Clear(0xFF102030));
+  device_->SimulateStatus(DeviceStatus::Lost);
+  EXPECT_EQ(device_->TestCooperativeLevel(), DeviceStatus::Lost);
+  EXPECT_FALSE(device_->Clear(0xFFFFFFFF));
+  EXPECT_FALSE(device_->Present());
+  device_->EndScene();
+  EXPECT_FALSE(device_->Reset(device_->Params()));
+  device_->SimulateStatus(DeviceStatus::NotReset);
+  ASSERT_TRUE(device_->Reset(device_->Params()));
+  EXPECT_EQ(device_->TestCooperativeLevel(), DeviceStatus::Ok);
+  ASSERT_TRUE(device_->BeginScene());
+  EXPECT_TRUE(device_->Clear(0xFF405060));
+  EXPECT_EQ(Read()[0], 0xFF405060u);
+}
+
+TEST_F(OpenGLDevice, ResourcesDestroyedWhileBoundAreUnbound) {
+  auto texture = SolidTexture(PixelFormat::A8R8G8B8, 0xFF000000);
+  device_->SetTexture(0, texture.get());
+  texture.reset();
+  // A stage without a texture reads white: modulate shows the vertex colour.
+  ASSERT_TRUE(device_->Clear(0));
+  Quad(0, 0, 8, 8, 0xFF8040C0);
+  EXPECT_EQ(Read()[4 * kSize + 4], 0xFF8040C0u);
+  vertices_.reset();
+  EXPECT_FALSE(device_->DrawPrimitive(PrimitiveKind::TriangleStrip, 0, 2));
+}
+
+TEST(OpenGLDriver, AnswersCapabilitiesAndFormats) {
+  auto driver = CreateOpenGLDriver();
+  ASSERT_NE(driver, nullptr);
+  const DeviceCaps caps = driver->Caps();
+  EXPECT_GE(caps.maxTextureWidth, 512);
+  EXPECT_TRUE(caps.alphaTextures && caps.opModulate && caps.opAdd);
+  EXPECT_TRUE(driver->CheckTextureFormat(PixelFormat::X8R8G8B8, PixelFormat::A4R4G4B4));
+  EXPECT_FALSE(driver->CheckTextureFormat(PixelFormat::X8R8G8B8, PixelFormat::Unknown));
+  PresentParams params;
+  params.width = params.height = 8;
+  EXPECT_EQ(driver->CreateDevice(params), nullptr);  // no window
+}
+
+}  // namespace
+
+namespace {
+
+// The 2.1 path (for drivers without 3.3 core) compiles its shaders and draws
+// the same pixels.
+TEST(OpenGLLegacyContext, DrawsLikeTheCoreContext) {
+  setenv("QV_OPENGL_LEGACY", "1", 1);
+  DeviceWindow window = CreateGraphicsWindow("legacy", 16, 16, false);
+  ASSERT_NE(window, nullptr);
+  {
+    auto driver = CreateOpenGLDriver();
+    ASSERT_NE(driver, nullptr);
+    PresentParams params;
+    params.width = params.height = 16;
+    params.window = window;
+    auto device = driver->CreateDevice(params);
+    ASSERT_NE(device, nullptr);
+    auto vertices = device->CreateVertexBuffer(4, kFvf);
+    device->SetFvf(kFvf);
+    device->SetStreamSource(vertices.get(), sizeof(Vertex));
+    device->SetTransform(TransformKind::Projection, ScreenProjection(0, 0, 16, 16));
+    device->SetViewport({0, 0, 16, 16, 0.0f, 1.0f});
+    device->SetStageState(0, StageState::ColorOp, 3);
+    device->SetStageState(0, StageState::AlphaOp, 3);
+    device->SetRenderState(RenderState::ColorWriteEnable, 0xF);
+    ASSERT_TRUE(device->BeginScene());
+    ASSERT_TRUE(device->Clear(0xFF000000));
+    Vertex* v = reinterpret_cast<Vertex*>(vertices->Lock(0, 4 * sizeof(Vertex), LockMode::Discard));
+    v[0] = {4, 4, 0, 0xFF336699, 0, 0, 0, 0, 0};
+    v[1] = {12, 4, 0, 0xFF336699, 0, 0, 0, 0, 0};
+    v[2] = {4, 12, 0, 0xFF336699, 0, 0, 0, 0, 0};
+    v[3] = {12, 12, 0, 0xFF336699, 0, 0, 0, 0, 0};
+    vertices->Unlock();
+    ASSERT_TRUE(device->DrawPrimitive(PrimitiveKind::TriangleStrip, 0, 2));
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(device->ReadBackBuffer(&pixels, &w, &h));
+    EXPECT_EQ(pixels[4 * 16 + 4], 0xFF336699u);
+    EXPECT_EQ(pixels[11 * 16 + 11], 0xFF336699u);
+    EXPECT_EQ(pixels[12 * 16 + 12], 0xFF000000u);
+    EXPECT_EQ(pixels[3 * 16 + 4], 0xFF000000u);
+  }
+  DestroyGraphicsWindow(window);
+  unsetenv("QV_OPENGL_LEGACY");
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "support/png_image.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "support/test_support.h"
+
+namespace testing_support {
+
+bool WritePng(const std::string& path, const std::vector<uint32_t>& argb, int width, int height) {
+  if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) return false;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    rgba[i * 4 + 0] = static_cast<uint8_t>(argb[i] >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(argb[i] >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(argb[i]);
+    rgba[i * 4 + 3] = static_cast<uint8_t>(argb[i] >> 24);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  const std::string temp = path + ".tmp";
+  if (!png_image_write_to_file(&image, temp.c_str(), 0, rgba.data(), width * 4, nullptr)) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(temp, path, error);
+  return !error;
+}
+
+std::string SavePicture(const std::string& name, const std::vector<uint32_t>& argb, int width,
+                        int height) {
+  const std::string folder = TestRoot() + "/pictures";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::string path = folder + "/" + name + ".png";
+  if (!WritePng(path, argb, width, height)) return std::string();
+  std::printf("picture: %s\n", path.c_str());
+  return path;
+}
+
+}  // namespace testing_support
