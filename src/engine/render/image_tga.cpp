@@ -132,10 +132,17 @@ int cTGAImage::Load(char* data, int size) {
   MallocBuffer buffer;
   const uint8_t* first = nullptr;
   if (rle) {
+    // A packet gives at most 128 pixels, so a file too short for the size it
+    // claims is refused before the pixel buffer is allocated.
+    const size_t pixels = static_cast<size_t>(width) * height;
+    const size_t available = offset < static_cast<size_t>(size) ? size - offset : 0;
+    if ((pixels + 127) / 128 * (1 + static_cast<size_t>(bytes)) > available) {
+      LogPrintf("TGA run-length data too short for %d x %d pixels", width, height);
+      return 1;
+    }
     buffer.reset(static_cast<uint8_t*>(std::malloc(imageBytes)));
     if (!buffer) return 1;
-    if (!DecodeRle(h + offset, size > static_cast<int>(offset) ? size - offset : 0, buffer.get(),
-                   static_cast<size_t>(width) * height, bytes)) {
+    if (!DecodeRle(h + offset, available, buffer.get(), pixels, bytes)) {
       LogPrintf("TGA run-length data end before the image is complete");
       return 1;
     }

@@ -128,6 +128,10 @@ TEST(TgaImage, HostileHeadersFailCleanly) {
   Append(odd, {0, 0});
   Bytes empty = TgaHeader(2, 0, 5, 24, 0);
   const Bytes cut = TgaHeader(2, 1, 1, 24, 0);
+  Bytes rleBomb = TgaHeader(10, 4000, 4000, 32, 0);
+  Append(rleBomb, {0xFF, 1, 2, 3, 4, 0xFF, 1, 2, 3, 4});
+  Bytes tooWide = TgaHeader(2, 20000, 1, 8, 0);
+  Append(tooWide, Bytes(20000, 0));
   const Case cases[] = {{"larger than its file", bigger},
                         {"ID field past the end", idPastEnd},
                         {"colour map past the end", mapPastEnd},
@@ -136,12 +140,22 @@ TEST(TgaImage, HostileHeadersFailCleanly) {
                         {"no image data type", noImage},
                         {"12 bits per pixel", odd},
                         {"zero width", empty},
-                        {"header cut short", Bytes(cut.begin(), cut.begin() + 17)}};
+                        {"header cut short", Bytes(cut.begin(), cut.begin() + 17)},
+                        {"run-length data far too short for the size", rleBomb},
+                        {"wider than any image", tooWide}};
   for (const Case& c : cases) {
     cTGAImage image;
     EXPECT_EQ(LoadBytes(image, c.file), 1) << c.what;
     EXPECT_EQ(image.GetPixelSource().rows, nullptr) << c.what;
   }
+  // Above the pixel limit nothing is decoded.
+  const int64_t limit = GetImagePixelLimit();
+  SetImagePixelLimit(3);
+  cTGAImage limited;
+  EXPECT_EQ(LoadBytes(limited, BottomUp24()), 1);
+  SetImagePixelLimit(limit);
+  EXPECT_EQ(LoadBytes(limited, BottomUp24()), 0);
+
   // Every truncation of a plain file fails too.
   const Bytes whole = BottomUp24();
   for (size_t n = 0; n < whole.size(); ++n) {
