@@ -1,0 +1,9 @@
+// TGA images come from data folders and resource packs.
+#include "engine/render/image_tga.h"
+#include "image_fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  cTGAImage image;
+  image_fuzz::LoadAndCopy(image, data, size);
+  return 0;
+}
