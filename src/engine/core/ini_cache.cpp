@@ -86,8 +86,46 @@ const gIniKey* FindIniKey(const char* file, const char* section, const char* key
   return s ? s->FindKey(key) : nullptr;
 }
 
-const char* SkipLeadingQuote(const std::string& value) {
-  return value.c_str() + (!value.empty() && value[0] == '"' ? 1 : 0);
+template <class View>
+View SkipLeadingQuote(View value) {
+  if (!value.empty() && value[0] == '"') value.remove_prefix(1);
+  return value;
+}
+
+// The number parsers on texts that need not end in a 0.
+int ParseIniIntN(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  uint32_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+  }
+  return static_cast<int>(negative ? 0u - value : value);
+}
+
+float ParseIniFloatN(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  double whole = 0.0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    whole = whole * 10.0 + (text[i] - '0');
+  uint32_t fraction = 0;
+  uint32_t scale = 1;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (int digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+      if (digits < 9) {
+        fraction = fraction * 10u + static_cast<uint32_t>(text[i] - '0');
+        scale *= 10u;
+      }
+    }
+  }
+  const double value = whole + static_cast<double>(fraction) / scale;
+  return static_cast<float>(negative ? -value : value);
 }
 
 template <class S>
@@ -97,9 +135,9 @@ S WithoutLineBreaks(S text) {
   return text;
 }
 
-// The key a setter writes, with its section made when missing; null when the
-// key name is empty or there is no file.
-gIniKey* KeyToSet(gINI*& ini, const char* file, const char* section, const char* key) {
+// The section a setter writes, made when missing; null when the key name is
+// empty or there is no file.
+gIniSection* SectionToSet(gINI*& ini, const char* file, const char* section, const char* key) {
   if (!key || !*key) return nullptr;
   ini = GetOrLoadIni(file);
   if (!ini) return nullptr;
@@ -107,7 +145,7 @@ gIniKey* KeyToSet(gINI*& ini, const char* file, const char* section, const char*
   gIniSection* s = ini->FindSection(sectionName);
   if (!s) s = ini->AddSection(sectionName);
   ini->SetModified();
-  return &s->SetKey(WithoutLineBreaks(std::string(key)));
+  return s;
 }
 
 size_t SaveOrNote(gINI& ini) {
@@ -127,8 +165,8 @@ gINI* FindIni(const char* file) {
   if (!file) return nullptr;
   IniCacheState& s = State();
   const std::string_view name(file);
-  const int32_t slot = s.index.Find(name, IniNameHash(name), [&s](int32_t i) {
-    return std::string_view(s.files[static_cast<size_t>(i)]->GetFileName());
+  const int32_t slot = s.index.Find(IniNameHash(name), [&s, name](int32_t i) {
+    return IniNameEquals(s.files[static_cast<size_t>(i)]->GetFileName(), name);
   });
   return slot < 0 ? nullptr : s.files[static_cast<size_t>(slot)].get();
 }
@@ -161,9 +199,8 @@ const char16_t* GetIniWString(const char* file, const char* section, const char*
                               const char16_t* defaultValue) {
   const gIniKey* k = FindIniKey(file, section, key);
   if (!k) return defaultValue;
-  std::u16string_view value = k->GetValueW();
-  if (!value.empty() && value[0] == u'"') value.remove_prefix(1);
-  return CopyToRingW(value);
+  const std::u16string value = k->GetValueW();
+  return CopyToRingW(SkipLeadingQuote(std::u16string_view(value)));
 }
 
 const char16_t* GetIniUnsectionedWString(const char* file, const char* key) {
@@ -172,12 +209,12 @@ const char16_t* GetIniUnsectionedWString(const char* file, const char* key) {
 
 int GetIniInt(const char* file, const char* section, const char* key, int defaultValue) {
   const gIniKey* k = FindIniKey(file, section, key);
-  return k ? ParseIniInt(SkipLeadingQuote(k->GetValue())) : defaultValue;
+  return k ? ParseIniIntN(SkipLeadingQuote(k->GetValue())) : defaultValue;
 }
 
 float GetIniFloat(const char* file, const char* section, const char* key, float defaultValue) {
   const gIniKey* k = FindIniKey(file, section, key);
-  return k ? ParseIniFloat(SkipLeadingQuote(k->GetValue())) : defaultValue;
+  return k ? ParseIniFloatN(SkipLeadingQuote(k->GetValue())) : defaultValue;
 }
 
 const char16_t* GetIniText(const char* file, const char* section, const char* key,
@@ -195,7 +232,7 @@ size_t GetIniSectionNames(const char* file, char* buffer, size_t capacity) {
   size_t pos = 0;
   if (gINI* ini = GetOrLoadIni(file)) {
     for (const gIniSection* section : ini->SaveOrder()) {
-      const std::string& name = section->GetName();
+      const std::string_view name = section->GetName();
       if (pos + name.size() + 2 > capacity) break;
       std::memcpy(buffer + pos, name.data(), name.size());
       pos += name.size();
@@ -209,18 +246,20 @@ size_t GetIniSectionNames(const char* file, char* buffer, size_t capacity) {
 size_t SetIniString(const char* file, const char* section, const char* key, const char* value,
                     bool save) {
   gINI* ini = nullptr;
-  gIniKey* k = KeyToSet(ini, file, section, key);
-  if (!k) return 0;
-  k->SetValue(WithoutLineBreaks(std::string(value ? value : "")));
+  gIniSection* s = SectionToSet(ini, file, section, key);
+  if (!s) return 0;
+  s->SetValue(WithoutLineBreaks(std::string(key)),
+              WithoutLineBreaks(std::string(value ? value : "")));
   return save ? SaveOrNote(*ini) : 0;
 }
 
 size_t SetIniWString(const char* file, const char* section, const char* key, const char16_t* value,
                      bool save) {
   gINI* ini = nullptr;
-  gIniKey* k = KeyToSet(ini, file, section, key);
-  if (!k) return 0;
-  k->SetValueW(WithoutLineBreaks(std::u16string(value ? value : u"")));
+  gIniSection* s = SectionToSet(ini, file, section, key);
+  if (!s) return 0;
+  s->SetValueW(WithoutLineBreaks(std::string(key)),
+               WithoutLineBreaks(std::u16string(value ? value : u"")));
   return save ? SaveOrNote(*ini) : 0;
 }
 
@@ -263,35 +302,11 @@ size_t SaveIniIfLoaded(const char* file) {
 }
 
 int ParseIniInt(const char* text) {
-  if (!text) return 0;
-  while (*text == ' ' || *text == '\t') ++text;
-  bool negative = false;
-  if (*text == '-' || *text == '+') negative = *text++ == '-';
-  uint32_t value = 0;
-  while (*text >= '0' && *text <= '9') value = value * 10u + static_cast<uint32_t>(*text++ - '0');
-  return static_cast<int>(negative ? 0u - value : value);
+  return text ? ParseIniIntN(text) : 0;
 }
 
 float ParseIniFloat(const char* text) {
-  if (!text) return 0.0f;
-  while (*text == ' ' || *text == '\t') ++text;
-  bool negative = false;
-  if (*text == '-' || *text == '+') negative = *text++ == '-';
-  double whole = 0.0;
-  while (*text >= '0' && *text <= '9') whole = whole * 10.0 + (*text++ - '0');
-  uint32_t fraction = 0;
-  uint32_t scale = 1;
-  if (*text == '.') {
-    ++text;
-    for (int digits = 0; *text >= '0' && *text <= '9'; ++text, ++digits) {
-      if (digits < 9) {
-        fraction = fraction * 10u + static_cast<uint32_t>(*text - '0');
-        scale *= 10u;
-      }
-    }
-  }
-  const double value = whole + static_cast<double>(fraction) / scale;
-  return static_cast<float>(negative ? -value : value);
+  return text ? ParseIniFloatN(text) : 0.0f;
 }
 
 IniTranslateHook SetIniTranslateHook(IniTranslateHook hook) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/core/app_messages.h"
 #include "engine/core/ini_file_io.h"
@@ -59,21 +60,15 @@ void AppendUTF8Lenient(std::string& out, const char16_t* p, const char16_t* end)
   }
 }
 
-// Names are kept in UTF-8 whatever the file's encoding.
-std::string_view NameText(const char* b, const char* e, std::string&) {
-  return {b, static_cast<size_t>(e - b)};
-}
-std::string_view NameText(const char16_t* b, const char16_t* e, std::string& scratch) {
-  scratch.clear();
-  AppendUTF8Lenient(scratch, b, e);
-  return scratch;
+std::string Utf8Lenient(const char16_t* b, const char16_t* e) {
+  std::string out;
+  AppendUTF8Lenient(out, b, e);
+  return out;
 }
 
-void StoreValue(gIniKey& key, const char* b, const char* e) {
-  key.SetValue({b, static_cast<size_t>(e - b)});
-}
-void StoreValue(gIniKey& key, const char16_t* b, const char16_t* e) {
-  key.SetValueW({b, static_cast<size_t>(e - b)});
+// The key table hashes a key by its section and its name.
+uint32_t KeyHash(int32_t section, std::string_view name) {
+  return IniNameHash(name) ^ (static_cast<uint32_t>(section) * 0x9E3779B1u);
 }
 
 void ReportKeyWithoutValue(std::string_view name, const char*) {
@@ -89,30 +84,14 @@ void ReportKeyWithoutValue(std::string_view, const char16_t*) {
 // ---------------------------------------------------------------------------
 // gIniKey
 
-const std::string& gIniKey::GetValue() const {
-  if (narrow_.empty() && !wide_.empty()) {
-    AppendUTF8Lenient(narrow_, wide_.data(), wide_.data() + wide_.size());
-  }
-  return narrow_;
-}
-
-const std::u16string& gIniKey::GetValueW() const {
-  if (wide_.empty() && !narrow_.empty()) UTF8ToWideN(wide_, narrow_.data(), narrow_.size());
-  return wide_;
-}
-
-void gIniKey::SetValue(std::string_view value) {
-  narrow_.assign(value.data(), value.size());
-  wide_.clear();
-}
-
-void gIniKey::SetValueW(std::u16string_view value) {
-  wide_.assign(value.data(), value.size());
-  narrow_.clear();
+std::u16string gIniKey::GetValueW() const {
+  std::u16string out;
+  UTF8ToWideN(out, value_, valueSize_);
+  return out;
 }
 
 void gIniKey::Write(std::string& out) const {
-  out += name_;
+  out += GetName();
   out += '=';
   out += GetValue();
   out += "\r\n";
@@ -121,48 +100,148 @@ void gIniKey::Write(std::string& out) const {
 // ---------------------------------------------------------------------------
 // gIniSection
 
-gIniKey* gIniSection::FindKey(std::string_view name) {
-  const int32_t slot = index_.Find(name, IniNameHash(name), [this](int32_t s) {
-    return std::string_view(keys_[static_cast<size_t>(s)].GetName());
-  });
-  return slot < 0 ? nullptr : &keys_[static_cast<size_t>(slot)];
-}
-
 const gIniKey* gIniSection::FindKey(std::string_view name) const {
-  return const_cast<gIniSection*>(this)->FindKey(name);
+  const int32_t k = owner_->FindKey(id_, name, KeyHash(id_, name));
+  return k < 0 ? nullptr : &owner_->keys_[static_cast<size_t>(k)];
 }
 
 gIniKey& gIniSection::SetKey(std::string_view name) {
-  const uint32_t hash = IniNameHash(name);
-  const int32_t slot = index_.Find(name, hash, [this](int32_t s) {
-    return std::string_view(keys_[static_cast<size_t>(s)].GetName());
-  });
-  if (slot >= 0) {
-    gIniKey& key = keys_[static_cast<size_t>(slot)];
-    key.SetName(name);
-    return key;
+  const uint32_t hash = KeyHash(id_, name);
+  const int32_t k = owner_->FindKey(id_, name, hash);
+  if (k < 0) return owner_->AddKey(*this, owner_->arena_.Store(name), hash);
+  gIniKey& key = owner_->keys_[static_cast<size_t>(k)];
+  key.SetName(owner_->Replace(key.GetName(), name));
+  return key;
+}
+
+void gIniSection::SetValue(std::string_view key, std::string_view value) {
+  gIniKey& k = SetKey(key);
+  k.SetValue(owner_->Replace(k.GetValue(), value));
+}
+
+void gIniSection::SetValueW(std::string_view key, std::u16string_view value) {
+  gIniKey& k = SetKey(key);
+  k.SetValue(owner_->Replace(k.GetValue(), Utf8Lenient(value.data(), value.data() + value.size())));
+}
+
+std::vector<const gIniKey*> gIniSection::Keys() const {
+  std::vector<const gIniKey*> keys;
+  keys.reserve(keyCount_);
+  for (int32_t k = firstKey_; k >= 0; k = owner_->keys_[static_cast<size_t>(k)].nextInSection_) {
+    keys.push_back(&owner_->keys_[static_cast<size_t>(k)]);
   }
-  keys_.emplace_back(name);
-  index_.Add(hash);
-  return keys_.back();
+  return keys;
 }
 
 void gIniSection::Write(std::string& out) const {
   out += '[';
   out += name_;
   out += "]\r\n";
-  for (const gIniKey& key : keys_) key.Write(out);
+  for (int32_t k = firstKey_; k >= 0; k = owner_->keys_[static_cast<size_t>(k)].nextInSection_) {
+    owner_->keys_[static_cast<size_t>(k)].Write(out);
+  }
 }
 
 // ---------------------------------------------------------------------------
 // gINI
 
 void gINI::Clear() {
+  arena_.Clear();
   sections_.clear();
-  index_.Clear();
+  sectionCount_ = 0;
+  sectionIndex_.Clear();
   saveOrder_.clear();
+  keys_.clear();
+  keyBuckets_.assign(8, -1);
+  indexedSections_.clear();
+  indexedKeys_ = 0;
   modified_ = false;
   incomplete_ = false;
+}
+
+int32_t gINI::FindKey(int32_t section, std::string_view name, uint32_t hash) const {
+  if (!sections_[static_cast<size_t>(section)].indexed_) {
+    for (int32_t k = sections_[static_cast<size_t>(section)].firstKey_; k >= 0;) {
+      const gIniKey& key = keys_[static_cast<size_t>(k)];
+      if (key.hash_ == hash && IniNameEquals(key.GetName(), name)) return k;
+      k = key.nextInSection_;
+    }
+    return -1;
+  }
+  for (int32_t k = keyBuckets_[hash & (keyBuckets_.size() - 1)]; k >= 0;) {
+    const gIniKey& key = keys_[static_cast<size_t>(k)];
+    if (key.hash_ == hash && key.section_ == section && IniNameEquals(key.GetName(), name)) {
+      return k;
+    }
+    k = key.nextInChain_;
+  }
+  return -1;
+}
+
+void gINI::IndexKey(int32_t k) {
+  gIniKey& key = keys_[static_cast<size_t>(k)];
+  int32_t& head = keyBuckets_[key.hash_ & (keyBuckets_.size() - 1)];
+  key.nextInChain_ = head;
+  head = k;
+}
+
+gIniKey& gINI::AddKey(gIniSection& section, std::string_view storedName, uint32_t hash) {
+  const auto k = static_cast<int32_t>(keys_.size());
+  gIniKey& key = keys_.emplace_back();
+  key.SetName(storedName);
+  key.section_ = section.id_;
+  key.hash_ = hash;
+  if (section.lastKey_ >= 0) {
+    keys_[static_cast<size_t>(section.lastKey_)].nextInSection_ = k;
+  } else {
+    section.firstKey_ = k;
+  }
+  section.lastKey_ = k;
+  ++section.keyCount_;
+  if (section.indexed_) {
+    ++indexedKeys_;
+    // Load factor 1 reached: twice the buckets.
+    if (indexedKeys_ > keyBuckets_.size()) {
+      GrowKeyBuckets(indexedKeys_);
+    } else {
+      IndexKey(k);
+    }
+  } else if (section.keyCount_ > kKeysWithoutIndex) {
+    section.indexed_ = true;
+    indexedSections_.push_back(section.id_);
+    indexedKeys_ += section.keyCount_;
+    if (indexedKeys_ > keyBuckets_.size()) {
+      GrowKeyBuckets(indexedKeys_);
+    } else {
+      for (int32_t i = section.firstKey_; i >= 0;
+           i = keys_[static_cast<size_t>(i)].nextInSection_) {
+        IndexKey(i);
+      }
+    }
+  }
+  return keys_[static_cast<size_t>(k)];
+}
+
+void gINI::GrowKeyBuckets(size_t keys) {
+  size_t buckets = keyBuckets_.size();
+  while (buckets < keys) buckets *= 2;
+  keyBuckets_.assign(buckets, -1);
+  for (const int32_t s : indexedSections_) {
+    const gIniSection& section = sections_[static_cast<size_t>(s)];
+    if (section.removed_) continue;
+    for (int32_t i = section.firstKey_; i >= 0; i = keys_[static_cast<size_t>(i)].nextInSection_) {
+      IndexKey(i);
+    }
+  }
+}
+
+std::string_view gINI::Replace(std::string_view old, std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() > old.size()) return arena_.Store(text);
+  // The old text is this name's or value's own: overwrite it.
+  char* place = const_cast<char*>(old.data());
+  std::memmove(place, text.data(), text.size());
+  return {place, text.size()};
 }
 
 bool gINI::Load() {
@@ -201,18 +280,43 @@ bool gINI::LoadFromBytes(const char* data, size_t size) {
 }
 
 void gINI::ParseQVBuffer(const char* text, size_t size) {
-  if (text) ParseLines(text, size);
+  if (!text || size == 0) return;
+  // The names and values point into this copy of the text.
+  char* copy = arena_.Allocate(size, 1);
+  std::memcpy(copy, text, size);
+  ParseLines(copy, size);
 }
 
 void gINI::ParseQVBufferW(const char16_t* text, size_t count) {
   if (text) ParseLines(text, count);
 }
 
+namespace {
+
+// A name or value as the tables keep it: the UTF-8 text is already the file's
+// own copy; a UTF-16 one is converted into the arena.
+std::string_view Stored(IniTextArena&, const char* b, const char* e) {
+  return {b, static_cast<size_t>(e - b)};
+}
+std::string_view Stored(IniTextArena& arena, const char16_t* b, const char16_t* e) {
+  return arena.Store(Utf8Lenient(b, e));
+}
+
+// Room for the keys of a text, guessed from its "=" signs.
+size_t ExpectedKeys(const char* text, size_t size) {
+  return static_cast<size_t>(std::count(text, text + size, '=')) + 1;
+}
+size_t ExpectedKeys(const char16_t*, size_t count) {
+  return count / 16 + 1;
+}
+
+}  // namespace
+
 template <class Unit>
 void gINI::ParseLines(const Unit* p, size_t count) {
   const Unit* const end = p + count;
+  keys_.reserve(keys_.size() + ExpectedKeys(p, count));
   gIniSection* current = nullptr;
-  std::string scratch;
   while (true) {
     // Blanks, and with them the line ends of empty lines.
     while (p < end && (ClassOf(*p) & kBlank)) ++p;
@@ -238,15 +342,19 @@ void gINI::ParseLines(const Unit* p, size_t count) {
       while (nameBegin < nameEnd && (ClassOf(*nameBegin) & kBlank)) ++nameBegin;
       while (nameEnd > nameBegin && (ClassOf(nameEnd[-1]) & kBlank)) --nameEnd;
       if (close == keyEnd || nameBegin == nameEnd) {
-        InvalidHeader(NameText(keyBegin, keyEnd, scratch));
+        InvalidHeader(Stored(arena_, keyBegin, keyEnd));
         return;
       }
-      current = AddSection(NameText(nameBegin, nameEnd, scratch));
+      current = AddSection(Stored(arena_, nameBegin, nameEnd));
       continue;
     }
     if (!current) current = DefaultSectionForKeys();
-    const std::string_view name = NameText(keyBegin, keyEnd, scratch);
-    StoreValue(current->SetKey(name), valueBegin, valueEnd);
+    const std::string_view name = Stored(arena_, keyBegin, keyEnd);
+    const uint32_t hash = KeyHash(current->id_, name);
+    const int32_t found = FindKey(current->id_, name, hash);
+    gIniKey& key = found >= 0 ? keys_[static_cast<size_t>(found)] : AddKey(*current, name, hash);
+    key.SetName(name);
+    key.SetValue(Stored(arena_, valueBegin, valueEnd));
     if (valueBegin == valueEnd) ReportKeyWithoutValue(name, keyBegin);
   }
 }
@@ -269,9 +377,10 @@ gIniSection* gINI::AddSection(std::string_view name) {
   if (name.empty()) name = kIniDefaultSection;
   gIniSection* section = FindSection(name);
   if (!section) {
-    sections_.push_back(std::make_unique<gIniSection>(name));
-    index_.Add(IniNameHash(name));
-    section = sections_.back().get();
+    const auto id = static_cast<int32_t>(sections_.size());
+    section = &sections_.emplace_back(this, id, arena_.Store(name));
+    sectionIndex_.Add(IniNameHash(name));
+    ++sectionCount_;
   }
   saveOrder_.push_back(section);
   return section;
@@ -279,10 +388,11 @@ gIniSection* gINI::AddSection(std::string_view name) {
 
 gIniSection* gINI::FindSection(std::string_view name) {
   if (name.empty()) name = kIniDefaultSection;
-  const int32_t slot = index_.Find(name, IniNameHash(name), [this](int32_t s) {
-    return std::string_view(sections_[static_cast<size_t>(s)]->GetName());
+  const int32_t slot = sectionIndex_.Find(IniNameHash(name), [this, name](int32_t s) {
+    const gIniSection& section = sections_[static_cast<size_t>(s)];
+    return !section.removed_ && IniNameEquals(section.name_, name);
   });
-  return slot < 0 ? nullptr : sections_[static_cast<size_t>(slot)].get();
+  return slot < 0 ? nullptr : &sections_[static_cast<size_t>(slot)];
 }
 
 gIniSection* gINI::FindSection(const char* name) {
@@ -294,19 +404,14 @@ gIniSection* gINI::DefaultSectionForKeys() {
   return section ? section : AddSection(kIniDefaultSection);
 }
 
-void gINI::RebuildIndex() {
-  index_.Clear();
-  for (const auto& section : sections_) index_.Add(IniNameHash(section->GetName()));
-}
-
 bool gINI::RemoveSection(const char* name) {
   modified_ = true;
   gIniSection* section = FindSection(name);
   if (!section) return false;
+  // Its keys stay in the key table under its id, which no section has again.
+  section->removed_ = true;
+  --sectionCount_;
   saveOrder_.erase(std::remove(saveOrder_.begin(), saveOrder_.end(), section), saveOrder_.end());
-  sections_.erase(std::find_if(sections_.begin(), sections_.end(),
-                               [section](const auto& s) { return s.get() == section; }));
-  RebuildIndex();
   return true;
 }
 

@@ -19,66 +19,92 @@
 // Saving always writes UTF-8 with its byte-order mark and CR LF line ends.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/ini_name_index.h"
+#include "engine/core/ini_text_arena.h"
 
 inline constexpr const char* kIniDefaultSection = "qvengine_default_section";
 
+class gINI;
+
+// A key of a section. Its texts live in the file's arena; a pointer or
+// reference to a key stays valid until the next key is added to the file.
 class gIniKey {
  public:
-  explicit gIniKey(std::string_view name) : name_(name) {}
-
-  const std::string& GetName() const { return name_; }
-  // The narrow (UTF-8) value; made from the wide one when only that is set.
-  const std::string& GetValue() const;
-  // The wide (UTF-16) value; made from the narrow one when only that is set.
-  // Empty when the narrow value is not valid UTF-8.
-  const std::u16string& GetValueW() const;
-
-  void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
-  void SetValue(std::string_view value);
-  void SetValueW(std::u16string_view value);
-
+  std::string_view GetName() const { return {name_, nameSize_}; }
+  // The value as UTF-8. Values set or read as UTF-16 are kept in their UTF-8
+  // form (a lone surrogate, which has none, as U+FFFD).
+  std::string_view GetValue() const { return {value_, valueSize_}; }
+  // The value as UTF-16; empty when the UTF-8 text is not valid.
+  std::u16string GetValueW() const;
   // "name=value" and CR LF.
   void Write(std::string& out) const;
 
  private:
-  std::string name_;
-  mutable std::string narrow_;
-  mutable std::u16string wide_;
+  friend class gINI;
+  friend class gIniSection;
+
+  void SetName(std::string_view name) {
+    name_ = name.data();
+    nameSize_ = static_cast<uint32_t>(name.size());
+  }
+  void SetValue(std::string_view value) {
+    value_ = value.data();
+    valueSize_ = static_cast<uint32_t>(value.size());
+  }
+
+  // Kept small: a large file has hundreds of thousands of keys.
+  const char* name_ = nullptr;
+  const char* value_ = nullptr;
+  uint32_t nameSize_ = 0;
+  uint32_t valueSize_ = 0;
+  int32_t section_ = 0;
+  int32_t nextInSection_ = -1;
+  int32_t nextInChain_ = -1;
+  uint32_t hash_ = 0;
 };
 
 class gIniSection {
  public:
-  explicit gIniSection(std::string_view name) : name_(name) {}
+  gIniSection(gINI* owner, int32_t id, std::string_view name)
+      : owner_(owner), id_(id), name_(name) {}
 
-  const std::string& GetName() const { return name_; }
-  gIniKey* FindKey(std::string_view name);
+  std::string_view GetName() const { return name_; }
   const gIniKey* FindKey(std::string_view name) const;
   // The key of that name, added when missing; its stored name takes the
   // letter case given here.
   gIniKey& SetKey(std::string_view name);
+  // SetKey, then the value (UTF-8 or UTF-16).
+  void SetValue(std::string_view key, std::string_view value);
+  void SetValueW(std::string_view key, std::u16string_view value);
 
   // Keys in the order they were first added (the order they are saved in).
-  size_t KeyCount() const { return keys_.size(); }
-  const gIniKey& KeyAt(size_t i) const { return keys_[i]; }
+  size_t KeyCount() const { return keyCount_; }
+  std::vector<const gIniKey*> Keys() const;
 
   // "[name]" and CR LF, then every key.
   void Write(std::string& out) const;
 
  private:
-  std::string name_;
-  std::vector<gIniKey> keys_;
-  IniNameIndex index_;
+  friend class gINI;
+
+  gINI* owner_;
+  int32_t id_;
+  std::string_view name_;
+  int32_t firstKey_ = -1;
+  int32_t lastKey_ = -1;
+  uint32_t keyCount_ = 0;
+  bool indexed_ = false;  // its keys are in the file's key hash table
+  bool removed_ = false;
 };
 
 class gINI {
  public:
-  explicit gINI(std::string_view fileName) : fileName_(fileName) {}
+  explicit gINI(std::string_view fileName) : fileName_(fileName), keyBuckets_(8, -1) {}
   gINI(const gINI&) = delete;
   gINI& operator=(const gINI&) = delete;
 
@@ -119,23 +145,42 @@ class gINI {
   // hold the whole file: it is never saved over the file.
   bool IsIncomplete() const { return incomplete_; }
 
-  size_t SectionCount() const { return sections_.size(); }
+  size_t SectionCount() const { return sectionCount_; }
   const std::vector<gIniSection*>& SaveOrder() const { return saveOrder_; }
 
  private:
+  friend class gIniSection;
+
   // The line parser shared by the UTF-8 and the UTF-16 text.
   template <class Unit>
   void ParseLines(const Unit* text, size_t count);
   void Clear();
   gIniSection* DefaultSectionForKeys();
-  void RebuildIndex();
   // Reports an invalid header and marks the object incomplete.
   void InvalidHeader(std::string_view header);
 
+  int32_t FindKey(int32_t section, std::string_view name, uint32_t hash) const;
+  gIniKey& AddKey(gIniSection& section, std::string_view storedName, uint32_t hash);
+  void IndexKey(int32_t k);
+  // Doubles the buckets until there are at least `keys` of them.
+  void GrowKeyBuckets(size_t keys);
+  // Replaces a stored text, in place when the new one is not longer.
+  std::string_view Replace(std::string_view old, std::string_view text);
+
   std::string fileName_;
-  std::vector<std::unique_ptr<gIniSection>> sections_;
-  IniNameIndex index_;
+  IniTextArena arena_;
+  std::deque<gIniSection> sections_;  // removed ones stay, marked
+  size_t sectionCount_ = 0;
+  IniNameIndex sectionIndex_;
   std::vector<gIniSection*> saveOrder_;
+  // Every key of the file. A section's first keys are found by walking its
+  // list (they mostly lie side by side); a section that grows past that many
+  // keys enters the file's hash table keyed by section and name.
+  static constexpr uint32_t kKeysWithoutIndex = 16;
+  std::vector<gIniKey> keys_;
+  std::vector<int32_t> keyBuckets_;
+  std::vector<int32_t> indexedSections_;
+  size_t indexedKeys_ = 0;
   bool modified_ = false;
   bool incomplete_ = false;
 };

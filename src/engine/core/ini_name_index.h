@@ -20,11 +20,11 @@ class IniNameIndex {
  public:
   IniNameIndex() { Clear(); }
 
-  // The slot whose name (as `nameAt(slot)` gives it) equals `name`, or -1.
-  template <class NameAt>
-  int32_t Find(std::string_view name, uint32_t hash, NameAt nameAt) const {
+  // The first slot entered under `hash` for which `matches(slot)` holds, or -1.
+  template <class Matches>
+  int32_t Find(uint32_t hash, Matches matches) const {
     for (int32_t slot = heads_[hash & (heads_.size() - 1)]; slot >= 0; slot = next_[slot]) {
-      if (hashes_[slot] == hash && IniNameEquals(nameAt(slot), name)) return slot;
+      if (hashes_[slot] == hash && matches(slot)) return slot;
     }
     return -1;
   }

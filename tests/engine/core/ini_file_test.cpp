@@ -66,10 +66,10 @@ TEST(IniDialect, LineEndsAndRepeatedKeys) {
   ASSERT_TRUE(s);
   ASSERT_EQ(s->KeyCount(), 2u);
   // The last line wins, with its letter case.
-  EXPECT_EQ(s->KeyAt(0).GetName(), "A");
-  EXPECT_EQ(s->KeyAt(0).GetValue(), "3");
-  EXPECT_EQ(s->KeyAt(1).GetName(), "b");
-  EXPECT_EQ(s->KeyAt(1).GetValue(), "");
+  EXPECT_EQ(s->Keys()[0]->GetName(), "A");
+  EXPECT_EQ(s->Keys()[0]->GetValue(), "3");
+  EXPECT_EQ(s->Keys()[1]->GetName(), "b");
+  EXPECT_EQ(s->Keys()[1]->GetValue(), "");
 }
 
 TEST(IniDialect, SectionHeaders) {
@@ -131,7 +131,7 @@ TEST(IniDialect, RemoveSectionTakesEveryMentionOut) {
   EXPECT_FALSE(ini.RemoveSection("missing"));
   // The index still finds what is left, and a new section is added after it.
   EXPECT_TRUE(ini.FindSection("b"));
-  ini.AddSection("Main")->SetKey("c").SetValue("3");
+  ini.AddSection("Main")->SetValue("c", "3");
   EXPECT_EQ(ini.Serialize(), kBom + "[B]\r\nb=2\r\n[Main]\r\nc=3\r\n");
 }
 
@@ -155,6 +155,13 @@ TEST(IniDialect, ManySectionsAndKeysStayFindable) {
     }
   }
   EXPECT_FALSE(Key(ini, "Sec1", "Key40"));
+  // A section made anew under a removed one's name starts empty.
+  EXPECT_TRUE(ini.RemoveSection("sec5"));
+  gIniSection* again = ini.AddSection("Sec5");
+  EXPECT_FALSE(Key(ini, "Sec5", "Key1"));
+  for (int k = 0; k < 20; ++k) again->SetValue("n" + std::to_string(k), std::to_string(k));
+  EXPECT_EQ(Key(ini, "sec5", "N19")->GetValue(), "19");
+  EXPECT_EQ(Key(ini, "sec6", "key39")->GetValue(), std::to_string(6 * 39));
 }
 
 std::string Utf16LE(const std::u16string& text) {
@@ -236,15 +243,21 @@ TEST(IniEncoding, EmptyAndTruncatedInput) {
   }
 }
 
-TEST(IniKey, NarrowAndWideValuesFollowTheLastSet) {
-  gIniKey key("k");
-  key.SetValueW(u"\u0416");
-  EXPECT_EQ(key.GetValue(), "\xD0\x96");
-  key.SetValue("abc");
-  EXPECT_EQ(key.GetValueW(), u"abc");
-  key.SetValue("\xFF");  // not UTF-8: no wide form
-  EXPECT_EQ(key.GetValueW(), u"");
-  EXPECT_EQ(key.GetValue(), "\xFF");
+TEST(IniKey, ValuesFollowTheLastSet) {
+  gINI ini("t.ini");
+  Parse(ini, "[S]\nk=a long first value\nName=v\n");
+  gIniSection* s = ini.FindSection("S");
+  s->SetValueW("k", u"\u0416");
+  EXPECT_EQ(s->FindKey("k")->GetValue(), "\xD0\x96");
+  s->SetValue("K", "abc");  // shorter: written over the old text
+  EXPECT_EQ(s->FindKey("k")->GetValueW(), u"abc");
+  EXPECT_EQ(s->FindKey("k")->GetName(), "K");
+  s->SetValue("k", "\xFF");  // not UTF-8: no wide form
+  EXPECT_EQ(s->FindKey("k")->GetValueW(), u"");
+  EXPECT_EQ(s->FindKey("k")->GetValue(), "\xFF");
+  s->SetValue("k", std::string(100, 'z'));              // longer: stored anew
+  s->SetValue("name", s->FindKey("name")->GetValue());  // a value set from itself
+  EXPECT_EQ(ini.Serialize(), kBom + "[S]\r\nk=" + std::string(100, 'z') + "\r\nname=v\r\n");
 }
 
 }  // namespace
