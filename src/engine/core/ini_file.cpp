@@ -19,8 +19,8 @@ struct ClassTable {
   uint8_t cls[256] = {};
   constexpr ClassTable() {
     for (const int c : {' ', '\t', '\v', '\f'}) cls[c] = kBlank;
-    cls['\r'] = cls['\n'] = kBlank | kLineEnd;
-    cls['='] = kEquals;
+    cls[int{'\r'}] = cls[int{'\n'}] = kBlank | kLineEnd;
+    cls[int{'='}] = kEquals;
   }
 };
 constexpr ClassTable kClasses;

@@ -1,5 +1,7 @@
 #include "engine/core/ini_file_io.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "platform/atomic_file.h"
@@ -12,8 +14,10 @@ bool ReadIniFileBytes(std::string_view fileName, std::string& out) {
   if (!platform::IsRegularFile(path)) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  // Read to the end rather than trusting a size taken beforehand: the file
-  // may change between the two.
+  // Read to the end rather than trusting the size taken here: the file may
+  // change meanwhile. The size only saves regrowing the buffer.
+  struct stat st {};
+  if (fstat(fileno(file), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
   char chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) out.append(chunk, n);
