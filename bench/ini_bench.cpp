@@ -48,8 +48,14 @@ const std::string& BenchText() {
   return text;
 }
 
+// The same text behind the UTF-8 signature, as the engine's files are saved.
+const std::string& SignedBenchText() {
+  static const std::string text = "\xEF\xBB\xBF" + BenchText();
+  return text;
+}
+
 void BM_EngineIniParse(benchmark::State& state) {
-  const std::string bytes = "\xEF\xBB\xBF" + BenchText();
+  const std::string& bytes = SignedBenchText();
   for (auto _ : state) {
     gINI ini("bench.ini");
     ini.LoadFromBytes(bytes.data(), bytes.size());
@@ -57,7 +63,9 @@ void BM_EngineIniParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_EngineIniParse)->Unit(benchmark::kMillisecond);
+// The first parse in a process also pays for fresh memory pages (tens of MB
+// of tables for this file); the warm-up keeps that out of the steady figure.
+BENCHMARK(BM_EngineIniParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // Without a signature the text is first checked for valid UTF-8.
 void BM_EngineIniParseNoSignature(benchmark::State& state) {
@@ -69,7 +77,7 @@ void BM_EngineIniParseNoSignature(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_EngineIniParseNoSignature)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineIniParseNoSignature)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 int CountKey(void* user, const char*, const char*, const char*) {
   ++*static_cast<int64_t*>(user);
@@ -77,7 +85,7 @@ int CountKey(void* user, const char*, const char*, const char*) {
 }
 
 void BM_InihParse(benchmark::State& state) {
-  const std::string bytes = "\xEF\xBB\xBF" + BenchText();
+  const std::string& bytes = SignedBenchText();
   int64_t keys = 0;
   for (auto _ : state) {
     keys = 0;
@@ -87,7 +95,7 @@ void BM_InihParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
   state.counters["keys"] = static_cast<double>(keys);
 }
-BENCHMARK(BM_InihParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InihParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // A get on an already parsed file: the file, section and key lookups.
 void BM_GetIniInt(benchmark::State& state) {

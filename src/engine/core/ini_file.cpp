@@ -247,33 +247,43 @@ std::string_view gINI::Replace(std::string_view old, std::string_view text) {
 bool gINI::Load() {
   std::string bytes;
   ReadIniFileBytes(fileName_, bytes);
-  return LoadFromBytes(bytes.data(), bytes.size());
+  return LoadFromBytes(std::move(bytes));
 }
 
 bool gINI::LoadFromBytes(const char* data, size_t size) {
+  return LoadFromBytes(data ? std::string(data, size) : std::string());
+}
+
+bool gINI::LoadFromBytes(std::string&& bytes) {
   Clear();
-  const auto* u = reinterpret_cast<const unsigned char*>(data);
-  if (size == 0 || !data) {
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  if (size == 0) {
     VerbosePrintf(0, "Cannot load ini from file (%s)", fileName_.c_str());
     return false;
   }
   if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
     // Copied out: the bytes need not be aligned for 16-bit access.
     std::u16string wide((size - 2) / 2, u'\0');
-    std::memcpy(wide.data(), data + 2, wide.size() * sizeof(char16_t));
+    std::memcpy(wide.data(), bytes.data() + 2, wide.size() * sizeof(char16_t));
     ParseQVBufferW(wide.data(), wide.size());
-  } else if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
-    ParseQVBuffer(data + 3, size - 3);
   } else {
-    VerbosePrintf(1, "Performance warning: please use utf-8 or utf-16 files with signatures (%s)\n",
-                  fileName_.c_str());
-    if (UTF8IsValid(data, size)) {
-      ParseQVBuffer(data, size);
+    size_t skip = 0;
+    if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+      skip = 3;
     } else {
-      std::string utf8;
-      CP1251ToUTF8(utf8, data, size);
-      ParseQVBuffer(utf8.data(), utf8.size());
+      VerbosePrintf(1,
+                    "Performance warning: please use utf-8 or utf-16 files with signatures (%s)\n",
+                    fileName_.c_str());
+      if (!UTF8IsValid(bytes.data(), size)) {
+        std::string utf8;
+        CP1251ToUTF8(utf8, bytes.data(), size);
+        bytes.swap(utf8);
+      }
     }
+    // The names and values point into the text itself.
+    const size_t textSize = bytes.size() - skip;
+    ParseLines(arena_.Adopt(std::move(bytes)) + skip, textSize);
   }
   modified_ = false;
   return true;
@@ -282,7 +292,7 @@ bool gINI::LoadFromBytes(const char* data, size_t size) {
 void gINI::ParseQVBuffer(const char* text, size_t size) {
   if (!text || size == 0) return;
   // The names and values point into this copy of the text.
-  char* copy = arena_.Allocate(size, 1);
+  char* copy = arena_.Allocate(size);
   std::memcpy(copy, text, size);
   ParseLines(copy, size);
 }

@@ -117,6 +117,7 @@ class gINI {
   // Parses a whole file's bytes: byte-order mark, encoding, then the lines.
   // Replaces what the object held. False when there was nothing to parse.
   bool LoadFromBytes(const char* data, size_t size);
+  bool LoadFromBytes(std::string&& bytes);
   // Adds the lines of a UTF-8 / UTF-16 text to what the object holds.
   void ParseQVBuffer(const char* text, size_t size);
   void ParseQVBufferW(const char16_t* text, size_t count);

@@ -6,6 +6,7 @@
 // overwrite it in place.
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,13 +14,20 @@ class IniTextArena {
  public:
   // A copy of `text` that lives as long as the arena.
   std::string_view Store(std::string_view text);
-  // Room for `bytes` bytes aligned for `align` (a power of two, at most 16).
-  char* Allocate(size_t bytes, size_t align);
+  // Room for `bytes` bytes.
+  char* Allocate(size_t bytes);
+  // Takes a whole text over without copying it; returns where it now lies.
+  char* Adopt(std::string&& text);
   void Clear();
 
  private:
-  static constexpr size_t kBlockBytes = 64 * 1024;
+  // Blocks start small (most files are small) and double up to the largest.
+  static constexpr size_t kFirstBlockBytes = 1024;
+  static constexpr size_t kLargestBlockBytes = 64 * 1024;
   std::vector<std::unique_ptr<char[]>> blocks_;
+  // Held through pointers: a short text lives inside its string object.
+  std::vector<std::unique_ptr<std::string>> adopted_;
+  size_t nextBlockBytes_ = kFirstBlockBytes;
   char* free_ = nullptr;
   size_t left_ = 0;
 };
