@@ -17,7 +17,7 @@ struct LogState {
   FILE* stream = nullptr;
   bool enabled = false;
   LogClock clock = nullptr;
-  int verboseLevel = 0;
+  int verboseLevel = kVerboseLevelUnset;
   bool inVerbose = false;
 };
 

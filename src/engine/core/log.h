@@ -36,7 +36,10 @@ size_t FormatDebugLine(char* buffer, size_t size, const char* format, ...)
 // Prints to the standard output when the verbose level is at least `level`
 // and no VerbosePrintf is already printing. Returns the characters printed.
 int VerbosePrintf(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// The verbose level (QVEngine.ini [QVEngine] `verbose`, default 0).
+// The verbose level: QVEngine.ini [QVEngine] `verbose` once InitVerboseLevel
+// (player_store.h) has read it; until then kVerboseLevelUnset, and nothing
+// prints.
+inline constexpr int kVerboseLevelUnset = -12345;
 int GetVerboseLevel();
 void SetVerboseLevel(int level);
 

@@ -1,0 +1,58 @@
+#pragma once
+// The user's own files in the user-data folder: the players' values in
+// profile.ini, the high scores in scores.ini and the engine's verbosity in
+// QVEngine.ini. Paths come from InitSettingsPaths (settings.h).
+//
+// profile.ini holds one section per player, named by the player's name; a
+// value is stored under prefix + "_" + name (cut at 255 characters; a null
+// prefix gives a key that starts with "_"). Every player get and set does
+// nothing while no player is current.
+#include <cstddef>
+#include <string>
+
+// Null or empty: false. Otherwise the player becomes current and its
+// main_name key is written and saved at once.
+bool SetCurrentPlayer(const char* name);
+// The current player's name; empty when there is none.
+const std::string& GetCurrentPlayer();
+// Removes the player's section (saved at once); deleting the current player
+// (in any letter case) leaves no player current.
+void DeletePlayer(const char* name);
+
+// The key a player value is stored under.
+std::string PlayerValueKey(const char* prefix, const char* name);
+
+// False when no player is current (`out` untouched). A missing or empty value,
+// or one outside min..max, gives the default. Ints read as decimal (a text
+// that does not parse is 0); floats as standard decimals with exponents (a
+// value that is not a number is out of range).
+bool GetPlayerInt(const char* prefix, const char* name, int* out, int min, int max,
+                  int defaultValue);
+bool GetPlayerFloat(const char* prefix, const char* name, float* out, float min, float max,
+                    float defaultValue);
+// Copies the value (empty when missing) into the buffer: at most size - 1
+// bytes and a 0; size 0 writes nothing. Null when no player is current (the
+// buffer is untouched), else the buffer.
+char* GetPlayerString(const char* prefix, const char* name, char* buffer, size_t size);
+void SetPlayerInt(const char* prefix, const char* name, int value, bool save);
+void SetPlayerFloat(const char* prefix, const char* name, float value, bool save);
+void SetPlayerString(const char* prefix, const char* name, const char* value, bool save);
+void SaveProfileIfLoaded();
+
+int GetScoreInt(const char* section, const char* key, int* out, int defaultValue);
+// Copies at most capacity - 1 characters (and never more than 65,535), then a
+// 0. Returns the buffer.
+char16_t* GetScoreWString(const char* section, const char* key, char16_t* buffer, size_t capacity,
+                          const char16_t* defaultValue);
+void SetScoreInt(const char* section, const char* key, int value, bool save);
+void SetScoreWString(const char* section, const char* key, const char16_t* value, bool save);
+
+// Reads QVEngine.ini [QVEngine] verbose (default 0) into the verbose level of
+// the log, unless a level was set already. The read itself runs at level 1 so
+// that trouble with the file shows. The file is only read, never written.
+void InitVerboseLevel();
+// The user-data folder, "/" and "QVEngine.ini", built on first use (a lone
+// "/" before the name when the folder text is empty).
+const std::string& GetQVEngineIniPath();
+std::string MakeQVEngineIniPath(const std::string& userDataFolder);
+int GetQVEngineIniInt(const char* key, int defaultValue);

@@ -1,0 +1,38 @@
+#pragma once
+// Engine settings taken from layers of files: game.ini [section], then
+// game.ini [section_win] (one section per platform suffix), then the user's
+// profgame.ini [section]. A value comes from the last layer that has the key.
+// Callers that read game.ini by its plain name "game.ini" get no layering.
+#include <cstddef>
+#include <string>
+
+// Builds the per-user file paths (user-data folder, game.ini, profgame.ini,
+// profile.ini, scores.ini) and creates the user-data folder. Start-up calls
+// it before any settings call.
+void InitSettingsPaths();
+
+// The paths InitSettingsPaths built (empty before it ran).
+const std::string& GetUserDataPath();
+const std::string& GetGameIniPath();
+const std::string& GetProfGameIniPath();
+const std::string& GetProfileIniPath();
+const std::string& GetScoresIniPath();
+
+// "win" for index 0; null for every other index (the list ends there).
+const char* GetPlatformSuffix(int index);
+
+// game.ini [section] then [section_win]; the value also goes to `out` when
+// it is not null.
+int GetGameIniInt(const char* section, const char* key, int* out, int defaultValue);
+bool GetGameIniBool(const char* section, const char* key, bool* out, bool defaultValue);
+// The same for texts, copied into `buffer` (at most capacity - 1 bytes, and
+// never more than 65,534, then a 0). Returns the buffer.
+char* GetGameIniString(const char* section, const char* key, char* buffer, size_t capacity,
+                       const char* defaultValue);
+// The game.ini layers, then profgame.ini [section].
+int GetSettingInt(const char* section, const char* key, int* out, int defaultValue);
+char* GetSettingString(const char* section, const char* key, char* buffer, size_t capacity,
+                       const char* defaultValue);
+
+size_t SetProfGameInt(const char* section, const char* key, int value, bool save);
+size_t SetProfGameString(const char* section, const char* key, const char* value, bool save);
