@@ -8,6 +8,7 @@
 #include "engine/core/folders.h"
 #include "engine/core/language.h"
 #include "engine/core/log.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 
 namespace {
@@ -160,22 +161,14 @@ int cFileManagerImpl::SaveFile(const char* name, const void* buffer, int count) 
   // Pack entries cannot be written.
   if (InPack(path) && pack.Contains(PackKey(path).c_str())) return 0;
 
-  const std::string temp = path + ".tmp";
-  cFileUsual* file = folderReader.Open(temp.c_str(), kFileModeWrite);
-  if (!file) return 0;
-  const int written = count > 0 ? file->Write(buffer, count) : 0;
-  file->Flush();
-  file->Release();
-  const std::string from = platform::NativePath(temp);
-  const std::string to = platform::NativePath(path);
-  if (written != count || std::rename(from.c_str(), to.c_str()) != 0) {
+  // A temporary file beside the target, flushed to disk and renamed over it:
+  // a crash never leaves a half-written user file.
+  if (!platform::WriteFileAtomic(platform::NativePath(path), buffer, static_cast<size_t>(count))) {
     LogPrintf("File %s: could not be saved", name);
-    std::remove(from.c_str());
-    platform::InvalidatePathCache();
     return 0;
   }
   platform::InvalidatePathCache();
-  return written;
+  return count;
 }
 
 bool cFileManagerImpl::RemoveFile(const char* path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/ini_cache.h"
 #include "engine/core/text.h"
 #include "engine/core/utf.h"
 #include "platform/folders.h"
@@ -11,6 +12,7 @@
 namespace {
 
 struct FolderState {
+  bool settingsGiven = false;  // else game.ini [main] path and name
   std::u16string pathSetting;
   std::u16string nameSetting;
   std::optional<std::u16string> userData;
@@ -45,6 +47,10 @@ S BackslashesFor(S path) {
 // engine's form.
 std::u16string AppFolder(const std::string& root) {
   FolderState& s = State();
+  if (!s.settingsGiven) {
+    s.pathSetting = GetIniWString("game.ini", "main", "path", u"");
+    s.nameSetting = GetIniWString("game.ini", "main", "name", u"");
+  }
   std::u16string folder = JoinPathW(Widen(root), UserSubFolderName(s.pathSetting, s.nameSetting));
   folder = BackslashesFor(std::move(folder));
   CreateFolderTree(folder);
@@ -72,6 +78,7 @@ std::u16string UserSubFolderName(std::u16string_view path, std::u16string_view n
 }
 
 void SetUserFolderSettings(std::u16string_view path, std::u16string_view name) {
+  State().settingsGiven = true;
   State().pathSetting = path;
   State().nameSetting = name;
   ResetFolders();

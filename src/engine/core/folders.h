@@ -24,8 +24,8 @@ std::string GetTempFolder();
 // The user sub-folder: `path` when not empty, else `name` with every character
 // other than an ASCII letter or digit replaced by "_".
 std::u16string UserSubFolderName(std::u16string_view path, std::u16string_view name);
-// Start-up hands game.ini [main] `path` and `name` over before the first
-// folder request; until then both are empty.
+// The user sub-folder comes from game.ini [main] `path` and `name` (read on
+// the first folder request); this gives both values instead (tools, tests).
 void SetUserFolderSettings(std::u16string_view path, std::u16string_view name);
 // Forgets the folders worked out so far (the next request works them out
 // again); for tests and for a changed setting.

@@ -1,30 +1,25 @@
 #include "engine/core/ini_file_io.h"
 
-#include <sys/stat.h>
+#include <cstdlib>
+#include <string>
 
-#include <cstdio>
-
+#include "engine/core/file_manager.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 
 bool ReadIniFileBytes(std::string_view fileName, std::string& out) {
   out.clear();
   if (fileName.empty()) return false;
-  const std::string path = platform::NativePath(fileName);
-  if (!platform::IsRegularFile(path)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  // Read to the end rather than trusting the size taken here: the file may
-  // change meanwhile. The size only saves regrowing the buffer.
-  struct stat st {};
-  if (fstat(fileno(file), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) out.append(chunk, n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  if (!ok) out.clear();
-  return ok;
+  // Through the file manager: language overlay, resource pack, then the disk.
+  char* bytes = nullptr;
+  const int size = GetFileManager()->LoadFile(std::string(fileName).c_str(), &bytes);
+  if (size <= 0 || !bytes) {
+    std::free(bytes);
+    return false;
+  }
+  out.assign(bytes, static_cast<size_t>(size));
+  std::free(bytes);
+  return true;
 }
 
 bool SaveIniFileBytes(std::string_view fileName, std::string_view bytes) {

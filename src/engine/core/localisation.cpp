@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/file_manager.h"
+#include "engine/core/ini_cache.h"
 #include "engine/core/language.h"
 #include "engine/core/log.h"
 #include "engine/core/memory_zip.h"
@@ -84,8 +85,7 @@ bool ParseLocalisationSpreadsheet(const void* bytes, size_t size, const std::str
 }
 
 cLocalisationImpl::cLocalisationImpl() {
-  // game.ini [engine] LegacyTranslation, default 1, is read here once the
-  // settings reader is available.
+  gLegacyEnabled = GetIniInt("game.ini", "engine", "LegacyTranslation", 1) != 0;
   if (!gLegacyEnabled) DebugOutPrintf("Legacy translation.ini disabled!");
 }
 
@@ -153,7 +153,11 @@ int ReloadAfterPack() {
 }  // namespace
 
 cLocalisation* GetLocalisation() {
-  if (!cSingleton<cLocalisation>::PeekInstance()) SetResourcePackListener(ReloadAfterPack);
+  if (!cSingleton<cLocalisation>::PeekInstance()) {
+    SetResourcePackListener(ReloadAfterPack);
+    // Ini values that begin with "#" are keys of the localisation.
+    SetIniTranslateHook(TranslateW);
+  }
   return cSingleton<cLocalisation>::GetInstance<cLocalisationImpl>();
 }
 
@@ -161,12 +165,18 @@ bool IsLegacyTranslationEnabled() {
   return gLegacyEnabled;
 }
 
-const char* LegacyTranslate(const char*, const char* def) {
-  return def;
+namespace {
+constexpr const char* kLegacyFile = "data/translation.ini";
+}  // namespace
+
+const char* LegacyTranslate(const char* key, const char* def) {
+  if (!gLegacyEnabled) return def;
+  return GetIniString(kLegacyFile, nullptr, key, def);
 }
 
-const char16_t* LegacyTranslateW(const char*, const char16_t* def) {
-  return def;
+const char16_t* LegacyTranslateW(const char* key, const char16_t* def) {
+  if (!gLegacyEnabled) return def;
+  return GetIniWString(kLegacyFile, nullptr, key, def);
 }
 
 const char* Translate(const char* key, const char* def) {

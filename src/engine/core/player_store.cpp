@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/core/file_manager.h"
 #include "engine/core/folders.h"
 #include "engine/core/ini_cache.h"
 #include "engine/core/log.h"
@@ -175,6 +176,7 @@ int GetQVEngineIniInt(const char* key, int defaultValue) {
 }
 
 void InitVerboseLevel() {
+  GetFileManager();  // the first engine singleton: start-up relies on this order
   if (GetVerboseLevel() != kVerboseLevelUnset) return;
   SetVerboseLevel(1);
   SetVerboseLevel(GetQVEngineIniInt("verbose", 0));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -64,6 +65,18 @@ TEST(Folders, ClearFolderDeletesFilesAndKeepsSubfolders) {
   EXPECT_EQ(ListFolder(root), std::vector<std::string>{"sub"});
   EXPECT_TRUE(FileExists(root + "/sub/inner.txt"));
   ClearFolderUTF8(root + "/missing");  // nothing to do, nothing fails
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Folders, UserFolderNameComesFromGameIni) {
+  const std::string root = testing_support::MakeTempFolder("gameini");
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  WriteFile(root + "/game.ini", "[main]\r\nname=My Game!\r\n");
+  ResetFolders();
+  EXPECT_EQ(platform::NativePath(GetUserDataFolder()), Env("XDG_DATA_HOME") + "/My_Game_");
 }
 
 }  // namespace

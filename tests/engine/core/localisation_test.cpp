@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ini_cache.h"
 #include "engine/core/language.h"
 #include "engine/core/memory_zip.h"
 #include "support/test_support.h"
@@ -140,6 +141,48 @@ TEST(Localisation, LoadsFromDataFolderAndFollowsTheLanguage) {
   for (int i = 0; i < 3; ++i) loc->GetText("#play", nullptr);
   EXPECT_EQ(loc->GetText("#play", nullptr), first);
   DestroyAllSingletons();
+}
+
+}  // namespace
+
+namespace {
+
+class LegacyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = testing_support::MakeTempFolder("legacy");
+    ASSERT_EQ(chdir(root_.c_str()), 0);
+    testing_support::WriteFile(
+        root_ + "/data/localization.ods",
+        MakeOds(ContentXml({{"key", "c", "en"}, {"#in_table", "c", "From table"}})));
+    testing_support::WriteFile(root_ + "/data/translation.ini",
+                               "#old_key=Old text\r\n#in_table=Shadowed\r\n[Comics]\r\n"
+                               "#comic=Not before a section\r\n");
+  }
+  void TearDown() override {
+    DestroyAllSingletons();
+    ClearIniCache();
+  }
+  std::string root_;
+};
+
+TEST_F(LegacyTest, TranslationIniServesWhatTheSpreadsheetLacks) {
+  testing_support::WriteFile(root_ + "/game.ini", "[engine]\r\nLegacyTranslation=1\r\n");
+  SetLanguage("en");
+  EXPECT_STREQ(Translate("#in_table", "?"), "From table");
+  EXPECT_STREQ(Translate("#old_key", "?"), "Old text");
+  EXPECT_EQ(std::u16string(TranslateW("#old_key", u"?")), u"Old text");
+  EXPECT_STREQ(Translate("#comic", "default"), "default");  // only keys before any section
+  // Ini values that begin with "#" are shown through the localisation.
+  testing_support::WriteFile(root_ + "/data/menu.ini", "[Main]\r\ntext=#in_table\r\n");
+  EXPECT_EQ(std::u16string(GetIniText("data/menu.ini", "Main", "text", u"")), u"From table");
+}
+
+TEST_F(LegacyTest, DisabledLegacyLookupGivesTheDefault) {
+  testing_support::WriteFile(root_ + "/game.ini", "[engine]\r\nLegacyTranslation=0\r\n");
+  SetLanguage("en");
+  EXPECT_STREQ(Translate("#old_key", "default"), "default");
+  EXPECT_FALSE(IsLegacyTranslationEnabled());
 }
 
 }  // namespace
