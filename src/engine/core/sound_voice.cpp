@@ -1,6 +1,7 @@
 // Voices of the sound library: buffers, fills, start and stop, the service of
 // streamed sounds and fades. Every function here runs under the sound mutex.
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/core/sound_state.h"
@@ -283,7 +284,9 @@ void FadeStep(SoundEntry* entry, int elapsedMs) {
   SoundVariant* variant = entry->Current();
   if (!variant || !variant->reader) return;
   const int fadeTime = Sound().fadeTime;
-  entry->fadeTimer -= elapsedMs;
+  // The timer keeps counting down between fades; it stops short of the
+  // bottom of its range instead of wrapping over.
+  if (entry->fadeTimer > INT32_MIN + elapsedMs) entry->fadeTimer -= elapsedMs;
   const uint32_t dataSize = variant->reader->dataSize;
   const uint32_t rate = variant->reader->format.avgBytesPerSecond;
   // A stream without data or without a rate has no length to measure

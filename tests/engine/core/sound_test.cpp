@@ -612,9 +612,11 @@ TEST_F(SoundThreadTest, PlayFreeCyclesWhileTheThreadStreams) {
       sndFree(live.front());
       live.erase(live.begin());
     }
-    gNow += 10;  // the thread's passes come every 100 ms of this clock
+    // The clock runs ahead so that the thread's passes (every 100 ms of real
+    // time) find work; the main thread's own pass comes seldom.
+    gNow += 10;
     if (gDevice && cycle % 10 == 0) gDevice->Advance(100);
-    sndUpdate(false);
+    if (cycle % 100 == 0) sndUpdate(false);
     if (cycle % 50 == 0) std::this_thread::yield();
   }
   for (const std::thread::id& id : gFadeDoneThreads) EXPECT_EQ(id, std::this_thread::get_id());
