@@ -597,20 +597,48 @@ TEST_F(SoundThreadTest, PlayFreeCyclesWhileTheThreadStreams) {
   Put("data/music.wav", Wav(1, 44100, 16, Ramp16(44100)));
   Put("data/tone.ogg", EncodeOgg(22050, 1, 22050));
   Put("data/click.wav", Wav(1, 44100, 16, Ramp16(500)));
-  std::vector<SoundHandle> live;
   gFadeDone.clear();
   gFadeDoneThreads.clear();
-  for (int cycle = 0; cycle < 2000; ++cycle) {
-    const char* name = cycle % 3 == 0   ? "data/click.wav"
-                       : cycle % 3 == 1 ? "data/music.wav"
-                                        : "data/tone.ogg";
-    const SoundHandle sound = Load(name, cycle % 3 == 0 ? 0 : kSoundGroupMusic, cycle % 2 == 0);
-    if (cycle % 5 == 0) sndFade(sound, kFadeOutByTimer, &RecordFadeDone);
+  sndSetFadeTime(100);  // fades end within a pass or two
+  // Streams that the thread keeps feeding all along, while the main thread
+  // pauses, restarts, fades and re-levels them.
+  std::vector<SoundHandle> streams;
+  for (int i = 0; i < 6; ++i) {
+    streams.push_back(Load(i % 2 ? "data/tone.ogg" : "data/music.wav", kSoundGroupMusic, true));
+    sndPlaySound(streams.back(), -1);
+  }
+  std::vector<SoundHandle> live;
+  for (int cycle = 0; cycle < 3000; ++cycle) {
+    // Mostly short sounds made, played and freed; now and then a stream.
+    const bool stream = cycle % 20 == 0;
+    const SoundHandle sound = Load(stream ? "data/tone.ogg" : "data/click.wav",
+                                   stream ? kSoundGroupMusic : 0, cycle % 2 == 0);
+    if (stream) sndFade(sound, kFadeOutByTimer, &RecordFadeDone);
     sndPlaySound(sound, -1);
     live.push_back(sound);
     if (live.size() > 12) {
       sndFree(live.front());
       live.erase(live.begin());
+    }
+    const SoundHandle other = streams[static_cast<size_t>(cycle) % streams.size()];
+    switch (cycle % 7) {
+      case 0:
+        sndPauseSound(other);
+        break;
+      case 1:
+        sndPlaySound(other, -1);
+        break;
+      case 2:
+        sndSetVolume(other, static_cast<float>(cycle % 10) / 10.0f);
+        break;
+      case 3:
+        sndFade(other, kFadeInByTimer, &RecordFadeDone);
+        break;
+      case 4:
+        sndIsPlaying(other);
+        break;
+      default:
+        break;
     }
     // The clock runs ahead so that the thread's passes (every 100 ms of real
     // time) find work; the main thread's own pass comes seldom.
@@ -619,9 +647,12 @@ TEST_F(SoundThreadTest, PlayFreeCyclesWhileTheThreadStreams) {
     if (cycle % 100 == 0) sndUpdate(false);
     if (cycle % 50 == 0) std::this_thread::yield();
   }
+  sndUpdate(false);
+  EXPECT_FALSE(gFadeDone.empty());
   for (const std::thread::id& id : gFadeDoneThreads) EXPECT_EQ(id, std::this_thread::get_id());
   sndDone();
   EXPECT_FALSE(sndIsValid(live.back()));
+  EXPECT_FALSE(sndIsValid(streams.front()));
 }
 
 TEST_F(SoundThreadTest, FadeDoneFromAThreadPassRunsOnTheMainThread) {
