@@ -257,9 +257,10 @@ bool sndIsInited() {
 
 void sndCheckDevice() {
   SoundLibrary& lib = Sound();
+  if (!sndLoadLibrary()) return;
   {
     gSynchLock lock(lib.mutex);
-    if (!lib.libraryLoaded || lib.device) return;
+    if (lib.device) return;
   }
   // Opening the output may take a while; the streaming thread goes on
   // meanwhile (without a device its sounds advance silently).

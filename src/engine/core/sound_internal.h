@@ -113,8 +113,16 @@ void StartSound(SoundEntry* entry);
 void StopSound(SoundEntry* entry);
 bool IsPlayingNow(SoundEntry* entry);
 void HandleLostBuffer(SoundEntry* entry, SoundVariant& variant);
+// One service of a playing streamed entry. Input: the play cursor of its
+// buffer. Changes: played (from the cursor) and written (the ring refilled
+// from written up to the play position); without a device both advance by a
+// whole ring, so the end still comes. Then steps the fade by 100 ms.
 void ServiceSound(SoundEntry* entry);
-// Steps the fade by `elapsedMs`; see sndFade.
+// Steps a streamed entry's fade. Inputs: `elapsedMs` (subtracted from
+// fadeTimer), the fade time, played against the data size. Changes: the
+// buffer volume, the fade flags, playing (stopped at the end or after a
+// timed fade-out), the current variant (a new random pick at the end).
+// Output: a fade-done callback queued for the main thread when a fade ends.
 void FadeStep(SoundEntry* entry, int elapsedMs);
 // Picks the current variant at random (the library's own random state).
 void PickRandomVariant(SoundEntry* entry);
