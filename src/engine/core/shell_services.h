@@ -31,8 +31,9 @@ class IShellSound {
   virtual void PauseAll(bool /*active*/) {}
   virtual void DBGOut() {}
   virtual void CheckDevice() {}
-  // Services streamed sounds; `force` skips the 50 ms rate limit.
-  virtual void Update(int /*force*/) {}
+  // Services streamed sounds; `fromThread` is non-zero when the streaming
+  // thread calls (the main loop passes 0 and is held to one pass per 50 ms).
+  virtual void Update(int /*fromThread*/) {}
   virtual bool IsInited() { return false; }
 };
 
