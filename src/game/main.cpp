@@ -1,16 +1,11 @@
-// The game program. Until the application shell exists it starts the engine's
-// foundation only: folders, the temporary folder emptied, the log and the crash
-// handler, then ends.
-#include <cstdio>
+// The game program: hands the game's instance id to the engine's entry.
+#include "engine/core/app_main.h"
 
-#include "engine/core/folders.h"
-#include "engine/core/log.h"
+namespace {
+// The game's instance id: names its single-instance lock and raise channel.
+constexpr const char* kInstanceId = "3f0c9e21-5a7d-4b18-9c62-d04e7a1b85f3";
+}  // namespace
 
 int main() {
-  SetUserFolderSettings(u"", u"Game");
-  ClearFolderUTF8(GetTempFolder());
-  InitCrashDump("dump", "", "0.0");
-  std::printf("user data: %s\ntemporary: %s\n", GetUserDataFolder().c_str(),
-              GetTempFolder().c_str());
-  return 0;
+  return appWinMain(nullptr, nullptr, nullptr, 0, kInstanceId);
 }

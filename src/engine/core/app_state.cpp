@@ -11,3 +11,10 @@ AppState& gApp() {
 void ResetAppState() {
   gState = std::make_unique<AppState>();
 }
+
+int appIsActive() {
+  return gApp().active;
+}
+int appIsFullScreen() {
+  return gApp().fullScreen;
+}

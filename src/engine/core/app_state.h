@@ -46,5 +46,7 @@ struct AppState {
 };
 
 AppState& gApp();
+int appIsActive();
+int appIsFullScreen();
 // Back to the state at program start (tests).
 void ResetAppState();

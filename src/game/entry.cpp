@@ -1,0 +1,32 @@
+// The game's side of the engine contract. Until the game's own screens exist
+// this entry keeps to the contract with the least: the version handshake and
+// graphics at init, a frame that draws the empty logical screen, and done.
+#include "engine/core/app_state.h"
+#include "engine/core/app_timer.h"
+#include "engine/core/app_version.h"
+#include "engine/core/game_contract.h"
+#include "engine/render/graphics.h"
+#include "engine/render/shell_link.h"
+
+void GameInit() {
+  appQVEngineInit(QVENGINE_VERSION);
+  SetEngineOption(0);
+  grLinkApplicationShell();
+  grInit(1024, 768, 32, (appIsFullScreen() & 1) != 0, 0, nullptr);
+}
+
+int GameFrame() {
+  GetFrameTimeMs();
+  if (grBeginFrame()) grEndFrame(nullptr, nullptr);
+  return 0;
+}
+
+void GameMessage(uint32_t, uint64_t, int64_t) {}
+
+void GameDone() {
+  grDone(false);
+}
+
+int GameSetupHook() {
+  return 0;
+}

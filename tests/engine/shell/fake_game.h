@@ -1,0 +1,23 @@
+#pragma once
+// A game for driving the engine in tests: it records what the engine calls.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct FakeGame {
+  int inits = 0;
+  int frames = 0;
+  int dones = 0;
+  int setupHooks = 0;
+  struct Message {
+    uint32_t message;
+    uint64_t wParam;
+    int64_t lParam;
+  };
+  std::vector<Message> messages;
+  // Called each frame with the frame number (from 1); its result is the
+  // frame's result (non-zero closes the window).
+  std::function<int(int frame)> onFrame = [](int) { return 1; };
+};
+
+FakeGame& TheFakeGame();

@@ -1,0 +1,127 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/app_main.h"
+#include "engine/core/app_state.h"
+#include "engine/core/folders.h"
+#include "engine/core/ini_cache.h"
+#include "fake_game.h"
+#include "platform/folders.h"
+#include "platform/input_codes.h"
+#include "platform/instance_lock.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+constexpr const char* kId = "3f0c9e21-5a7d-4b18-9c62-d04e7a1b85f3";
+
+class ShellTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = testing_support::MakeTempFolder("work");
+    ASSERT_EQ(chdir(root_.c_str()), 0);
+    ResetAppState();
+    TheFakeGame() = FakeGame();
+  }
+  void WriteGameIni(const std::string& main) {
+    WriteFile(root_ + "/game.ini", "[main]\r\n" + main + "[SupportedLanguages]\r\nen=en\r\n");
+  }
+  std::string ProfGame(const char* folderName) {
+    return ReadFile(std::string(getenv("XDG_DATA_HOME")) + "/" + folderName + "/profgame.ini");
+  }
+  std::string root_;
+};
+
+TEST_F(ShellTest, WithoutNameThereIsNoWindowButInitAndDoneRun) {
+  WriteGameIni("log=0\r\n");
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  const FakeGame& game = TheFakeGame();
+  EXPECT_EQ(game.inits, 1);
+  EXPECT_EQ(game.setupHooks, 1);
+  EXPECT_EQ(game.frames, 0);
+  EXPECT_EQ(game.dones, 1);
+  EXPECT_EQ(gApp().window, nullptr);
+}
+
+TEST_F(ShellTest, FramesRunUntilOneAsksToCloseThenGeometryIsSaved) {
+  WriteGameIni("name=My Game!\r\nxs=640\r\nys=480\r\nx=-1\r\ny=20\r\n");
+  TheFakeGame().onFrame = [](int frame) { return frame == 5 ? 1 : 0; };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(TheFakeGame().frames, 5);
+  EXPECT_EQ(TheFakeGame().dones, 1);
+  const std::string saved = ProfGame("My_Game_");
+  for (const char* key : {"FullScreen=0", "xs=640", "ys=480", "y=", "x="}) {
+    EXPECT_NE(saved.find(key), std::string::npos) << key << " in\n" << saved;
+  }
+}
+
+TEST_F(ShellTest, PushedEventsReachTheGame) {
+  WriteGameIni("name=Events\r\nxs=640\r\nys=480\r\n");
+  TheFakeGame().onFrame = [](int frame) {
+    if (frame == 1) {
+      SDL_Event key{};
+      key.type = SDL_KEYDOWN;
+      key.key.keysym.sym = SDLK_F8;
+      key.key.keysym.scancode = SDL_SCANCODE_F8;
+      SDL_PushEvent(&key);
+      SDL_Event text{};
+      text.type = SDL_TEXTINPUT;
+      SDL_strlcpy(text.text.text, "q", sizeof text.text.text);
+      SDL_PushEvent(&text);
+    }
+    return frame >= 3 ? 1 : 0;
+  };
+  ASSERT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  bool keyDown = false, character = false;
+  for (const auto& m : TheFakeGame().messages) {
+    keyDown |= m.message == platform::kMsgKeyDown && m.wParam == 119;
+    character |= m.message == platform::kMsgChar && m.wParam == 'q';
+  }
+  EXPECT_TRUE(keyDown);
+  EXPECT_TRUE(character);
+}
+
+TEST_F(ShellTest, SecondStartEndsAtOnceWhileTheFirstHoldsTheLock) {
+  WriteGameIni("name=Twice\r\n");
+  platform::InstanceLock first;
+  ASSERT_TRUE(first.TryAcquire(platform::LocalAppDataFolder(), kId));
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(TheFakeGame().inits, 0);
+  EXPECT_EQ(TheFakeGame().dones, 0);
+}
+
+// SIGTERM reaches the loop as a quit request: the shutdown runs in order and
+// the process ends with status 0.
+TEST_F(ShellTest, TerminationSignalShutsDownInOrder) {
+  WriteGameIni("name=Signal\r\nxs=320\r\nys=240\r\n");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    TheFakeGame().onFrame = [](int) {
+      SDL_Delay(5);
+      return 0;
+    };
+    const int result = appWinMain(nullptr, nullptr, nullptr, 0, kId);
+    _exit(result == 0 && TheFakeGame().dones == 1 ? 0 : 3);
+  }
+  // Wait for the window's settings file to appear? It is written at the end;
+  // wait instead until the child has run a while.
+  usleep(1500 * 1000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(ProfGame("Signal").find("xs=320"), std::string::npos);
+}
+
+}  // namespace
