@@ -168,6 +168,13 @@ TEST_F(Textures, LibraryNamesAliasAndCountInOrder) {
   TextureLibForEach([&](CBaseTexture* t) { order.push_back(t); });
   EXPECT_EQ(order, (std::vector<CBaseTexture*>{a, atlases[0], atlases[1], atlases[2]}));
   EXPECT_FALSE(TextureLibAdd("DATA\\UI\\back.png", atlases[0]));  // already in
+  // A texture made elsewhere gets its device texture and the next generated
+  // name; one the device refuses is deleted.
+  CBaseTexture* attached = AttachDeviceTexture(new CBaseTexture(16, 16, Alpha()));
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(TextureLibFind("3"), attached);
+  EXPECT_EQ(AttachDeviceTexture(new CBaseTexture(12, 16, Alpha())), nullptr);
+  EXPECT_TRUE(TextureLibRemove(attached));
 
   // A texture a piece still uses is not deleted.
   std::vector<SpriteFrame> frames;
