@@ -1,5 +1,6 @@
 #pragma once
-// Growable pointer array, singly linked list of owned items, and a byte buffer.
+// Growable pointer array, singly linked list of owned items, intrusive doubly
+// linked list, and a byte buffer.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,82 @@ class gSList {
 
  private:
   Node* head_ = nullptr;
+};
+
+// Intrusive doubly linked list: an item derives from gDblListItem<T> and is
+// linked into at most one list, which does not own it. An item unlinks itself
+// when destroyed, so a list never holds a dead item.
+template <class T>
+class gDblList;
+
+template <class T>
+class gDblListItem {
+ public:
+  gDblListItem() = default;
+  gDblListItem(const gDblListItem&) = delete;
+  gDblListItem& operator=(const gDblListItem&) = delete;
+  ~gDblListItem() {
+    if (list_) list_->Remove(static_cast<T*>(this));
+  }
+  T* Next() const { return next_; }
+  T* Prev() const { return prev_; }
+  bool IsLinked() const { return list_ != nullptr; }
+
+ private:
+  friend class gDblList<T>;
+  gDblList<T>* list_ = nullptr;
+  T* prev_ = nullptr;
+  T* next_ = nullptr;
+};
+
+template <class T>
+class gDblList {
+ public:
+  gDblList() = default;
+  gDblList(const gDblList&) = delete;
+  gDblList& operator=(const gDblList&) = delete;
+  ~gDblList() {
+    while (head_) Remove(head_);
+  }
+
+  T* Head() const { return head_; }
+  T* Tail() const { return tail_; }
+  int32_t Count() const { return count_; }
+
+  // Links the item at the tail, first unlinking it from wherever it is.
+  void PushBack(T* item) {
+    gDblListItem<T>* link = item;
+    if (link->list_) link->list_->Remove(item);
+    link->list_ = this;
+    link->prev_ = tail_;
+    link->next_ = nullptr;
+    if (tail_)
+      static_cast<gDblListItem<T>*>(tail_)->next_ = item;
+    else
+      head_ = item;
+    tail_ = item;
+    ++count_;
+  }
+  void Remove(T* item) {
+    gDblListItem<T>* link = item;
+    if (link->list_ != this) return;
+    if (link->prev_)
+      static_cast<gDblListItem<T>*>(link->prev_)->next_ = link->next_;
+    else
+      head_ = link->next_;
+    if (link->next_)
+      static_cast<gDblListItem<T>*>(link->next_)->prev_ = link->prev_;
+    else
+      tail_ = link->prev_;
+    link->list_ = nullptr;
+    link->prev_ = link->next_ = nullptr;
+    --count_;
+  }
+
+ private:
+  T* head_ = nullptr;
+  T* tail_ = nullptr;
+  int32_t count_ = 0;
 };
 
 // Owned bytes and their count.

@@ -246,11 +246,11 @@ void grSetDriverFactory(GraphicsDriverFactory factory) {
 
 bool CBackBuffer::Restore() {
   if (!device_) return false;
-  colour_ = device_->GetRenderTarget();
-  depth_ = device_->GetDepthStencilSurface();
-  width_ = colour_ ? colour_->Width() : 0;
-  height_ = colour_ ? colour_->Height() : 0;
-  return colour_ != nullptr;
+  colour_ = std::make_unique<CSurfaceTexture>(device_->GetRenderTarget());
+  depth_ = std::make_unique<CSurfaceTexture>(device_->GetDepthStencilSurface());
+  width_ = colour_->Width();
+  height_ = colour_->Height();
+  return colour_->Surface() != nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct PixelLayout {
-  int bytesPerPixel;
-  uint8_t bitsR, bitsG, bitsB, bitsA;
-  uint8_t shiftR, shiftG, shiftB, shiftA;
+  int bytesPerPixel = 0;
+  uint8_t bitsR = 0, bitsG = 0, bitsB = 0, bitsA = 0;
+  uint8_t shiftR = 0, shiftG = 0, shiftB = 0, shiftA = 0;
 };
 
 // The texture formats the device may choose.

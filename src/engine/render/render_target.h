@@ -5,48 +5,45 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/render/managed_resource.h"
+#include "engine/render/texture.h"
 #include "platform/graphics_device.h"
 
-class CRenderTarget {
+class CRenderTarget : public gManagedResource {
  public:
-  virtual ~CRenderTarget() = default;
   virtual int32_t Width() const = 0;
   virtual int32_t Height() const = 0;
   virtual platform::Surface* ColourSurface() = 0;
   virtual platform::Surface* DepthSurface() = 0;
-  // Creates the device objects; the result becomes the loaded flag.
-  virtual bool Restore() = 0;
-  virtual void Unload() = 0;
-
-  bool IsLoaded() const { return loaded_; }
-  void LoadIfNeeded() {
-    if (!loaded_) loaded_ = Restore();
-  }
-  void UnloadIfLoaded() {
-    if (loaded_) Unload();
-    loaded_ = false;
-  }
-
- private:
-  bool loaded_ = false;
 };
 
+// The device's back buffer, its colour and depth surfaces each wrapped in a
+// surface texture. The renderer loads and unloads it directly (it is not in
+// the managed-resource registry).
 class CBackBuffer final : public CRenderTarget {
  public:
   explicit CBackBuffer(platform::GraphicsDevice* device) : device_(device) {}
+  ~CBackBuffer() override { Unload(); }
   void SetDevice(platform::GraphicsDevice* device) { device_ = device; }
   int32_t Width() const override { return width_; }
   int32_t Height() const override { return height_; }
-  platform::Surface* ColourSurface() override { return colour_.get(); }
-  platform::Surface* DepthSurface() override { return depth_.get(); }
+  platform::Surface* ColourSurface() override { return colour_ ? colour_->Surface() : nullptr; }
+  platform::Surface* DepthSurface() override { return depth_ ? depth_->Surface() : nullptr; }
+  CSurfaceTexture* ColourTexture() const { return colour_.get(); }
+  CSurfaceTexture* DepthTexture() const { return depth_.get(); }
   bool Restore() override;
   void Unload() override {
+    if (colour_) colour_->ReleaseDeviceObject();
+    if (depth_) depth_->ReleaseDeviceObject();
     colour_.reset();
     depth_.reset();
   }
 
+ protected:
+  void OnLastRelease() override { UnloadIfLoaded(); }
+
  private:
   platform::GraphicsDevice* device_;
   int32_t width_ = 0, height_ = 0;
-  std::unique_ptr<platform::Surface> colour_, depth_;
+  std::unique_ptr<CSurfaceTexture> colour_, depth_;
 };

@@ -6,19 +6,14 @@ using platform::PixelFormat;
 
 struct Known {
   PixelFormat format;
-  uint8_t bits[4];    // r g b a
-  uint8_t shifts[4];  // r g b a
-  int32_t bytes;
+  const PixelLayout* layout;
 };
 
 constexpr Known kKnown[] = {
-    {PixelFormat::A8R8G8B8, {8, 8, 8, 8}, {16, 8, 0, 24}, 4},
-    {PixelFormat::X8R8G8B8, {8, 8, 8, 0}, {16, 8, 0, 0}, 4},
-    {PixelFormat::R8G8B8, {8, 8, 8, 0}, {16, 8, 0, 0}, 3},
-    {PixelFormat::A4R4G4B4, {4, 4, 4, 4}, {8, 4, 0, 12}, 2},
-    {PixelFormat::A1R5G5B5, {5, 5, 5, 1}, {10, 5, 0, 15}, 2},
-    {PixelFormat::X1R5G5B5, {5, 5, 5, 0}, {10, 5, 0, 0}, 2},
-    {PixelFormat::R5G6B5, {5, 6, 5, 0}, {11, 5, 0, 0}, 2},
+    {PixelFormat::A8R8G8B8, &kLayoutA8R8G8B8}, {PixelFormat::X8R8G8B8, &kLayoutX8R8G8B8},
+    {PixelFormat::R8G8B8, &kLayoutR8G8B8},     {PixelFormat::A4R4G4B4, &kLayoutA4R4G4B4},
+    {PixelFormat::A1R5G5B5, &kLayoutA1R5G5B5}, {PixelFormat::X1R5G5B5, &kLayoutX1R5G5B5},
+    {PixelFormat::R5G6B5, &kLayoutR5G6B5},
 };
 
 enum Slot : unsigned { kOpaque = 1, kAlpha = 2, kOneBit = 4 };
@@ -46,16 +41,8 @@ TextureFormat DescribeTextureFormat(PixelFormat format) {
   TextureFormat out;
   for (const Known& k : kKnown) {
     if (k.format != format) continue;
+    static_cast<PixelLayout&>(out) = *k.layout;
     out.format = static_cast<int32_t>(format);
-    out.bitsR = k.bits[0];
-    out.bitsG = k.bits[1];
-    out.bitsB = k.bits[2];
-    out.bitsA = k.bits[3];
-    out.shiftR = k.shifts[0];
-    out.shiftG = k.shifts[1];
-    out.shiftB = k.shifts[2];
-    out.shiftA = k.shifts[3];
-    out.bytesPerPixel = k.bytes;
   }
   return out;
 }

@@ -4,13 +4,14 @@
 // device accepts for the display's format.
 #include <cstdint>
 
+#include "engine/render/pixel_layout.h"
 #include "platform/graphics_device.h"
 
-struct TextureFormat {
+// A device format is its pixel layout plus the device's code for it. The
+// pixel copies write texture memory through the layout part, so a format is
+// handed to them as it is.
+struct TextureFormat : PixelLayout {
   int32_t format = 0;  // a platform::PixelFormat value; 0 = none
-  uint8_t bitsR = 0, bitsG = 0, bitsB = 0, bitsA = 0;
-  uint8_t shiftR = 0, shiftG = 0, shiftB = 0, shiftA = 0;
-  int32_t bytesPerPixel = 0;
 
   platform::PixelFormat Format() const { return static_cast<platform::PixelFormat>(format); }
 };
