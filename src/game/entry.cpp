@@ -7,11 +7,13 @@
 #include "engine/core/game_contract.h"
 #include "engine/render/graphics.h"
 #include "engine/render/shell_link.h"
+#include "engine/render/texture_lib.h"
 
 void GameInit() {
   appQVEngineInit(QVENGINE_VERSION);
   SetEngineOption(0);
   grLinkApplicationShell();
+  InstallTextureHooks();
   grInit(1024, 768, 32, (appIsFullScreen() & 1) != 0, 0, nullptr);
 }
 
