@@ -32,37 +32,9 @@ inline uint8_t ClassOf(char16_t c) {
   return c < 256 ? kClasses.cls[c] : 0;
 }
 
-// UTF-16 to UTF-8 that keeps going over a lone surrogate (written as U+FFFD),
-// so that a damaged UTF-16 file still loads and saves every other character.
-void AppendUTF8Lenient(std::string& out, const char16_t* p, const char16_t* end) {
-  while (p < end) {
-    uint32_t cp = *p++;
-    if (cp >= 0xD800 && cp <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (*p++ - 0xDC00);
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-}
-
 std::string Utf8Lenient(const char16_t* b, const char16_t* e) {
   std::string out;
-  AppendUTF8Lenient(out, b, e);
+  AppendWideToUTF8Lenient(out, b, static_cast<size_t>(e - b));
   return out;
 }
 

@@ -143,6 +143,20 @@ bool WideToUTF8N(std::string& out, const char16_t* wide, size_t bytes) {
   return EncodeUTF8All(out, wide, bytes / sizeof(char16_t));
 }
 
+void AppendWideToUTF8Lenient(std::string& out, const char16_t* wide, size_t units) {
+  for (size_t i = 0; i < units; ++i) {
+    uint32_t cp = wide[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units && wide[i + 1] >= 0xDC00 &&
+        wide[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[i + 1] - 0xDC00u);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    AppendUTF8(out, cp);
+  }
+}
+
 bool CP1251ToWide(std::u16string& out, const char* text, size_t bytes) {
   if (!text && bytes) return false;
   std::u16string result;

@@ -12,6 +12,9 @@ bool UTF8ToWideN(std::u16string& out, const char* text, size_t bytes);
 // UTF-16 to UTF-8; a lone surrogate fails.
 bool WideToUTF8(std::string& out, const char16_t* wide);
 bool WideToUTF8N(std::string& out, const char16_t* wide, size_t bytes);
+// UTF-16 to UTF-8 that goes on over a lone surrogate, writing U+FFFD for it
+// (for damaged files whose other text must survive); appends to `out`.
+void AppendWideToUTF8Lenient(std::string& out, const char16_t* wide, size_t units);
 // Windows code page 1251 (Cyrillic) to UTF-16 / UTF-8. Every byte maps to a
 // character (0x98, unassigned, maps to U+FFFD), so these never fail.
 bool CP1251ToWide(std::u16string& out, const char* text, size_t bytes);
