@@ -20,26 +20,17 @@
 
 namespace {
 
-constexpr char kScript[] = "script.ini";
-
-void Setup() {
-  static bool done = [] {
+// The working folder stays where libFuzzer runs (its corpus paths are
+// relative), so the script sits in a folder of its own by absolute path.
+const std::string& Setup() {
+  static const std::string path = [] {
     char folder[] = "/tmp/fuzz_sound_script.XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-    // A short WAV that sections may name.
-    static const unsigned char kWav[] = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A', 'V', 'E',
-                                         'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
-                                         0x44, 0xAC, 0,   0,   0x88, 0x58, 1, 0, 2,   0,   16,  0,
-                                         'd',  'a',  't', 'a', 4,    0,    0, 0, 1,   0,   2,   0};
-    FILE* file = std::fopen("a.wav", "wb");
-    if (!file) std::abort();
-    std::fwrite(kWav, 1, sizeof kWav, file);
-    std::fclose(file);
+    if (!mkdtemp(folder)) std::abort();
     platform::SetMessageBoxHook(
         [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-    return true;
+    return std::string(folder) + "/script.ini";
   }();
-  (void)done;
+  return path;
 }
 
 bool InRange(float value, float low, float high) {
@@ -49,15 +40,16 @@ bool InRange(float value, float low, float high) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Setup();
-  FILE* file = std::fopen(kScript, "wb");
+  const std::string& script = Setup();
+  const char* path = script.c_str();
+  FILE* file = std::fopen(path, "wb");
   if (!file) std::abort();
   if (size && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
   platform::InvalidatePathCache();
   ClearIniCache();
 
-  sndLoadScript(kScript);
+  sndLoadScript(path);
   for (int slot = 0; slot < SoundTableSize(); ++slot) {
     SoundEntry* entry = SoundTableAt(slot);
     if (!entry) continue;
@@ -75,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sndPlayMusic(name.c_str(), kMusicFade, 0, nullptr);
   }
   sndMusicDone();
-  sndFreeScript(kScript);
+  sndFreeScript(path);
   sndCollectFinished();
   for (int slot = 0; slot < SoundTableSize(); ++slot)
     if (SoundTableAt(slot) && !SoundTableAt(slot)->script.empty()) std::abort();

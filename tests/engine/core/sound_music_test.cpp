@@ -120,6 +120,27 @@ TEST_F(SoundMusicTest, FadeDoneAtTheEndThenARestartOfTheStoppedTrack) {
   EXPECT_TRUE(sndIsMusicPlaying());
 }
 
+// A fade-done callback runs after the pass that ended the fade; by then the
+// game may have started another track, which must stay the current one.
+TEST_F(SoundMusicTest, LateFadeOutCallbackLeavesANewerTrackAlone) {
+  sndPlayMusic("a", 0, 1, nullptr);
+  sndPlayMusic("b", kMusicFade, 1, nullptr);
+  const SoundHandle a = sndGetCurrentMusic();
+  for (int pass = 0; pass < 30 && sndIsPlaying(a); ++pass) {
+    sound_library_fixture::gNow += 100;
+    sound_library_fixture::gDevice->Advance(100);
+    sndUpdate(true);  // a thread pass: the callback waits in the queue
+  }
+  ASSERT_FALSE(sndIsPlaying(a));
+  sndStopMusic(0);
+  sndPlayMusic("c", 0, 1, nullptr);
+  const SoundHandle c = sndGetCurrentMusic();
+  sndUpdate(false);  // runs the queued callback of a
+  EXPECT_EQ(sndGetCurrentMusic(), c);
+  EXPECT_TRUE(sndIsPlaying(c));
+  EXPECT_EQ(Current(), "c");
+}
+
 TEST_F(SoundMusicTest, UnknownTrackIsASilentSoundOfThatName) {
   const SoundHandle ghost = sndGetMusic("ghost");
   ASSERT_TRUE(ghost);
