@@ -63,6 +63,9 @@ struct SoundEntry {
   SoundFadeDone fadeDone = nullptr;
   std::vector<SoundVariant> variants;  // 1 or 8
   uint32_t generation = 0;             // given by the table on insert
+  // The sound script that made the entry; empty for copies and file sounds.
+  // Freeing a script frees only its own entries, never a copy still in use.
+  std::string script;
 
   bool Has(uint32_t bit) const { return (flags & bit) != 0; }
   void Set(uint32_t bit, bool on) { flags = on ? flags | bit : flags & ~bit; }

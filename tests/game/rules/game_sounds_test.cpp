@@ -1,0 +1,85 @@
+// The game's sound set-up and shutdown on the recording device.
+#include "game/rules/game_sounds.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/sound_calls.h"
+#include "engine/core/sound_internal.h"
+#include "engine/core/sound_music.h"
+#include "engine/core/sound_script.h"
+#include "support/sound_library_fixture.h"
+
+namespace {
+
+using sound_library_fixture::MonoWav;
+
+class GameSoundsTest : public sound_library_fixture::SoundLibraryTest {
+ protected:
+  void SetUp() override {
+    SoundLibraryTest::SetUp();
+    Put("data/click.wav", MonoWav(200));
+    Put("data/theme.wav", MonoWav(2000));
+    Put(kSoundsScript,
+        "[main]\ndefaultSoundVolume=0.75\ndefaultMusicVolume=0.5\npan_factor=0.5\n"
+        "[click]\nname=data/click.wav\n");
+    Put(kGameMusicScript, "[main]\nmode=1\n[theme]\nmusic=data/theme.wav\n");
+    Put(kOldSoundsScript, "[bell]\nname=data/click.wav\nonce=1\n");
+  }
+};
+
+TEST_F(GameSoundsTest, LoadsTheScriptsAndGroupVolumes) {
+  LoadSoundVolumes(false);
+  EXPECT_NE(FindSound("click"), nullptr);
+  EXPECT_NE(FindSound("theme"), nullptr);
+  EXPECT_NE(FindSound("bell"), nullptr);
+  EXPECT_EQ(sndGetGroupVolume(kSoundGroupSounds), 0.75f);
+  EXPECT_EQ(sndGetGroupVolume(kSoundGroupMusic), 0.5f);
+}
+
+TEST_F(GameSoundsTest, NoSoundFlagSilencesBothGroups) {
+  LoadSoundVolumes(true);
+  EXPECT_EQ(sndGetGroupVolume(kSoundGroupSounds), 0.0f);
+  EXPECT_EQ(sndGetGroupVolume(kSoundGroupMusic), 0.0f);
+  EXPECT_FALSE(sndPlay("click", kSoundGroupSounds));
+}
+
+TEST_F(GameSoundsTest, PanFollowsTheScreenPositionWithinLimits) {
+  struct Case {
+    int x;
+    float pan;
+  };
+  for (const Case& c : {Case{512, 0.0f}, Case{0, -0.5f}, Case{1024, 0.5f}, Case{768, 0.25f},
+                        Case{100000, 1.0f}, Case{-100000, -1.0f}}) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(GetSoundPan(c.x), c.pan);
+  }
+}
+
+TEST_F(GameSoundsTest, FreeGameSoundsLeavesHeldCopiesInEarlySlotsAlone) {
+  // A finished file sound leaves slot 0 free, so the copies made below sit
+  // before the script entries in table order.
+  sndPlay("data/click.wav", kSoundGroupSounds);
+  sndPlay("data/click.wav", kSoundGroupSounds);
+  LoadSoundVolumes(false);
+  Pass(3);
+  sndCollectFinished();
+  const SoundHandle held = sndGetSound("click", kSoundGroupSounds);
+  sndPlayMusic("theme", kMusicFade, 1, nullptr);
+  const SoundHandle music = sndGetCurrentMusic();
+  ASSERT_EQ(SoundResolve(held), SoundTableAt(0));
+  ASSERT_EQ(SoundResolve(music), SoundTableAt(1));
+
+  sndFreeScript(kSoundsScript);
+  sndFreeScript(kGameMusicScript);
+  EXPECT_TRUE(sndIsValid(held));
+  EXPECT_TRUE(sndIsMusicPlaying());
+  EXPECT_EQ(FindSound("theme"), SoundResolve(music));  // only the copy is left
+
+  FreeGameSounds();
+  EXPECT_FALSE(sndIsValid(held));
+  EXPECT_FALSE(sndIsMusicPlaying());
+  EXPECT_EQ(SoundTableSize(), 0);
+  EXPECT_FALSE(sndIsInited());
+}
+
+}  // namespace
