@@ -8,6 +8,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/shell_link.h"
 #include "engine/render/texture_lib.h"
+#include "game/rules/game_sounds.h"
 
 void GameInit() {
   appQVEngineInit(QVENGINE_VERSION);
@@ -26,6 +27,7 @@ int GameFrame() {
 void GameMessage(uint32_t, uint64_t, int64_t) {}
 
 void GameDone() {
+  FreeGameSounds();
   grDone(false);
 }
 
