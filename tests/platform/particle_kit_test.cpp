@@ -465,6 +465,9 @@ TEST(ParticleKitEmitter, SmallerTimeRearmsTheEmissionAndRestartClears) {
   Step(*e, 0.0f, 0.125f);  // the effect loops: its time starts again
   EXPECT_EQ(e->LiveParticles(), 3u);
   EXPECT_FALSE(e->Finished());
+  e->Advance(0.5f, 0.5f, 0, 0, 0, true);
+  e->Advance(0.125f, 0.125f, 0, 0, 0, true);  // also without Prepare
+  EXPECT_EQ(e->LiveParticles(), 3u);
   e->Restart();
   EXPECT_EQ(e->LiveParticles(), 0u);
   EXPECT_FALSE(e->Finished());
