@@ -27,8 +27,10 @@
 //
 // Keys and section words are matched without regard to letter case. Blend
 // factors count from 0 (zero, one, source colour, ...): one less than the
-// renderer's Blend numbering. Anything unknown, malformed or out of range is an
-// error naming the line: a file is taken whole or not at all.
+// renderer's Blend numbering. A texture is a data file name below the working
+// folder: names that start at a root or a drive, or climb with "..", are
+// refused. Anything unknown, malformed or out of range is an error naming the
+// line: a file is taken whole or not at all.
 #include <cstdint>
 #include <string>
 #include <string_view>
