@@ -37,8 +37,8 @@ std::vector<sVertexXYZDST2>& Scratch() {
 
 }  // namespace
 
-uint32_t InterpolateCornerColours(const uint32_t c[4], float x, float y, float w, float h,
-                                  float px, float py) {
+uint32_t InterpolateCornerColours(const uint32_t c[4], float x, float y, float w, float h, float px,
+                                  float py) {
   const float sx = 256.0f / w, sy = 256.0f / h;
   const int64_t fx = std::max(0, NearestInt((px - x) * sx));
   const int64_t gx = std::max(0, NearestInt((x + w - px) * sx));
@@ -202,8 +202,8 @@ void grDrawSpriteRegion(const DrawState& state, int32_t x, int32_t y, int32_t w,
   grDrawSpriteRect(state, x, y, w, h, sprite, sx, sy, std::abs(w), std::abs(h), colour, time);
 }
 
-void grDrawSpriteQuad(const DrawState& state, const FPoint p[4], CSprite* sprite,
-                      const FPoint q[4], const uint32_t c[4], const uint32_t s[4], int32_t time) {
+void grDrawSpriteQuad(const DrawState& state, const FPoint p[4], CSprite* sprite, const FPoint q[4],
+                      const uint32_t c[4], const uint32_t s[4], int32_t time) {
   if (!InFrame() || !sprite || !p || !q) return;
   const SpriteFrame* frame = sprite->Frame(sprite->GetFrameAtTime(time));
   if (!frame) return;

@@ -44,8 +44,8 @@ void grDrawSpriteRegion(const DrawState& state, int32_t x, int32_t y, int32_t w,
 
 // The sprite region with corners q (sprite pixels) onto the quadrilateral p,
 // both clockwise from the top-left; colours and speculars per corner.
-void grDrawSpriteQuad(const DrawState& state, const FPoint p[4], CSprite* sprite,
-                      const FPoint q[4], const uint32_t c[4], const uint32_t s[4], int32_t time);
+void grDrawSpriteQuad(const DrawState& state, const FPoint p[4], CSprite* sprite, const FPoint q[4],
+                      const uint32_t c[4], const uint32_t s[4], int32_t time);
 
 // A mesh textured by the sprite's single piece (u, v in texture space): with
 // indices, `triangles` triples of vertex indices (triangles naming a vertex
@@ -65,7 +65,7 @@ void DrawSpriteScaled(int32_t x, int32_t y, int32_t w, int32_t h, CSprite* sprit
 // The colour at (px, py) of the rectangle (x, y, w, h) whose corners have the
 // colours c (top-left, top-right, bottom-right, bottom-left), bilinear with
 // weights in 256ths per axis; channels are clamped to 255.
-uint32_t InterpolateCornerColours(const uint32_t c[4], float x, float y, float w, float h,
-                                  float px, float py);
+uint32_t InterpolateCornerColours(const uint32_t c[4], float x, float y, float w, float h, float px,
+                                  float py);
 // a + (b - a) x t per channel, t in 256ths.
 uint32_t LerpColour(uint32_t a, uint32_t b, float t);

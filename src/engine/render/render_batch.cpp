@@ -42,8 +42,7 @@ CRenderBatch& grBatch() {
   return batch;
 }
 
-std::unique_ptr<platform::VertexBuffer> CreateDynamicVertexBuffer(uint32_t vertices,
-                                                                  uint32_t fvf) {
+std::unique_ptr<platform::VertexBuffer> CreateDynamicVertexBuffer(uint32_t vertices, uint32_t fvf) {
   platform::GraphicsDevice* device = grDevice();
   if (!device || vertices < 1 || vertices > 65535 || platform::FvfStride(fvf) == 0) return nullptr;
   return device->CreateVertexBuffer(vertices, fvf);
@@ -85,8 +84,8 @@ uint8_t* CRenderBatch::Lock(uint32_t count) {
 }
 
 bool CRenderBatch::AddVertices(const sVertexXYZDST1* vertices, uint32_t count, PrimKind kind,
-                               uint32_t primitives, const DrawState& state,
-                               CBaseTexture* texture0, CBaseTexture* texture1) {
+                               uint32_t primitives, const DrawState& state, CBaseTexture* texture0,
+                               CBaseTexture* texture1) {
   if (!vertices || !InFrame() || !vertexBuffer_) return false;
   if (!Begin(kind, count, primitives, state, texture0, texture1)) return false;
   uint8_t* bytes = Lock(count);
@@ -103,8 +102,8 @@ bool CRenderBatch::AddVertices(const sVertexXYZDST1* vertices, uint32_t count, P
 }
 
 bool CRenderBatch::AddVertices2(const sVertexXYZDST2* vertices, uint32_t count, PrimKind kind,
-                                uint32_t primitives, const DrawState& state,
-                                CBaseTexture* texture0, CBaseTexture* texture1) {
+                                uint32_t primitives, const DrawState& state, CBaseTexture* texture0,
+                                CBaseTexture* texture1) {
   if (!vertices || !InFrame() || !vertexBuffer_) return false;
   if (!Begin(kind, count, primitives, state, texture0, texture1)) return false;
   uint8_t* bytes = Lock(count);
@@ -183,8 +182,11 @@ void CRenderBatch::CreateBuffers() {
   if (uint16_t* index = indexBuffer_->Lock()) {
     for (uint16_t q = 0; q < kQuadIndices / 6; ++q) {
       const uint16_t v = static_cast<uint16_t>(4 * q);
-      const uint16_t quad[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
-                                static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 1),
+      const uint16_t quad[6] = {v,
+                                static_cast<uint16_t>(v + 1),
+                                static_cast<uint16_t>(v + 2),
+                                static_cast<uint16_t>(v + 2),
+                                static_cast<uint16_t>(v + 1),
                                 static_cast<uint16_t>(v + 3)};
       std::memcpy(index + 6 * q, quad, sizeof quad);
     }

@@ -76,8 +76,7 @@ CRenderBatch& grBatch();
 
 // A dynamic vertex buffer of `vertices` (1 to 65535) in layout `fvf`; null
 // otherwise or without a device.
-std::unique_ptr<platform::VertexBuffer> CreateDynamicVertexBuffer(uint32_t vertices,
-                                                                  uint32_t fvf);
+std::unique_ptr<platform::VertexBuffer> CreateDynamicVertexBuffer(uint32_t vertices, uint32_t fvf);
 
 // Draws the pending batch when inside a frame.
 void grFlush();

@@ -127,8 +127,7 @@ TEST_F(RenderBatch, StateTextureKindAndStripsFlush) {
       {"lines join", [&] { grDrawLine(0, 0, 5, 5, ~0u), grDrawLine(1, 1, 5, 9, ~0u); }, 1},
       {"outline alone", [&] { grDrawRect(0, 0, 5, 5, ~0u), grDrawRect(1, 1, 9, 9, ~0u); }, 2},
       {"fills join", [&] { grFillRect(0, 0, 5, 5, ~0u), grFillRect(9, 9, 20, 20, ~0u); }, 1},
-      {"fill alpha", [&] { grFillRect(0, 0, 5, 5, ~0u), grFillRect(9, 9, 20, 20, 0x80FFFFFF); },
-       2},
+      {"fill alpha", [&] { grFillRect(0, 0, 5, 5, ~0u), grFillRect(9, 9, 20, 20, 0x80FFFFFF); }, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Frame(c.draw).size(), c.draws) << c.name;
@@ -269,15 +268,15 @@ TEST_F(RenderBatch, SpriteDrawsThatDrawNothing) {
 
 TEST_F(RenderBatch, SourceRectangleTouchingOnePieceEmitsOneQuad) {
   CBaseTexture* atlas = MakeAtlas(256);
-  sprites_.push_back(testing_support::MakeSprite(atlas, std::vector<uint32_t>(40 * 20, ~0u), 40,
-                                                 20, 10, 10));
+  sprites_.push_back(
+      testing_support::MakeSprite(atlas, std::vector<uint32_t>(40 * 20, ~0u), 40, 20, 10, 10));
   CSprite* s = sprites_.back().get();
   ASSERT_EQ(s->Frame(0)->size(), 8u);
   struct Case {
     int sx, sy, sw, sh;
     uint32_t quads;
   };
-  const Case cases[] = {{0, 0, 40, 20, 8}, {0, 0, 10, 10, 1}, {12, 3, 6, 6, 1},
+  const Case cases[] = {{0, 0, 40, 20, 8}, {0, 0, 10, 10, 1},   {12, 3, 6, 6, 1},
                         {5, 5, 10, 10, 4}, {30, 10, 10, 10, 1}, {9, 0, 2, 20, 4}};
   for (const Case& c : cases) {
     const auto draws = Frame(
@@ -312,10 +311,9 @@ TEST_F(RenderBatch, TransformStackRefusesOverflowAndUnderflow) {
   EXPECT_FALSE(grPushTransform());
   LogClose();
   SetLogEnabled(false);
-  EXPECT_NE(
-      testing_support::ReadFile(platform::NativePath(JoinPath(GetTempFolder(), "gerr.log")))
-          .find("transform stack is full"),
-      std::string::npos);
+  EXPECT_NE(testing_support::ReadFile(platform::NativePath(JoinPath(GetTempFolder(), "gerr.log")))
+                .find("transform stack is full"),
+            std::string::npos);
   EXPECT_EQ(Device().world.m[3][0], 5.0f * kTransformStackDepth);
   for (int i = 0; i < kTransformStackDepth; ++i) ASSERT_TRUE(grPopTransform());
   EXPECT_FALSE(grPopTransform());
@@ -389,9 +387,9 @@ TEST(CornerColours, InterpolationTableAndClamp) {
     uint32_t want;
   };
   const Case cases[] = {
-      {0, 0, 0xFFFF0000},   {100, 0, 0xFF00FF00},  {100, 50, 0xFF0000FF}, {0, 50, 0xFFFFFFFF},
-      {50, 0, 0xFF7F7F00},  {100, 25, 0xFF007F7F}, {50, 50, 0xFF7F7FFF},  {0, 25, 0xFFFF7F7F},
-      {50, 25, 0xFF7F7F7F},
+      {0, 0, 0xFFFF0000},   {100, 0, 0xFF00FF00}, {100, 50, 0xFF0000FF},
+      {0, 50, 0xFFFFFFFF},  {50, 0, 0xFF7F7F00},  {100, 25, 0xFF007F7F},
+      {50, 50, 0xFF7F7FFF}, {0, 25, 0xFFFF7F7F},  {50, 25, 0xFF7F7F7F},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(InterpolateCornerColours(c, 0, 0, 100, 50, k.px, k.py), k.want)
@@ -401,9 +399,9 @@ TEST(CornerColours, InterpolationTableAndClamp) {
   // distances that add up to more than 256 (235 + 22 here): on both axes the
   // sum of a white channel is 256, which must stay 255 and not wrap to 0.
   const uint32_t white[4] = {~0u, ~0u, ~0u, ~0u};
-  EXPECT_EQ(InterpolateCornerColours(white, 1164.0f, 1164.0f, 3.25f, 3.25f, 1166.97705f,
-                                     1166.97705f),
-            ~0u);
+  EXPECT_EQ(
+      InterpolateCornerColours(white, 1164.0f, 1164.0f, 3.25f, 3.25f, 1166.97705f, 1166.97705f),
+      ~0u);
   EXPECT_EQ(LerpColour(0xFF000000, 0xFFFFFFFF, 0.5f), 0xFF7F7F7Fu);
   EXPECT_EQ(LerpColour(0xFFFFFFFF, 0xFF000000, 0.5f), 0xFF7F7F7Fu);
   EXPECT_EQ(LerpColour(0x10203040, 0x10203040, 0.3f), 0x10203040u);

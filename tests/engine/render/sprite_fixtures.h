@@ -37,8 +37,7 @@ inline CBaseTexture* MakeAtlas(int32_t side, uint32_t fill = 0xFFFF00FF) {
 
 // `argb` is width x height, rows from the top. Null when the atlas is full.
 inline std::unique_ptr<CSprite> MakeSprite(CBaseTexture* atlas, const std::vector<uint32_t>& argb,
-                                           int width, int height, int pieceWidth,
-                                           int pieceHeight) {
+                                           int width, int height, int pieceWidth, int pieceHeight) {
   auto sprite = std::make_unique<CSprite>();
   sprite->SetSize(static_cast<int16_t>(width), static_cast<int16_t>(height));
   for (int y = 0; y < height; y += pieceHeight) {
