@@ -378,6 +378,37 @@ TEST_F(RenderBatch, BarsDrawThroughTheHooks) {
   EXPECT_EQ(grResourceHooks().spriteWidth(bar), 8);
   EXPECT_EQ(grResourceHooks().spriteFrameHeight(bar), 32);
   EXPECT_EQ(grResourceHooks().spriteWidth(nullptr), 0);
+
+  // Full screen on a wider display: bars on both sides, the sprite mirrored
+  // on the right, black beyond the sprite.
+  // Sprites go before the textures they hold (the sprite registry unloads
+  // them at shutdown).
+  sprites_.clear();
+  grDone(false);
+  grSetDriverFactory([] {
+    auto driver = std::make_unique<RecordingDriver>();
+    driver->displayMode = {1920, 1080, PixelFormat::X8R8G8B8};
+    driver->caps = {2048, 2048, true, true, true};
+    driver->supportedFormats = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8};
+    return driver;
+  });
+  InstallTextureHooks();
+  InstallRenderBatchHooks();
+  ASSERT_EQ(grInit(1024, 768, 32, true, 0), kGrInitOk);
+  ASSERT_GT(grLetterBox().offsetX, 0);
+  CSprite* wide = Sprite(MakeAtlas(64), 16, 32);
+  const auto draws = Frame([] {});
+  ASSERT_TRUE(grBeginFrame());
+  grEndFrame(wide, nullptr);
+  const auto& bars = Device().draws;
+  ASSERT_EQ(bars.size(), 4u);  // sprite, black, mirrored sprite, black
+  EXPECT_NE(bars[0].textures[0], nullptr);
+  EXPECT_EQ(bars[1].textures[0], nullptr);
+  EXPECT_EQ(bars[2].textures[0], bars[0].textures[0]);
+  EXPECT_EQ(bars[3].textures[0], nullptr);
+  // Without sprites the two black bars are one draw.
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].count, 4u);
 }
 
 TEST(CornerColours, InterpolationTableAndClamp) {
