@@ -6,6 +6,7 @@
 #include "engine/core/app_version.h"
 #include "engine/core/game_contract.h"
 #include "engine/render/graphics.h"
+#include "engine/render/render_batch.h"
 #include "engine/render/shell_link.h"
 #include "engine/render/texture_lib.h"
 #include "game/rules/game_sounds.h"
@@ -15,6 +16,7 @@ void GameInit() {
   SetEngineOption(0);
   grLinkApplicationShell();
   InstallTextureHooks();
+  InstallRenderBatchHooks();
   grInit(1024, 768, 32, (appIsFullScreen() & 1) != 0, 0, nullptr);
 }
 

@@ -292,6 +292,10 @@ class GraphicsDevice {
   // The back buffer as 0xAARRGGBB, rows from the top; what the last frame
   // drew also after Present. False when the device cannot read it.
   virtual bool ReadBackBuffer(std::vector<uint32_t>* pixels, int32_t* width, int32_t* height) = 0;
+  // Waits until the device has finished every draw sent so far (benchmarks
+  // time whole frames with it). Nothing to wait for on a device that does
+  // not draw.
+  virtual void Finish() {}
 
   // Tests: the device reports `status` until the next successful Reset
   // (NotReset) or until SimulateStatus(NotReset) follows Lost.

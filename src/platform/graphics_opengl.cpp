@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,10 +66,12 @@ namespace {
 
 // Vertex-array objects exist only in core contexts (the 2.1 path does
 // without them).
-#define QV_GL_CORE_FUNCTIONS(X)                \
-  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) \
-  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) \
-  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)
+#define QV_GL_CORE_FUNCTIONS(X)                      \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)       \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)       \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays) \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)         \
+  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)
 
 struct GlFunctions {
 #define QV_DECLARE(type, name) type name = nullptr;
@@ -266,18 +269,44 @@ class GlVertexBuffer final : public VertexBuffer {
   void Unlock() override {
     if (!locked_) return;
     locked_ = false;
+    if (!discard_) {
+      // Written ranges go to OpenGL together before the next draw: one
+      // upload per draw instead of one per lock (drivers may copy or wait
+      // for a buffer in use at every upload).
+      dirtyBegin_ = std::min(dirtyBegin_, lockOffset_);
+      dirtyEnd_ = std::max(dirtyEnd_, lockOffset_ + lockSize_);
+      return;
+    }
     ctx_->Use();
     ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
     // A discard orphans the old storage so that draws still reading it need
     // not wait.
-    if (discard_) {
-      ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
-                          GL_DYNAMIC_DRAW);
-      ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes_.size()),
-                             bytes_.data());
-    } else {
-      ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
+    ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
+                        GL_DYNAMIC_DRAW);
+    ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes_.size()),
+                           bytes_.data());
+    dirtyBegin_ = UINT32_MAX;
+    dirtyEnd_ = 0;
+  }
+  // Sends what was written since the last draw; the buffer is bound.
+  void UploadPending() {
+    if (dirtyEnd_ <= dirtyBegin_) return;
+    const uint32_t size = dirtyEnd_ - dirtyBegin_;
+    void* target = nullptr;
+    if (ctx_->core) {
+      // The writer promised not to touch vertices a draw still reads, so
+      // the write need not wait for those draws.
+      target = ctx_->gl.MapBufferRange(GL_ARRAY_BUFFER, dirtyBegin_, size,
+                                       GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     }
+    if (target) {
+      std::memcpy(target, bytes_.data() + dirtyBegin_, size);
+      ctx_->gl.UnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+      ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, dirtyBegin_, size, bytes_.data() + dirtyBegin_);
+    }
+    dirtyBegin_ = UINT32_MAX;
+    dirtyEnd_ = 0;
   }
   GLuint Name() const { return name_; }
 
@@ -288,6 +317,7 @@ class GlVertexBuffer final : public VertexBuffer {
   GLuint name_ = 0;
   bool locked_ = false, discard_ = false;
   uint32_t lockOffset_ = 0, lockSize_ = 0;
+  uint32_t dirtyBegin_ = UINT32_MAX, dirtyEnd_ = 0;
 };
 
 class GlIndexBuffer final : public IndexBuffer {
@@ -581,6 +611,10 @@ class GlDevice final : public GraphicsDevice {
   bool BeginScene() override;
   bool EndScene() override;
   bool Present() override;
+  void Finish() override {
+    ctx_->Use();
+    glFinish();
+  }
   bool Clear(uint32_t argb) override;
   void SetViewport(const Viewport& v) override { viewport_ = v; }
   void SetTransform(TransformKind kind, const Matrix4& matrix) override {
@@ -880,6 +914,7 @@ bool GlDevice::PrepareDraw(int32_t baseVertex) {
   // Attribute pointers start at the base vertex, which serves indexed draws
   // on contexts without base-vertex draws.
   gl_.BindBuffer(GL_ARRAY_BUFFER, ctx_->bound.stream->Name());
+  ctx_->bound.stream->UploadPending();
   const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
   uintptr_t offset = static_cast<uintptr_t>(baseVertex) * stride;
   auto attribute = [&](GLuint slot, bool present, GLint size, GLenum type, GLboolean norm,
