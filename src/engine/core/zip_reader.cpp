@@ -41,25 +41,25 @@ struct WindowSpec {
 };
 
 voidpf ZCALLBACK WindowOpen(voidpf opaque, const void*, int mode) {
-  auto* spec = static_cast<WindowSpec*>(opaque);
+  auto* window = static_cast<WindowSpec*>(opaque);
   if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
-  FILE* file = std::fopen(spec->diskPath.c_str(), "rb");
+  FILE* file = std::fopen(window->diskPath.c_str(), "rb");
   if (!file) return nullptr;
   // The window never reaches past the end of the file, so that minizip's
   // search for the directory from the end starts where the bytes are.
   off_t length = -1;
   if (fseeko(file, 0, SEEK_END) == 0) length = ftello(file);
-  if (length < 0 || spec->base > length) {
+  if (length < 0 || window->base > length) {
     std::fclose(file);
     return nullptr;
   }
-  const int64_t available = length - spec->base;
-  if (spec->size == 0 || spec->size > available) spec->size = available;
+  const int64_t available = length - window->base;
+  if (window->size == 0 || window->size > available) window->size = available;
   auto* stream = new WindowStream();
   stream->file = file;
-  stream->base = spec->base;
-  stream->size = spec->size;
-  stream->block.resize(static_cast<size_t>(std::min<int64_t>(spec->size, 64 * 1024)));
+  stream->base = window->base;
+  stream->size = window->size;
+  stream->block.resize(static_cast<size_t>(std::min<int64_t>(window->size, 64 * 1024)));
   return stream;
 }
 
@@ -196,7 +196,7 @@ bool cZipReader::Open(const char* packName, int64_t baseOffset, int64_t size) {
   index_.clear();
   diskPath_ = platform::NativePath(packPath_);
 
-  WindowSpec spec{diskPath_, window_.baseOffset, window_.size};
+  WindowSpec window{diskPath_, window_.baseOffset, window_.size};
   zlib_filefunc64_def functions{};
   functions.zopen64_file = WindowOpen;
   functions.zread_file = WindowRead;
@@ -205,14 +205,14 @@ bool cZipReader::Open(const char* packName, int64_t baseOffset, int64_t size) {
   functions.zseek64_file = WindowSeek;
   functions.zclose_file = WindowClose;
   functions.zerror_file = WindowError;
-  functions.opaque = &spec;
+  functions.opaque = &window;
 
   unzFile zip = unzOpen2_64(packPath_.c_str(), &functions);
   if (!zip) {
     Fail(shownName);
     return false;
   }
-  window_.size = spec.size;
+  window_.size = window.size;
 
   bool complete = true;
   for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {

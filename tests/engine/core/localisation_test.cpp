@@ -16,13 +16,13 @@ namespace {
 
 using Row = std::vector<std::string>;  // "*N|text" repeats a cell N times
 
-std::string Cell(const std::string& spec) {
-  std::string text = spec;
+std::string Cell(const std::string& cellText) {
+  std::string text = cellText;
   std::string repeat;
-  if (spec.size() > 1 && spec[0] == '*') {
-    const size_t bar = spec.find('|');
-    repeat = " table:number-columns-repeated=\"" + spec.substr(1, bar - 1) + "\"";
-    text = spec.substr(bar + 1);
+  if (cellText.size() > 1 && cellText[0] == '*') {
+    const size_t bar = cellText.find('|');
+    repeat = " table:number-columns-repeated=\"" + cellText.substr(1, bar - 1) + "\"";
+    text = cellText.substr(bar + 1);
   }
   return "<table:table-cell" + repeat + "><text:p>" + text + "</text:p></table:table-cell>";
 }

@@ -55,7 +55,7 @@ inline void AppendPng(png_structp png, png_bytep data, png_size_t size) {
   out->insert(out->end(), data, data + size);
 }
 
-inline Bytes WritePng(const PngSpec& spec) {
+inline Bytes WritePng(const PngSpec& image) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -64,19 +64,19 @@ inline Bytes WritePng(const PngSpec& spec) {
     return {};
   }
   png_set_write_fn(png, &out, AppendPng, nullptr);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colourType,
+               image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) {
-    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  if (!image.palette.empty()) {
+    png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
   }
-  if (!spec.transparency.empty()) {
-    png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()),
+  if (!image.transparency.empty()) {
+    png_set_tRNS(png, info, image.transparency.data(), static_cast<int>(image.transparency.size()),
                  nullptr);
   }
   png_write_info(png, info);
   std::vector<png_bytep> rows;
-  std::vector<Bytes> copies = spec.rows;
+  std::vector<Bytes> copies = image.rows;
   for (Bytes& row : copies) rows.push_back(row.data());
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);

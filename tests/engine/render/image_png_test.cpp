@@ -18,17 +18,17 @@ using image_test::ReadArgb;
 using image_test::WritePng;
 
 PngSpec Rgb2x2() {
-  PngSpec spec;
-  spec.width = 2;
-  spec.height = 2;
-  spec.rows = {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, {0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0}};
-  return spec;
+  PngSpec fixture;
+  fixture.width = 2;
+  fixture.height = 2;
+  fixture.rows = {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, {0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0}};
+  return fixture;
 }
 
 TEST(PngImage, EveryKindComesOutAsEightBitChannels) {
   struct Case {
     const char* what;
-    PngSpec spec;
+    PngSpec fixture;
     int bitsPerPixel;
     std::vector<uint32_t> argb;
   };
@@ -107,13 +107,13 @@ TEST(PngImage, EveryKindComesOutAsEightBitChannels) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Bytes file = WritePng(c.spec);
+    const Bytes file = WritePng(c.fixture);
     ASSERT_FALSE(file.empty());
     cPNGImage image;
     ASSERT_EQ(LoadBytes(image, file), 0);
     EXPECT_EQ(image.GetBitsPerPixel(), c.bitsPerPixel);
-    EXPECT_EQ(image.GetWidth(), c.spec.width);
-    EXPECT_EQ(image.GetHeight(), c.spec.height);
+    EXPECT_EQ(image.GetWidth(), c.fixture.width);
+    EXPECT_EQ(image.GetHeight(), c.fixture.height);
     EXPECT_EQ(ReadArgb(image), c.argb);
   }
 }
@@ -140,11 +140,11 @@ TEST(PngImage, TruncatedAndCorruptedFilesFailCleanly) {
 }
 
 TEST(PngImage, HeaderAskingForAHugeImageIsRefusedBeforeDecoding) {
-  PngSpec spec;
-  spec.width = 1;
-  spec.height = 1;
-  spec.rows = {{1, 2, 3}};
-  Bytes file = WritePng(spec);
+  PngSpec fixture;
+  fixture.width = 1;
+  fixture.height = 1;
+  fixture.rows = {{1, 2, 3}};
+  Bytes file = WritePng(fixture);
   // Width 0x10000 (and a fixed CRC so that only the size is at fault).
   file[16 + 1] = 0x01;
   const uint32_t crc = crc32(crc32(0, nullptr, 0), &file[12], 17);
@@ -156,11 +156,11 @@ TEST(PngImage, HeaderAskingForAHugeImageIsRefusedBeforeDecoding) {
 TEST(PngImage, SizeProbeReadsOnlyTheFileStart) {
   const std::string folder = testing_support::MakeTempFolder("png");
   const std::string path = folder + "/Picture.PNG";
-  PngSpec spec = Rgb2x2();
-  spec.width = 300;
-  spec.height = 2;
-  for (Bytes& row : spec.rows) row.resize(900, 0x42);
-  const Bytes file = WritePng(spec);
+  PngSpec fixture = Rgb2x2();
+  fixture.width = 300;
+  fixture.height = 2;
+  for (Bytes& row : fixture.rows) row.resize(900, 0x42);
+  const Bytes file = WritePng(fixture);
   ASSERT_TRUE(testing_support::WriteFile(path, std::string(file.begin(), file.end())));
   auto image = CreateImageForFile(path.c_str());
   ASSERT_NE(dynamic_cast<cPNGImage*>(image.get()), nullptr);

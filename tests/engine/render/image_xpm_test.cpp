@@ -122,18 +122,18 @@ TEST(BuiltInImage, SavedAsPngForPeopleToLookAt) {
   ASSERT_EQ(image->Load(nullptr, 0), 0);
   const std::vector<uint32_t> argb = ReadArgb(*image);
   // Shown white on dark grey so that the transparent parts can be seen.
-  PngSpec spec;
-  spec.width = 512;
-  spec.height = 64;
+  PngSpec table;
+  table.width = 512;
+  table.height = 64;
   for (int y = 0; y < 64; ++y) {
     Bytes row;
     for (int x = 0; x < 512; ++x) {
       const uint8_t v = argb[y * 512 + x] ? 255 : 40;
       row.insert(row.end(), {v, v, v});
     }
-    spec.rows.push_back(row);
+    table.rows.push_back(row);
   }
-  const Bytes file = WritePng(spec);
+  const Bytes file = WritePng(table);
   // The test's working folder is in the build tree and outlives the run.
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
