@@ -105,6 +105,46 @@ class GlIndexBuffer;
 // What the device has bound lives here as well: a texture or buffer that is
 // destroyed while bound unbinds itself, so the device never draws with it.
 struct GlContext {
+  // What the device last sent to OpenGL, so that a draw sends only what
+  // changed; every state call costs driver work whether or not the value is
+  // new. A value of kUnknown means OpenGL may hold anything: whoever changes
+  // GL state behind the device's back (resources binding themselves, Present,
+  // Reset) forgets the part it touched.
+  struct Sent {
+    static constexpr GLuint kUnknown = ~0u;
+    GLuint program = kUnknown;
+    GLuint framebuffer = kUnknown;
+    GLuint arrayBuffer = kUnknown;
+    GLuint elementBuffer = kUnknown;
+    GLuint activeUnit = kUnknown;
+    GLuint textures[kTextureStages] = {kUnknown, kUnknown};
+    bool viewportKnown = false;
+    GLint viewport[4] = {};
+    bool blendKnown = false, blend = false;
+    bool factorsKnown = false;
+    GLenum blendSrc = 0, blendDest = 0;
+    bool maskKnown = false;
+    GLboolean mask[4] = {};
+    // Per attribute slot: enabled with a pointer, or disabled with a
+    // constant value.
+    struct Attribute {
+      bool known = false, enabled = false;
+      GLuint buffer = 0;
+      GLsizei stride = 0;
+      uintptr_t offset = 0;
+      float constant[4] = {};
+    } attributes[5];
+
+    void ForgetTextures() {
+      for (GLuint& t : textures) t = kUnknown;
+    }
+    void ForgetBuffers() {
+      arrayBuffer = elementBuffer = kUnknown;
+      // A deleted buffer's name may come back for a new buffer, which the
+      // attribute pointers do not refer to.
+      for (Attribute& a : attributes) a.known = false;
+    }
+  } sent;
   struct Bindings {
     GlTexture* textures[kTextureStages] = {};
     GlVertexBuffer* stream = nullptr;
@@ -160,6 +200,7 @@ class GlTexture final : public Texture {
         texels_(static_cast<size_t>(w) * h * BytesPerPixel(f)) {
     ctx_->Use();
     glGenTextures(1, &name_);
+    ctx_->sent.ForgetTextures();
     glBindTexture(GL_TEXTURE_2D, name_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     ApplySampling(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR);
@@ -171,6 +212,7 @@ class GlTexture final : public Texture {
     }
     ctx_->Use();
     glDeleteTextures(1, &name_);
+    ctx_->sent.ForgetTextures();
   }
   int32_t Width() const override { return width_; }
   int32_t Height() const override { return height_; }
@@ -187,6 +229,11 @@ class GlTexture final : public Texture {
     if (!locked_) return;
     locked_ = false;
     dirty_ = true;
+  }
+  bool Dirty() const { return dirty_; }
+  bool SamplingDiffers(GLint wrapU, GLint wrapV, GLint magFilter, GLint minFilter) const {
+    return sampling_[0] != wrapU || sampling_[1] != wrapV || sampling_[2] != magFilter ||
+           sampling_[3] != minFilter;
   }
   // Sends changed texels; the caller has bound the texture.
   void SendIfChanged() {
@@ -246,6 +293,7 @@ class GlVertexBuffer final : public VertexBuffer {
         bytes_(static_cast<size_t>(count) * stride_) {
     ctx_->Use();
     ctx_->gl.GenBuffers(1, &name_);
+    ctx_->sent.arrayBuffer = name_;
     ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
     ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
                         GL_DYNAMIC_DRAW);
@@ -254,6 +302,7 @@ class GlVertexBuffer final : public VertexBuffer {
     if (ctx_->bound.stream == this) ctx_->bound.stream = nullptr;
     ctx_->Use();
     ctx_->gl.DeleteBuffers(1, &name_);
+    ctx_->sent.ForgetBuffers();
   }
   uint32_t Fvf() const override { return fvf_; }
   uint32_t Stride() const override { return stride_; }
@@ -278,6 +327,7 @@ class GlVertexBuffer final : public VertexBuffer {
       return;
     }
     ctx_->Use();
+    ctx_->sent.arrayBuffer = name_;
     ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
     // A discard orphans the old storage so that draws still reading it need
     // not wait.
@@ -332,6 +382,7 @@ class GlIndexBuffer final : public IndexBuffer {
     if (ctx_->bound.indices == this) ctx_->bound.indices = nullptr;
     ctx_->Use();
     ctx_->gl.DeleteBuffers(1, &name_);
+    ctx_->sent.ForgetBuffers();
   }
   uint32_t Capacity() const override { return static_cast<uint32_t>(indices_.size()); }
   uint16_t* Lock() override { return indices_.data(); }
@@ -341,6 +392,7 @@ class GlIndexBuffer final : public IndexBuffer {
  private:
   void Upload() {
     ctx_->Use();
+    ctx_->sent.elementBuffer = name_;
     ctx_->gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, name_);
     ctx_->gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * 2),
                         indices_.data(), GL_STATIC_DRAW);
@@ -655,6 +707,11 @@ class GlDevice final : public GraphicsDevice {
   bool MakeBackBuffer(int32_t width, int32_t height);
   void FreeBackBuffer();
   void ApplyViewport();
+  // Marks everything sent to OpenGL as unknown, uniforms included.
+  void ForgetSent() {
+    ctx_->sent = GlContext::Sent{};
+    sentUniforms_.known = false;
+  }
   bool PrepareDraw(int32_t baseVertex);
   uint32_t Rs(RenderState s) const { return renderStates_[static_cast<size_t>(s)]; }
   uint32_t Ss(int stage, StageState s) const { return stageStates_[stage][static_cast<size_t>(s)]; }
@@ -662,6 +719,19 @@ class GlDevice final : public GraphicsDevice {
     return samplerStates_[stage][static_cast<size_t>(s)];
   }
   GLint Uniform(const char* name) { return gl_.GetUniformLocation(program_, name); }
+  // Each sends its GL call only when the value differs from what OpenGL
+  // was last given (see GlContext::Sent).
+  void BindFramebuffer(GLuint name);
+  void UseProgram();
+  void BindArrayBuffer(GLuint name);
+  void BindElementBuffer(GLuint name);
+  void ActiveUnit(int stage);
+  void BindTexture(int stage, GLuint name);
+  void SendUniforms();
+  void SendBlend();
+  void SendColourMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a);
+  void SendAttribute(GLuint slot, bool present, GLint size, GLenum type, GLboolean norm,
+                     GLsizei stride, uintptr_t offset, const float constant[4]);
 
   // Uniform locations, looked up once.
   struct Uniforms {
@@ -683,7 +753,190 @@ class GlDevice final : public GraphicsDevice {
   uint32_t samplerStates_[kTextureStages][static_cast<size_t>(SamplerState::Count)] = {};
   uint32_t fvf_ = 0;
   uint32_t stride_ = 0;
+
+  // The uniform values last sent; uniforms belong to the program, which
+  // only this device uses, so nothing else can change them.
+  struct SentUniforms {
+    bool known = false;
+    float pixelShift[2] = {};
+    float world[16] = {}, projection[16] = {};
+    GLint colour[kTextureStages][3] = {}, alpha[kTextureStages][3] = {};
+    GLint hasTexture[kTextureStages] = {};
+    uint32_t factor = 0;
+    GLint specular = 0, alphaFunc = 0;
+    float alphaRef = 0.0f;
+  } sentUniforms_;
 };
+
+// True when `now` must be sent: the shadow is unknown or holds another
+// value. Keeps `now` as the sent value.
+template <class T, size_t N>
+bool Differs(bool known, T (&sent)[N], const T (&now)[N]) {
+  if (known && std::memcmp(sent, now, sizeof sent) == 0) return false;
+  std::memcpy(sent, now, sizeof sent);
+  return true;
+}
+template <class T>
+bool Differs(bool known, T& sent, const T& now) {
+  if (known && std::memcmp(&sent, &now, sizeof sent) == 0) return false;
+  sent = now;
+  return true;
+}
+
+void GlDevice::BindFramebuffer(GLuint name) {
+  if (ctx_->sent.framebuffer == name) return;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, name);
+  ctx_->sent.framebuffer = name;
+}
+
+void GlDevice::UseProgram() {
+  if (ctx_->sent.program == program_) return;
+  gl_.UseProgram(program_);
+  ctx_->sent.program = program_;
+}
+
+void GlDevice::BindArrayBuffer(GLuint name) {
+  if (ctx_->sent.arrayBuffer == name) return;
+  gl_.BindBuffer(GL_ARRAY_BUFFER, name);
+  ctx_->sent.arrayBuffer = name;
+}
+
+void GlDevice::BindElementBuffer(GLuint name) {
+  if (ctx_->sent.elementBuffer == name) return;
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+  ctx_->sent.elementBuffer = name;
+}
+
+void GlDevice::ActiveUnit(int stage) {
+  const GLuint unit = static_cast<GLuint>(stage);
+  if (ctx_->sent.activeUnit == unit) return;
+  gl_.ActiveTexture(GL_TEXTURE0 + unit);
+  ctx_->sent.activeUnit = unit;
+}
+
+void GlDevice::BindTexture(int stage, GLuint name) {
+  if (ctx_->sent.textures[stage] == name) return;
+  ActiveUnit(stage);
+  glBindTexture(GL_TEXTURE_2D, name);
+  ctx_->sent.textures[stage] = name;
+}
+
+void GlDevice::SendUniforms() {
+  SentUniforms& sent = sentUniforms_;
+  const bool known = sent.known;
+  // A half-pixel move: pixel centres lie on whole coordinates in the
+  // renderer's convention and on halves in OpenGL's.
+  const float shift[2] = {
+      viewport_.width > 0 ? 1.0f / static_cast<float>(viewport_.width) : 0.0f,
+      viewport_.height > 0 ? -1.0f / static_cast<float>(viewport_.height) : 0.0f};
+  if (Differs(known, sent.pixelShift, shift)) gl_.Uniform2f(u_.pixelShift, shift[0], shift[1]);
+  // Row-major data read as column-major is the transpose, which is what a
+  // column-vector shader needs for row-vector matrices.
+  float matrix[16];
+  std::memcpy(matrix, &world_.m[0][0], sizeof matrix);
+  if (Differs(known, sent.world, matrix)) gl_.UniformMatrix4fv(u_.world, 1, GL_FALSE, matrix);
+  std::memcpy(matrix, &projection_.m[0][0], sizeof matrix);
+  if (Differs(known, sent.projection, matrix)) {
+    gl_.UniformMatrix4fv(u_.projection, 1, GL_FALSE, matrix);
+  }
+  for (int s = 0; s < kTextureStages; ++s) {
+    const GLint colour[3] = {static_cast<GLint>(Ss(s, StageState::ColorOp)),
+                             static_cast<GLint>(Ss(s, StageState::ColorArg1)),
+                             static_cast<GLint>(Ss(s, StageState::ColorArg2))};
+    if (Differs(known, sent.colour[s], colour)) {
+      gl_.Uniform3i(u_.colour[s], colour[0], colour[1], colour[2]);
+    }
+    const GLint alpha[3] = {static_cast<GLint>(Ss(s, StageState::AlphaOp)),
+                            static_cast<GLint>(Ss(s, StageState::AlphaArg1)),
+                            static_cast<GLint>(Ss(s, StageState::AlphaArg2))};
+    if (Differs(known, sent.alpha[s], alpha)) {
+      gl_.Uniform3i(u_.alpha[s], alpha[0], alpha[1], alpha[2]);
+    }
+    const GLint hasTexture = ctx_->bound.textures[s] ? 1 : 0;
+    if (Differs(known, sent.hasTexture[s], hasTexture)) {
+      gl_.Uniform1i(u_.hasTexture[s], hasTexture);
+    }
+  }
+  const uint32_t factor = Rs(RenderState::TextureFactor);
+  if (Differs(known, sent.factor, factor)) {
+    gl_.Uniform4f(u_.factor, static_cast<float>(factor >> 16 & 0xFF) / 255.0f,
+                  static_cast<float>(factor >> 8 & 0xFF) / 255.0f,
+                  static_cast<float>(factor & 0xFF) / 255.0f,
+                  static_cast<float>(factor >> 24 & 0xFF) / 255.0f);
+  }
+  const GLint specular = Rs(RenderState::SpecularEnable) ? 1 : 0;
+  if (Differs(known, sent.specular, specular)) gl_.Uniform1i(u_.specular, specular);
+  const GLint alphaFunc =
+      Rs(RenderState::AlphaTestEnable) ? static_cast<GLint>(Rs(RenderState::AlphaFunc)) : 0;
+  if (Differs(known, sent.alphaFunc, alphaFunc)) gl_.Uniform1i(u_.alphaFunc, alphaFunc);
+  const float alphaRef = static_cast<float>(Rs(RenderState::AlphaRef) & 0xFF);
+  if (Differs(known, sent.alphaRef, alphaRef)) gl_.Uniform1f(u_.alphaRef, alphaRef);
+  sent.known = true;
+}
+
+void GlDevice::SendBlend() {
+  GlContext::Sent& sent = ctx_->sent;
+  const bool blend = Rs(RenderState::AlphaBlendEnable) != 0;
+  if (!sent.blendKnown || sent.blend != blend) {
+    if (blend) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
+  }
+  if (blend) {
+    const uint32_t src = Rs(RenderState::SrcBlend);
+    GLenum destFactor = BlendFactor(Rs(RenderState::DestBlend), true);
+    // The "both" factors set the destination from the source's choice.
+    if (src == static_cast<uint32_t>(Blend::BothSrcAlpha)) destFactor = GL_ONE_MINUS_SRC_ALPHA;
+    if (src == static_cast<uint32_t>(Blend::BothInvSrcAlpha)) destFactor = GL_SRC_ALPHA;
+    const GLenum srcFactor = BlendFactor(src, false);
+    if (!sent.factorsKnown || sent.blendSrc != srcFactor || sent.blendDest != destFactor) {
+      glBlendFunc(srcFactor, destFactor);
+      sent.blendSrc = srcFactor;
+      sent.blendDest = destFactor;
+      sent.factorsKnown = true;
+    }
+  }
+  sent.blend = blend;
+  sent.blendKnown = true;
+}
+
+void GlDevice::SendColourMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
+  GlContext::Sent& sent = ctx_->sent;
+  const GLboolean mask[4] = {r, g, b, a};
+  if (Differs(sent.maskKnown, sent.mask, mask)) glColorMask(r, g, b, a);
+  sent.maskKnown = true;
+}
+
+void GlDevice::SendAttribute(GLuint slot, bool present, GLint size, GLenum type, GLboolean norm,
+                             GLsizei stride, uintptr_t offset, const float constant[4]) {
+  // Size, type and normalisation are fixed per slot, so the buffer, stride
+  // and offset tell one pointer from another.
+  GlContext::Sent::Attribute& sent = ctx_->sent.attributes[slot];
+  if (present) {
+    if (!sent.known || !sent.enabled) gl_.EnableVertexAttribArray(slot);
+    if (!sent.known || !sent.enabled || sent.buffer != ctx_->sent.arrayBuffer ||
+        sent.stride != stride || sent.offset != offset) {
+      gl_.VertexAttribPointer(slot, size, type, norm, stride,
+                              reinterpret_cast<const void*>(offset));
+      sent.buffer = ctx_->sent.arrayBuffer;
+      sent.stride = stride;
+      sent.offset = offset;
+    }
+    sent.enabled = true;
+  } else {
+    if (!sent.known || sent.enabled) gl_.DisableVertexAttribArray(slot);
+    // The constant value is context state, apart from the pointer: it holds
+    // while the array is disabled.
+    if (!sent.known || sent.enabled || std::memcmp(sent.constant, constant, sizeof sent.constant)) {
+      gl_.VertexAttrib4f(slot, constant[0], constant[1], constant[2], constant[3]);
+      std::memcpy(sent.constant, constant, sizeof sent.constant);
+    }
+    sent.enabled = false;
+  }
+  sent.known = true;
+}
 
 bool GlDevice::Init(const PresentParams& params) {
   ctx_->Use();
@@ -754,6 +1007,7 @@ bool GlDevice::MakeBackBuffer(int32_t width, int32_t height) {
   gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
   gl_.GenFramebuffers(1, &framebuffer_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  ctx_->sent.framebuffer = framebuffer_;
   gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
   if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     DebugOutput("OpenGL: back-buffer framebuffer incomplete\n");
@@ -764,6 +1018,9 @@ bool GlDevice::MakeBackBuffer(int32_t width, int32_t height) {
 }
 
 void GlDevice::FreeBackBuffer() {
+  // Deleting the bound framebuffer binds the window's; the name may come
+  // back for the next one.
+  ctx_->sent.framebuffer = GlContext::Sent::kUnknown;
   if (framebuffer_) gl_.DeleteFramebuffers(1, &framebuffer_);
   if (colourBuffer_) gl_.DeleteRenderbuffers(1, &colourBuffer_);
   framebuffer_ = colourBuffer_ = 0;
@@ -773,6 +1030,7 @@ bool GlDevice::Reset(const PresentParams& params) {
   if (status_ == DeviceStatus::Lost || inScene_) return false;
   ctx_->Use();
   FreeBackBuffer();
+  ForgetSent();
   if (!MakeBackBuffer(params.width, params.height)) return false;
   SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
   params_ = params;
@@ -827,23 +1085,31 @@ bool GlDevice::Present() {
                       GL_LINEAR);
   SDL_GL_SwapWindow(ctx_->window);
   glEnable(GL_SCISSOR_TEST);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  // The copy changed the viewport, and the window system may have touched
+  // more while swapping: nothing sent before is known to hold.
+  ForgetSent();
+  BindFramebuffer(framebuffer_);
   return true;
 }
 
 void GlDevice::ApplyViewport() {
-  // Window rows count from the bottom in OpenGL.
-  const GLint y = params_.height - viewport_.y - viewport_.height;
-  glViewport(viewport_.x, y, viewport_.width, viewport_.height);
-  glScissor(viewport_.x, y, viewport_.width, viewport_.height);
+  // Window rows count from the bottom in OpenGL. The scissor box always
+  // equals the viewport, so one shadow serves both.
+  const GLint box[4] = {viewport_.x, params_.height - viewport_.y - viewport_.height,
+                        viewport_.width, viewport_.height};
+  GlContext::Sent& sent = ctx_->sent;
+  if (!Differs(sent.viewportKnown, sent.viewport, box)) return;
+  sent.viewportKnown = true;
+  glViewport(box[0], box[1], box[2], box[3]);
+  glScissor(box[0], box[1], box[2], box[3]);
 }
 
 bool GlDevice::Clear(uint32_t argb) {
   if (status_ != DeviceStatus::Ok) return false;
   ctx_->Use();
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  BindFramebuffer(framebuffer_);
   ApplyViewport();
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  SendColourMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(
       static_cast<float>(argb >> 16 & 0xFF) / 255.0f, static_cast<float>(argb >> 8 & 0xFF) / 255.0f,
       static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24 & 0xFF) / 255.0f);
@@ -855,79 +1121,41 @@ bool GlDevice::PrepareDraw(int32_t baseVertex) {
   if (status_ != DeviceStatus::Ok || !inScene_ || !ctx_->bound.stream || FvfStride(fvf_) == 0)
     return false;
   ctx_->Use();
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  gl_.UseProgram(program_);
+  BindFramebuffer(framebuffer_);
+  UseProgram();
   ApplyViewport();
-  // A half-pixel move: pixel centres lie on whole coordinates in the
-  // renderer's convention and on halves in OpenGL's.
-  gl_.Uniform2f(u_.pixelShift,
-                viewport_.width > 0 ? 1.0f / static_cast<float>(viewport_.width) : 0.0f,
-                viewport_.height > 0 ? -1.0f / static_cast<float>(viewport_.height) : 0.0f);
-  // Row-major data read as column-major is the transpose, which is what a
-  // column-vector shader needs for row-vector matrices.
-  gl_.UniformMatrix4fv(u_.world, 1, GL_FALSE, &world_.m[0][0]);
-  gl_.UniformMatrix4fv(u_.projection, 1, GL_FALSE, &projection_.m[0][0]);
+  SendUniforms();
   for (int s = 0; s < kTextureStages; ++s) {
-    gl_.Uniform3i(u_.colour[s], static_cast<GLint>(Ss(s, StageState::ColorOp)),
-                  static_cast<GLint>(Ss(s, StageState::ColorArg1)),
-                  static_cast<GLint>(Ss(s, StageState::ColorArg2)));
-    gl_.Uniform3i(u_.alpha[s], static_cast<GLint>(Ss(s, StageState::AlphaOp)),
-                  static_cast<GLint>(Ss(s, StageState::AlphaArg1)),
-                  static_cast<GLint>(Ss(s, StageState::AlphaArg2)));
-    gl_.Uniform1i(u_.hasTexture[s], ctx_->bound.textures[s] ? 1 : 0);
-    gl_.ActiveTexture(GL_TEXTURE0 + s);
-    glBindTexture(GL_TEXTURE_2D, ctx_->bound.textures[s] ? ctx_->bound.textures[s]->Name() : 0);
-    if (ctx_->bound.textures[s]) {
-      ctx_->bound.textures[s]->SendIfChanged();
-      ctx_->bound.textures[s]->ApplySampling(
-          GlWrap(Sm(s, SamplerState::AddressU)), GlWrap(Sm(s, SamplerState::AddressV)),
-          GlFilter(Sm(s, SamplerState::MagFilter)), GlFilter(Sm(s, SamplerState::MinFilter)));
+    GlTexture* texture = ctx_->bound.textures[s];
+    BindTexture(s, texture ? texture->Name() : 0);
+    if (!texture) continue;
+    const GLint wrapU = GlWrap(Sm(s, SamplerState::AddressU));
+    const GLint wrapV = GlWrap(Sm(s, SamplerState::AddressV));
+    const GLint mag = GlFilter(Sm(s, SamplerState::MagFilter));
+    const GLint min = GlFilter(Sm(s, SamplerState::MinFilter));
+    // Texels and sampling go to the bound texture of the active unit.
+    if (texture->Dirty() || texture->SamplingDiffers(wrapU, wrapV, mag, min)) {
+      ActiveUnit(s);
+      texture->SendIfChanged();
+      texture->ApplySampling(wrapU, wrapV, mag, min);
     }
   }
-  gl_.ActiveTexture(GL_TEXTURE0);
-  const uint32_t factor = Rs(RenderState::TextureFactor);
-  gl_.Uniform4f(u_.factor, static_cast<float>(factor >> 16 & 0xFF) / 255.0f,
-                static_cast<float>(factor >> 8 & 0xFF) / 255.0f,
-                static_cast<float>(factor & 0xFF) / 255.0f,
-                static_cast<float>(factor >> 24 & 0xFF) / 255.0f);
-  gl_.Uniform1i(u_.specular, Rs(RenderState::SpecularEnable) ? 1 : 0);
-  gl_.Uniform1i(u_.alphaFunc, Rs(RenderState::AlphaTestEnable)
-                                  ? static_cast<GLint>(Rs(RenderState::AlphaFunc))
-                                  : 0);
-  gl_.Uniform1f(u_.alphaRef, static_cast<float>(Rs(RenderState::AlphaRef) & 0xFF));
-
-  if (Rs(RenderState::AlphaBlendEnable)) {
-    glEnable(GL_BLEND);
-    const uint32_t src = Rs(RenderState::SrcBlend);
-    GLenum destFactor = BlendFactor(Rs(RenderState::DestBlend), true);
-    // The "both" factors set the destination from the source's choice.
-    if (src == static_cast<uint32_t>(Blend::BothSrcAlpha)) destFactor = GL_ONE_MINUS_SRC_ALPHA;
-    if (src == static_cast<uint32_t>(Blend::BothInvSrcAlpha)) destFactor = GL_SRC_ALPHA;
-    glBlendFunc(BlendFactor(src, false), destFactor);
-  } else {
-    glDisable(GL_BLEND);
-  }
+  SendBlend();
   const uint32_t mask = Rs(RenderState::ColorWriteEnable);
-  glColorMask((mask & kWriteRed) != 0, (mask & kWriteGreen) != 0, (mask & kWriteBlue) != 0,
-              (mask & kWriteAlpha) != 0);
+  SendColourMask((mask & kWriteRed) != 0, (mask & kWriteGreen) != 0, (mask & kWriteBlue) != 0,
+                 (mask & kWriteAlpha) != 0);
 
   // Attribute pointers start at the base vertex, which serves indexed draws
   // on contexts without base-vertex draws.
-  gl_.BindBuffer(GL_ARRAY_BUFFER, ctx_->bound.stream->Name());
+  BindArrayBuffer(ctx_->bound.stream->Name());
   ctx_->bound.stream->UploadPending();
-  const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
-  uintptr_t offset = static_cast<uintptr_t>(baseVertex) * stride;
+  const GLsizei stride = static_cast<GLsizei>(stride_ ? stride_ : FvfStride(fvf_));
+  uintptr_t offset = static_cast<uintptr_t>(baseVertex) * static_cast<uintptr_t>(stride);
   auto attribute = [&](GLuint slot, bool present, GLint size, GLenum type, GLboolean norm,
                        uint32_t bytes, float d0, float d1, float d2, float d3) {
-    if (present) {
-      gl_.EnableVertexAttribArray(slot);
-      gl_.VertexAttribPointer(slot, size, type, norm, static_cast<GLsizei>(stride),
-                              reinterpret_cast<const void*>(offset));
-      offset += bytes;
-    } else {
-      gl_.DisableVertexAttribArray(slot);
-      gl_.VertexAttrib4f(slot, d0, d1, d2, d3);
-    }
+    const float constant[4] = {d0, d1, d2, d3};
+    SendAttribute(slot, present, size, type, norm, stride, offset, constant);
+    if (present) offset += bytes;
   };
   const uint32_t pairs = (fvf_ >> 8) & 0xF;
   attribute(kAttrPosition, true, 3, GL_FLOAT, GL_FALSE, 12, 0, 0, 0, 1);
@@ -958,7 +1186,7 @@ bool GlDevice::DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint
     return false;
   }
   if (!PrepareDraw(baseVertex)) return false;
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ctx_->bound.indices->Name());
+  BindElementBuffer(ctx_->bound.indices->Name());
   glDrawElements(GlPrimitive(kind), static_cast<GLsizei>(used), GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * 2));
   return true;
@@ -969,7 +1197,7 @@ bool GlDevice::ReadBackBuffer(std::vector<uint32_t>* pixels, int32_t* width, int
   ctx_->Use();
   const int32_t w = params_.width, h = params_.height;
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  BindFramebuffer(framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   pixels->assign(static_cast<size_t>(w) * h, 0);

@@ -468,6 +468,54 @@ TEST_F(OpenGLDevice, ResourcesDestroyedWhileBoundAreUnbound) {
   EXPECT_FALSE(device_->DrawPrimitive(PrimitiveKind::TriangleStrip, 0, 2));
 }
 
+// The device sends only state that changed since its last draw; whatever
+// else changes OpenGL state in between must not leave it drawing with stale
+// bindings: a texture or buffer that binds itself, a deleted one whose name
+// comes back, presenting and resetting.
+TEST_F(OpenGLDevice, DrawsRightAfterOpenGLStateChangedBehindIt) {
+  const auto pixelAt = [&](int x, int y) { return Read()[y * kSize + x]; };
+  auto red = SolidTexture(PixelFormat::A8R8G8B8, 0xFFFF0000);
+  device_->SetTexture(0, red.get());
+  ASSERT_TRUE(device_->Clear(0xFF000000));
+  Quad(0, 0, 8, 8, 0xFFFFFFFF);
+  auto green = SolidTexture(PixelFormat::A8R8G8B8, 0xFF00FF00);
+  Quad(8, 0, 16, 8, 0xFFFFFFFF);
+  EXPECT_EQ(pixelAt(12, 4), 0xFFFF0000u) << "a new texture bound itself over the drawn one";
+
+  device_->SetTexture(0, green.get());
+  Quad(16, 0, 24, 8, 0xFFFFFFFF);
+  green.reset();
+  auto blue = SolidTexture(PixelFormat::A8R8G8B8, 0xFF0000FF);
+  device_->SetTexture(0, blue.get());
+  Quad(24, 0, 32, 8, 0xFFFFFFFF);
+  EXPECT_EQ(pixelAt(20, 4), 0xFF00FF00u);
+  EXPECT_EQ(pixelAt(28, 4), 0xFF0000FFu) << "a texture taking a deleted one's name";
+
+  vertices_ = device_->CreateVertexBuffer(64, kFvf);
+  ASSERT_NE(vertices_, nullptr);
+  device_->SetStreamSource(vertices_.get(), sizeof(Vertex));
+  Quad(0, 8, 8, 16, 0xFFFFFFFF);
+  EXPECT_EQ(pixelAt(4, 12), 0xFF0000FFu) << "a vertex buffer taking a deleted one's name";
+
+  ASSERT_TRUE(device_->EndScene());
+  ASSERT_TRUE(device_->Present());
+  ASSERT_TRUE(device_->BeginScene());
+  device_->SetViewport({8, 8, 16, 16, 0.0f, 1.0f});
+  Quad(0, 0, 32, 32, 0xFFFFFFFF);
+  device_->SetViewport({0, 0, kSize, kSize, 0.0f, 1.0f});
+  EXPECT_EQ(pixelAt(16, 16), 0xFF0000FFu) << "after Present";
+  EXPECT_EQ(pixelAt(4, 28), 0xFF000000u) << "the viewport clips after Present";
+
+  ASSERT_TRUE(device_->EndScene());
+  ASSERT_TRUE(device_->Reset(device_->Params()));
+  ASSERT_TRUE(device_->BeginScene());
+  device_->SetTexture(0, red.get());
+  ASSERT_TRUE(device_->Clear(0xFF000000));
+  Quad(0, 0, 8, 8, 0xFFFFFFFF);
+  EXPECT_EQ(pixelAt(4, 4), 0xFFFF0000u) << "after Reset";
+  EXPECT_EQ(pixelAt(12, 4), 0xFF000000u);
+}
+
 TEST(OpenGLDriver, AnswersCapabilitiesAndFormats) {
   auto driver = CreateOpenGLDriver();
   ASSERT_NE(driver, nullptr);
