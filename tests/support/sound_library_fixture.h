@@ -81,12 +81,8 @@ inline std::string MonoWav(int milliseconds) {
 class SoundLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    root_ = testing_support::MakeTempFolder("work");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    platform::InvalidatePathCache();
+    work_ = std::make_unique<testing_support::ScopedWorkingFolder>();
+    root_ = work_->Path();
     SetLanguage("en");
     gNow = 5000;
     SetEngineClock(&FakeClock);
@@ -108,7 +104,7 @@ class SoundLibraryTest : public ::testing::Test {
     ClearIniCache();
     DestroyAllSingletons();
     SetLanguage(nullptr);
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    work_.reset();
   }
 
   void Put(const std::string& relative, const std::string& content) {
@@ -126,7 +122,7 @@ class SoundLibraryTest : public ::testing::Test {
   }
 
   std::string root_;
-  std::string previous_;
+  std::unique_ptr<testing_support::ScopedWorkingFolder> work_;
   platform::SoundDeviceFactory previousFactory_;
 };
 

@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "platform/paths.h"
 
 namespace testing_support {
 
@@ -49,6 +52,18 @@ std::vector<std::string> ListFolder(const std::string& path) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+ScopedWorkingFolder::ScopedWorkingFolder(const std::string& hint) {
+  char here[4096];
+  if (getcwd(here, sizeof here)) previous_ = here;
+  path_ = MakeTempFolder(hint);
+  if (chdir(path_.c_str()) != 0) std::abort();
+  platform::InvalidatePathCache();
+}
+
+ScopedWorkingFolder::~ScopedWorkingFolder() {
+  if (!previous_.empty() && chdir(previous_.c_str()) != 0) std::abort();
 }
 
 MessageBoxRecorder::MessageBoxRecorder(platform::MessageBoxResult answer) {

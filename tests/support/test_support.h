@@ -20,6 +20,21 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& path);  // sorted names
 
+// Makes a fresh folder below TestRoot() the working folder for its lifetime and
+// goes back to the previous one at the end.
+class ScopedWorkingFolder {
+ public:
+  explicit ScopedWorkingFolder(const std::string& hint = "work");
+  ~ScopedWorkingFolder();
+  ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+  ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string previous_;
+  std::string path_;
+};
+
 // Records message boxes instead of showing them and answers with `answer`.
 class MessageBoxRecorder {
  public:

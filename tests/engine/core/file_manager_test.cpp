@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,21 +32,15 @@ using testing_support::WriteFile;
 class FileManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    root_ = testing_support::MakeTempFolder("work");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    // The platform caches listings by relative folder; a new working folder
-    // whose timestamps match an old one's would otherwise be taken for it.
-    platform::InvalidatePathCache();
+    work_ = std::make_unique<testing_support::ScopedWorkingFolder>();
+    root_ = work_->Path();
     SetLanguage("en");
   }
   void TearDown() override {
     DestroyAllSingletons();
     SetResourcePackListener(nullptr);
     SetLanguage(nullptr);
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    work_.reset();
   }
 
   cFileManager* Files() { return GetFileManager(); }
@@ -68,7 +63,7 @@ class FileManagerTest : public ::testing::Test {
   }
 
   std::string root_;
-  std::string previous_;
+  std::unique_ptr<testing_support::ScopedWorkingFolder> work_;
 };
 
 TEST(FileNames, AbsolutePathsAndExtensions) {

@@ -22,25 +22,21 @@ using namespace sound_fixture;
 class SoundFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    root_ = testing_support::MakeTempFolder("work");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    platform::InvalidatePathCache();
+    work_ = std::make_unique<testing_support::ScopedWorkingFolder>();
+    root_ = work_->Path();
     SetLanguage("en");
   }
   void TearDown() override {
     DestroyAllSingletons();
     SetLanguage(nullptr);
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    work_.reset();
   }
   void Put(const std::string& relative, const std::string& content) {
     ASSERT_TRUE(testing_support::WriteFile(root_ + "/" + relative, content));
   }
 
   std::string root_;
-  std::string previous_;
+  std::unique_ptr<testing_support::ScopedWorkingFolder> work_;
 };
 
 struct WavCase {

@@ -72,12 +72,8 @@ void RecordFadeDone(SoundHandle sound) {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    previous_ = here;
-    root_ = testing_support::MakeTempFolder("work");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    platform::InvalidatePathCache();
+    work_ = std::make_unique<testing_support::ScopedWorkingFolder>();
+    root_ = work_->Path();
     SetLanguage("en");
     gNow = 5000;
     SetEngineClock(&FakeClock);
@@ -101,7 +97,7 @@ class SoundTest : public ::testing::Test {
     SetEngineClock(nullptr);
     DestroyAllSingletons();
     SetLanguage(nullptr);
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    work_.reset();
   }
 
   void Put(const std::string& relative, const std::string& content) {
@@ -151,7 +147,7 @@ class SoundTest : public ::testing::Test {
 
   bool threaded_ = false;
   std::string root_;
-  std::string previous_;
+  std::unique_ptr<testing_support::ScopedWorkingFolder> work_;
   platform::SoundDeviceFactory previousFactory_;
 };
 
