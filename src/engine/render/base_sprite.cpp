@@ -1,6 +1,8 @@
 #include "engine/render/base_sprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/app_messages.h"
 #include "engine/core/file_names.h"
@@ -15,6 +17,9 @@ namespace {
 
 // Names are owned texts of at most this many characters.
 constexpr size_t kMaxNameLength = 65534;
+// Frame heights are 16-bit: more frames than that cannot have a row each,
+// and a count from a data file must not ask for gigabytes of frame records.
+constexpr int32_t kMaxFrameCount = 32767;
 
 std::string StoredName(const char* name) {
   if (!name) return std::string();
@@ -113,7 +118,7 @@ void CBaseSprite::Unload() {
 }
 
 void CBaseSprite::SplitFrames(int32_t period, int32_t n) {
-  if (n <= 0) {
+  if (n <= 0 || n > kMaxFrameCount) {
     LogPrintf("Sprite %s: cannot split into %d frames", imageName_.c_str(), n);
     return;
   }

@@ -3,7 +3,9 @@
 // from the image (with its separate alpha image) or from the companion frame
 // description beside it, unloaded on device loss and loaded again after it.
 // Memory sprites (particle bitmaps) and sprite fonts derive from it and
-// replace Load; they reach the frames, sizes and loaded flag directly.
+// replace Load; they reach the frames, sizes and loaded flag directly. A
+// derived Load sets `loaded_` once its frames exist: only sprites that were
+// loaded when the device went are loaded again after the reset.
 #include <cstdint>
 #include <string>
 
@@ -46,7 +48,8 @@ class CBaseSprite : public CSprite {
   // count changes nothing else; otherwise the frame height becomes full
   // height / n (rounded, ties to even) and frame i takes the parts of the old
   // pieces in rows [i x height, min((i + 1) x height, full height)). A count
-  // of 0 or less is refused with a log line and changes nothing.
+  // of 0 or less, or above 32767, is refused with a log line and changes
+  // nothing.
   void SplitFrames(int32_t period, int32_t n);
 
   const std::string& ImageName() const { return imageName_; }

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/folders.h"
+#include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/render/sprite_loading.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "platform/paths.h"
 #include "sprite_fixture.h"
 #include "support/test_support.h"
 
@@ -124,9 +128,10 @@ TEST_F(Sprites, SplitFramesCutsBandsOfTheFullHeight) {
     for (int x = 0; x < 6; ++x) EXPECT_EQ(FramePixels(s, 2)[y * 6 + x], Pattern(x, 4 + y));
   }
 
-  // The same count changes nothing; 0 or fewer frames are refused.
+  // The same count changes nothing; 0 or fewer frames, or more than 32767, are
+  // refused.
   const std::vector<uint32_t> frame1 = FramePixels(s, 1);
-  for (int n : {4, 0, -3, INT_MIN}) {
+  for (int n : {4, 0, -3, INT_MIN, 32768, INT_MAX}) {
     s->SplitFrames(100, n);
     EXPECT_EQ(s->FrameCount(), 4) << n;
     EXPECT_EQ(s->GetHeight(), 2) << n;
@@ -394,6 +399,28 @@ TEST_F(Sprites, FileTexturesGrowToPowersOfTwo) {
   EXPECT_EQ(NextPowerOfTwo(1), 1u);
   EXPECT_EQ(NextPowerOfTwo(5), 8u);
   EXPECT_EQ(NextPowerOfTwo(512), 512u);
+}
+
+TEST_F(Sprites, DeveloperDumpReloadsAndListsTheRegisteredSprites) {
+  ASSERT_TRUE(WritePngFile("data/a.png", 8, 4, PngKind::kRgba, Pattern));
+  ASSERT_TRUE(WritePngFile("data/b.png", 6, 10, PngKind::kRgb, Pattern));
+  CBaseSprite* a = GetSprite("data/a.png");
+  CBaseSprite* b = GetSprite("data/b.png");
+  ASSERT_NE(b, nullptr);
+  b->SplitFrames(100, 2);
+  b->Unload();
+  SetUserFolderSettings(u"", u"Sprite Test");
+  SetLogEnabled(true);
+  grDBGOut();
+  LogClose();
+  SetLogEnabled(false);
+  const std::string log =
+      testing_support::ReadFile(platform::NativePath(JoinPath(GetTempFolder(), "gerr.log")));
+  EXPECT_NE(log.find("Sprite[0]: 8x4x1   data/a.png"), std::string::npos) << log;
+  EXPECT_NE(log.find("Sprite[1]: 6x5x2   data/b.png"), std::string::npos) << log;
+  EXPECT_TRUE(b->IsLoaded());
+  ReleaseSprite(a);
+  ReleaseSprite(b);
 }
 
 TEST(SpritePaths, OwnedPathParts) {
