@@ -12,6 +12,7 @@
 
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
+#include "engine/core/res_manager.h"
 #include "engine/core/text.h"
 #include "engine/render/sprite_loading.h"
 #include "engine/render/sprite_registry.h"
@@ -65,6 +66,31 @@ TEST_F(Sprites, NamesAliasOneSpriteWithOneReferenceEach) {
   EXPECT_EQ(GetSpriteName(nullptr), nullptr);
   EXPECT_EQ(GetSpritePeriod(nullptr), 0);
   SetSpriteAnimation(nullptr, 100, 2);
+}
+
+TEST_F(Sprites, CatalogueRecordsNameThePathAndTheAnimation) {
+  ASSERT_TRUE(WritePngFile("data/w.png", 8, 8, PngKind::kRgba, Pattern));
+  const std::string catalogue =
+      "<properties><sprites_properties>"
+      "<sprite name=\"worker\" path=\"data/w.png\" quality=\"7\" anim=\"yes\" frames=\"2\" "
+      "time=\"400\" localized=\"true\"/>"
+      "</sprites_properties></properties>";
+  static_cast<cResManagerImpl*>(GetResManager())
+      ->LoadFromMemory(catalogue.data(), catalogue.size());
+  CBaseSprite* s = GetSprite("worker");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->FrameCount(), 2);
+  EXPECT_EQ(s->Period(), 400);
+  EXPECT_TRUE(s->Localized());
+  EXPECT_EQ(s->Quality(), 0);  // the default quality, not the record's
+  EXPECT_EQ(FindRegisteredSprite("data/w.png"), s);
+  // A second use finds the registered path; the record is not applied again.
+  SetSpriteAnimation(s, 100, 4);
+  EXPECT_EQ(GetSprite("worker"), s);
+  EXPECT_EQ(s->FrameCount(), 4);
+  EXPECT_EQ(s->References(), 2);
+  ReleaseSprite(s);
+  ReleaseSprite(s);
 }
 
 TEST_F(Sprites, UnnamedSpritesTakeCounterKeysAndTakenKeysStayOut) {
