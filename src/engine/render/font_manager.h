@@ -32,6 +32,11 @@ class cFontManager : public cSingleton<cFontManager> {
   void Add(const char* key, CGraphFont* font);
   void Unregister(CGraphFont* font);
   int32_t Count() const { return static_cast<int32_t>(fonts_.size()); }
+  // Every registered font in key order. `visit` may not add or remove.
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (const auto& entry : fonts_) visit(entry.second);
+  }
 
  private:
   std::map<std::string, CGraphFont*> fonts_;

@@ -94,9 +94,6 @@ bool ReadFontMetrics(const char* bytes, size_t size, const char* path, FontMetri
   if (!bytes || size == 0) return false;
   Cursor file{std::string_view(bytes, size), 0};
 
-  out->positions.assign(kTableEntries, FontGlyphPosition());
-  out->metrics.assign(kTableEntries, FontGlyphMetric());
-
   file.ReadInt(&out->imageWidth);
   file.ReadInt(&out->lineHeight);
   while (IsBlank(file.Peek())) ++file.pos;
@@ -105,6 +102,18 @@ bool ReadFontMetrics(const char* bytes, size_t size, const char* path, FontMetri
   if (file.Peek() == '\n') ++file.pos;
 
   int64_t tableSize = std::clamp<int64_t>(out->glyphLineCount, 0, kTableEntries - 1);
+  // The tables grow as codes need them (every code fits 65,536 entries), so a
+  // small font does not pay for the whole code range.
+  const auto store = [out](int32_t code, const FontGlyphPosition& position,
+                           const FontGlyphMetric& metric) {
+    const size_t index = static_cast<size_t>(code);
+    if (index >= out->positions.size()) {
+      out->positions.resize(index + 1);
+      out->metrics.resize(index + 1);
+    }
+    out->positions[index] = position;
+    out->metrics[index] = metric;
+  };
   // The count comes from the file: the lines end with the bytes, whatever it
   // says.
   for (int32_t line = 0; line < out->glyphLineCount && !file.AtEnd(); ++line) {
@@ -149,15 +158,13 @@ bool ReadFontMetrics(const char* bytes, size_t size, const char* path, FontMetri
       position = FontGlyphPosition();
       metric = FontGlyphMetric();
     }
-    out->positions[static_cast<size_t>(code)] = position;
-    out->metrics[static_cast<size_t>(code)] = metric;
+    store(code, position, metric);
     // Code page 1251 letters at their Unicode places.
     int32_t unicode = -1;
     if (code >= 192 && code <= 255) unicode = code + 848;
     if (code == 168) unicode = 1025;
     if (unicode >= 0) {
-      out->positions[static_cast<size_t>(unicode)] = position;
-      out->metrics[static_cast<size_t>(unicode)] = metric;
+      store(unicode, position, metric);
       tableSize = std::max<int64_t>(tableSize, unicode);
     }
   }
