@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/render/graph_font.h"
-#include "engine/render/texture_names.h"
+#include "engine/render/sprite_registry.h"
 
 cFontManager::~cFontManager() {
   // Fonts deleted here find the manager gone (the registry forgets it first)
@@ -25,13 +25,13 @@ void cFontManager::ReleaseByName(const char* name) {
 
 CGraphFont* cFontManager::Find(const char* name) const {
   if (!name) return nullptr;
-  const auto it = fonts_.find(NormalizedFileName(name));
+  const auto it = fonts_.find(NormaliseSpriteKey(name));
   return it == fonts_.end() ? nullptr : it->second;
 }
 
 void cFontManager::Add(const char* key, CGraphFont* font) {
   if (!key || !font) return;
-  fonts_[NormalizedFileName(key)] = font;
+  fonts_[NormaliseSpriteKey(key)] = font;
 }
 
 void cFontManager::Unregister(CGraphFont* font) {

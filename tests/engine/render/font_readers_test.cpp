@@ -63,7 +63,7 @@ TEST(FontDescriptionReader, SkipsCodesAndPagesOutsideTheTables) {
 
 TEST(FontDescriptionReader, FailsWithoutAFontElement) {
   for (const std::string& bad : {std::string(), std::string("<fonts/>"), std::string("<font"),
-                                std::string("\xEF\xBB\xBF"), std::string("not xml")}) {
+                                 std::string("\xEF\xBB\xBF"), std::string("not xml")}) {
     FontDescription d;
     d.name = "old";
     EXPECT_EQ(ReadFontDescription(bad.data(), bad.size(), "t.fxml", &d),
