@@ -37,7 +37,6 @@ class cFontFH : public CBaseSprite {
   int32_t GlyphLineCount() const { return glyphLineCount_; }
 
  private:
-  int32_t creationArgument_ = 0;
   int32_t lineHeightOverride_ = -1;
   int32_t glyphLineCount_ = 0;
   int16_t spaceWidth_ = 0;

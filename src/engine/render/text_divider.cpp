@@ -104,7 +104,8 @@ void cTextDivider::Divide(cTextContainerInterface* container) {
   // Nothing can be measured without a font: no lines, as for an empty text.
   if (!text || !text[0] || !font) return;
 
-  const float available = static_cast<float>(container->GetWidth() - 2 * container->GetMargin());
+  const float available =
+      static_cast<float>(int64_t{container->GetWidth()} - 2 * int64_t{container->GetMargin()});
   const float scale = container->GetScale();
 
   if (!container->GetWrap()) {

@@ -15,6 +15,7 @@
 #include "engine/render/graphics_hooks.h"
 #include "engine/render/render_batch.h"
 #include "engine/render/sprite_font.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_font.h"
 #include "engine/render/texture_lib.h"
@@ -228,6 +229,26 @@ TEST_F(Fonts, LoadFailuresGiveNull) {
   EXPECT_EQ(FindRegisteredSprite("data/fonts/none"), nullptr);
 }
 
+TEST_F(Fonts, SpriteLibrariesLoadAndReleaseFontSections) {
+  ASSERT_TRUE(testing_support::WriteFile("data/fonts/fonts.ini",
+                                         "[Big]\nname=data/fonts/blocks\nfont=1\n"
+                                         "[Small]\nname=data/fonts/sblocks\nfont=1\n"
+                                         "[Gone]\nname=data/fonts/broken\nfont=1\n"));
+  ASSERT_TRUE(LoadSpriteLibrary("data/fonts/fonts.ini"));
+  CGraphFont* big = FindLoadedFont("big");
+  CGraphFont* small = FindLoadedFont("Small");
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(small, nullptr);
+  EXPECT_TRUE(big->IsTextureFont());
+  EXPECT_FALSE(small->IsTextureFont());
+  EXPECT_EQ(big->References(), 1);
+  EXPECT_EQ(FindLoadedFont("Gone"), nullptr);
+  UnloadSpriteLibrary("data/fonts/fonts.ini");
+  EXPECT_EQ(FindLoadedFont("big"), nullptr);
+  EXPECT_EQ(FindLoadedFont("small"), nullptr);
+  EXPECT_EQ(FindRegisteredSprite("data/fonts/sblocks"), nullptr);
+}
+
 TEST_F(Fonts, BuiltInFontTable) {
   CBuiltInFont* font = GetBuiltInFont();
   ASSERT_NE(font, nullptr);
@@ -276,6 +297,22 @@ TEST_F(Fonts, GraphicsShutdownLeavesNoDanglingPages) {
   EXPECT_NE(texture->Page(0)->normal, nullptr);
   ReleaseFont(blocks);
   ReleaseFont(sprite);
+}
+
+TEST_F(Fonts, DeviceResetReloadsSpriteFontMetrics) {
+  CGraphFont* font = GetFont("data/fonts/sblocks", nullptr, nullptr);
+  ASSERT_NE(font, nullptr);
+  cFontFH* sprite = dynamic_cast<cWrappedFontFH*>(font)->Sprite();
+  EXPECT_EQ(sprite->TableSize(), 1049);
+  grReleaseDeviceResources();
+  EXPECT_FALSE(sprite->IsLoaded());
+  EXPECT_EQ(sprite->TableSize(), 0);
+  grRestoreDeviceResources();
+  EXPECT_TRUE(sprite->IsLoaded());
+  EXPECT_EQ(sprite->TableSize(), 1049);
+  EXPECT_EQ(sprite->Period(), 2);
+  EXPECT_EQ(GetTextWidth(font, u"A\u0418", kWholeText), 20);
+  ReleaseFont(font);
 }
 
 TEST(SpriteFontPages, StateSelectsAStackedPage) {
