@@ -9,7 +9,20 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/core/ini_cache.h"
+#include "engine/core/singleton.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_batch.h"
+#include "engine/render/sprite_library.h"
+#include "engine/render/sprite_registry.h"
+#include "engine/render/texture_lib.h"
 #include "image_fixtures.h"
+#include "platform/graphics_recording.h"
 #include "support/test_support.h"
 
 namespace sprite_test {
@@ -67,6 +80,79 @@ inline uint32_t Pattern(int x, int y) {
   return 0xFF000000u | static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
          static_cast<uint32_t>((x * 5 + y * 71) & 0xFF) << 8 |
          static_cast<uint32_t>((x ^ y) * 13 & 0xFF);
+}
+
+inline int gWindowTag = 0;
+
+class Sprites : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grSetDriverFactory([] {
+      auto driver = std::make_unique<platform::RecordingDriver>();
+      driver->displayMode = {1024, 768, platform::PixelFormat::X8R8G8B8};
+      driver->caps = {2048, 2048, true, true, true};
+      driver->supportedFormats = {platform::PixelFormat::A8R8G8B8, platform::PixelFormat::X8R8G8B8};
+      return driver;
+    });
+    GraphicsShellHooks shell;
+    shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
+    grSetShellHooks(shell);
+    grSetResourceHooks({});
+    InstallTextureHooks();
+    InstallRenderBatchHooks();
+    InstallSpriteHooks();
+    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
+  }
+  void TearDown() override {
+    grDone(false);
+    EXPECT_EQ(SpriteRegistryCount(), 0);
+    EXPECT_EQ(TextureLibCount(), 0);
+    EXPECT_EQ(CSprite::LiveSpriteCount(), 0);
+    grSetDriverFactory(nullptr);
+    grSetShellHooks({});
+    grSetResourceHooks({});
+    SetSpriteLibraryFontHooks(nullptr);
+    ClearFontQualityList();
+    ClearIniCache();
+    DestroyAllSingletons();
+  }
+  platform::RecordingDevice* Device() {
+    return static_cast<platform::RecordingDevice*>(grDevice());
+  }
+
+  testing_support::ScopedWorkingFolder work_{"sprites"};
+};
+
+// The texel at (x, y) of a texture as 0xAARRGGBB (the alpha byte forced to
+// 0xFF for formats without alpha).
+inline uint32_t Texel(CBaseTexture* texture, int x, int y) {
+  int32_t pitch = 0;
+  const uint8_t* texels = LockTexture(texture, &pitch);
+  if (!texels) return 0;
+  uint32_t v = 0;
+  std::memcpy(&v, texels + y * pitch + x * 4, 4);
+  UnlockTexture(texture);
+  return texture->Format()->bitsA ? v : (v | 0xFF000000u);
+}
+
+// Every pixel of the sprite's frame as its pieces hold it, with the frame's
+// pixels outside any piece as 0.
+inline std::vector<uint32_t> FramePixels(CSprite* sprite, int frame) {
+  const int w = sprite->GetWidth(), h = sprite->GetHeight();
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0);
+  const SpriteFrame* f = sprite->Frame(frame);
+  if (!f) return out;
+  for (const SpritePiece& p : *f) {
+    if (!p.texture) continue;
+    for (int y = 0; y < p.Height(); ++y) {
+      for (int x = 0; x < p.Width(); ++x) {
+        const int fx = p.originX + x, fy = p.originY + y;
+        if (fx < w && fy < h)
+          out[static_cast<size_t>(fy) * w + fx] = Texel(p.texture, p.left + x, p.top + y);
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace sprite_test

@@ -4,104 +4,26 @@
 // libraries, and every kind of sprite through device loss and shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
-#include <cstring>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/singleton.h"
-#include "engine/render/graphics.h"
-#include "engine/render/render_batch.h"
-#include "engine/render/sprite_library.h"
 #include "engine/render/sprite_loading.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
-#include "platform/graphics_recording.h"
 #include "sprite_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
-using platform::PixelFormat;
-using platform::RecordingDevice;
-using platform::RecordingDriver;
+using sprite_test::FramePixels;
 using sprite_test::Pattern;
 using sprite_test::PngKind;
+using sprite_test::Sprites;
+using sprite_test::Texel;
 using sprite_test::WritePngFile;
-
-int gWindowTag = 0;
-
-class Sprites : public ::testing::Test {
- protected:
-  void SetUp() override {
-    grSetDriverFactory([] {
-      auto driver = std::make_unique<RecordingDriver>();
-      driver->displayMode = {1024, 768, PixelFormat::X8R8G8B8};
-      driver->caps = {2048, 2048, true, true, true};
-      driver->supportedFormats = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8};
-      return driver;
-    });
-    GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
-    grSetShellHooks(shell);
-    grSetResourceHooks({});
-    InstallTextureHooks();
-    InstallRenderBatchHooks();
-    InstallSpriteHooks();
-    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
-  }
-  void TearDown() override {
-    grDone(false);
-    EXPECT_EQ(SpriteRegistryCount(), 0);
-    EXPECT_EQ(TextureLibCount(), 0);
-    EXPECT_EQ(CSprite::LiveSpriteCount(), 0);
-    grSetDriverFactory(nullptr);
-    grSetShellHooks({});
-    grSetResourceHooks({});
-    SetSpriteLibraryFontHooks(nullptr);
-    ClearFontQualityList();
-    ClearIniCache();
-    DestroyAllSingletons();
-  }
-  RecordingDevice* Device() { return static_cast<RecordingDevice*>(grDevice()); }
-
-  testing_support::ScopedWorkingFolder work_{"sprites"};
-};
-
-// The texel at (x, y) of a texture as 0xAARRGGBB (the alpha byte forced to
-// 0xFF for formats without alpha).
-uint32_t Texel(CBaseTexture* texture, int x, int y) {
-  int32_t pitch = 0;
-  const uint8_t* texels = LockTexture(texture, &pitch);
-  if (!texels) return 0;
-  uint32_t v = 0;
-  std::memcpy(&v, texels + y * pitch + x * 4, 4);
-  UnlockTexture(texture);
-  return texture->Format()->bitsA ? v : (v | 0xFF000000u);
-}
-
-// Every pixel of the sprite's frame as its pieces hold it, with the frame's
-// pixels outside any piece as 0.
-std::vector<uint32_t> FramePixels(CSprite* sprite, int frame) {
-  const int w = sprite->GetWidth(), h = sprite->GetHeight();
-  std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0);
-  const SpriteFrame* f = sprite->Frame(frame);
-  if (!f) return out;
-  for (const SpritePiece& p : *f) {
-    if (!p.texture) continue;
-    for (int y = 0; y < p.Height(); ++y) {
-      for (int x = 0; x < p.Width(); ++x) {
-        const int fx = p.originX + x, fy = p.originY + y;
-        if (fx < w && fy < h)
-          out[static_cast<size_t>(fy) * w + fx] = Texel(p.texture, p.left + x, p.top + y);
-      }
-    }
-  }
-  return out;
-}
 
 std::vector<uint32_t> ImagePixels(int w, int h, uint32_t (*pixel)(int, int)) {
   std::vector<uint32_t> out;
