@@ -5,6 +5,7 @@
 #include "engine/core/app_timer.h"
 #include "engine/core/settings.h"
 #include "engine/core/shell_services.h"
+#include "engine/render/debug_text.h"
 #include "engine/render/graphics.h"
 #include "engine/render/graphics_hooks.h"
 
@@ -34,6 +35,10 @@ class RenderForShell : public IShellGraphics {
   void ReleaseDeviceResources() override { grReleaseDeviceResources(); }
   void RestoreDeviceResources() override { grRestoreDeviceResources(); }
   bool IsInited() override { return grIsInited(); }
+  void DrawDebugTextBoxed(const char16_t* text, int x, int y, const uint8_t* colour, int hAlign,
+                          int vAlign) override {
+    DrawDebugTextBoxedW(text, x, y, colour, hAlign, vAlign);
+  }
 };
 
 RenderForShell gRenderForShell;
