@@ -8,6 +8,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/render_batch.h"
 #include "engine/render/shell_link.h"
+#include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
 #include "game/rules/game_sounds.h"
 
@@ -17,6 +18,7 @@ void GameInit() {
   grLinkApplicationShell();
   InstallTextureHooks();
   InstallRenderBatchHooks();
+  InstallSpriteHooks();
   grInit(1024, 768, 32, (appIsFullScreen() & 1) != 0, 0, nullptr);
 }
 

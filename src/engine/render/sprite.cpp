@@ -4,8 +4,22 @@
 
 #include "engine/render/render_batch.h"
 
+namespace {
+
+gDblList<CSprite>& LiveSprites() {
+  static gDblList<CSprite> list;
+  return list;
+}
+
+}  // namespace
+
+CSprite::CSprite() {
+  LiveSprites().PushBack(this);
+}
+
 CSprite::~CSprite() {
   ReleaseFrames();
+  // gDblListItem's destructor unlinks the sprite.
 }
 
 int CSprite::GetFrameAtTime(int32_t time) {
@@ -23,4 +37,34 @@ void CSprite::ReleaseFrames() {
     for (SpritePiece& piece : frame) piece.Release();
   }
   frames_.clear();
+}
+
+void CSprite::UnloadAllSprites() {
+  for (CSprite* s = LiveSprites().Head(); s;) {
+    CSprite* next = s->Next();
+    // A second unload (grDone unloads after releasing the device) must not
+    // forget that the sprite was loaded before the first.
+    if (s->IsLoaded()) s->reloadAfterReset_ = true;
+    s->Unload();
+    s = next;
+  }
+}
+
+void CSprite::ReloadAllSprites() {
+  for (CSprite* s = LiveSprites().Head(); s;) {
+    CSprite* next = s->Next();
+    if (s->reloadAfterReset_) {
+      s->reloadAfterReset_ = false;
+      s->EnsureLoaded();
+    }
+    s = next;
+  }
+}
+
+int32_t CSprite::LiveSpriteCount() {
+  return LiveSprites().Count();
+}
+
+CSprite* CSprite::FirstLiveSprite() {
+  return LiveSprites().Head();
 }

@@ -1,0 +1,187 @@
+#include "engine/render/base_sprite.h"
+
+#include <cmath>
+
+#include "engine/core/app_messages.h"
+#include "engine/core/file_names.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite_description.h"
+#include "engine/render/sprite_loading.h"
+#include "engine/render/sprite_registry.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_names.h"
+
+namespace {
+
+// Names are owned texts of at most this many characters.
+constexpr size_t kMaxNameLength = 65534;
+
+std::string StoredName(const char* name) {
+  if (!name) return std::string();
+  std::string text(name, strnlen(name, kMaxNameLength));
+  // Absolute paths (the user's folders) keep their case; data names do not
+  // depend on it.
+  return IsAbsolutePath(text.c_str()) ? text : LowerAscii(text);
+}
+
+}  // namespace
+
+CBaseSprite::~CBaseSprite() {
+  CBaseSprite::Unload();
+}
+
+void CBaseSprite::EnsureLoaded() {
+  if (loaded_) return;
+  Load(quality_);
+  if (loaded_ && requestedPeriod_ >= 0 && requestedFrameCount_ >= 0) {
+    SplitFrames(requestedPeriod_, requestedFrameCount_);
+  }
+}
+
+const char* CBaseSprite::GetName() const {
+  return imageName_.empty() ? nullptr : imageName_.c_str();
+}
+
+void CBaseSprite::SetNames(const char* name, const char* alphaName) {
+  imageName_ = StoredName(name);
+  alphaName_ = StoredName(alphaName);
+  nameId_ = GetPathId(imageName_.c_str());
+}
+
+void CBaseSprite::Prepare(int32_t quality) {
+  Unload();
+  if (!imageName_.empty()) Load(quality);
+}
+
+void CBaseSprite::Load(int32_t quality) {
+  if (loaded_ || imageName_.empty()) return;
+  int32_t listed = 0;
+  quality_ = FindFontQuality(nameId_, &listed) ? listed : quality;
+  if (!LoadFromDescription()) LoadPlain();
+  loaded_ = true;
+}
+
+bool CBaseSprite::LoadFromDescription() {
+  SpriteDescription description;
+  if (!LoadSpriteDescription(imageName_.c_str(), &description)) return false;
+  const int32_t frames = static_cast<int32_t>(description.frames.size());
+  if (frames > 0) SplitFrames(DescriptionPeriod(description, period_), frames);
+  DescriptionSpriteSize size{width_, frameHeight_, fullWidth_, fullHeight_};
+  BuildDescriptionFrames(description, imageName_.c_str(), &size, &frames_,
+                         [](const char* fileName, SpritePiece* piece) {
+                           return AttachFileTexture(fileName, piece, true);
+                         });
+  width_ = size.width;
+  frameHeight_ = size.frameHeight;
+  fullWidth_ = size.fullWidth;
+  fullHeight_ = size.fullHeight;
+  return true;
+}
+
+void CBaseSprite::LoadPlain() {
+  SpriteImages images;
+  if (!LoadSpriteImages(imageName_.c_str(), alphaName_.c_str(), &images)) {
+    DebugOutPrintf("Sprite file was not found: %s", imageName_.c_str());
+    appMessageBox(imageName_.c_str(), "Sprite file was not found", kMessageBoxOk);
+    return;
+  }
+  cFileImage* main = images.Main();
+  ReleaseFrames();
+  frames_.assign(1, SpriteFrame{});
+  width_ = fullWidth_ = static_cast<int16_t>(main->GetWidth());
+  frameHeight_ = fullHeight_ = static_cast<int16_t>(main->GetHeight());
+
+  const bool alpha = images.alpha != nullptr || main->GetBitsPerPixel() == 32;
+  const TextureFormat* format = SpriteTextureFormat(alpha, images.colour.get());
+  const SpriteRect rect{0, 0, width_, frameHeight_};
+  if (!AttachRegularTexture(imageName_.c_str(), frames_, 0, 0, format, rect) &&
+      !PackIntoAtlas(frames_, 0, 0, format, rect, 1, 1)) {
+    LogPrintf("Sprite %s: no texture could hold the image", imageName_.c_str());
+  }
+  if (images.colour && images.colour->GetBitsPerPixel() > 23 && format &&
+      format->bytesPerPixel < 3) {
+    images.colour->Dither(format->bitsR, format->bitsG, format->bitsB);
+  }
+  for (const SpritePiece& piece : frames_[0]) {
+    FillPiece(piece, images.colour.get(), images.alpha.get());
+  }
+}
+
+void CBaseSprite::Unload() {
+  ReleaseFrames();
+  loaded_ = false;
+}
+
+void CBaseSprite::SplitFrames(int32_t period, int32_t n) {
+  if (n <= 0) {
+    LogPrintf("Sprite %s: cannot split into %d frames", imageName_.c_str(), n);
+    return;
+  }
+  requestedPeriod_ = period;
+  period_ = static_cast<uint16_t>(period);
+  requestedFrameCount_ = n;
+  if (frames_.empty()) {
+    frames_.assign(static_cast<size_t>(n), SpriteFrame{});
+    return;
+  }
+  if (n == FrameCount()) return;
+
+  std::vector<SpriteFrame> old;
+  old.swap(frames_);
+  frames_.assign(static_cast<size_t>(n), SpriteFrame{});
+  frameHeight_ = static_cast<int16_t>(std::nearbyint(static_cast<float>(fullHeight_) / n));
+
+  using u16 = uint16_t;
+  std::vector<std::vector<bool>> taken(old.size());
+  for (size_t f = 0; f < old.size(); ++f) taken[f].assign(old[f].size(), false);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t bandTop = i * frameHeight_;
+    const int32_t bandBottom = std::min<int32_t>((i + 1) * frameHeight_, fullHeight_);
+    for (size_t f = 0; f < old.size(); ++f) {
+      for (size_t p = 0; p < old[f].size(); ++p) {
+        const SpritePiece& o = old[f][p];
+        const int32_t texW = o.Width(), texH = o.Height();
+        if (!(u16(o.originX) < u16(width_) && u16(o.originX + texW) != 0 &&
+              u16(o.originY) < u16(bandBottom) && u16(o.originY + texH) > u16(bandTop))) {
+          continue;
+        }
+        SpritePiece piece;
+        piece.borderX = o.borderX;
+        piece.borderY = o.borderY;
+        piece.originX = o.originX;
+        piece.left = o.left;
+        if (o.originY > bandTop) {
+          piece.originY = static_cast<int16_t>(o.originY - bandTop);
+          piece.top = o.top;
+        } else {
+          piece.originY = 0;
+          piece.top = static_cast<int16_t>(o.top - o.originY + bandTop);
+        }
+        piece.right = u16(o.originX + texW) >= u16(width_)
+                          ? static_cast<int16_t>(width_ - o.originX + o.left)
+                          : o.right;
+        piece.bottom = u16(o.originY + texH) >= u16(bandBottom)
+                           ? static_cast<int16_t>(o.top - o.originY + bandBottom)
+                           : o.bottom;
+        piece.SetTexture(o.texture);
+        frames_[static_cast<size_t>(i)].push_back(piece);
+        taken[f][p] = true;
+      }
+    }
+  }
+  // A piece taken into a band hands its texture area on with the reference
+  // its new pieces hold; one that no band took gives its area back.
+  for (size_t f = 0; f < old.size(); ++f) {
+    for (size_t p = 0; p < old[f].size(); ++p) {
+      SpritePiece& o = old[f][p];
+      if (!o.texture) continue;
+      if (taken[f][p]) {
+        CBaseTexture* t = o.texture;
+        o.texture = nullptr;
+        t->Release();
+      } else {
+        o.Release();
+      }
+    }
+  }
+}
