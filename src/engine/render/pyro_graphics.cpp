@@ -5,8 +5,9 @@
 #include <new>
 
 #include "engine/core/log.h"
+#include "engine/render/pyro_sprite.h"
 #include "engine/render/render_batch.h"
-#include "engine/render/sprite.h"
+#include "engine/render/sprite_registry.h"
 #include "engine/render/texture.h"
 
 using platform::kPyroKitQuadBytes;
@@ -90,9 +91,12 @@ int32_t CPyroGraphics::CreateTexture(std::unique_ptr<platform::PyroKitTexture>* 
 }
 
 int32_t CPyroGraphics::LoadTexture(std::unique_ptr<platform::PyroKitTexture>* out,
-                                   const std::string&) {
+                                   const std::string& name) {
   out->reset();
-  return -1;
+  std::unique_ptr<CPyroTexture> texture = CPyroTexture::FromImage(name);
+  if (!texture) return -1;
+  *out = std::move(texture);
+  return 0;
 }
 
 int32_t CPyroGraphics::SetTexture(uint32_t, platform::PyroKitTexture* texture) {
@@ -153,20 +157,43 @@ int32_t CPyroGraphics::RenderQuads2(platform::PyroKitVertexBuffer2* buffer, uint
 // Kit textures
 
 std::unique_ptr<CPyroTexture> CPyroTexture::FromBitmap(const platform::PyroKitBitmap& bitmap) {
-  std::unique_ptr<CSprite> sprite(new (std::nothrow) CSprite);
-  if (!sprite) return nullptr;
-  if (!PlaceInPyroAtlas(sprite->Frames(), bitmap.width, bitmap.height, bitmap.pixels)) {
+  CPyroSprite* sprite = new (std::nothrow) CPyroSprite(bitmap.pixels, bitmap.width, bitmap.height);
+  if (!sprite || !sprite->HasPixels()) {
+    LogPrintf("particle texture %dx%d: no copy of its pixels", bitmap.width, bitmap.height);
+    delete sprite;
     return nullptr;
   }
-  sprite->SetSize(static_cast<int16_t>(bitmap.width), static_cast<int16_t>(bitmap.height));
-  std::unique_ptr<CPyroTexture> texture(new (std::nothrow) CPyroTexture(sprite.get()));
-  if (!texture) return nullptr;
-  sprite.release();
+  InitMemorySprite(sprite, bitmap.width, bitmap.height);
+  std::unique_ptr<CPyroTexture> texture;
+  if (sprite->PlaceInAtlas(bitmap.pixels)) texture.reset(new (std::nothrow) CPyroTexture(sprite));
+  if (!texture) {
+    // A sprite the registry did not take is ours to delete.
+    if (IsSpriteRegistered(sprite)) {
+      ReleaseSprite(sprite);
+    } else {
+      delete sprite;
+    }
+  }
+  return texture;
+}
+
+std::unique_ptr<CPyroTexture> CPyroTexture::FromImage(const std::string& name) {
+  CBaseSprite* sprite = GetSprite(name.c_str());
+  if (!sprite) return nullptr;
+  sprite->EnsureLoaded();
+  const SpriteFrame* frame = sprite->Frame(0);
+  std::unique_ptr<CPyroTexture> texture;
+  if (sprite->FrameCount() == 1 && frame->size() == 1 && frame->front().texture) {
+    texture.reset(new (std::nothrow) CPyroTexture(sprite));
+  } else {
+    LogPrintf("particle texture %s: not one picture in one piece", name.c_str());
+  }
+  if (!texture) ReleaseSprite(sprite);
   return texture;
 }
 
 CPyroTexture::~CPyroTexture() {
-  delete sprite_;
+  ReleaseSprite(sprite_);
 }
 
 CBaseTexture* CPyroTexture::GetAtlasTexture(const SpritePiece** piece) const {

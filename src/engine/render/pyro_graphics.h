@@ -57,14 +57,19 @@ class CBitmap final : public platform::PyroKitBitmap {
 
 }  // namespace PyroGraphics
 
-// A kit texture: a sprite whose only piece lies in an atlas. Destroying it
-// lets go of the sprite.
+// A kit texture: a sprite whose one piece the kit's coordinates cover. It
+// holds one reference to the sprite, given back when the kit destroys it.
 class CPyroTexture final : public platform::PyroKitTexture {
  public:
-  // A copy of the bitmap's pixels placed in a kit atlas; null (with a log
-  // line) when it cannot be placed.
+  // A registered CPyroSprite holding a copy of the bitmap's pixels, placed
+  // in a kit atlas; null (with a log line) when it cannot be made or placed.
   static std::unique_ptr<CPyroTexture> FromBitmap(const platform::PyroKitBitmap& bitmap);
+  // The image file's sprite, when it is one still picture of one piece;
+  // null otherwise.
+  static std::unique_ptr<CPyroTexture> FromImage(const std::string& name);
   ~CPyroTexture() override;
+  CPyroTexture(const CPyroTexture&) = delete;
+  CPyroTexture& operator=(const CPyroTexture&) = delete;
 
   // The texture holding the sprite's first piece (loading the sprite when
   // needed), with that piece; null when there is none.

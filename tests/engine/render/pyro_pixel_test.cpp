@@ -15,6 +15,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/pyro_library.h"
 #include "engine/render/render_batch.h"
+#include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
@@ -58,6 +59,7 @@ class PyroPixels : public ::testing::Test {
     grSetResourceHooks({});
     InstallTextureHooks();
     InstallRenderBatchHooks();
+    InstallSpriteHooks();
     ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
     int32_t cw = 0, ch = 0;
     grGetClientSize(&cw, &ch);

@@ -16,9 +16,12 @@
 #include "engine/render/pyro_file_io.h"
 #include "engine/render/pyro_graphics.h"
 #include "engine/render/pyro_library.h"
+#include "engine/render/pyro_sprite.h"
 #include "engine/render/render_batch.h"
+#include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
 #include "platform/graphics_recording.h"
+#include "sprite_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -90,10 +93,15 @@ class Pyro : public ::testing::Test {
     grSetResourceHooks({});
     InstallTextureHooks();
     InstallRenderBatchHooks();
+    InstallSpriteHooks();
     ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
   }
   void TearDown() override {
+    // Every kit texture gives its sprite back, and the atlases go with them.
     textures_.clear();
+    EXPECT_EQ(SpriteRegistryCount(), 0);
+    EXPECT_TRUE(PyroAtlasList().empty());
+    EXPECT_EQ(TextureLibCount(), 0);
     ReleasePyroLibrary();
     grDone(false);
     grSetDriverFactory(nullptr);
@@ -247,8 +255,6 @@ TEST_F(Pyro, RefusedCreationsLeaveNothing) {
   std::unique_ptr<PyroKitVertexBuffer2> buffer2;
   EXPECT_NE(graphics_.CreateVertexBuffer2(&buffer2, 2048, 28), 0);
   EXPECT_EQ(buffer2, nullptr);
-  EXPECT_NE(graphics_.LoadTexture(&texture, "fx/none.png"), 0);
-  EXPECT_EQ(texture, nullptr);
 }
 
 TEST_F(Pyro, DrawsAreSplitClampedAndSkippedWithoutTexture) {
@@ -307,6 +313,76 @@ TEST_F(Pyro, CopyingBufferChecksItsRangeAndDrawsThroughItsStorage) {
   const std::vector<sVertexXYZDST2> v = BatchVertices(draws[0].baseVertex, 4);
   ASSERT_EQ(v.size(), 4u);
   EXPECT_EQ(v[2].x, Corner(9, 3).x);
+}
+
+TEST_F(Pyro, KitTexturesAreMemorySpritesThatComeBackAfterADeviceReset) {
+  std::vector<uint32_t> pixels = Pixels(16, 8, 0xFF00FF00);
+  pixels[0] = 0xFFFF0000;
+  std::unique_ptr<PyroKitTexture> texture;
+  ASSERT_EQ(graphics_.CreateTexture(&texture, {pixels.data(), 16, 8, 0}, 0), 0);
+  pixels.assign(pixels.size(), 0);  // the kit's pixels go away after the call
+  auto* sprite = static_cast<CPyroSprite*>(static_cast<CPyroTexture*>(texture.get())->Sprite());
+  EXPECT_TRUE(IsSpriteRegistered(sprite));
+  EXPECT_FALSE(sprite->IsFileBacked());
+  EXPECT_EQ(sprite->GetWidth(), 16);
+  EXPECT_EQ(sprite->GetHeight(), 8);
+  EXPECT_EQ(SpriteRegistryCount(), 1);
+
+  Device().SimulateStatus(platform::DeviceStatus::NotReset);
+  ASSERT_TRUE(grBeginFrame());
+  grEndFrame(nullptr, nullptr);
+  // The reset emptied the texture library; the sprite placed its own copy
+  // in a new kit atlas.
+  ASSERT_EQ(PyroAtlasList().size(), 1u);
+  const SpritePiece* piece = nullptr;
+  CBaseTexture* atlas = AtlasOf(texture.get(), &piece);
+  ASSERT_EQ(atlas, PyroAtlasList().front());
+  int32_t pitch = 0;
+  const uint8_t* texels = LockTexture(atlas, &pitch);
+  ASSERT_NE(texels, nullptr);
+  auto texel = [&](int x, int y) {
+    uint32_t v;
+    std::memcpy(&v, texels + (piece->top + y) * pitch + (piece->left + x) * 4, 4);
+    return v;
+  };
+  EXPECT_EQ(texel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(texel(15, 7), 0xFF00FF00u);
+  UnlockTexture(atlas);
+
+  std::unique_ptr<PyroKitVertexBuffer> buffer;
+  ASSERT_EQ(graphics_.CreateVertexBuffer(&buffer, 2048, 24), 0);
+  graphics_.SetTexture(0, texture.get());
+  const auto draws = Frame([&] { EXPECT_EQ(graphics_.RenderQuads(buffer.get(), 0, 1), 0); });
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].textures[0], atlas->DeviceTexture());
+  texture.reset();
+  EXPECT_EQ(SpriteRegistryCount(), 0);
+}
+
+TEST_F(Pyro, NamedTexturesAreImageSpritesOfOnePiece) {
+  testing_support::ScopedWorkingFolder work;
+  ASSERT_TRUE(sprite_test::WritePngFile("spark.png", 32, 16, sprite_test::PngKind::kRgba,
+                                        [](int, int) { return 0xFFFFFFFFu; }));
+  std::unique_ptr<PyroKitTexture> texture;
+  ASSERT_EQ(graphics_.LoadTexture(&texture, "spark.png"), 0);
+  ASSERT_NE(texture, nullptr);
+  const SpritePiece* piece = nullptr;
+  CBaseTexture* atlas = AtlasOf(texture.get(), &piece);
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(piece->Width(), 32);
+  EXPECT_EQ(piece->Height(), 16);
+  // The same image again shares the sprite; a missing one is refused.
+  std::unique_ptr<PyroKitTexture> again;
+  ASSERT_EQ(graphics_.LoadTexture(&again, "SPARK.png"), 0);
+  EXPECT_EQ(static_cast<CPyroTexture*>(again.get())->Sprite(),
+            static_cast<CPyroTexture*>(texture.get())->Sprite());
+  testing_support::MessageBoxRecorder boxes;
+  std::unique_ptr<PyroKitTexture> missing;
+  EXPECT_NE(graphics_.LoadTexture(&missing, "none.png"), 0);
+  EXPECT_EQ(missing, nullptr);
+  texture.reset();
+  again.reset();
+  EXPECT_EQ(SpriteRegistryCount(), 0);
 }
 
 }  // namespace
