@@ -35,8 +35,8 @@ namespace platform {
 inline constexpr uint32_t kPyroKitVersion = 0x1010F;
 
 // One corner of a particle quad as the kit writes it into a vertex buffer:
-// 24 bytes. A quad is four corners: top-left, top-right, bottom-left,
-// bottom-right (of the unrotated sprite).
+// 24 bytes. A quad is four corners going round it: top-left, top-right,
+// bottom-right, bottom-left (of the unrotated sprite).
 struct PyroKitVertex {
   float x = 0.0f, y = 0.0f;
   float z = 0.0f;            // always 0; the device does not need it
@@ -82,6 +82,16 @@ class PyroKitVertexBuffer : public PyroKitDeviceObject {
   virtual uint32_t Capacity() const = 0;
 };
 
+// A vertex buffer filled by copying rather than locking.
+class PyroKitVertexBuffer2 : public PyroKitDeviceObject {
+ public:
+  // Copies `bytes` bytes from `source` to byte `offset` of the storage; 0 for
+  // success. Bytes that would land outside the storage are not copied and
+  // the result is non-zero.
+  virtual int32_t Update(const void* source, uint32_t offset, uint32_t bytes) = 0;
+  virtual uint32_t Capacity() const = 0;  // PyroKitVertex records
+};
+
 // What the kit draws through. Calls that return a status return 0 for
 // success; a failed creation leaves the out value null.
 class PyroKitDevice {
@@ -91,6 +101,22 @@ class PyroKitDevice {
   virtual int32_t SetBlendMode(uint32_t source, uint32_t destination) = 0;
   virtual int32_t CreateVertexBuffer(std::unique_ptr<PyroKitVertexBuffer>* out, uint32_t vertices,
                                      uint32_t vertexBytes) = 0;
+  // The copying kind of buffer and its draw. This kit draws through the
+  // locking kind; a device without the copying kind refuses (non-zero).
+  virtual int32_t CreateVertexBuffer2(std::unique_ptr<PyroKitVertexBuffer2>* out, uint32_t vertices,
+                                      uint32_t vertexBytes) {
+    (void)vertices;
+    (void)vertexBytes;
+    out->reset();
+    return -1;
+  }
+  virtual int32_t RenderQuads2(PyroKitVertexBuffer2* buffer, uint32_t firstQuad,
+                               uint32_t quadCount) {
+    (void)buffer;
+    (void)firstQuad;
+    (void)quadCount;
+    return -1;
+  }
   virtual int32_t CreateBitmap(std::unique_ptr<PyroKitBitmap>* out, const uint32_t* pixels,
                                int32_t width, int32_t height, int32_t reserved) = 0;
   // A texture holding a copy of the bitmap's pixels; `flags` are 0.

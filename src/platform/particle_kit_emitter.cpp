@@ -213,8 +213,9 @@ void PyroKitEmitter::Render() {
   const float baseY = (e.follow ? y_ : 0.0f) + offsetY_;
   const auto gx = static_cast<float>(e.gravityX);
   const auto gy = static_cast<float>(e.gravityY);
-  static constexpr float kCorner[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  static constexpr float kUV[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  // Round the quad: top-left, top-right, bottom-right, bottom-left.
+  static constexpr float kCorner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  static constexpr float kUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
   size_t next = 0;
   while (next < particles_.size()) {

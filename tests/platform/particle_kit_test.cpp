@@ -575,9 +575,9 @@ TEST(ParticleKitRender, QuadsBlendTexturesAndBatches) {
   EXPECT_EQ(static_cast<const RecordingKitDevice::Texture*>(draws[5].texture)->what,
             "fx/found.png");
   EXPECT_EQ(kit.device.buffersMade, 1);
-  // Corners top-left, top-right, bottom-left, bottom-right with their u, v.
+  // Corners round the quad from the top-left, with their u, v.
   const PyroKitVertex* v = draws[0].vertices.data();
-  const float expect[4][4] = {{25, 35, 0, 0}, {35, 35, 1, 0}, {25, 45, 0, 1}, {35, 45, 1, 1}};
+  const float expect[4][4] = {{25, 35, 0, 0}, {35, 35, 1, 0}, {35, 45, 1, 1}, {25, 45, 0, 1}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(v[i].x, expect[i][0]);
     EXPECT_FLOAT_EQ(v[i].y, expect[i][1]);

@@ -1,0 +1,104 @@
+#include "engine/render/pyro_atlas.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture_lib.h"
+
+namespace {
+
+std::vector<CPyroBitmapTexture*>& List() {
+  static std::vector<CPyroBitmapTexture*> list;
+  return list;
+}
+
+void Unlink(CPyroBitmapTexture* texture) {
+  std::vector<CPyroBitmapTexture*>& list = List();
+  list.erase(std::remove(list.begin(), list.end(), texture), list.end());
+}
+
+// A new atlas at the head of the list; null when the device refuses it.
+CPyroBitmapTexture* NewAtlas() {
+  const int32_t side = GetAtlasSide();
+  auto* texture = new (std::nothrow) CPyroBitmapTexture(side, grChooseTextureFormat(true, false));
+  if (!texture) return nullptr;
+  // AttachDeviceTexture deletes the texture when it fails.
+  if (!AttachDeviceTexture(texture)) return nullptr;
+  texture->SlotMap().Create(side, side);
+  List().insert(List().begin(), texture);
+  return texture;
+}
+
+}  // namespace
+
+CPyroBitmapTexture::CPyroBitmapTexture(int32_t side, const TextureFormat* format)
+    : CCachedTexture(side, side, format) {}
+
+CPyroBitmapTexture::~CPyroBitmapTexture() {
+  Unlink(this);
+}
+
+void CPyroBitmapTexture::OnLastRelease() {
+  Unlink(this);
+  CCachedTexture::OnLastRelease();
+}
+
+const std::vector<CPyroBitmapTexture*>& PyroAtlasList() {
+  return List();
+}
+
+bool PlaceInPyroAtlas(std::vector<SpriteFrame>& frames, int32_t width, int32_t height,
+                      const uint32_t* argb) {
+  // One pixel of border on each side keeps linear filtering at the image's
+  // edges from reading its neighbours in the atlas.
+  constexpr int kBorder = 1;
+  const int32_t side = GetAtlasSide();
+  if (!argb || width <= 0 || height <= 0 || width > side - 2 * kBorder ||
+      height > side - 2 * kBorder || !frames.empty()) {
+    LogPrintf("particle texture %dx%d cannot be placed in a %dx%d atlas", width, height, side,
+              side);
+    return false;
+  }
+  CBaseTexture* atlas = nullptr;
+  for (CPyroBitmapTexture* texture : List()) {
+    if (texture->AllocRect(0, 0, frames, 0, 0, width, height, kBorder, kBorder, true)) {
+      atlas = texture;
+      break;
+    }
+  }
+  if (!atlas) {
+    atlas = NewAtlas();
+    if (!atlas || !atlas->AllocRect(0, 0, frames, 0, 0, width, height, kBorder, kBorder, true)) {
+      LogPrintf("particle texture %dx%d: no atlas can be made", width, height);
+      frames.clear();
+      return false;
+    }
+  }
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (size_t i = 0; i < rgba.size() / 4; ++i) {
+    const uint32_t p = argb[i];
+    rgba[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+    rgba[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
+  }
+  if (!atlas->UploadPiece(frames[0][0], rgba.data())) {
+    frames[0][0].Release();
+    frames.clear();
+    return false;
+  }
+  return true;
+}
+
+PyroUVRemap PyroAtlasRemap(const SpritePiece& piece, int32_t width, int32_t height) {
+  PyroUVRemap r;
+  if (width <= 0 || height <= 0) return r;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  r.scaleU = static_cast<float>(piece.right - piece.left) / w;
+  r.offsetU = static_cast<float>(piece.left) / w;
+  r.scaleV = static_cast<float>(piece.bottom - piece.top) / h;
+  r.offsetV = static_cast<float>(piece.top) / h;
+  return r;
+}
