@@ -5,6 +5,7 @@
 #include "engine/core/app_timer.h"
 #include "engine/core/app_version.h"
 #include "engine/core/game_contract.h"
+#include "engine/render/font_hooks.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_batch.h"
 #include "engine/render/shell_link.h"
@@ -19,6 +20,7 @@ void GameInit() {
   InstallTextureHooks();
   InstallRenderBatchHooks();
   InstallSpriteHooks();
+  InstallFontHooks();
   grInit(1024, 768, 32, (appIsFullScreen() & 1) != 0, 0, nullptr);
 }
 
