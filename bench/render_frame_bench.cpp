@@ -210,13 +210,7 @@ void ReportStats(benchmark::State& state) {
 }
 
 void BM_EngineFrameOnRecordingDevice(benchmark::State& state) {
-  grSetDriverFactory([] {
-    auto driver = std::make_unique<platform::RecordingDriver>();
-    driver->displayMode = {1024, 768, platform::PixelFormat::X8R8G8B8};
-    driver->caps = {2048, 2048, true, true, true};
-    driver->supportedFormats = {platform::PixelFormat::A8R8G8B8, platform::PixelFormat::X8R8G8B8};
-    return driver;
-  });
+  grSetDriverFactory([] { return platform::MakeDesktopRecordingDriver(); });
   GraphicsShellHooks shell;
   shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
   grSetShellHooks(shell);

@@ -68,13 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             " <f><p a=0 b=0 c=4 d=2 e=0 f=0 g=0 h=4 i=2 j=0 /></f>\n"
             " <f><p a=4 b=0 c=4 d=2 e=0 f=0 g=0 h=0 i=0 j=0 /></f>\n"
             "</sprite>\n");
-  grSetDriverFactory([] {
-    auto driver = std::make_unique<platform::RecordingDriver>();
-    driver->displayMode = {1024, 768, platform::PixelFormat::X8R8G8B8};
-    driver->caps = {2048, 2048, true, true, true};
-    driver->supportedFormats = {platform::PixelFormat::A8R8G8B8, platform::PixelFormat::X8R8G8B8};
-    return driver;
-  });
+  grSetDriverFactory([] { return platform::MakeDesktopRecordingDriver(); });
   GraphicsShellHooks shell;
   shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
   grSetShellHooks(shell);

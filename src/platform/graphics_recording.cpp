@@ -268,6 +268,14 @@ RecordingDriver::RecordingDriver() {
                       PixelFormat::A1R5G5B5, PixelFormat::X1R5G5B5, PixelFormat::R5G6B5};
 }
 
+std::unique_ptr<RecordingDriver> MakeDesktopRecordingDriver() {
+  auto driver = std::make_unique<RecordingDriver>();
+  driver->displayMode = {1024, 768, PixelFormat::X8R8G8B8};
+  driver->caps = {2048, 2048, true, true, true};
+  driver->supportedFormats = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8};
+  return driver;
+}
+
 std::unique_ptr<GraphicsDevice> RecordingDriver::CreateDevice(const PresentParams& params) {
   ++createCalls;
   if (createFailures > 0) {

@@ -140,4 +140,9 @@ class RecordingDriver final : public GraphicsDriver {
   void FitWindow(DeviceWindow, int32_t width, int32_t height, bool) override;
 };
 
+// The driver the renderer's own tests, benchmarks and fuzz targets run on
+// when they are not about the driver: a 1024 x 768 desktop, 2048 texels a
+// side, and only the two 32-bit texture formats (so no pixel is converted).
+std::unique_ptr<RecordingDriver> MakeDesktopRecordingDriver();
+
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/render_batch.h"
 #include "engine/render/texture_lib.h"
+#include "graphics_fixture.h"
 #include "sprite_fixtures.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
@@ -21,7 +22,6 @@ namespace {
 using testing_support::MakeAtlas;
 using testing_support::MakeSprite;
 
-platform::DeviceWindow gWindow = nullptr;
 constexpr uint32_t kBackground = 0xFF000000;
 
 DrawState PointState() {
@@ -41,36 +41,17 @@ int ChannelDistance(uint32_t a, uint32_t b) {
 class DrawPixels : public ::testing::Test {
  protected:
   void SetUp() override {
-    gWindow = platform::CreateGraphicsWindow("draws", 1024, 768, false);
-    ASSERT_NE(gWindow, nullptr);
-    GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return gWindow; };
-    grSetShellHooks(shell);
-    grSetResourceHooks({});
-    InstallTextureHooks();
-    InstallRenderBatchHooks();
-    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
-    int32_t cw = 0, ch = 0;
-    grGetClientSize(&cw, &ch);
-    if (cw != 1024 || ch != 768) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::StartWindowGraphics("draws", render_test::Layers::kBatch));
+    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
   }
   void TearDown() override {
     sprites_.clear();
-    grDone(false);
-    grSetShellHooks({});
-    grSetResourceHooks({});
-    platform::DestroyGraphicsWindow(gWindow);
+    render_test::StopGraphics();
   }
 
   template <typename F>
   void Frame(F&& draw) {
-    ASSERT_TRUE(grBeginFrame());
-    draw();
-    grEndFrame(nullptr, nullptr);
-    int32_t w = 0, h = 0;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels_, &w, &h));
-    ASSERT_EQ(w, 1024);
-    ASSERT_EQ(h, 768);
+    render_test::DrawFrameAndRead(draw, &pixels_);
   }
   uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * 1024 + x]; }
   void SaveOnFailure(const char* name) {

@@ -30,6 +30,7 @@
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
 #include "font_fixtures.h"
+#include "graphics_fixture.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 
@@ -37,7 +38,6 @@ namespace {
 
 using namespace font_fixtures;
 
-platform::DeviceWindow gWindow = nullptr;
 constexpr uint32_t kBackground = 0xFF000000;
 
 DrawState PointState() {
@@ -54,42 +54,23 @@ struct Box {
 class FontPixels : public ::testing::Test {
  protected:
   void SetUp() override {
-    gWindow = platform::CreateGraphicsWindow("fonts", 1024, 768, false);
-    ASSERT_NE(gWindow, nullptr);
-    SetShellHooks();
-    grSetResourceHooks({});
-    InstallTextureHooks();
-    InstallRenderBatchHooks();
-    InstallSpriteHooks();
-    InstallFontHooks();
-    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
-    int32_t cw = 0, ch = 0;
-    grGetClientSize(&cw, &ch);
-    if (cw != 1024 || ch != 768) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::StartWindowGraphics("fonts", render_test::Layers::kFonts));
+    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
     ASSERT_TRUE(WriteBlockFonts());
   }
   void TearDown() override {
     DestroyAllSingletons();
-    grDone(false);
-    grSetShellHooks({});
-    grSetResourceHooks({});
-    platform::DestroyGraphicsWindow(gWindow);
+    render_test::StopGraphics();
   }
   static void SetShellHooks() {
     GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return gWindow; };
+    shell.applicationWindow = [] { return render_test::gWindow; };
     grSetShellHooks(shell);
   }
 
   template <typename F>
   void Frame(F&& draw) {
-    ASSERT_TRUE(grBeginFrame());
-    draw();
-    grEndFrame(nullptr, nullptr);
-    int32_t w = 0, h = 0;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels_, &w, &h));
-    ASSERT_EQ(w, 1024);
-    ASSERT_EQ(h, 768);
+    render_test::DrawFrameAndRead(draw, &pixels_);
   }
   uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * 1024 + x]; }
   // The pixels of exactly that colour inside the area.

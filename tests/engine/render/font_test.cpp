@@ -20,6 +20,7 @@
 #include "engine/render/texture_font.h"
 #include "engine/render/texture_lib.h"
 #include "font_fixtures.h"
+#include "graphics_fixture.h"
 #include "platform/graphics_recording.h"
 #include "support/test_support.h"
 
@@ -28,35 +29,15 @@ namespace {
 using platform::PixelFormat;
 using platform::RecordingDriver;
 
-int gWindowTag = 0;
-
 class Fonts : public ::testing::Test {
  protected:
   void SetUp() override {
-    grSetDriverFactory([] {
-      auto driver = std::make_unique<RecordingDriver>();
-      driver->displayMode = {1024, 768, PixelFormat::X8R8G8B8};
-      driver->caps = {2048, 2048, true, true, true};
-      driver->supportedFormats = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8};
-      return driver;
-    });
-    GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
-    grSetShellHooks(shell);
-    grSetResourceHooks({});
-    InstallTextureHooks();
-    InstallRenderBatchHooks();
-    InstallSpriteHooks();
-    InstallFontHooks();
-    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
+    ASSERT_TRUE(render_test::StartRecordingGraphics(render_test::Layers::kFonts));
     ASSERT_TRUE(font_fixtures::WriteBlockFonts());
   }
   void TearDown() override {
     DestroyAllSingletons();
-    grDone(false);
-    grSetDriverFactory(nullptr);
-    grSetShellHooks({});
-    grSetResourceHooks({});
+    render_test::StopGraphics();
   }
 
   testing_support::ScopedWorkingFolder work_;

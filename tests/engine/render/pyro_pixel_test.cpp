@@ -17,12 +17,12 @@
 #include "engine/render/render_batch.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "graphics_fixture.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 
 namespace {
 
-platform::DeviceWindow gWindow = nullptr;
 constexpr uint32_t kBackground = 0xFF000000;
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -51,19 +51,8 @@ struct Effect {
 class PyroPixels : public ::testing::Test {
  protected:
   void SetUp() override {
-    gWindow = platform::CreateGraphicsWindow("particles", 1024, 768, false);
-    ASSERT_NE(gWindow, nullptr);
-    GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return gWindow; };
-    grSetShellHooks(shell);
-    grSetResourceHooks({});
-    InstallTextureHooks();
-    InstallRenderBatchHooks();
-    InstallSpriteHooks();
-    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
-    int32_t cw = 0, ch = 0;
-    grGetClientSize(&cw, &ch);
-    if (cw != 1024 || ch != 768) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::StartWindowGraphics("particles", render_test::Layers::kSprites));
+    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
     LoadPyroLibrary();
     ASSERT_NE(GetPyroKitLibrary(), nullptr);
     GetPyroKitLibrary()->SetSeed(7);
@@ -72,10 +61,7 @@ class PyroPixels : public ::testing::Test {
     effects_.clear();
     files_.clear();
     ReleasePyroLibrary();
-    grDone(false);
-    grSetShellHooks({});
-    grSetResourceHooks({});
-    platform::DestroyGraphicsWindow(gWindow);
+    render_test::StopGraphics();
     DestroyAllSingletons();
   }
 
@@ -90,13 +76,7 @@ class PyroPixels : public ::testing::Test {
   }
   template <typename F>
   void Frame(F&& draw) {
-    ASSERT_TRUE(grBeginFrame());
-    draw();
-    grEndFrame(nullptr, nullptr);
-    int32_t w = 0, h = 0;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels_, &w, &h));
-    ASSERT_EQ(w, 1024);
-    ASSERT_EQ(h, 768);
+    render_test::DrawFrameAndRead(draw, &pixels_);
   }
   uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * 1024 + x]; }
   // Pixels of the rectangle that are not the background.

@@ -20,6 +20,7 @@
 #include "engine/render/render_batch.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "graphics_fixture.h"
 #include "platform/graphics_recording.h"
 #include "sprite_fixture.h"
 #include "support/test_support.h"
@@ -36,8 +37,6 @@ using platform::RecordingDriver;
 using PyroParticles::CPyroGraphics;
 using PyroParticles::CPyroTexture;
 using PyroParticles::CPyroVertexBuffer;
-
-int gWindowTag = 0;
 
 // A kit vertex whose fields tell which quad and corner it is.
 PyroKitVertex Corner(uint32_t quad, uint32_t corner) {
@@ -80,21 +79,7 @@ std::vector<uint32_t> Pixels(int w, int h, uint32_t argb = 0xFFFFFFFF) {
 class Pyro : public ::testing::Test {
  protected:
   void SetUp() override {
-    grSetDriverFactory([] {
-      auto driver = std::make_unique<RecordingDriver>();
-      driver->displayMode = {1024, 768, PixelFormat::X8R8G8B8};
-      driver->caps = {2048, 2048, true, true, true};
-      driver->supportedFormats = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8};
-      return driver;
-    });
-    GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
-    grSetShellHooks(shell);
-    grSetResourceHooks({});
-    InstallTextureHooks();
-    InstallRenderBatchHooks();
-    InstallSpriteHooks();
-    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
+    ASSERT_TRUE(render_test::StartRecordingGraphics(render_test::Layers::kSprites));
   }
   void TearDown() override {
     // Every kit texture gives its sprite back, and the atlases go with them.
@@ -103,10 +88,7 @@ class Pyro : public ::testing::Test {
     EXPECT_TRUE(PyroAtlasList().empty());
     EXPECT_EQ(TextureLibCount(), 0);
     ReleasePyroLibrary();
-    grDone(false);
-    grSetDriverFactory(nullptr);
-    grSetShellHooks({});
-    grSetResourceHooks({});
+    render_test::StopGraphics();
     DestroyAllSingletons();
   }
   RecordingDevice& Device() { return *static_cast<RecordingDevice*>(grDevice()); }

@@ -15,6 +15,7 @@
 #include "engine/render/draw_calls.h"
 #include "engine/render/graphics.h"
 #include "engine/render/transform.h"
+#include "graphics_fixture.h"
 #include "platform/graphics_recording.h"
 #include "platform/paths.h"
 #include "sprite_fixtures.h"
@@ -32,33 +33,16 @@ using platform::StageState;
 using testing_support::MakeAtlas;
 using testing_support::MakeFlatSprite;
 
-int gWindowTag = 0;
 const DrawState kSprite = DrawState::Init(2, 2, 1, kBlendAlpha);
 
 class RenderBatch : public ::testing::Test {
  protected:
   void SetUp() override {
-    grSetDriverFactory([] {
-      auto driver = std::make_unique<RecordingDriver>();
-      driver->displayMode = {1024, 768, PixelFormat::X8R8G8B8};
-      driver->caps = {2048, 2048, true, true, true};
-      driver->supportedFormats = {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8};
-      return driver;
-    });
-    GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
-    grSetShellHooks(shell);
-    grSetResourceHooks({});
-    InstallTextureHooks();
-    InstallRenderBatchHooks();
-    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
+    ASSERT_TRUE(render_test::StartRecordingGraphics(render_test::Layers::kBatch));
   }
   void TearDown() override {
     sprites_.clear();
-    grDone(false);
-    grSetDriverFactory(nullptr);
-    grSetShellHooks({});
-    grSetResourceHooks({});
+    render_test::StopGraphics();
   }
   RecordingDevice& Device() { return *static_cast<RecordingDevice*>(grDevice()); }
   CSprite* Sprite(CBaseTexture* atlas, int w = 16, int h = 16) {

@@ -21,6 +21,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "graphics_fixture.h"
 #include "image_fixtures.h"
 #include "platform/graphics_recording.h"
 #include "support/test_support.h"
@@ -34,12 +35,12 @@ using Pixel = std::function<uint32_t(int x, int y)>;  // 0xAARRGGBB
 enum class PngKind { kRgba, kRgb, kGrey };
 
 inline image_test::Bytes MakePng(int w, int h, PngKind kind, const Pixel& pixel) {
-  image_test::PngSpec spec;
-  spec.width = w;
-  spec.height = h;
-  spec.colourType = kind == PngKind::kRgba  ? PNG_COLOR_TYPE_RGB_ALPHA
-                    : kind == PngKind::kRgb ? PNG_COLOR_TYPE_RGB
-                                            : PNG_COLOR_TYPE_GRAY;
+  image_test::PngSpec png;
+  png.width = w;
+  png.height = h;
+  png.colourType = kind == PngKind::kRgba  ? PNG_COLOR_TYPE_RGB_ALPHA
+                   : kind == PngKind::kRgb ? PNG_COLOR_TYPE_RGB
+                                           : PNG_COLOR_TYPE_GRAY;
   for (int y = 0; y < h; ++y) {
     image_test::Bytes row;
     for (int x = 0; x < w; ++x) {
@@ -53,9 +54,9 @@ inline image_test::Bytes MakePng(int w, int h, PngKind kind, const Pixel& pixel)
         if (kind == PngKind::kRgba) row.push_back(a);
       }
     }
-    spec.rows.push_back(row);
+    png.rows.push_back(row);
   }
-  return image_test::WritePng(spec);
+  return image_test::WritePng(png);
 }
 
 inline bool WriteBytes(const std::string& path, const image_test::Bytes& bytes) {
@@ -82,35 +83,16 @@ inline uint32_t Pattern(int x, int y) {
          static_cast<uint32_t>((x ^ y) * 13 & 0xFF);
 }
 
-inline int gWindowTag = 0;
-
 class Sprites : public ::testing::Test {
  protected:
   void SetUp() override {
-    grSetDriverFactory([] {
-      auto driver = std::make_unique<platform::RecordingDriver>();
-      driver->displayMode = {1024, 768, platform::PixelFormat::X8R8G8B8};
-      driver->caps = {2048, 2048, true, true, true};
-      driver->supportedFormats = {platform::PixelFormat::A8R8G8B8, platform::PixelFormat::X8R8G8B8};
-      return driver;
-    });
-    GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
-    grSetShellHooks(shell);
-    grSetResourceHooks({});
-    InstallTextureHooks();
-    InstallRenderBatchHooks();
-    InstallSpriteHooks();
-    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
+    ASSERT_TRUE(render_test::StartRecordingGraphics(render_test::Layers::kSprites));
   }
   void TearDown() override {
-    grDone(false);
+    render_test::StopGraphics();
     EXPECT_EQ(SpriteRegistryCount(), 0);
     EXPECT_EQ(TextureLibCount(), 0);
     EXPECT_EQ(CSprite::LiveSpriteCount(), 0);
-    grSetDriverFactory(nullptr);
-    grSetShellHooks({});
-    grSetResourceHooks({});
     SetSpriteLibraryFontHooks(nullptr);
     ClearFontQualityList();
     ClearIniCache();

@@ -22,7 +22,6 @@ using sprite_test::Pattern;
 using sprite_test::PngKind;
 using sprite_test::WritePngFile;
 
-platform::DeviceWindow gWindow = nullptr;
 int gResets = 0;
 
 DrawState PointState() {
@@ -35,30 +34,17 @@ class SpritePixels : public ::testing::Test {
  protected:
   void SetUp() override {
     gResets = 0;
-    gWindow = platform::CreateGraphicsWindow("sprites", 1024, 768, false);
-    ASSERT_NE(gWindow, nullptr);
     GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return gWindow; };
     shell.sendMessage = [](uint32_t message, uintptr_t, intptr_t) {
       if (message == kMessageDeviceReset) ++gResets;
     };
-    grSetShellHooks(shell);
-    grSetResourceHooks({});
-    InstallTextureHooks();
-    InstallRenderBatchHooks();
-    InstallSpriteHooks();
-    ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
-    int32_t cw = 0, ch = 0;
-    grGetClientSize(&cw, &ch);
-    if (cw != 1024 || ch != 768) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::StartWindowGraphics("sprites", render_test::Layers::kSprites, shell));
+    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
   }
   void TearDown() override {
     outsider_.reset();
-    grDone(false);
+    render_test::StopGraphics();
     EXPECT_EQ(CSprite::LiveSpriteCount(), 0);
-    grSetShellHooks({});
-    grSetResourceHooks({});
-    platform::DestroyGraphicsWindow(gWindow);
     DestroyAllSingletons();
   }
 
