@@ -58,12 +58,8 @@ namespace {
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                   \
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)             \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                   \
-  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)   \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)         \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)     \
-  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                 \
-  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)           \
-  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                 \
-  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)           \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                   \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
 
@@ -1025,13 +1021,20 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::MakeBackBuffer(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return false;
-  gl_.GenRenderbuffers(1, &colourBuffer_);
-  gl_.BindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-  gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  // A texture given in BGRA order, which a driver may then keep in the
+  // window's byte order: Present's copy needs no per-pixel conversion (on
+  // llvmpipe it took a third of the time of a renderbuffer's).
+  glGenTextures(1, &colourBuffer_);
+  ctx_->sent.ForgetTextures();
+  glBindTexture(GL_TEXTURE_2D, colourBuffer_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   gl_.GenFramebuffers(1, &framebuffer_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   ctx_->sent.framebuffer = framebuffer_;
-  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourBuffer_, 0);
   if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     DebugOutput("OpenGL: back-buffer framebuffer incomplete\n");
     FreeBackBuffer();
@@ -1045,7 +1048,10 @@ void GlDevice::FreeBackBuffer() {
   // back for the next one.
   ctx_->sent.framebuffer = GlContext::Sent::kUnknown;
   if (framebuffer_) gl_.DeleteFramebuffers(1, &framebuffer_);
-  if (colourBuffer_) gl_.DeleteRenderbuffers(1, &colourBuffer_);
+  if (colourBuffer_) {
+    glDeleteTextures(1, &colourBuffer_);
+    ctx_->sent.ForgetTextures();
+  }
   framebuffer_ = colourBuffer_ = 0;
 }
 
