@@ -6,7 +6,8 @@
 //  - the same draws on the engine's OpenGL device, timed to the finished
 //    frame (glFinish);
 //  - the same quads through SDL's own renderer (SDL_RenderGeometry on its
-//    OpenGL back end, one call per sprite, label, strip and emitter).
+//    OpenGL back end, one call per sprite, label, strip and emitter), as
+//    SDL samples by default and as the engine samples.
 // Both OpenGL runs use SDL's offscreen video driver unless SDL_VIDEODRIVER
 // says otherwise.
 #include <benchmark/benchmark.h>
@@ -272,9 +273,18 @@ void BM_EngineFrameOnOpenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameOnOpenGL)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_SdlRendererFrame(benchmark::State& state) {
+// By default SDL's renderer samples the nearest texel and each quad reads a
+// tenth of its texture, enlarged, while the engine's draws filter linearly
+// and read their sprites' texels one to one (particles read the whole
+// particle texture). `engineSampling` draws the quads sampled as the engine
+// samples them: SDL is asked for linear filtering (through the hint's
+// environment variable, read when each texture is made) and the texture
+// coordinates span the same texels.
+void SdlRendererFrame(benchmark::State& state, bool engineSampling) {
+  if (engineSampling) setenv("SDL_RENDER_SCALE_QUALITY", "linear", 1);
   auto sdl = platform::SdlGeometryRenderer::Create(1024, 768);
   if (!sdl) {
+    if (engineSampling) unsetenv("SDL_RENDER_SCALE_QUALITY");
     state.SkipWithError("no SDL OpenGL renderer");
     return;
   }
@@ -287,6 +297,7 @@ void BM_SdlRendererFrame(benchmark::State& state) {
   const int font = sdl->AddTexture(512, 512, false);
   const int fog = sdl->AddTexture(128, 128, false);
   const int particle = sdl->AddTexture(32, 32, true);
+  if (engineSampling) unsetenv("SDL_RENDER_SCALE_QUALITY");
 
   struct Call {
     int texture;
@@ -294,27 +305,32 @@ void BM_SdlRendererFrame(benchmark::State& state) {
     std::vector<int> indices;
   };
   std::vector<Call> calls;
-  auto addQuad = [](Call& call, float x, float y, float w, float h, uint32_t c) {
+  // Texture coordinates spanning `size` pixels of a texture `side` wide.
+  auto span = [engineSampling](float size, float side) {
+    return engineSampling ? size / side : 0.1f;
+  };
+  auto addQuad = [](Call& call, float x, float y, float w, float h, uint32_t c, float du,
+                    float dv) {
     const int base = static_cast<int>(call.vertices.size());
     call.vertices.push_back({x, y, c, 0, 0});
-    call.vertices.push_back({x + w, y, c, 0.1f, 0});
-    call.vertices.push_back({x, y + h, c, 0, 0.1f});
-    call.vertices.push_back({x + w, y + h, c, 0.1f, 0.1f});
+    call.vertices.push_back({x + w, y, c, du, 0});
+    call.vertices.push_back({x, y + h, c, 0, dv});
+    call.vertices.push_back({x + w, y + h, c, du, dv});
     for (int i : {0, 1, 2, 2, 1, 3}) call.indices.push_back(base + i);
   };
   int tile = 0;
   for (int y = 0; y < 768; y += 510) {
     for (int x = 0; x < 1024; x += 510) {
       Call c{tiles[static_cast<size_t>(tile++)], {}, {}};
-      addQuad(c, float(x), float(y), float(std::min(1024, x + 510) - x),
-              float(std::min(768, y + 510) - y), ~0u);
+      const float w = float(std::min(1024, x + 510) - x), h = float(std::min(768, y + 510) - y);
+      addQuad(c, float(x), float(y), w, h, ~0u, span(w, 512), span(h, 512));
       calls.push_back(std::move(c));
     }
   }
   for (const Scene::MapDraw& d : s.map) {
     Call c{atlases[static_cast<size_t>(d.image % kAtlases)], {}, {}};
-    addQuad(c, float(d.x), float(d.y), float(s.mapSizes[2 * d.image]),
-            float(s.mapSizes[2 * d.image + 1]), ~0u);
+    const float w = float(s.mapSizes[2 * d.image]), h = float(s.mapSizes[2 * d.image + 1]);
+    addQuad(c, float(d.x), float(d.y), w, h, ~0u, span(w, 512), span(h, 512));
     calls.push_back(std::move(c));
   }
   for (size_t r = 0; r < s.fogPositions.size(); ++r) {
@@ -333,14 +349,15 @@ void BM_SdlRendererFrame(benchmark::State& state) {
     Call c{font, {}, {}};
     for (int g = 0; g < kGlyphsPerLabel; ++g) {
       const Quad& q = s.glyphs[static_cast<size_t>(l * kGlyphsPerLabel + g)];
-      addQuad(c, q.x, q.y, q.w, q.h, q.colour);
+      addQuad(c, q.x, q.y, q.w, q.h, q.colour, span(q.w, 512), span(q.h, 512));
     }
     calls.push_back(std::move(c));
   }
   for (const auto& e : s.emitters) {
     Call c{particle, {}, {}};
     for (size_t i = 0; i < e.size(); i += 4) {
-      addQuad(c, e[i].x, e[i].y, e[i + 1].x - e[i].x, e[i + 2].y - e[i].y, e[i].diffuse);
+      addQuad(c, e[i].x, e[i].y, e[i + 1].x - e[i].x, e[i + 2].y - e[i].y, e[i].diffuse,
+              span(32, 32), span(32, 32));
     }
     calls.push_back(std::move(c));
   }
@@ -358,6 +375,15 @@ void BM_SdlRendererFrame(benchmark::State& state) {
   state.counters["geometry_calls"] = static_cast<double>(calls.size());
   state.SetLabel(sdl->RendererName());
 }
+
+void BM_SdlRendererFrame(benchmark::State& state) {
+  SdlRendererFrame(state, false);
+}
 BENCHMARK(BM_SdlRendererFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SdlRendererFrameEngineSampling(benchmark::State& state) {
+  SdlRendererFrame(state, true);
+}
+BENCHMARK(BM_SdlRendererFrameEngineSampling)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The OpenGL graphics device. One shader program does the work of the fixed
-// texture stages: it selects, modulates or adds the texture, the diffuse and
-// the current colour per stage, adds the specular colour, and blending and
-// the write mask do the rest. The back buffer is a framebuffer object of the
-// requested size, so that reading it back and presenting do not depend on the
-// window system; Present copies it into the window.
+// The OpenGL graphics device. Shader programs do the work of the fixed
+// texture stages: they select, modulate or add the texture, the diffuse and
+// the current colour per stage, add the specular colour, and blending and the
+// write mask do the rest. Each combination of stage states in use gets a
+// program written for it (gl_shader_source.h); a general program that reads
+// them from uniforms stands in where one cannot be made. The back buffer is a framebuffer object of
+// the requested size, so that reading it back and presenting do not depend on the window system;
+// Present copies it into the window.
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/debug_output.h"
+#include "platform/gl_shader_source.h"
 #include "platform/graphics_device.h"
 
 namespace platform {
@@ -55,12 +58,8 @@ namespace {
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                   \
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)             \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                   \
-  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)   \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)         \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)     \
-  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                 \
-  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)           \
-  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                 \
-  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)           \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                   \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
 
@@ -153,6 +152,8 @@ struct GlContext {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool core = false;
+  // A rasteriser running on the CPU (Mesa's llvmpipe or softpipe).
+  bool software = false;
   GlFunctions gl;
 
   ~GlContext() {
@@ -184,6 +185,9 @@ std::shared_ptr<GlContext> MakeContext(SDL_Window* window) {
   }
   ctx->Use();
   if (!ctx->gl.Load(ctx->core)) return nullptr;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  ctx->software =
+      renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
   return ctx;
 }
 
@@ -259,6 +263,13 @@ class GlTexture final : public Texture {
 
  private:
   void Upload() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format_ == PixelFormat::A8R8G8B8) {
+      // Little-endian ARGB is OpenGL's BGRA byte order: sent as it is.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                   texels_.data());
+      return;
+    }
     const int bpp = BytesPerPixel(format_);
     std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
     for (size_t i = 0, n = static_cast<size_t>(width_) * height_; i < n; ++i) {
@@ -268,7 +279,6 @@ class GlTexture final : public Texture {
       rgba[i * 4 + 2] = static_cast<uint8_t>(argb);
       rgba[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data());
   }
@@ -318,25 +328,23 @@ class GlVertexBuffer final : public VertexBuffer {
   void Unlock() override {
     if (!locked_) return;
     locked_ = false;
-    if (!discard_) {
-      // Written ranges go to OpenGL together before the next draw: one
-      // upload per draw instead of one per lock (drivers may copy or wait
-      // for a buffer in use at every upload).
-      dirtyBegin_ = std::min(dirtyBegin_, lockOffset_);
-      dirtyEnd_ = std::max(dirtyEnd_, lockOffset_ + lockSize_);
-      return;
+    if (discard_) {
+      // A discard orphans the old storage so that draws still reading it
+      // need not wait; what else the buffer held is undefined after it, so
+      // only the locked bytes need sending.
+      ctx_->Use();
+      ctx_->sent.arrayBuffer = name_;
+      ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
+      ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
+                          GL_DYNAMIC_DRAW);
+      dirtyBegin_ = UINT32_MAX;
+      dirtyEnd_ = 0;
     }
-    ctx_->Use();
-    ctx_->sent.arrayBuffer = name_;
-    ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
-    // A discard orphans the old storage so that draws still reading it need
-    // not wait.
-    ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
-                        GL_DYNAMIC_DRAW);
-    ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes_.size()),
-                           bytes_.data());
-    dirtyBegin_ = UINT32_MAX;
-    dirtyEnd_ = 0;
+    // Written ranges go to OpenGL together before the next draw: one upload
+    // per draw instead of one per lock (drivers may copy or wait for a
+    // buffer in use at every upload).
+    dirtyBegin_ = std::min(dirtyBegin_, lockOffset_);
+    dirtyEnd_ = std::max(dirtyEnd_, lockOffset_ + lockSize_);
   }
   // Sends what was written since the last draw; the buffer is bound.
   void UploadPending() {
@@ -357,6 +365,16 @@ class GlVertexBuffer final : public VertexBuffer {
     }
     dirtyBegin_ = UINT32_MAX;
     dirtyEnd_ = 0;
+  }
+  // True when vertex `i` adds nothing to the colour as specular: its red,
+  // green and blue are zero, or layout `fvf` has none.
+  bool SpecularIsBlack(uint32_t fvf, uint32_t stride, size_t i) const {
+    if ((fvf & kFvfSpecular) == 0) return true;
+    const size_t at = i * stride + 12 + ((fvf & kFvfDiffuse) ? 4 : 0);
+    if (at + 4 > bytes_.size()) return false;
+    uint32_t argb = 0;
+    std::memcpy(&argb, bytes_.data() + at, 4);
+    return (argb & 0x00FFFFFF) == 0;
   }
   GLuint Name() const { return name_; }
 
@@ -386,6 +404,7 @@ class GlIndexBuffer final : public IndexBuffer {
   }
   uint32_t Capacity() const override { return static_cast<uint32_t>(indices_.size()); }
   uint16_t* Lock() override { return indices_.data(); }
+  const std::vector<uint16_t>& Indices() const { return indices_; }
   void Unlock() override { Upload(); }
   GLuint Name() const { return name_; }
 
@@ -418,105 +437,6 @@ class GlSurface final : public Surface {
 // Attribute slots.
 enum : GLuint { kAttrPosition, kAttrDiffuse, kAttrSpecular, kAttrTex0, kAttrTex1 };
 
-const char* const kVertexShader = R"(
-ATTR vec3 aPosition;
-ATTR vec4 aDiffuse;
-ATTR vec4 aSpecular;
-ATTR vec2 aTex0;
-ATTR vec2 aTex1;
-uniform mat4 uWorld;
-uniform mat4 uProjection;
-uniform vec2 uPixelShift;
-VARY_OUT vec4 vDiffuse;
-VARY_OUT vec4 vSpecular;
-VARY_OUT vec2 vTex0;
-VARY_OUT vec2 vTex1;
-void main() {
-  vec4 p = uProjection * (uWorld * vec4(aPosition, 1.0));
-  p.xy += uPixelShift * p.w;
-  gl_Position = p;
-  // Colours arrive as bytes blue, green, red, alpha.
-  vDiffuse = aDiffuse.zyxw;
-  vSpecular = aSpecular.zyxw;
-  vTex0 = aTex0;
-  vTex1 = aTex1;
-}
-)";
-
-const char* const kFragmentShader = R"(
-uniform sampler2D uTexture0;
-uniform sampler2D uTexture1;
-uniform int uHasTexture0;
-uniform int uHasTexture1;
-uniform ivec3 uColor0;  // operation, argument 1, argument 2
-uniform ivec3 uAlpha0;
-uniform ivec3 uColor1;
-uniform ivec3 uAlpha1;
-uniform vec4 uFactor;
-uniform int uSpecular;
-uniform int uAlphaFunc;  // 0 = no alpha test
-uniform float uAlphaRef;
-VARY_IN vec4 vDiffuse;
-VARY_IN vec4 vSpecular;
-VARY_IN vec2 vTex0;
-VARY_IN vec2 vTex1;
-
-vec4 Argument(int which, vec4 current, vec4 tex) {
-  if (which == 0) return vDiffuse;
-  if (which == 1) return current;
-  if (which == 2) return tex;
-  if (which == 3) return uFactor;
-  if (which == 4) return vSpecular;
-  return current;
-}
-
-vec4 Operate(int op, vec4 a, vec4 b) {
-  if (op == 2) return a;
-  if (op == 3) return b;
-  if (op == 4) return a * b;
-  if (op == 5) return clamp(a * b * 2.0, 0.0, 1.0);
-  if (op == 6) return clamp(a * b * 4.0, 0.0, 1.0);
-  if (op == 7) return clamp(a + b, 0.0, 1.0);
-  return a;
-}
-
-// One texture stage: a disabled colour operation ends the cascade; a
-// disabled alpha operation passes the current alpha on.
-bool Stage(ivec3 colour, ivec3 alpha, vec4 tex, inout vec4 current) {
-  if (colour.x == 1) return false;
-  vec4 rgb = Operate(colour.x, Argument(colour.y, current, tex), Argument(colour.z, current, tex));
-  float a = current.a;
-  if (alpha.x != 1) {
-    a = Operate(alpha.x, Argument(alpha.y, current, tex), Argument(alpha.z, current, tex)).a;
-  }
-  current = vec4(rgb.rgb, a);
-  return true;
-}
-
-bool AlphaPasses(float a) {
-  float v = floor(a * 255.0 + 0.5);
-  if (uAlphaFunc == 1) return false;
-  if (uAlphaFunc == 2) return v < uAlphaRef;
-  if (uAlphaFunc == 3) return v == uAlphaRef;
-  if (uAlphaFunc == 4) return v <= uAlphaRef;
-  if (uAlphaFunc == 5) return v > uAlphaRef;
-  if (uAlphaFunc == 6) return v != uAlphaRef;
-  if (uAlphaFunc == 7) return v >= uAlphaRef;
-  return true;
-}
-
-void main() {
-  // A stage without a texture reads opaque white.
-  vec4 t0 = uHasTexture0 != 0 ? TEX(uTexture0, vTex0) : vec4(1.0);
-  vec4 t1 = uHasTexture1 != 0 ? TEX(uTexture1, vTex1) : vec4(1.0);
-  vec4 current = vDiffuse;
-  if (Stage(uColor0, uAlpha0, t0, current)) Stage(uColor1, uAlpha1, t1, current);
-  if (uSpecular != 0) current.rgb = clamp(current.rgb + vSpecular.rgb, 0.0, 1.0);
-  if (uAlphaFunc != 0 && !AlphaPasses(current.a)) discard;
-  FRAG = current;
-}
-)";
-
 GLuint Compile(const GlFunctions& gl, GLenum kind, const std::string& source) {
   const GLuint shader = gl.CreateShader(kind);
   const char* text = source.c_str();
@@ -534,7 +454,7 @@ GLuint Compile(const GlFunctions& gl, GLenum kind, const std::string& source) {
   return shader;
 }
 
-GLuint BuildProgram(const GlFunctions& gl, bool core) {
+GLuint BuildProgram(const GlFunctions& gl, bool core, const char* fragmentShader) {
   const std::string vertexHead =
       core ? "#version 330 core\n#define ATTR in\n#define VARY_OUT out\n"
            : "#version 120\n#define ATTR attribute\n#define VARY_OUT varying\n";
@@ -543,8 +463,8 @@ GLuint BuildProgram(const GlFunctions& gl, bool core) {
              "#define FRAG fragColour\n"
            : "#version 120\n#define VARY_IN varying\n#define TEX texture2D\n#define FRAG "
              "gl_FragColor\n";
-  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, vertexHead + kVertexShader);
-  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragmentHead + kFragmentShader);
+  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, vertexHead + kGlVertexShader);
+  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragmentHead + fragmentShader);
   if (!vs || !fs) {
     if (vs) gl.DeleteShader(vs);
     if (fs) gl.DeleteShader(fs);
@@ -710,41 +630,75 @@ class GlDevice final : public GraphicsDevice {
   // Marks everything sent to OpenGL as unknown, uniforms included.
   void ForgetSent() {
     ctx_->sent = GlContext::Sent{};
-    sentUniforms_.known = false;
+    general_.sent.known = false;
+    for (auto& p : specialised_) p->sent.known = false;
   }
-  bool PrepareDraw(int32_t baseVertex);
+  // Sends what a draw needs; attribute pointers start at `baseVertex`.
+  // `specular` says whether the drawn vertices add a specular colour.
+  bool PrepareDraw(int32_t baseVertex, bool specular);
+  // Whether specular is enabled and a drawn vertex has a specular colour:
+  // `count` vertices from `first`, or with `indices`, the vertices
+  // `baseVertex` plus each of `count` indices from `first`.
+  bool DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* indices = nullptr,
+                     int32_t baseVertex = 0) const;
   uint32_t Rs(RenderState s) const { return renderStates_[static_cast<size_t>(s)]; }
   uint32_t Ss(int stage, StageState s) const { return stageStates_[stage][static_cast<size_t>(s)]; }
   uint32_t Sm(int stage, SamplerState s) const {
     return samplerStates_[stage][static_cast<size_t>(s)];
   }
-  GLint Uniform(const char* name) { return gl_.GetUniformLocation(program_, name); }
   // Each sends its GL call only when the value differs from what OpenGL
   // was last given (see GlContext::Sent).
   void BindFramebuffer(GLuint name);
-  void UseProgram();
+  void UseProgram(GLuint name);
   void BindArrayBuffer(GLuint name);
   void BindElementBuffer(GLuint name);
   void ActiveUnit(int stage);
   void BindTexture(int stage, GLuint name);
-  void SendUniforms();
+
   void SendBlend();
   void SendColourMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a);
   void SendAttribute(GLuint slot, bool present, GLint size, GLenum type, GLboolean norm,
                      GLsizei stride, uintptr_t offset, const float constant[4]);
 
-  // Uniform locations, looked up once.
-  struct Uniforms {
-    GLint pixelShift, world, projection, colour[kTextureStages], alpha[kTextureStages],
-        hasTexture[kTextureStages], factor, specular, alphaFunc, alphaRef;
-  } u_{};
+  // A linked program with its uniform locations (-1 where it has none) and
+  // the uniform values last sent to it; uniforms belong to the program,
+  // which only this device uses, so nothing else can change them.
+  struct Program {
+    ShaderKey key;
+    GLuint name = 0;
+    GLint pixelShift = -1, world = -1, projection = -1, colour[kTextureStages] = {-1, -1},
+          alpha[kTextureStages] = {-1, -1}, hasTexture[kTextureStages] = {-1, -1}, factor = -1,
+          specular = -1, alphaFunc = -1, alphaRef = -1;
+    struct Sent {
+      bool known = false;
+      float pixelShift[2] = {};
+      float world[16] = {}, projection[16] = {};
+      GLint colour[kTextureStages][3] = {}, alpha[kTextureStages][3] = {};
+      GLint hasTexture[kTextureStages] = {};
+      uint32_t factor = 0;
+      GLint specular = 0, alphaFunc = 0;
+      float alphaRef = 0.0f;
+    } sent;
+  };
+  bool LinkProgram(Program* program, const char* fragmentShader);
+  // The program for the current states: a specialised one where it can be
+  // made, else the general one.
+  Program* ChooseProgram(bool specular);
+  void SendUniforms(Program* program);
 
   std::shared_ptr<GlContext> ctx_;
   const GlFunctions& gl_;
   PresentParams params_;
   DeviceStatus status_ = DeviceStatus::Ok;
   bool inScene_ = false;
-  GLuint program_ = 0, vao_ = 0, framebuffer_ = 0, colourBuffer_ = 0;
+  GLuint vao_ = 0, framebuffer_ = 0, colourBuffer_ = 0;
+  Program general_;
+  // Specialised programs by key, in the order they were made; a key whose
+  // program failed to build keeps a nameless entry and draws with the
+  // general program.
+  std::vector<std::unique_ptr<Program>> specialised_;
+  Program* lastChosen_ = nullptr;
+  bool generalOnly_ = false;
   Viewport viewport_;
   Matrix4 world_ = Matrix4::Identity();
   Matrix4 projection_ = Matrix4::Identity();
@@ -789,10 +743,10 @@ void GlDevice::BindFramebuffer(GLuint name) {
   ctx_->sent.framebuffer = name;
 }
 
-void GlDevice::UseProgram() {
-  if (ctx_->sent.program == program_) return;
-  gl_.UseProgram(program_);
-  ctx_->sent.program = program_;
+void GlDevice::UseProgram(GLuint name) {
+  if (ctx_->sent.program == name) return;
+  gl_.UseProgram(name);
+  ctx_->sent.program = name;
 }
 
 void GlDevice::BindArrayBuffer(GLuint name) {
@@ -821,56 +775,131 @@ void GlDevice::BindTexture(int stage, GLuint name) {
   ctx_->sent.textures[stage] = name;
 }
 
-void GlDevice::SendUniforms() {
-  SentUniforms& sent = sentUniforms_;
+bool GlDevice::LinkProgram(Program* program, const char* fragmentShader) {
+  program->name = BuildProgram(gl_, ctx_->core, fragmentShader);
+  if (!program->name) return false;
+  auto location = [&](const char* name) { return gl_.GetUniformLocation(program->name, name); };
+  UseProgram(program->name);
+  gl_.Uniform1i(location("uTexture0"), 0);
+  gl_.Uniform1i(location("uTexture1"), 1);
+  program->pixelShift = location("uPixelShift");
+  program->world = location("uWorld");
+  program->projection = location("uProjection");
+  program->colour[0] = location("uColor0");
+  program->colour[1] = location("uColor1");
+  program->alpha[0] = location("uAlpha0");
+  program->alpha[1] = location("uAlpha1");
+  program->hasTexture[0] = location("uHasTexture0");
+  program->hasTexture[1] = location("uHasTexture1");
+  program->factor = location("uFactor");
+  program->specular = location("uSpecular");
+  program->alphaFunc = location("uAlphaFunc");
+  program->alphaRef = location("uAlphaRef");
+  return true;
+}
+
+GlDevice::Program* GlDevice::ChooseProgram(bool specular) {
+  if (generalOnly_) return &general_;
+  uint32_t colour[kTextureStages][3], alpha[kTextureStages][3];
+  bool bound[kTextureStages];
+  for (int s = 0; s < kTextureStages; ++s) {
+    colour[s][0] = Ss(s, StageState::ColorOp);
+    colour[s][1] = Ss(s, StageState::ColorArg1);
+    colour[s][2] = Ss(s, StageState::ColorArg2);
+    alpha[s][0] = Ss(s, StageState::AlphaOp);
+    alpha[s][1] = Ss(s, StageState::AlphaArg1);
+    alpha[s][2] = Ss(s, StageState::AlphaArg2);
+    bound[s] = ctx_->bound.textures[s] != nullptr;
+  }
+  const ShaderKey key =
+      MakeShaderKey(colour, alpha, bound, specular, Rs(RenderState::AlphaTestEnable) != 0,
+                    Rs(RenderState::AlphaFunc));
+  Program* chosen = nullptr;
+  if (lastChosen_ && lastChosen_->key == key) {
+    chosen = lastChosen_;
+  } else {
+    for (auto& p : specialised_) {
+      if (p->key == key) chosen = p.get();
+    }
+  }
+  if (!chosen) {
+    // Each program costs a compile and driver memory; states beyond the
+    // limit draw with the general program.
+    constexpr size_t kMaxSpecialised = 64;
+    if (specialised_.size() >= kMaxSpecialised) return &general_;
+    auto program = std::make_unique<Program>();
+    program->key = key;
+    if (!LinkProgram(program.get(), SpecialisedFragmentShader(key).c_str())) {
+      DebugOutput("OpenGL: drawing with the general program instead\n");
+    }
+    specialised_.push_back(std::move(program));
+    chosen = specialised_.back().get();
+  }
+  lastChosen_ = chosen;
+  return chosen->name ? chosen : &general_;
+}
+
+void GlDevice::SendUniforms(Program* program) {
+  Program::Sent& sent = program->sent;
   const bool known = sent.known;
   // A half-pixel move: pixel centres lie on whole coordinates in the
   // renderer's convention and on halves in OpenGL's.
   const float shift[2] = {
       viewport_.width > 0 ? 1.0f / static_cast<float>(viewport_.width) : 0.0f,
       viewport_.height > 0 ? -1.0f / static_cast<float>(viewport_.height) : 0.0f};
-  if (Differs(known, sent.pixelShift, shift)) gl_.Uniform2f(u_.pixelShift, shift[0], shift[1]);
+  if (Differs(known, sent.pixelShift, shift)) {
+    gl_.Uniform2f(program->pixelShift, shift[0], shift[1]);
+  }
   // Row-major data read as column-major is the transpose, which is what a
   // column-vector shader needs for row-vector matrices.
   float matrix[16];
   std::memcpy(matrix, &world_.m[0][0], sizeof matrix);
-  if (Differs(known, sent.world, matrix)) gl_.UniformMatrix4fv(u_.world, 1, GL_FALSE, matrix);
+  if (Differs(known, sent.world, matrix)) {
+    gl_.UniformMatrix4fv(program->world, 1, GL_FALSE, matrix);
+  }
   std::memcpy(matrix, &projection_.m[0][0], sizeof matrix);
   if (Differs(known, sent.projection, matrix)) {
-    gl_.UniformMatrix4fv(u_.projection, 1, GL_FALSE, matrix);
+    gl_.UniformMatrix4fv(program->projection, 1, GL_FALSE, matrix);
   }
-  for (int s = 0; s < kTextureStages; ++s) {
-    const GLint colour[3] = {static_cast<GLint>(Ss(s, StageState::ColorOp)),
-                             static_cast<GLint>(Ss(s, StageState::ColorArg1)),
-                             static_cast<GLint>(Ss(s, StageState::ColorArg2))};
-    if (Differs(known, sent.colour[s], colour)) {
-      gl_.Uniform3i(u_.colour[s], colour[0], colour[1], colour[2]);
+  // A specialised program has the stage states in its source.
+  if (program->colour[0] >= 0) {
+    for (int s = 0; s < kTextureStages; ++s) {
+      const GLint colour[3] = {static_cast<GLint>(Ss(s, StageState::ColorOp)),
+                               static_cast<GLint>(Ss(s, StageState::ColorArg1)),
+                               static_cast<GLint>(Ss(s, StageState::ColorArg2))};
+      if (Differs(known, sent.colour[s], colour)) {
+        gl_.Uniform3i(program->colour[s], colour[0], colour[1], colour[2]);
+      }
+      const GLint alpha[3] = {static_cast<GLint>(Ss(s, StageState::AlphaOp)),
+                              static_cast<GLint>(Ss(s, StageState::AlphaArg1)),
+                              static_cast<GLint>(Ss(s, StageState::AlphaArg2))};
+      if (Differs(known, sent.alpha[s], alpha)) {
+        gl_.Uniform3i(program->alpha[s], alpha[0], alpha[1], alpha[2]);
+      }
+      const GLint hasTexture = ctx_->bound.textures[s] ? 1 : 0;
+      if (Differs(known, sent.hasTexture[s], hasTexture)) {
+        gl_.Uniform1i(program->hasTexture[s], hasTexture);
+      }
     }
-    const GLint alpha[3] = {static_cast<GLint>(Ss(s, StageState::AlphaOp)),
-                            static_cast<GLint>(Ss(s, StageState::AlphaArg1)),
-                            static_cast<GLint>(Ss(s, StageState::AlphaArg2))};
-    if (Differs(known, sent.alpha[s], alpha)) {
-      gl_.Uniform3i(u_.alpha[s], alpha[0], alpha[1], alpha[2]);
-    }
-    const GLint hasTexture = ctx_->bound.textures[s] ? 1 : 0;
-    if (Differs(known, sent.hasTexture[s], hasTexture)) {
-      gl_.Uniform1i(u_.hasTexture[s], hasTexture);
+    const GLint specular = Rs(RenderState::SpecularEnable) ? 1 : 0;
+    if (Differs(known, sent.specular, specular)) gl_.Uniform1i(program->specular, specular);
+    const GLint alphaFunc =
+        Rs(RenderState::AlphaTestEnable) ? static_cast<GLint>(Rs(RenderState::AlphaFunc)) : 0;
+    if (Differs(known, sent.alphaFunc, alphaFunc)) gl_.Uniform1i(program->alphaFunc, alphaFunc);
+  }
+  if (program->factor >= 0) {
+    const uint32_t factor = Rs(RenderState::TextureFactor);
+    if (Differs(known, sent.factor, factor)) {
+      gl_.Uniform4f(program->factor, static_cast<float>(factor >> 16 & 0xFF) / 255.0f,
+                    static_cast<float>(factor >> 8 & 0xFF) / 255.0f,
+                    static_cast<float>(factor & 0xFF) / 255.0f,
+                    static_cast<float>(factor >> 24 & 0xFF) / 255.0f);
     }
   }
-  const uint32_t factor = Rs(RenderState::TextureFactor);
-  if (Differs(known, sent.factor, factor)) {
-    gl_.Uniform4f(u_.factor, static_cast<float>(factor >> 16 & 0xFF) / 255.0f,
-                  static_cast<float>(factor >> 8 & 0xFF) / 255.0f,
-                  static_cast<float>(factor & 0xFF) / 255.0f,
-                  static_cast<float>(factor >> 24 & 0xFF) / 255.0f);
+  if (program->alphaRef >= 0) {
+    const float alphaRef = static_cast<float>(Rs(RenderState::AlphaRef) & 0xFF);
+    if (Differs(known, sent.alphaRef, alphaRef)) gl_.Uniform1f(program->alphaRef, alphaRef);
   }
-  const GLint specular = Rs(RenderState::SpecularEnable) ? 1 : 0;
-  if (Differs(known, sent.specular, specular)) gl_.Uniform1i(u_.specular, specular);
-  const GLint alphaFunc =
-      Rs(RenderState::AlphaTestEnable) ? static_cast<GLint>(Rs(RenderState::AlphaFunc)) : 0;
-  if (Differs(known, sent.alphaFunc, alphaFunc)) gl_.Uniform1i(u_.alphaFunc, alphaFunc);
-  const float alphaRef = static_cast<float>(Rs(RenderState::AlphaRef) & 0xFF);
-  if (Differs(known, sent.alphaRef, alphaRef)) gl_.Uniform1f(u_.alphaRef, alphaRef);
   sent.known = true;
 }
 
@@ -940,28 +969,15 @@ void GlDevice::SendAttribute(GLuint slot, bool present, GLint size, GLenum type,
 
 bool GlDevice::Init(const PresentParams& params) {
   ctx_->Use();
-  program_ = BuildProgram(gl_, ctx_->core);
-  if (!program_) return false;
   if (ctx_->core) {
     gl_.GenVertexArrays(1, &vao_);
     gl_.BindVertexArray(vao_);
   }
-  gl_.UseProgram(program_);
-  gl_.Uniform1i(Uniform("uTexture0"), 0);
-  gl_.Uniform1i(Uniform("uTexture1"), 1);
-  u_.pixelShift = Uniform("uPixelShift");
-  u_.world = Uniform("uWorld");
-  u_.projection = Uniform("uProjection");
-  u_.colour[0] = Uniform("uColor0");
-  u_.colour[1] = Uniform("uColor1");
-  u_.alpha[0] = Uniform("uAlpha0");
-  u_.alpha[1] = Uniform("uAlpha1");
-  u_.hasTexture[0] = Uniform("uHasTexture0");
-  u_.hasTexture[1] = Uniform("uHasTexture1");
-  u_.factor = Uniform("uFactor");
-  u_.specular = Uniform("uSpecular");
-  u_.alphaFunc = Uniform("uAlphaFunc");
-  u_.alphaRef = Uniform("uAlphaRef");
+  if (!LinkProgram(&general_, kGlGeneralFragmentShader)) return false;
+  // QV_OPENGL_GENERAL_PROGRAM=1 draws everything with the general program,
+  // to compare the specialised ones against it.
+  const char* general = std::getenv("QV_OPENGL_GENERAL_PROGRAM");
+  generalOnly_ = general && std::strcmp(general, "1") == 0;
   // The states a fresh device starts with, as the renderer expects them.
   SetRenderState(RenderState::ColorWriteEnable, 0xF);
   SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
@@ -997,18 +1013,28 @@ GlDevice::~GlDevice() {
   ctx_->Use();
   FreeBackBuffer();
   if (vao_) gl_.DeleteVertexArrays(1, &vao_);
-  if (program_) gl_.DeleteProgram(program_);
+  for (auto& p : specialised_) {
+    if (p->name) gl_.DeleteProgram(p->name);
+  }
+  if (general_.name) gl_.DeleteProgram(general_.name);
 }
 
 bool GlDevice::MakeBackBuffer(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return false;
-  gl_.GenRenderbuffers(1, &colourBuffer_);
-  gl_.BindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-  gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  // A texture given in BGRA order, which a driver may then keep in the
+  // window's byte order: Present's copy needs no per-pixel conversion (on
+  // llvmpipe it took a third of the time of a renderbuffer's).
+  glGenTextures(1, &colourBuffer_);
+  ctx_->sent.ForgetTextures();
+  glBindTexture(GL_TEXTURE_2D, colourBuffer_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   gl_.GenFramebuffers(1, &framebuffer_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   ctx_->sent.framebuffer = framebuffer_;
-  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourBuffer_, 0);
   if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     DebugOutput("OpenGL: back-buffer framebuffer incomplete\n");
     FreeBackBuffer();
@@ -1022,7 +1048,10 @@ void GlDevice::FreeBackBuffer() {
   // back for the next one.
   ctx_->sent.framebuffer = GlContext::Sent::kUnknown;
   if (framebuffer_) gl_.DeleteFramebuffers(1, &framebuffer_);
-  if (colourBuffer_) gl_.DeleteRenderbuffers(1, &colourBuffer_);
+  if (colourBuffer_) {
+    glDeleteTextures(1, &colourBuffer_);
+    ctx_->sent.ForgetTextures();
+  }
   framebuffer_ = colourBuffer_ = 0;
 }
 
@@ -1081,8 +1110,17 @@ bool GlDevice::Present() {
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, w, h);
+  // A copy of the same size needs no filtering, which lets the driver copy
+  // memory instead of drawing a textured rectangle.
+  const bool sameSize = w == params_.width && h == params_.height;
   gl_.BlitFramebuffer(0, 0, params_.width, params_.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+                      sameSize ? GL_NEAREST : GL_LINEAR);
+  // A software rasteriser left with the copy still queued while the next
+  // frame starts frees and maps its scene memory again on every frame (some
+  // 2,000 page faults per frame in the frame benchmark, each costing every
+  // rasteriser thread a TLB flush). Waiting for the copy here avoids it; a
+  // GPU keeps drawing while the next frame is built.
+  if (ctx_->software) glFinish();
   SDL_GL_SwapWindow(ctx_->window);
   glEnable(GL_SCISSOR_TEST);
   // The copy changed the viewport, and the window system may have touched
@@ -1117,14 +1155,31 @@ bool GlDevice::Clear(uint32_t argb) {
   return true;
 }
 
-bool GlDevice::PrepareDraw(int32_t baseVertex) {
+bool GlDevice::DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* indices,
+                             int32_t baseVertex) const {
+  // The renderer enables specular for every draw while most vertices carry
+  // black: a program that leaves the addition out then draws the same.
+  if (Rs(RenderState::SpecularEnable) == 0) return false;
+  const GlVertexBuffer* stream = ctx_->bound.stream;
+  const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
+  for (size_t i = first, end = static_cast<size_t>(first) + count; i < end; ++i) {
+    const size_t vertex = indices ? static_cast<size_t>(baseVertex) +
+                                        static_cast<const GlIndexBuffer*>(indices)->Indices()[i]
+                                  : i;
+    if (!stream->SpecularIsBlack(fvf_, stride, vertex)) return true;
+  }
+  return false;
+}
+
+bool GlDevice::PrepareDraw(int32_t baseVertex, bool specular) {
   if (status_ != DeviceStatus::Ok || !inScene_ || !ctx_->bound.stream || FvfStride(fvf_) == 0)
     return false;
   ctx_->Use();
   BindFramebuffer(framebuffer_);
-  UseProgram();
+  Program* program = ChooseProgram(specular);
+  UseProgram(program->name);
   ApplyViewport();
-  SendUniforms();
+  SendUniforms(program);
   for (int s = 0; s < kTextureStages; ++s) {
     GlTexture* texture = ctx_->bound.textures[s];
     BindTexture(s, texture ? texture->Name() : 0);
@@ -1172,7 +1227,7 @@ bool GlDevice::DrawPrimitive(PrimitiveKind kind, uint32_t startVertex, uint32_t 
       static_cast<uint64_t>(startVertex) + used > ctx_->bound.stream->Capacity()) {
     return false;
   }
-  if (!PrepareDraw(0)) return false;
+  if (!PrepareDraw(0, DrawsSpecular(startVertex, used))) return false;
   glDrawArrays(GlPrimitive(kind), static_cast<GLint>(startVertex), static_cast<GLsizei>(used));
   return true;
 }
@@ -1185,7 +1240,9 @@ bool GlDevice::DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint
       static_cast<uint64_t>(baseVertex) + vertexCount > ctx_->bound.stream->Capacity()) {
     return false;
   }
-  if (!PrepareDraw(baseVertex)) return false;
+  if (!PrepareDraw(baseVertex, DrawsSpecular(startIndex, used, ctx_->bound.indices, baseVertex))) {
+    return false;
+  }
   BindElementBuffer(ctx_->bound.indices->Name());
   glDrawElements(GlPrimitive(kind), static_cast<GLsizei>(used), GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * 2));

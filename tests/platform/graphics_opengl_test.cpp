@@ -577,3 +577,153 @@ TEST(OpenGLLegacyContext, DrawsLikeTheCoreContext) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device of its own on a hidden window, for tests that compare devices.
+struct LoneDevice {
+  explicit LoneDevice(int32_t side) {
+    window = CreateGraphicsWindow("lone", side, side, false);
+    if (!window) return;
+    driver = CreateOpenGLDriver();
+    if (!driver) return;
+    PresentParams params;
+    params.width = params.height = side;
+    params.window = window;
+    params.vsync = false;
+    device = driver->CreateDevice(params);
+  }
+  ~LoneDevice() {
+    device.reset();
+    driver.reset();
+    DestroyGraphicsWindow(window);
+  }
+  DeviceWindow window = nullptr;
+  std::unique_ptr<GraphicsDriver> driver;
+  std::unique_ptr<GraphicsDevice> device;
+};
+
+// Programs written for one state draw what the general program draws, for
+// a table of stage operations and arguments (out-of-range values included),
+// second stages, unbound textures, specular from black and coloured
+// vertices, and alpha tests.
+TEST(OpenGLPrograms, SpecialisedProgramsDrawLikeTheGeneralOne) {
+  constexpr int kCells = 8, kCell = 8, kSide = kCells * kCell;
+  struct State {
+    uint32_t stage[2][6];  // colour op, arg 1, arg 2, alpha op, arg 1, arg 2
+    bool textures[2];
+    bool specular, blackSpecular, alphaTest;
+    uint32_t alphaFunc;
+  };
+  std::vector<State> states;
+  uint32_t seed = 7;
+  auto pick = [&seed](std::initializer_list<uint32_t> values) {
+    seed = seed * 1664525u + 1013904223u;
+    return *(values.begin() + (seed >> 16) % values.size());
+  };
+  for (int i = 0; i < kCells * kCells; ++i) {
+    State s{};
+    for (auto& stage : s.stage) {
+      for (int k = 0; k < 6; k += 3) {
+        stage[k] = pick({1, 2, 3, 4, 4, 5, 6, 7, 0, 9});
+        stage[k + 1] = pick({0, 1, 2, 2, 3, 4, 6});
+        stage[k + 2] = pick({0, 1, 2, 3, 4, 4, 6});
+      }
+    }
+    s.textures[0] = pick({0, 1, 1, 1}) != 0;
+    s.textures[1] = pick({0, 1}) != 0;
+    s.specular = pick({0, 1}) != 0;
+    s.blackSpecular = pick({0, 1}) != 0;
+    s.alphaTest = pick({0, 1}) != 0;
+    s.alphaFunc = pick({0, 1, 2, 3, 4, 5, 6, 7, 8, 11});
+    states.push_back(s);
+  }
+
+  auto draw = [&](GraphicsDevice* device, std::vector<uint32_t>* pixels) {
+    auto vertices = device->CreateVertexBuffer(4 * kCells * kCells, kFvf);
+    ASSERT_NE(vertices, nullptr);
+    std::unique_ptr<Texture> textures[2];
+    for (int t = 0; t < 2; ++t) {
+      textures[t] = device->CreateTexture(4, 4, PixelFormat::A8R8G8B8);
+      int32_t pitch = 0;
+      uint8_t* texels = textures[t]->Lock(&pitch);
+      for (int k = 0; k < 16; ++k) {
+        const uint32_t v = 0x1F2E3D4Cu * static_cast<uint32_t>(k + 3 + 16 * t) ^ 0x80808080u;
+        std::memcpy(texels + k / 4 * pitch + k % 4 * 4, &v, 4);
+      }
+      textures[t]->Unlock();
+    }
+    device->SetFvf(kFvf);
+    device->SetStreamSource(vertices.get(), sizeof(Vertex));
+    device->SetTransform(TransformKind::Projection, ScreenProjection(0, 0, kSide, kSide));
+    device->SetViewport({0, 0, kSide, kSide, 0.0f, 1.0f});
+    device->SetRenderState(RenderState::TextureFactor, 0x80C04020);
+    device->SetRenderState(RenderState::AlphaRef, 0x70);
+    device->SetRenderState(RenderState::ColorWriteEnable, 0xF);
+    ASSERT_TRUE(device->BeginScene());
+    ASSERT_TRUE(device->Clear(0xFF204060));
+    Vertex* v = reinterpret_cast<Vertex*>(
+        vertices->Lock(0, 4 * kCells * kCells * sizeof(Vertex), LockMode::Discard));
+    ASSERT_NE(v, nullptr);
+    const uint32_t diffuse[4] = {0x80FF8040, 0xFF2080C0, 0x40C0C0C0, 0xC0408020};
+    const uint32_t specular[4] = {0x00302010, 0xFF000000, 0x00C08040, 0x80104080};
+    for (size_t i = 0; i < states.size(); ++i) {
+      const float x = static_cast<float>(i % kCells * kCell),
+                  y = static_cast<float>(i / kCells * kCell);
+      const uint32_t* spec = states[i].blackSpecular ? nullptr : specular;
+      for (int c = 0; c < 4; ++c) {
+        const float u = static_cast<float>(c & 1), w = static_cast<float>(c >> 1);
+        v[4 * i + c] = {
+            x + kCell * u, y + kCell * w, 0, diffuse[c], spec ? spec[c] : 0xFF000000u, u, w, w, u};
+      }
+    }
+    vertices->Unlock();
+    for (size_t i = 0; i < states.size(); ++i) {
+      const State& s = states[i];
+      for (int stage = 0; stage < 2; ++stage) {
+        for (int k = 0; k < 6; ++k) {
+          device->SetStageState(stage, static_cast<StageState>(k), s.stage[stage][k]);
+        }
+        device->SetTexture(stage, s.textures[stage] ? textures[stage].get() : nullptr);
+      }
+      device->SetRenderState(RenderState::SpecularEnable, s.specular);
+      device->SetRenderState(RenderState::AlphaTestEnable, s.alphaTest);
+      device->SetRenderState(RenderState::AlphaFunc, s.alphaFunc);
+      ASSERT_TRUE(device->DrawPrimitive(PrimitiveKind::TriangleStrip, 4 * i, 2));
+    }
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(device->ReadBackBuffer(pixels, &w, &h));
+    device->EndScene();
+  };
+
+  std::vector<uint32_t> specialised, general;
+  {
+    LoneDevice lone(kSide);
+    ASSERT_NE(lone.device, nullptr);
+    draw(lone.device.get(), &specialised);
+  }
+  setenv("QV_OPENGL_GENERAL_PROGRAM", "1", 1);
+  {
+    LoneDevice lone(kSide);
+    ASSERT_NE(lone.device, nullptr);
+    draw(lone.device.get(), &general);
+  }
+  unsetenv("QV_OPENGL_GENERAL_PROGRAM");
+  ASSERT_EQ(specialised.size(), general.size());
+  int differing = 0;
+  for (size_t p = 0; p < general.size(); ++p) {
+    if (specialised[p] == general[p]) continue;
+    if (++differing <= 5) {
+      const size_t cell = p / kSide / kCell * kCells + p % kSide / kCell;
+      ADD_FAILURE() << "pixel (" << p % kSide << ", " << p / kSide << ") of state " << cell << ": "
+                    << std::hex << specialised[p] << " against " << general[p];
+    }
+  }
+  if (differing) {
+    testing_support::SavePicture("specialised", specialised, kSide, kSide);
+    testing_support::SavePicture("general", general, kSide, kSide);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
