@@ -20,6 +20,7 @@
 #include "platform/debug_output.h"
 #include "platform/gl_shader_source.h"
 #include "platform/graphics_device.h"
+#include "platform/texel_alignment.h"
 
 namespace platform {
 namespace {
@@ -376,6 +377,12 @@ class GlVertexBuffer final : public VertexBuffer {
     std::memcpy(&argb, bytes_.data() + at, 4);
     return (argb & 0x00FFFFFF) == 0;
   }
+  // Vertex `i` with a layout `stride` bytes apart, or null when it lies
+  // outside the buffer.
+  const uint8_t* VertexAt(size_t i, uint32_t stride) const {
+    const size_t at = i * stride;
+    return at + stride <= bytes_.size() ? bytes_.data() + at : nullptr;
+  }
   GLuint Name() const { return name_; }
 
  private:
@@ -634,13 +641,20 @@ class GlDevice final : public GraphicsDevice {
     for (auto& p : specialised_) p->sent.known = false;
   }
   // Sends what a draw needs; attribute pointers start at `baseVertex`.
-  // `specular` says whether the drawn vertices add a specular colour.
-  bool PrepareDraw(int32_t baseVertex, bool specular);
+  // `specular` says whether the drawn vertices add a specular colour; the
+  // stages in the bits of `aligned` sample nearest texels instead of
+  // filtering linearly (see AlignedStages).
+  bool PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned);
   // Whether specular is enabled and a drawn vertex has a specular colour:
   // `count` vertices from `first`, or with `indices`, the vertices
   // `baseVertex` plus each of `count` indices from `first`.
   bool DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* indices = nullptr,
                      int32_t baseVertex = 0) const;
+  // The stages (bit s for stage s) that filter their texture linearly while
+  // every drawn triangle maps its texels one to one on pixels: nearest
+  // filtering draws the same for them. Vertices as for DrawsSpecular.
+  uint32_t AlignedStages(PrimitiveKind kind, uint32_t first, uint32_t count,
+                         const IndexBuffer* indices = nullptr, int32_t baseVertex = 0) const;
   uint32_t Rs(RenderState s) const { return renderStates_[static_cast<size_t>(s)]; }
   uint32_t Ss(int stage, StageState s) const { return stageStates_[stage][static_cast<size_t>(s)]; }
   uint32_t Sm(int stage, SamplerState s) const {
@@ -699,6 +713,7 @@ class GlDevice final : public GraphicsDevice {
   std::vector<std::unique_ptr<Program>> specialised_;
   Program* lastChosen_ = nullptr;
   bool generalOnly_ = false;
+  bool filterAsSet_ = false;
   Viewport viewport_;
   Matrix4 world_ = Matrix4::Identity();
   Matrix4 projection_ = Matrix4::Identity();
@@ -978,6 +993,10 @@ bool GlDevice::Init(const PresentParams& params) {
   // to compare the specialised ones against it.
   const char* general = std::getenv("QV_OPENGL_GENERAL_PROGRAM");
   generalOnly_ = general && std::strcmp(general, "1") == 0;
+  // QV_OPENGL_FILTER_AS_SET=1 filters as the sampler states say even where
+  // texels map one to one, to compare the nearest shortcut against it.
+  const char* filter = std::getenv("QV_OPENGL_FILTER_AS_SET");
+  filterAsSet_ = filter && std::strcmp(filter, "1") == 0;
   // The states a fresh device starts with, as the renderer expects them.
   SetRenderState(RenderState::ColorWriteEnable, 0xF);
   SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
@@ -1171,7 +1190,57 @@ bool GlDevice::DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* 
   return false;
 }
 
-bool GlDevice::PrepareDraw(int32_t baseVertex, bool specular) {
+uint32_t GlDevice::AlignedStages(PrimitiveKind kind, uint32_t first, uint32_t count,
+                                 const IndexBuffer* indices, int32_t baseVertex) const {
+  if (filterAsSet_ || (kind != PrimitiveKind::TriangleList && kind != PrimitiveKind::TriangleStrip))
+    return 0;
+  const GlVertexBuffer* stream = ctx_->bound.stream;
+  const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
+  const uint32_t pairs = (fvf_ >> 8) & 0xF;
+  const uint32_t texOffset = 12 + ((fvf_ & kFvfDiffuse) ? 4 : 0) + ((fvf_ & kFvfSpecular) ? 4 : 0);
+  const uint16_t* indexData =
+      indices ? static_cast<const GlIndexBuffer*>(indices)->Indices().data() : nullptr;
+  uint32_t aligned = 0;
+  for (int s = 0; s < kTextureStages; ++s) {
+    const GlTexture* texture = ctx_->bound.textures[s];
+    if (!texture || pairs <= static_cast<uint32_t>(s) ||
+        (GlFilter(Sm(s, SamplerState::MagFilter)) == GL_NEAREST &&
+         GlFilter(Sm(s, SamplerState::MinFilter)) == GL_NEAREST)) {
+      continue;
+    }
+    const TexelAlignment alignment(world_, projection_, viewport_.width, viewport_.height,
+                                   texture->Width(), texture->Height());
+    // A strip's triangles share vertices, so all of its vertices must agree;
+    // a list's agree in threes.
+    const uint32_t group = kind == PrimitiveKind::TriangleList ? 3 : count;
+    bool ok = true;
+    int32_t groupOffset[2] = {};
+    for (uint32_t i = 0; i < count && ok; ++i) {
+      const size_t vertex = indexData ? static_cast<size_t>(baseVertex) + indexData[first + i]
+                                      : static_cast<size_t>(first) + i;
+      const uint8_t* bytes = stream->VertexAt(vertex, stride);
+      float position[3], uv[2];
+      int32_t offset[2];
+      if (!bytes) {
+        ok = false;
+        break;
+      }
+      std::memcpy(position, bytes, sizeof position);
+      std::memcpy(uv, bytes + texOffset + 8 * s, sizeof uv);
+      ok = alignment.Offset(position, uv, offset);
+      if (i % group == 0) {
+        groupOffset[0] = offset[0];
+        groupOffset[1] = offset[1];
+      } else {
+        ok = ok && offset[0] == groupOffset[0] && offset[1] == groupOffset[1];
+      }
+    }
+    if (ok) aligned |= 1u << s;
+  }
+  return aligned;
+}
+
+bool GlDevice::PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned) {
   if (status_ != DeviceStatus::Ok || !inScene_ || !ctx_->bound.stream || FvfStride(fvf_) == 0)
     return false;
   ctx_->Use();
@@ -1186,8 +1255,9 @@ bool GlDevice::PrepareDraw(int32_t baseVertex, bool specular) {
     if (!texture) continue;
     const GLint wrapU = GlWrap(Sm(s, SamplerState::AddressU));
     const GLint wrapV = GlWrap(Sm(s, SamplerState::AddressV));
-    const GLint mag = GlFilter(Sm(s, SamplerState::MagFilter));
-    const GLint min = GlFilter(Sm(s, SamplerState::MinFilter));
+    const bool nearest = (aligned & 1u << s) != 0;
+    const GLint mag = nearest ? GL_NEAREST : GlFilter(Sm(s, SamplerState::MagFilter));
+    const GLint min = nearest ? GL_NEAREST : GlFilter(Sm(s, SamplerState::MinFilter));
     // Texels and sampling go to the bound texture of the active unit.
     if (texture->Dirty() || texture->SamplingDiffers(wrapU, wrapV, mag, min)) {
       ActiveUnit(s);
@@ -1227,7 +1297,9 @@ bool GlDevice::DrawPrimitive(PrimitiveKind kind, uint32_t startVertex, uint32_t 
       static_cast<uint64_t>(startVertex) + used > ctx_->bound.stream->Capacity()) {
     return false;
   }
-  if (!PrepareDraw(0, DrawsSpecular(startVertex, used))) return false;
+  if (!PrepareDraw(0, DrawsSpecular(startVertex, used), AlignedStages(kind, startVertex, used))) {
+    return false;
+  }
   glDrawArrays(GlPrimitive(kind), static_cast<GLint>(startVertex), static_cast<GLsizei>(used));
   return true;
 }
@@ -1240,7 +1312,8 @@ bool GlDevice::DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint
       static_cast<uint64_t>(baseVertex) + vertexCount > ctx_->bound.stream->Capacity()) {
     return false;
   }
-  if (!PrepareDraw(baseVertex, DrawsSpecular(startIndex, used, ctx_->bound.indices, baseVertex))) {
+  if (!PrepareDraw(baseVertex, DrawsSpecular(startIndex, used, ctx_->bound.indices, baseVertex),
+                   AlignedStages(kind, startIndex, used, ctx_->bound.indices, baseVertex))) {
     return false;
   }
   BindElementBuffer(ctx_->bound.indices->Name());

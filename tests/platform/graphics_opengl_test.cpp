@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -722,6 +723,175 @@ TEST(OpenGLPrograms, SpecialisedProgramsDrawLikeTheGeneralOne) {
   if (differing) {
     testing_support::SavePicture("specialised", specialised, kSide, kSide);
     testing_support::SavePicture("general", general, kSide, kSide);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Where texels map one to one on pixels the device samples the nearest texel
+// in place of the linear filter it was asked for: the pixels must not
+// change. Random quads, one to one and not (sub-texel, half-pixel,
+// mirrored, scaled, turned), on textures of uneven sizes, in a viewport
+// whose projection does not divide evenly, drawn alone, in batches of one
+// to one quads and in batches mixing both; compared bit for bit against
+// the linear filter everywhere.
+TEST(OpenGLFiltering, NearestWhereTexelsMapOneToOneDrawsLikeLinear) {
+  constexpr int kSide = 90, kQuads = 90;
+  struct Kind {
+    float pixelShift, texelShift[2], scale[2];
+    bool turned;
+  };
+  // The first two map one to one, so that neighbouring quads make batches
+  // of one kind and of both.
+  const Kind kinds[] = {
+      {0, {0, 0}, {1, 1}, false},       {0, {0, 0}, {1, 1}, false},
+      {0, {0.5f, 0}, {1, 1}, false},    {0, {0, 0.25f}, {1, 1}, false},
+      {0.5f, {0, 0}, {1, 1}, false},    {0, {0, 0}, {-1, 1}, false},
+      {0, {0, 0}, {1, -1}, false},      {0, {0, 0}, {2, 2}, false},
+      {0, {0, 0}, {0.5f, 0.5f}, false}, {0, {0, 0}, {1, 1}, true},
+  };
+  struct QuadCase {
+    const Kind* kind;
+    int x, y, w, h, u, v;
+    uint32_t diffuse;
+  };
+  uint32_t seed = 99;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % range);
+  };
+  const int kTexture[2] = {37, 29};
+  std::vector<QuadCase> quads;
+  for (int i = 0; i < kQuads; ++i) {
+    QuadCase q{&kinds[i % std::size(kinds)], 0, 0, 3 + next(14), 3 + next(14), 0, 0, 0};
+    q.x = next(kSide - q.w);
+    q.y = next(kSide - q.h);
+    const int spanU = static_cast<int>(std::ceil((q.kind->turned ? q.h : q.w) * 2.0f)) + 1;
+    const int spanV = static_cast<int>(std::ceil((q.kind->turned ? q.w : q.h) * 2.0f)) + 1;
+    q.u = next(std::max(1, kTexture[0] - spanU)) + (q.kind->scale[0] < 0 ? spanU - 1 : 0);
+    q.v = next(std::max(1, kTexture[1] - spanV)) + (q.kind->scale[1] < 0 ? spanV - 1 : 0);
+    q.diffuse = 0xFF000000u | static_cast<uint32_t>(next(1 << 24));
+    if (i % 3 == 0) q.diffuse = 0x80FFFFFF;
+    quads.push_back(q);
+  }
+
+  auto draw = [&](GraphicsDevice* device, std::vector<uint32_t>* pixels) {
+    auto vertices = device->CreateVertexBuffer(4 * kQuads, kFvf);
+    auto indices = device->CreateIndexBuffer(6 * kQuads);
+    auto texture = device->CreateTexture(kTexture[0], kTexture[1], PixelFormat::A8R8G8B8);
+    ASSERT_TRUE(vertices && indices && texture);
+    int32_t pitch = 0;
+    uint8_t* texels = texture->Lock(&pitch);
+    uint32_t fill = 5;
+    for (int y = 0; y < kTexture[1]; ++y) {
+      for (int x = 0; x < kTexture[0]; ++x) {
+        fill = fill * 1664525u + 1013904223u;
+        std::memcpy(texels + y * pitch + x * 4, &fill, 4);
+      }
+    }
+    texture->Unlock();
+    Vertex* v = reinterpret_cast<Vertex*>(
+        vertices->Lock(0, 4 * kQuads * sizeof(Vertex), LockMode::Discard));
+    ASSERT_NE(v, nullptr);
+    for (size_t i = 0; i < quads.size(); ++i) {
+      const QuadCase& q = quads[i];
+      const Kind& k = *q.kind;
+      for (int c = 0; c < 4; ++c) {
+        const float cx = static_cast<float>(c & 1), cy = static_cast<float>(c >> 1);
+        const float across = k.turned ? cy * q.h : cx * q.w, down = k.turned ? cx * q.w : cy * q.h;
+        const float u = (q.u + k.texelShift[0] + across * k.scale[0]) / kTexture[0];
+        const float t = (q.v + k.texelShift[1] + down * k.scale[1]) / kTexture[1];
+        v[4 * i + c] = {q.x + k.pixelShift + cx * q.w,
+                        q.y + k.pixelShift + cy * q.h,
+                        0,
+                        q.diffuse,
+                        0,
+                        u,
+                        t,
+                        u,
+                        t};
+      }
+    }
+    vertices->Unlock();
+    uint16_t* index = indices->Lock();
+    for (uint16_t q = 0; q < kQuads; ++q) {
+      const uint16_t quad[6] = {uint16_t(4 * q),     uint16_t(4 * q + 1), uint16_t(4 * q + 2),
+                                uint16_t(4 * q + 2), uint16_t(4 * q + 1), uint16_t(4 * q + 3)};
+      std::copy(quad, quad + 6, index + 6 * q);
+    }
+    indices->Unlock();
+    device->SetFvf(kFvf);
+    device->SetStreamSource(vertices.get(), sizeof(Vertex));
+    device->SetIndices(indices.get());
+    device->SetTexture(0, texture.get());
+    device->SetStageState(0, StageState::ColorOp, 4);
+    device->SetStageState(0, StageState::ColorArg1, 2);
+    device->SetStageState(0, StageState::ColorArg2, 0);
+    device->SetStageState(0, StageState::AlphaOp, 4);
+    device->SetStageState(0, StageState::AlphaArg1, 2);
+    device->SetStageState(0, StageState::AlphaArg2, 0);
+    for (SamplerState s : {SamplerState::MagFilter, SamplerState::MinFilter}) {
+      device->SetSamplerState(0, s, static_cast<uint32_t>(TextureFilter::Linear));
+    }
+    device->SetRenderState(RenderState::ColorWriteEnable, 0xF);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(Blend::SrcAlpha));
+    device->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(Blend::InvSrcAlpha));
+    ASSERT_TRUE(device->BeginScene());
+    ASSERT_TRUE(device->Clear(0xFF102030));
+    // Whole screen, then a clip rectangle with its own projection.
+    const int views[2][4] = {{0, 0, kSide, kSide}, {7, 11, 71, 53}};
+    for (const auto& view : views) {
+      device->SetViewport({view[0], view[1], view[2], view[3], 0.0f, 1.0f});
+      device->SetTransform(
+          TransformKind::Projection,
+          ScreenProjection(static_cast<float>(view[0]), static_cast<float>(view[1]),
+                           static_cast<float>(view[2]), static_cast<float>(view[3])));
+      // Alone, in one to one batches, and in batches with one of each kind.
+      for (uint32_t q = 0; q < kQuads; q += 2) {
+        ASSERT_TRUE(device->DrawPrimitive(PrimitiveKind::TriangleStrip, 4 * q, 2));
+      }
+      for (uint32_t q = 0; q + std::size(kinds) <= kQuads; q += std::size(kinds)) {
+        ASSERT_TRUE(device->DrawIndexedPrimitive(PrimitiveKind::TriangleList, 4 * q, 0, 8, 0, 4));
+        ASSERT_TRUE(
+            device->DrawIndexedPrimitive(PrimitiveKind::TriangleList, 0, 0, 4 * kQuads, 6 * q, 4));
+        ASSERT_TRUE(device->DrawIndexedPrimitive(PrimitiveKind::TriangleList, 0, 0, 4 * kQuads,
+                                                 6 * (q + 1), 4));
+      }
+    }
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(device->ReadBackBuffer(pixels, &w, &h));
+    device->EndScene();
+  };
+
+  std::vector<uint32_t> shortcut, linear;
+  {
+    LoneDevice lone(kSide);
+    ASSERT_NE(lone.device, nullptr);
+    draw(lone.device.get(), &shortcut);
+  }
+  setenv("QV_OPENGL_FILTER_AS_SET", "1", 1);
+  {
+    LoneDevice lone(kSide);
+    ASSERT_NE(lone.device, nullptr);
+    draw(lone.device.get(), &linear);
+  }
+  unsetenv("QV_OPENGL_FILTER_AS_SET");
+  ASSERT_EQ(shortcut.size(), linear.size());
+  int differing = 0;
+  for (size_t p = 0; p < linear.size(); ++p) {
+    if (shortcut[p] == linear[p]) continue;
+    if (++differing <= 5) {
+      ADD_FAILURE() << "pixel (" << p % kSide << ", " << p / kSide << "): " << std::hex
+                    << shortcut[p] << " against " << linear[p];
+    }
+  }
+  if (differing) {
+    testing_support::SavePicture("nearest", shortcut, kSide, kSide);
+    testing_support::SavePicture("linear", linear, kSide, kSide);
   }
   EXPECT_EQ(differing, 0);
 }
