@@ -1220,7 +1220,7 @@ uint32_t GlDevice::AlignedStages(PrimitiveKind kind, uint32_t first, uint32_t co
                                       : static_cast<size_t>(first) + i;
       const uint8_t* bytes = stream->VertexAt(vertex, stride);
       float position[3], uv[2];
-      int32_t offset[2];
+      int32_t offset[2] = {};
       if (!bytes) {
         ok = false;
         break;
