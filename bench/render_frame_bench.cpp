@@ -273,13 +273,12 @@ void BM_EngineFrameOnOpenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameOnOpenGL)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// By default SDL's renderer samples the nearest texel and each quad reads a
-// tenth of its texture, enlarged, while the engine's draws filter linearly
-// and read their sprites' texels one to one (particles read the whole
-// particle texture). `engineSampling` draws the quads sampled as the engine
-// samples them: SDL is asked for linear filtering (through the hint's
-// environment variable, read when each texture is made) and the texture
-// coordinates span the same texels.
+// The same quads as the engine's frame: the same positions and colours, and
+// texture coordinates spanning the same texels (sprites and glyphs one to
+// one, particles the whole particle texture). SDL's renderer samples the
+// nearest texel by default; `engineSampling` asks it for linear filtering
+// (through the hint's environment variable, read when each texture is made),
+// which the engine uses wherever texels do not fall one to one on pixels.
 void SdlRendererFrame(benchmark::State& state, bool engineSampling) {
   if (engineSampling) setenv("SDL_RENDER_SCALE_QUALITY", "linear", 1);
   auto sdl = platform::SdlGeometryRenderer::Create(1024, 768);
@@ -306,9 +305,7 @@ void SdlRendererFrame(benchmark::State& state, bool engineSampling) {
   };
   std::vector<Call> calls;
   // Texture coordinates spanning `size` pixels of a texture `side` wide.
-  auto span = [engineSampling](float size, float side) {
-    return engineSampling ? size / side : 0.1f;
-  };
+  auto span = [](float size, float side) { return size / side; };
   auto addQuad = [](Call& call, float x, float y, float w, float h, uint32_t c, float du,
                     float dv) {
     const int base = static_cast<int>(call.vertices.size());
