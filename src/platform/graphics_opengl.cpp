@@ -645,6 +645,18 @@ class GlDevice final : public GraphicsDevice {
   // stages in the bits of `aligned` sample nearest texels instead of
   // filtering linearly (see AlignedStages).
   bool PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned);
+  // A software rasteriser starts drawing only when commands are flushed,
+  // and until then its threads wait while this one prepares the frame:
+  // flushing every so many draws lets them draw the first part while the
+  // rest is prepared (a frame of some 200 draws took a fifth less time).
+  // Too many flushes cost more in per-flush work than they save.
+  void AfterDraw() {
+    constexpr uint32_t kDrawsPerFlush = 64;
+    if (!ctx_->software || ++drawsSinceFlush_ < kDrawsPerFlush) return;
+    drawsSinceFlush_ = 0;
+    glFlush();
+  }
+  uint32_t drawsSinceFlush_ = 0;
   // Whether specular is enabled and a drawn vertex has a specular colour:
   // `count` vertices from `first`, or with `indices`, the vertices
   // `baseVertex` plus each of `count` indices from `first`.
@@ -1140,6 +1152,7 @@ bool GlDevice::Present() {
   // rasteriser thread a TLB flush). Waiting for the copy here avoids it; a
   // GPU keeps drawing while the next frame is built.
   if (ctx_->software) glFinish();
+  drawsSinceFlush_ = 0;
   SDL_GL_SwapWindow(ctx_->window);
   glEnable(GL_SCISSOR_TEST);
   // The copy changed the viewport, and the window system may have touched
@@ -1301,6 +1314,7 @@ bool GlDevice::DrawPrimitive(PrimitiveKind kind, uint32_t startVertex, uint32_t 
     return false;
   }
   glDrawArrays(GlPrimitive(kind), static_cast<GLint>(startVertex), static_cast<GLsizei>(used));
+  AfterDraw();
   return true;
 }
 
@@ -1319,6 +1333,7 @@ bool GlDevice::DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint
   BindElementBuffer(ctx_->bound.indices->Name());
   glDrawElements(GlPrimitive(kind), static_cast<GLsizei>(used), GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * 2));
+  AfterDraw();
   return true;
 }
 
