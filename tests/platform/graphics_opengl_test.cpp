@@ -604,6 +604,41 @@ struct LoneDevice {
   std::unique_ptr<GraphicsDevice> device;
 };
 
+// Draws with `draw` (device, pixels out) on a fresh device, then again on
+// another with the environment switch `name` set, and expects the same
+// pixels; a difference names the first pixels and keeps both pictures.
+template <typename Draw>
+void ExpectSamePixelsWithSwitch(const char* name, int32_t side, Draw&& draw,
+                                const char* pictureWithout, const char* pictureWith) {
+  std::vector<uint32_t> without, with;
+  {
+    LoneDevice lone(side);
+    ASSERT_NE(lone.device, nullptr);
+    draw(lone.device.get(), &without);
+  }
+  setenv(name, "1", 1);
+  {
+    LoneDevice lone(side);
+    ASSERT_NE(lone.device, nullptr);
+    draw(lone.device.get(), &with);
+  }
+  unsetenv(name);
+  ASSERT_EQ(without.size(), with.size());
+  int differing = 0;
+  for (size_t p = 0; p < with.size(); ++p) {
+    if (without[p] == with[p]) continue;
+    if (++differing <= 5) {
+      ADD_FAILURE() << "pixel (" << p % side << ", " << p / side << "): " << std::hex << without[p]
+                    << " against " << with[p];
+    }
+  }
+  if (differing) {
+    testing_support::SavePicture(pictureWithout, without, side, side);
+    testing_support::SavePicture(pictureWith, with, side, side);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // Programs written for one state draw what the general program draws, for
 // a table of stage operations and arguments (out-of-range values included),
 // second stages, unbound textures, specular from black and coloured
@@ -671,11 +706,18 @@ TEST(OpenGLPrograms, SpecialisedProgramsDrawLikeTheGeneralOne) {
     for (size_t i = 0; i < states.size(); ++i) {
       const float x = static_cast<float>(i % kCells * kCell),
                   y = static_cast<float>(i / kCells * kCell);
-      const uint32_t* spec = states[i].blackSpecular ? nullptr : specular;
+      const uint32_t* vertexSpecular = states[i].blackSpecular ? nullptr : specular;
       for (int c = 0; c < 4; ++c) {
         const float u = static_cast<float>(c & 1), w = static_cast<float>(c >> 1);
-        v[4 * i + c] = {
-            x + kCell * u, y + kCell * w, 0, diffuse[c], spec ? spec[c] : 0xFF000000u, u, w, w, u};
+        v[4 * i + c] = {x + kCell * u,
+                        y + kCell * w,
+                        0,
+                        diffuse[c],
+                        vertexSpecular ? vertexSpecular[c] : 0xFF000000u,
+                        u,
+                        w,
+                        w,
+                        u};
       }
     }
     vertices->Unlock();
@@ -697,34 +739,8 @@ TEST(OpenGLPrograms, SpecialisedProgramsDrawLikeTheGeneralOne) {
     device->EndScene();
   };
 
-  std::vector<uint32_t> specialised, general;
-  {
-    LoneDevice lone(kSide);
-    ASSERT_NE(lone.device, nullptr);
-    draw(lone.device.get(), &specialised);
-  }
-  setenv("QV_OPENGL_GENERAL_PROGRAM", "1", 1);
-  {
-    LoneDevice lone(kSide);
-    ASSERT_NE(lone.device, nullptr);
-    draw(lone.device.get(), &general);
-  }
-  unsetenv("QV_OPENGL_GENERAL_PROGRAM");
-  ASSERT_EQ(specialised.size(), general.size());
-  int differing = 0;
-  for (size_t p = 0; p < general.size(); ++p) {
-    if (specialised[p] == general[p]) continue;
-    if (++differing <= 5) {
-      const size_t cell = p / kSide / kCell * kCells + p % kSide / kCell;
-      ADD_FAILURE() << "pixel (" << p % kSide << ", " << p / kSide << ") of state " << cell << ": "
-                    << std::hex << specialised[p] << " against " << general[p];
-    }
-  }
-  if (differing) {
-    testing_support::SavePicture("specialised", specialised, kSide, kSide);
-    testing_support::SavePicture("general", general, kSide, kSide);
-  }
-  EXPECT_EQ(differing, 0);
+  // A differing pixel (x, y) belongs to state (y / kCell) * kCells + x / kCell.
+  ExpectSamePixelsWithSwitch("QV_OPENGL_GENERAL_PROGRAM", kSide, draw, "specialised", "general");
 }
 
 }  // namespace
@@ -867,33 +883,7 @@ TEST(OpenGLFiltering, NearestWhereTexelsMapOneToOneDrawsLikeLinear) {
     device->EndScene();
   };
 
-  std::vector<uint32_t> shortcut, linear;
-  {
-    LoneDevice lone(kSide);
-    ASSERT_NE(lone.device, nullptr);
-    draw(lone.device.get(), &shortcut);
-  }
-  setenv("QV_OPENGL_FILTER_AS_SET", "1", 1);
-  {
-    LoneDevice lone(kSide);
-    ASSERT_NE(lone.device, nullptr);
-    draw(lone.device.get(), &linear);
-  }
-  unsetenv("QV_OPENGL_FILTER_AS_SET");
-  ASSERT_EQ(shortcut.size(), linear.size());
-  int differing = 0;
-  for (size_t p = 0; p < linear.size(); ++p) {
-    if (shortcut[p] == linear[p]) continue;
-    if (++differing <= 5) {
-      ADD_FAILURE() << "pixel (" << p % kSide << ", " << p / kSide << "): " << std::hex
-                    << shortcut[p] << " against " << linear[p];
-    }
-  }
-  if (differing) {
-    testing_support::SavePicture("nearest", shortcut, kSide, kSide);
-    testing_support::SavePicture("linear", linear, kSide, kSide);
-  }
-  EXPECT_EQ(differing, 0);
+  ExpectSamePixelsWithSwitch("QV_OPENGL_FILTER_AS_SET", kSide, draw, "nearest", "linear");
 }
 
 }  // namespace
