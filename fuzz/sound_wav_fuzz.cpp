@@ -1,53 +1,7 @@
-// WAV files come from outside: whatever their bytes, opening must fail
-// cleanly or give a reader whose reads end, once and looping, and never
-// write past the buffer.
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
+// Fuzzes the WAV reader (see sound_file_fuzz.h).
 #include "engine/core/sound_file.h"
-
-namespace {
-
-const std::string& WavPath() {
-  static const std::string path = [] {
-    char folder[] = "/tmp/fuzz_wav.XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    return std::string(folder) + "/sound.wav";
-  }();
-  return path;
-}
-
-}  // namespace
+#include "sound_file_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = WavPath();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) std::abort();
-  if (size && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
-
-  CFileWAV wav;
-  if (wav.Open(path.c_str()) != 0) return 0;
-  std::vector<uint8_t> buffer(4096);
-  // Reads of odd sizes through the data, then a few looping ones over its end.
-  for (int i = 0; i < 64; ++i) {
-    const int count = 1 + (i * 977) % 4096;
-    const int got = wav.Read(buffer.data(), count, false);
-    if (got < 0 || got > count) std::abort();
-    if (got < count) break;
-  }
-  for (int i = 0; i < 8; ++i) {
-    const int got = wav.Read(buffer.data(), 4096, true);
-    if (got < 0 || got > 4096) std::abort();
-  }
-  wav.Rewind();
-  if (wav.bytesRead != 0) std::abort();
-  return 0;
+  return FuzzSoundFile<CFileWAV>(data, size, "wav");
 }

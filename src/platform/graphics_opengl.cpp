@@ -734,19 +734,6 @@ class GlDevice final : public GraphicsDevice {
   uint32_t samplerStates_[kTextureStages][static_cast<size_t>(SamplerState::Count)] = {};
   uint32_t fvf_ = 0;
   uint32_t stride_ = 0;
-
-  // The uniform values last sent; uniforms belong to the program, which
-  // only this device uses, so nothing else can change them.
-  struct SentUniforms {
-    bool known = false;
-    float pixelShift[2] = {};
-    float world[16] = {}, projection[16] = {};
-    GLint colour[kTextureStages][3] = {}, alpha[kTextureStages][3] = {};
-    GLint hasTexture[kTextureStages] = {};
-    uint32_t factor = 0;
-    GLint specular = 0, alphaFunc = 0;
-    float alphaRef = 0.0f;
-  } sentUniforms_;
 };
 
 // True when `now` must be sent: the shadow is unknown or holds another
