@@ -26,3 +26,11 @@ endif()
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
+
+# Rebuilds of several checkouts of the project share compiled objects when
+# ccache is installed; without it the compiler runs directly.
+find_program(QV_CCACHE ccache)
+if(QV_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${QV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE})
+endif()
