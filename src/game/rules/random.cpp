@@ -39,8 +39,8 @@ void Init(int32_t seed) {
 
 int get(int n, bool visual) {
   const int32_t v = Draw(visual, "[Random - get ]:%d");
-  // The product wraps in 32 bits as the game's data expects, without signed
-  // overflow; the division truncates toward zero.
+  // The product wraps in 32 bits, as the game has always drawn it, but
+  // without signed overflow; the division truncates toward zero.
   const auto product = static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(n));
   return product / 32768;
 }
