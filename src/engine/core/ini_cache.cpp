@@ -41,15 +41,7 @@ IniResultBuffer& NextResultBuffer() {
 
 const char* CopyToRing(std::string_view value) {
   constexpr size_t kMax = sizeof(IniResultBuffer::narrow) - 1;
-  size_t n = value.size();
-  if (n > kMax) {
-    // Cut before a character that would not fit whole (at most 4 bytes back).
-    n = kMax;
-    for (int back = 0; back < 4 && n > 0 && (static_cast<unsigned char>(value[n]) & 0xC0) == 0x80;
-         ++back) {
-      --n;
-    }
-  }
+  const size_t n = UTF8CutLength(value, kMax);
   char* out = NextResultBuffer().narrow;
   std::memcpy(out, value.data(), n);
   out[n] = 0;

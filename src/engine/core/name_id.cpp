@@ -3,35 +3,8 @@
 #include <cstring>
 
 uint32_t MurmurHash2(const void* bytes, size_t length, uint32_t seed) {
-  constexpr uint32_t m = 0x5bd1e995;
-  const auto* data = static_cast<const unsigned char*>(bytes);
-  uint32_t h = seed ^ static_cast<uint32_t>(length);
-  while (length >= 4) {
-    uint32_t k = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                 static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
-    k *= m;
-    k ^= k >> 24;
-    k *= m;
-    h *= m;
-    h ^= k;
-    data += 4;
-    length -= 4;
-  }
-  switch (length) {
-    case 3:
-      h ^= static_cast<uint32_t>(data[2]) << 16;
-      [[fallthrough]];
-    case 2:
-      h ^= static_cast<uint32_t>(data[1]) << 8;
-      [[fallthrough]];
-    case 1:
-      h ^= data[0];
-      h *= m;
-  }
-  h ^= h >> 13;
-  h *= m;
-  h ^= h >> 15;
-  return h;
+  if (length == 0) return MurmurHash2Bytes({}, seed);
+  return MurmurHash2Bytes(std::string_view(static_cast<const char*>(bytes), length), seed);
 }
 
 NameId HashNameId(const void* bytes, size_t length) {

@@ -193,14 +193,19 @@ bool WideToUTF8Copy(const char16_t* wide, char* dst, size_t capacity) {
   dst[0] = 0;
   std::string utf8;
   if (!WideToUTF8(utf8, wide)) return false;
-  size_t n = utf8.size() < capacity - 1 ? utf8.size() : capacity - 1;
-  // Never split a character: step back over continuation bytes.
-  if (n < utf8.size()) {
-    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
-  }
+  const size_t n = UTF8CutLength(utf8, capacity - 1);
   std::memcpy(dst, utf8.data(), n);
   dst[n] = 0;
   return true;
+}
+
+size_t UTF8CutLength(std::string_view text, size_t max) {
+  if (text.size() <= max) return text.size();
+  size_t n = max;
+  for (int back = 0; back < 4 && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80;
+       ++back)
+    --n;
+  return n;
 }
 
 bool UTF8IsAscii(const char* text) {

@@ -4,6 +4,7 @@
 // on failure `out` is left as it was.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Strict UTF-8 to UTF-16: overlong forms, encoded surrogates, code points past
 // U+10FFFF and broken sequences fail. Code points past U+FFFF become pairs.
@@ -25,6 +26,11 @@ bool CP1251ToUTF8(std::string& out, const char* text, size_t bytes);
 // (dst then holds the empty text).
 bool UTF8ToWideCopy(const char* text, char16_t* dst, size_t capacity);
 bool WideToUTF8Copy(const char16_t* wide, char* dst, size_t capacity);
+
+// The longest prefix of at most `max` bytes that does not split a character:
+// the text's size when it fits, else `max` less the continuation bytes (at
+// most four) that would start the cut-off part.
+size_t UTF8CutLength(std::string_view text, size_t max);
 
 // True when no byte has its top bit set.
 bool UTF8IsAscii(const char* text);

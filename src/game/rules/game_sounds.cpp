@@ -4,8 +4,10 @@
 #include "engine/core/sound.h"
 #include "engine/core/sound_music.h"
 #include "engine/core/sound_script.h"
+#include "game/rules/developer_flags.h"
 
-void LoadSoundVolumes(bool gameNoSound) {
+void LoadSoundVolumes() {
+  const bool gameNoSound = IsDeveloperFlagSet(Game_No_Sound);
   sndLoadScript(kSoundsScript);
   sndLoadScript(kGameMusicScript);
   sndLoadScript(kOldSoundsScript);

@@ -7,10 +7,9 @@ inline constexpr char kGameMusicScript[] = "data/snd/music.ini";
 inline constexpr char kOldSoundsScript[] = "data/sound.ini";
 
 // Loads the three sound scripts and sets the volumes of the sound and music
-// groups from data/snd/sounds.ini [main]. `gameNoSound` is the developer flag
-// Game_No_Sound, passed in by the caller until the developer flags exist: when
-// set, both groups are silent.
-void LoadSoundVolumes(bool gameNoSound);
+// groups from data/snd/sounds.ini [main]; with the developer flag
+// Game_No_Sound both groups are silent.
+void LoadSoundVolumes();
 // Frees the three sound scripts, stops the music and the sound library.
 void FreeGameSounds();
 // The pan of a sound at screen position x: (x - 512) / 512 times

@@ -36,12 +36,15 @@ TEST(NameId, HashesWithSeed12345) {
   for (const auto& c : cases) {
     EXPECT_EQ(GetNameId(c.name), c.id) << c.name;
     EXPECT_EQ(HashNameId(c.name, std::strlen(c.name)), c.id) << c.name;
+    EXPECT_EQ(NameIdOf(c.name), c.id) << c.name;
   }
+  static_assert(NameIdOf("Worker") == 0x100c3db3u);
 }
 
 TEST(NameId, NullAndEmptyAreNoName) {
   EXPECT_EQ(GetNameId(nullptr), 0u);
   EXPECT_EQ(GetNameId(""), 0u);
+  static_assert(NameIdOf("") == 0u);
   EXPECT_NE(HashNameId("", 0), 0u);  // the hash itself is not 0 for no bytes
 }
 

@@ -118,4 +118,22 @@ TEST(Utf, Validation) {
   EXPECT_EQ(UTF8SequenceLength(two, 0), 1);
 }
 
+TEST(Utf, CutLengthNeverSplitsACharacter) {
+  const struct {
+    const char* text;
+    size_t max;
+    size_t length;
+  } cases[] = {
+      {"abc", 5, 3},                       // fits whole
+      {"abc", 2, 2},                       // ASCII cuts anywhere
+      {"a\xC3\xA9", 2, 1},                 // would split the two-byte character
+      {"a\xE2\x82\xAC", 3, 1},             // would split the three-byte character
+      {"a\xE2\x82\xAC", 4, 4},             // fits whole
+      {"\x80\x80\x80\x80\x80\x80", 5, 1},  // broken text: at most four bytes back
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UTF8CutLength(c.text, c.max), c.length) << testing::PrintToString(c.text);
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/sound_internal.h"
 #include "engine/core/sound_music.h"
 #include "engine/core/sound_script.h"
+#include "game/rules/developer_flags.h"
 #include "support/sound_library_fixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ class GameSoundsTest : public sound_library_fixture::SoundLibraryTest {
 };
 
 TEST_F(GameSoundsTest, LoadsTheScriptsAndGroupVolumes) {
-  LoadSoundVolumes(false);
+  LoadSoundVolumes();
   EXPECT_NE(FindSound("click"), nullptr);
   EXPECT_NE(FindSound("theme"), nullptr);
   EXPECT_NE(FindSound("bell"), nullptr);
@@ -37,7 +38,9 @@ TEST_F(GameSoundsTest, LoadsTheScriptsAndGroupVolumes) {
 }
 
 TEST_F(GameSoundsTest, NoSoundFlagSilencesBothGroups) {
-  LoadSoundVolumes(true);
+  SetDeveloperFlag(Game_No_Sound, 1);
+  LoadSoundVolumes();
+  ClearDeveloperFlags();
   EXPECT_EQ(sndGetGroupVolume(kSoundGroupSounds), 0.0f);
   EXPECT_EQ(sndGetGroupVolume(kSoundGroupMusic), 0.0f);
   EXPECT_FALSE(sndPlay("click", kSoundGroupSounds));
@@ -60,7 +63,7 @@ TEST_F(GameSoundsTest, FreeGameSoundsLeavesHeldCopiesInEarlySlotsAlone) {
   // before the script entries in table order.
   sndPlay("data/click.wav", kSoundGroupSounds);
   sndPlay("data/click.wav", kSoundGroupSounds);
-  LoadSoundVolumes(false);
+  LoadSoundVolumes();
   Pass(3);
   sndCollectFinished();
   const SoundHandle held = sndGetSound("click", kSoundGroupSounds);

@@ -1,0 +1,16 @@
+#pragma once
+// Small text functions of the game's displays.
+
+// 0 for a null text, else the number of spaces (code 32) plus 1, so the empty
+// text gives 1.
+int CountWords(const char16_t* text);
+
+// The display text of key + "_CASE" among the keys before the first section
+// of data/translation.ini; when that is missing or empty, the text of the key
+// itself (empty when neither exists; null only for a null key). Valid until
+// four further ini string reads.
+const char16_t* GetCaseTranslation(const char* key);
+
+// "%02d:%02d" of seconds / 60 and seconds % 60 (truncated toward zero) into a
+// buffer of at least 16 bytes; returns the length.
+int FormatTimeText(int seconds, char* buffer);
