@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/shell_services.h"
 #include "engine/render/font_fixtures.h"
 #include "engine/render/font_manager.h"
 #include "engine/render/graph_font.h"
@@ -545,6 +546,21 @@ TEST_F(UiTest, ValueChangesAndClicksClimbToTheListener) {
   EXPECT_EQ(screen.heard, (std::vector<std::string>{"click ok", "value ok 257"}));
   UIWnd lonely;
   EXPECT_EQ(lonely.OnClick(&lonely), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiTest, TypedWordsToggleTheDeveloperSwitches) {
+  UILinkApplicationShell();
+  ShellUi().ToggleEditMode();
+  EXPECT_TRUE(UIIsEditMode());
+  EXPECT_TRUE(UIIsBoundsMode());
+  ShellUi().ToggleBoundsDisplay();
+  EXPECT_FALSE(UIIsBoundsMode());
+  EXPECT_TRUE(UIIsEditMode());
+  SetShellUi(nullptr);
 }
 
 }  // namespace
