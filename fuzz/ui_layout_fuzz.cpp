@@ -3,23 +3,15 @@
 // input on the recording device, replace itself from its own handlers, and
 // be destroyed, without a fault and giving back every sprite, font and input
 // list entry it took.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/ini_cache.h"
 #include "engine/core/sound.h"
-#include "engine/render/font_hooks.h"
 #include "engine/render/font_manager.h"
-#include "engine/render/graphics.h"
-#include "engine/render/render_batch.h"
-#include "engine/render/sprite_registry.h"
-#include "engine/render/texture_lib.h"
 #include "engine/render/transform.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
@@ -27,41 +19,15 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widget_factory.h"
-#include "platform/graphics_recording.h"
 #include "platform/input_codes.h"
-#include "platform/message_box.h"
-#include "platform/paths.h"
+#include "recording_graphics_fuzz.h"
 
 namespace {
 
-int gWindowTag = 0;
-// The run's own working folder holds the images and the font; libFuzzer's
-// corpus paths are relative to the folder it started in, so each input goes
-// there and back.
-std::string gWork, gHome;
-CSprite* gHeld[2] = {};
+using namespace fuzz_graphics;
 
 constexpr const char* kLayout = "layout.ini";
-
-void WriteBytes(const char* name, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(name, "wb");
-  if (!f) std::abort();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-// An uncompressed 32-bit TGA of w x h.
-void WriteTga(const char* name, int w, int h) {
-  std::vector<uint8_t> bytes = {
-      0, 0,  2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), 0, static_cast<uint8_t>(h),
-      0, 32, 8};
-  for (int i = 0; i < w * h; ++i) bytes.insert(bytes.end(), {uint8_t(i), uint8_t(i * 3), 7, 255});
-  WriteBytes(name, bytes);
-}
-
-void WriteText(const char* name, const std::string& text) {
-  WriteBytes(name, std::vector<uint8_t>(text.begin(), text.end()));
-}
+CSprite* gHeld[2] = {};
 
 // A window that replaces the current screen from one of its operations, as
 // the game's screens do: "replaceOn" 1 key down, 2 update, 3 draw, 4 pointer
@@ -161,27 +127,12 @@ int32_t FontCount() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::SetMessageBoxHook(
-      [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  char here[4096];
-  char folder[] = "/tmp/ui_layout_fuzz_XXXXXX";
-  if (!getcwd(here, sizeof here) || !mkdtemp(folder) || chdir(folder) != 0) std::abort();
-  gHome = here;
-  gWork = folder;
-  platform::InvalidatePathCache();
+  EnterScratchFolder("/tmp/ui_layout_fuzz_XXXXXX");
   WriteTga("a.tga", 16, 8);
   WriteTga("b.tga", 4, 30);
   WriteTga("f.tga", 20, 40);
   WriteText("f.fh", "20 20\n2\n65 0 0 10\n97 10 0 1 8 1\n");
-  grSetDriverFactory([] { return platform::MakeDesktopRecordingDriver(); });
-  GraphicsShellHooks shell;
-  shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
-  grSetShellHooks(shell);
-  InstallTextureHooks();
-  InstallRenderBatchHooks();
-  InstallSpriteHooks();
-  InstallFontHooks();
-  if (grInit(1024, 768, 32, false, 0) != kGrInitOk) std::abort();
+  StartRecordingGraphics(true);
   // Held for the whole run, so that the atlas texture behind them (and the
   // font's page) is made once and not for every input.
   gHeld[0] = GetSprite("a.tga");
@@ -191,14 +142,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   sndSetGroupVolume(0.0f, kSoundGroupSounds);
   RegisterWidgetClass<UIWnd>("wnd");
   RegisterWidgetClass<ReplacerWnd>("replacer");
-  if (chdir(gHome.c_str()) != 0) std::abort();
-  platform::InvalidatePathCache();
+  Enter(gHome);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (chdir(gWork.c_str()) != 0) std::abort();
-  platform::InvalidatePathCache();
+  Enter(gWork);
   WriteBytes(kLayout, std::vector<uint8_t>(data, data + size));
   ClearIniCache();
   const int32_t sprites = SpriteRegistryCount(), live = CSprite::LiveSpriteCount();
@@ -221,7 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FontCount() != fonts || grTransformDepth() != 0) {
     std::abort();
   }
-  if (chdir(gHome.c_str()) != 0) std::abort();
-  platform::InvalidatePathCache();
+  Enter(gHome);
   return 0;
 }

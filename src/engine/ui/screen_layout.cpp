@@ -1,6 +1,7 @@
 #include "engine/ui/screen_layout.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ini_cache.h"
@@ -37,8 +38,7 @@ UIWnd* MakeAndAddChild(UIWnd* parent, const char* file, const char* section) {
   parent->AddChild(child);
   const std::string fontName = ReadIniText(file, section, "font");
   if (!fontName.empty()) {
-    ReleaseFont(child->font);
-    child->font = GetFont(fontName.c_str(), nullptr, nullptr);
+    ReleaseFont(std::exchange(child->font, GetFont(fontName.c_str(), nullptr, nullptr)));
   }
   return child;
 }

@@ -96,9 +96,10 @@ void UIWnd::LoadFromIni(const char* file, const char* sectionName, bool reload) 
     if (spriteName.empty()) continue;
     const std::string key = kStateKeys[n];
     const std::string alphaName = ReadIniText(F, S, (key + "_alpha").c_str());
-    ReleaseSprite(sprites[n]);
+    // The new reference first: a reload that names the same sprite keeps it
+    // loaded instead of freeing and reading it again.
     CSprite* sprite = GetSprite(spriteName.c_str(), alphaName.c_str());
-    sprites[n] = sprite;
+    ReleaseSprite(std::exchange(sprites[n], sprite));
     if (GetIniInt(F, S, (key + "_flip_x").c_str(), 0) == 1) flip |= static_cast<uint8_t>(1 << n);
     if (GetIniInt(F, S, (key + "_flip_y").c_str(), 0) == 1) {
       flip |= static_cast<uint8_t>(1 << (n + 4));
@@ -113,10 +114,8 @@ void UIWnd::LoadFromIni(const char* file, const char* sectionName, bool reload) 
   sndActivePress = CutUtf8(ReadIniText(F, S, "sndActivePress"), kWndSoundNameLength);
 
   const std::string fontName = ReadIniText(F, S, "font");
-  if (!fontName.empty()) {
-    ReleaseFont(font);
-    font = GetFont(fontName.c_str(), nullptr, nullptr);
-  }
+  if (!fontName.empty())
+    ReleaseFont(std::exchange(font, GetFont(fontName.c_str(), nullptr, nullptr)));
 
   const std::string effectSection = ReadIniText(F, S, "effect");
   if (!reload && !effectSection.empty()) {
@@ -234,8 +233,7 @@ UIWnd* UIWnd::AddChild(UIWnd* window) {
   }
   activeChild = GetChildCount();
   window->listener = this;
-  ReleaseFont(window->font);
-  window->font = RetainFont(font);
+  ReleaseFont(std::exchange(window->font, RetainFont(font)));
   ChildListAppend(window);
   return window;
 }
@@ -443,9 +441,10 @@ void UIWnd::DrawBounds() {
 }
 
 void UIWnd::ChildListAppend(UIWnd* window) {
-  const int free = GetChildCount();
-  children_[static_cast<size_t>(free)] = window;
-  if (static_cast<size_t>(free) + 1 == children_.size()) children_.push_back(nullptr);
+  const size_t free = static_cast<size_t>(GetChildCount());
+  if (free == children_.size()) children_.push_back(nullptr);
+  children_[free] = window;
+  if (free + 1 == children_.size()) children_.push_back(nullptr);
 }
 
 void UIWnd::FixActiveChild(UIWnd* remembered) {
