@@ -335,7 +335,7 @@ TEST_F(UiTest, RemovingChildrenKeepsTheActiveIndexInRange) {
     bool expectSelectionUpdate;
   };
   const Case cases[] = {
-      {3, 2, 2, 1, true},    // the active last child: the new last one, slot 11
+      {3, 2, 2, 1, true},    // the active last child: the new last one, selection updated
       {4, 1, 0, 1, false},   // before the active one: the index now names the next
       {3, 0, 2, 0, false},   // after it: nothing changes
       {1, 0, 0, -1, false},  // the only child: none
