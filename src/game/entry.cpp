@@ -1,6 +1,7 @@
 // The game's side of the engine contract. Until the game's own screens exist
-// this entry keeps to the contract with the least: the version handshake and
-// graphics at init, a frame that draws the empty logical screen, and done.
+// this entry keeps to the contract with the least: the version handshake,
+// graphics and the root window at init, a frame that draws the window tree,
+// input handed to the window tree, and done.
 #include "engine/core/app_state.h"
 #include "engine/core/app_timer.h"
 #include "engine/core/app_version.h"
@@ -11,6 +12,10 @@
 #include "engine/render/shell_link.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "engine/ui/ui_input.h"
+#include "engine/ui/ui_modes.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_wnd.h"
 #include "game/rules/game_sounds.h"
 
 void GameInit() {
@@ -22,17 +27,29 @@ void GameInit() {
   InstallSpriteHooks();
   InstallFontHooks();
   grInit(1024, 768, 32, (appIsFullScreen() & 1) != 0, 0, nullptr);
+  UILinkApplicationShell();
+  UISetRootWindow(new UIWnd);
 }
 
 int GameFrame() {
   GetFrameTimeMs();
-  if (grBeginFrame()) grEndFrame(nullptr, nullptr);
+  UIWnd* root = UIGetRootWindow();
+  if (!root) return 1;
+  // Screens replaced while drawing are deleted after the frame.
+  UIDispatchScope frame;
+  if (grBeginFrame()) {
+    root->Draw();
+    grEndFrame(nullptr, nullptr);
+  }
   return 0;
 }
 
-void GameMessage(uint32_t, uint64_t, int64_t) {}
+void GameMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
+  if (UIGetRootWindow()) UIDispatchMessage(message, wParam, lParam);
+}
 
 void GameDone() {
+  UIDestroyWindow(UIGetRootWindow());
   FreeGameSounds();
   grDone(false);
 }
