@@ -42,6 +42,11 @@ std::vector<Message>& Messages() {
   return messages;
 }
 
+void RecordFill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c) {
+  Events().push_back("fill " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+                     std::to_string(x2) + " " + std::to_string(y2) + " " + std::to_string(c));
+}
+
 class GraphicsFrame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,10 +80,7 @@ class GraphicsFrame : public ::testing::Test {
     res.deleteSprites = [] { Events().push_back("deleteSprites"); };
     res.releaseTextureLibrary = [] { Events().push_back("releaseTextures"); };
     res.deleteTextureLibrary = [] { Events().push_back("deleteTextures"); };
-    res.fillRect = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c) {
-      Events().push_back("fill " + std::to_string(x1) + " " + std::to_string(y1) + " " +
-                         std::to_string(x2) + " " + std::to_string(y2) + " " + std::to_string(c));
-    };
+    res.fillRect = RecordFill;
     grSetResourceHooks(res);
   }
   void TearDown() override {
@@ -286,10 +288,23 @@ TEST_F(GraphicsFrame, StatisticsCountWhatReachedTheDevice) {
 }
 
 TEST_F(GraphicsFrame, BarsBesideAWideScreen) {
+  // The viewport the bars are drawn in.
+  static platform::Viewport barViewport;
+  GraphicsResourceHooks res = grResourceHooks();
+  res.fillRect = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c) {
+    barViewport = static_cast<RecordingDevice*>(grDevice())->viewport;
+    RecordFill(x1, y1, x2, y2, c);
+  };
+  grSetResourceHooks(res);
   ASSERT_EQ(grInit(1024, 768, 32, true, 0), kGrInitOk);  // 1920 x 1080
   ASSERT_TRUE(grBeginFrame());
   Events().clear();
   grEndFrame(nullptr, nullptr);
+  // The whole back buffer, not a pixel more.
+  EXPECT_EQ(barViewport.x, 0);
+  EXPECT_EQ(barViewport.y, 0);
+  EXPECT_EQ(barViewport.width, 1920);
+  EXPECT_EQ(barViewport.height, 1080);
   // side = 240 / 1.40625 = 170.67 -> 171; end = 171 + 1024.
   ASSERT_GE(Events().size(), 2u);
   EXPECT_EQ(Events()[0], "fill -171 0 0 768 4278190080");
