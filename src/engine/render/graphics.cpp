@@ -260,10 +260,7 @@ int grInit(int32_t w, int32_t h, int32_t depth, bool fullScreen, int /*sync*/,
            platform::DeviceWindow window) {
   Renderer& r = R();
   const GraphicsShellHooks& shell = ShellHooks();
-  if (shell.engineInited && !shell.engineInited()) {
-    LogPrintf("grInit: the engine is not initialised");
-    return kGrInitNoDriver;
-  }
+  Call(shell.checkEngineInit);
   // Nothing to do while the same device stands; after a failed init there is
   // none, and the next call tries again.
   if (r.device && w == r.box.logicalWidth && h == r.box.logicalHeight &&

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_version.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
@@ -150,6 +151,25 @@ TEST_F(GraphicsFrame, InitMakesTheDeviceAndFrame) {
   EXPECT_EQ(Count("deleteSprites"), 0);
   EXPECT_EQ(Count("reloadSprites"), 1);
   EXPECT_EQ(Device()->Params().width, 800);
+}
+
+TEST_F(GraphicsFrame, EngineStartUpIsCheckedAndGraphicsStartEitherWay) {
+  testing_support::MessageBoxRecorder boxes;
+  GraphicsShellHooks shell = grShellHooks();
+  shell.checkEngineInit = appCheckEngineInitCalled;
+  grSetShellHooks(shell);
+  appResetEngineInitCalled();
+  EXPECT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
+  EXPECT_TRUE(grIsInited());
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].caption, "QVEngine version error");
+  EXPECT_EQ(boxes.Requests()[0].text,
+            "Please call appQVEngineInit(QVENGINE_VERSION); from GameInit()");
+  // After the handshake, nothing to tell.
+  EXPECT_TRUE(appQVEngineInit(QVENGINE_VERSION));
+  EXPECT_EQ(grInit(800, 600, 32, false, 0), kGrInitOk);
+  EXPECT_EQ(boxes.Requests().size(), 1u);
+  appResetEngineInitCalled();
 }
 
 TEST_F(GraphicsFrame, FullScreenUsesTheDisplayAndDpiScalesTheWindow) {
