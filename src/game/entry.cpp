@@ -22,6 +22,9 @@ void GameInit() {
   appQVEngineInit(QVENGINE_VERSION);
   SetEngineOption(0);
   grLinkApplicationShell();
+  GraphicsShellHooks shell = grShellHooks();
+  shell.checkEngineInit = appCheckEngineInitCalled;
+  grSetShellHooks(shell);
   InstallTextureHooks();
   InstallRenderBatchHooks();
   InstallSpriteHooks();

@@ -1,5 +1,6 @@
 #include "platform/graphics_device.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace platform {
@@ -23,6 +24,11 @@ uint32_t Widen(uint32_t value, int bits) {
 }
 
 }  // namespace
+
+Texture::Texture() {
+  static std::atomic<uint64_t> made{0};
+  serial_ = ++made;
+}
 
 int BytesPerPixel(PixelFormat format) {
   switch (format) {

@@ -206,13 +206,20 @@ enum class DeviceStatus { Ok, Lost, NotReset };
 // widened to 8 bits per channel; formats without alpha sample alpha 1).
 class Texture {
  public:
+  Texture();
   virtual ~Texture() = default;
+  // A number no other texture of the run has, also after this one is gone
+  // and another is made at its address: what remembers a bound texture.
+  uint64_t Serial() const { return serial_; }
   virtual int32_t Width() const = 0;
   virtual int32_t Height() const = 0;
   virtual PixelFormat Format() const = 0;
   // Texels of the whole texture, rows `pitch` bytes apart. Null when locked.
   virtual uint8_t* Lock(int32_t* pitch) = 0;
   virtual void Unlock() = 0;
+
+ private:
+  uint64_t serial_;
 };
 
 // A surface the renderer selects as render target (the back buffer) or depth

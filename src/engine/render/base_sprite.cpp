@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/app_messages.h"
 #include "engine/core/file_names.h"
@@ -27,6 +28,37 @@ std::string StoredName(const char* name) {
   // Absolute paths (the user's folders) keep their case; data names do not
   // depend on it.
   return IsAbsolutePath(text.c_str()) ? text : LowerAscii(text);
+}
+
+// Frees the atlas cells that the pieces of `before` reserved and none of
+// `after` reserves, texture by texture.
+void ReturnUncoveredCells(const std::vector<SpriteFrame>& before,
+                          const std::vector<SpriteFrame>& after) {
+  struct Areas {
+    CBaseTexture* texture;
+    std::vector<AtlasRect> before, after;
+  };
+  std::vector<Areas> atlases;
+  auto areasOf = [&](CBaseTexture* texture) -> Areas* {
+    for (Areas& a : atlases) {
+      if (a.texture == texture) return &a;
+    }
+    return nullptr;
+  };
+  for (const SpriteFrame& frame : before) {
+    for (const SpritePiece& piece : frame) {
+      if (!piece.texture || !piece.texture->SlotMap().HasBitmap()) continue;
+      Areas* areas = areasOf(piece.texture);
+      if (!areas) areas = &atlases.emplace_back(Areas{piece.texture, {}, {}});
+      areas->before.push_back(piece.ReservedRect());
+    }
+  }
+  for (const SpriteFrame& frame : after) {
+    for (const SpritePiece& piece : frame) {
+      if (Areas* areas = areasOf(piece.texture)) areas->after.push_back(piece.ReservedRect());
+    }
+  }
+  for (Areas& a : atlases) a.texture->SlotMap().FreeUncovered(a.before, a.after);
 }
 
 }  // namespace
@@ -134,20 +166,23 @@ void CBaseSprite::SplitFrames(int32_t period, int32_t n) {
   std::vector<SpriteFrame> old;
   old.swap(frames_);
   frames_.assign(static_cast<size_t>(n), SpriteFrame{});
+  const int32_t oldHeight = frameHeight_;
   frameHeight_ = static_cast<int16_t>(std::nearbyint(static_cast<float>(fullHeight_) / n));
 
   using u16 = uint16_t;
-  std::vector<std::vector<bool>> taken(old.size());
-  for (size_t f = 0; f < old.size(); ++f) taken[f].assign(old[f].size(), false);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t bandTop = i * frameHeight_;
     const int32_t bandBottom = std::min<int32_t>((i + 1) * frameHeight_, fullHeight_);
     for (size_t f = 0; f < old.size(); ++f) {
+      // The pieces of a sprite split before are placed in their frames:
+      // frame f's lie f old frame heights down the image.
+      const int32_t frameTop = static_cast<int32_t>(f) * oldHeight;
       for (size_t p = 0; p < old[f].size(); ++p) {
         const SpritePiece& o = old[f][p];
         const int32_t texW = o.Width(), texH = o.Height();
+        const int32_t oy = o.originY + frameTop;
         if (!(u16(o.originX) < u16(width_) && u16(o.originX + texW) != 0 &&
-              u16(o.originY) < u16(bandBottom) && u16(o.originY + texH) > u16(bandTop))) {
+              u16(oy) < u16(bandBottom) && u16(oy + texH) > u16(bandTop))) {
           continue;
         }
         SpritePiece piece;
@@ -155,38 +190,33 @@ void CBaseSprite::SplitFrames(int32_t period, int32_t n) {
         piece.borderY = o.borderY;
         piece.originX = o.originX;
         piece.left = o.left;
-        if (o.originY > bandTop) {
-          piece.originY = static_cast<int16_t>(o.originY - bandTop);
+        if (oy > bandTop) {
+          piece.originY = static_cast<int16_t>(oy - bandTop);
           piece.top = o.top;
         } else {
           piece.originY = 0;
-          piece.top = static_cast<int16_t>(o.top - o.originY + bandTop);
+          piece.top = static_cast<int16_t>(o.top - oy + bandTop);
         }
         piece.right = u16(o.originX + texW) >= u16(width_)
                           ? static_cast<int16_t>(width_ - o.originX + o.left)
                           : o.right;
-        piece.bottom = u16(o.originY + texH) >= u16(bandBottom)
-                           ? static_cast<int16_t>(o.top - o.originY + bandBottom)
+        piece.bottom = u16(oy + texH) >= u16(bandBottom)
+                           ? static_cast<int16_t>(o.top - oy + bandBottom)
                            : o.bottom;
         piece.SetTexture(o.texture);
         frames_[static_cast<size_t>(i)].push_back(piece);
-        taken[f][p] = true;
       }
     }
   }
-  // A piece taken into a band hands its texture area on with the reference
-  // its new pieces hold; one that no band took gives its area back.
-  for (size_t f = 0; f < old.size(); ++f) {
-    for (size_t p = 0; p < old[f].size(); ++p) {
-      SpritePiece& o = old[f][p];
-      if (!o.texture) continue;
-      if (taken[f][p]) {
-        CBaseTexture* t = o.texture;
-        o.texture = nullptr;
-        t->Release();
-      } else {
-        o.Release();
-      }
+  // The new pieces hold what they reserve of the old areas; the rest (rows
+  // that no band covers, parts of pieces that no band took) goes back now,
+  // since an unload gives back only what the pieces hold.
+  ReturnUncoveredCells(old, frames_);
+  for (SpriteFrame& frame : old) {
+    for (SpritePiece& o : frame) {
+      CBaseTexture* t = o.texture;
+      o.texture = nullptr;
+      if (t) t->Release();
     }
   }
 }

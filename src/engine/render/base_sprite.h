@@ -47,9 +47,10 @@ class CBaseSprite : public CSprite {
   // sprite without frames just gets n empty frames; n equal to the frame
   // count changes nothing else; otherwise the frame height becomes full
   // height / n (rounded, ties to even) and frame i takes the parts of the old
-  // pieces in rows [i x height, min((i + 1) x height, full height)). A count
-  // of 0 or less, or above 32767, is refused with a log line and changes
-  // nothing.
+  // pieces in rows [i x height, min((i + 1) x height, full height)), the
+  // pieces of old frames taken where those frames lie in the image. Atlas
+  // cells that no new piece reserves are freed. A count of 0 or less, or
+  // above 32767, is refused with a log line and changes nothing.
   void SplitFrames(int32_t period, int32_t n);
 
   const std::string& ImageName() const { return imageName_; }

@@ -6,7 +6,7 @@ void DeviceStateCache::Forget() {
   render_.fill(kUnknown);
   for (auto& s : stage_) s.fill(kUnknown);
   for (auto& s : sampler_) s.fill(kUnknown);
-  texture_.fill(nullptr);
+  texture_.fill(0);
   textureKnown_.fill(false);
   fvf_ = kUnknown;
   stream_ = nullptr;
@@ -48,9 +48,10 @@ void DeviceStateCache::SetSamplerState(int stage, platform::SamplerState state, 
 
 void DeviceStateCache::SetTexture(int stage, platform::Texture* texture) {
   if (!device_ || stage < 0 || stage >= platform::kTextureStages) return;
-  if (textureKnown_[stage] && texture_[stage] == texture) return;
+  const uint64_t serial = texture ? texture->Serial() : 0;
+  if (textureKnown_[stage] && texture_[stage] == serial) return;
   textureKnown_[stage] = true;
-  texture_[stage] = texture;
+  texture_[stage] = serial;
   device_->SetTexture(stage, texture);
   ++stats_.setTexture;
 }

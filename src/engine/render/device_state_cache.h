@@ -61,7 +61,9 @@ class DeviceStateCache {
   std::array<std::array<uint64_t, static_cast<size_t>(platform::SamplerState::Count)>,
              platform::kTextureStages>
       sampler_{};
-  std::array<platform::Texture*, platform::kTextureStages> texture_{};
+  // Textures by serial (0: none), not by address: a texture destroyed in a
+  // frame and another made at its address must still be bound.
+  std::array<uint64_t, platform::kTextureStages> texture_{};
   std::array<bool, platform::kTextureStages> textureKnown_{};
   uint64_t fvf_ = kUnknown;
   platform::VertexBuffer* stream_ = nullptr;

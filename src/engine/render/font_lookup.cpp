@@ -19,14 +19,11 @@ bool Empty(const char* text) {
 
 }  // namespace
 
-cFontNG* cFontManager::LoadFont(const char* key, const char* fileName, int32_t quality) {
+CGraphFont* cFontManager::LoadFont(const char* key, const char* fileName, int32_t quality) {
   if (quality == -1) quality = grDefaultSpriteQuality();
   if (CGraphFont* found = Find(key)) {
-    // Only texture fonts are loaded here; a sprite font under the key is not
-    // one to hand out as such.
-    auto* textureFont = dynamic_cast<cFontNG*>(found);
-    if (textureFont) textureFont->Acquire();
-    return textureFont;
+    found->Acquire();
+    return found;
   }
   auto* font = new cFontNG(fileName, quality);
   if (!font->IsLoaded()) {

@@ -17,11 +17,11 @@ class cFontManager : public cSingleton<cFontManager> {
   // Releases one reference of every font still registered.
   ~cFontManager() override;
 
-  // The texture font registered under the key, with one reference more; else
-  // a new one read from the description `fileName` (quality -1: the default
-  // sprite quality), registered under the key when it loaded. Null when it
-  // did not.
-  cFontNG* LoadFont(const char* key, const char* fileName, int32_t quality);
+  // The font registered under the key (of either kind), with one reference
+  // more; else a new texture font read from the description `fileName`
+  // (quality -1: the default sprite quality), registered under the key when
+  // it loaded. Null when it did not.
+  CGraphFont* LoadFont(const char* key, const char* fileName, int32_t quality);
   // One reference less; at 0 the font unregisters and deletes itself.
   void Release(CGraphFont* font);
   void ReleaseByName(const char* name);

@@ -260,10 +260,7 @@ int grInit(int32_t w, int32_t h, int32_t depth, bool fullScreen, int /*sync*/,
            platform::DeviceWindow window) {
   Renderer& r = R();
   const GraphicsShellHooks& shell = ShellHooks();
-  if (shell.engineInited && !shell.engineInited()) {
-    LogPrintf("grInit: the engine is not initialised");
-    return kGrInitNoDriver;
-  }
+  Call(shell.checkEngineInit);
   // Nothing to do while the same device stands; after a failed init there is
   // none, and the next call tries again.
   if (r.device && w == r.box.logicalWidth && h == r.box.logicalHeight &&
@@ -447,16 +444,17 @@ void grSetViewport(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool clamp) {
   r.clipH = y2 - y1;
   if (!DeviceUsable()) return;
   platform::Viewport v;
+  LogicalRect shown{static_cast<float>(r.clipX), static_cast<float>(r.clipY),
+                    static_cast<float>(r.clipW), static_cast<float>(r.clipH)};
   if (backBuffer) {
     v = LogicalViewport(r.box, r.clipX, r.clipY, r.clipW, r.clipH);
+    ClampViewport(&v, &shown, r.params.width, r.params.height);
   } else {
     v = {r.clipX, r.clipY, r.clipW, r.clipH, 0.0f, 1.0f};
   }
   r.device->SetViewport(v);
-  r.device->SetTransform(
-      platform::TransformKind::Projection,
-      ScreenProjection(static_cast<float>(r.clipX), static_cast<float>(r.clipY),
-                       static_cast<float>(r.clipW), static_cast<float>(r.clipH)));
+  r.device->SetTransform(platform::TransformKind::Projection,
+                         ScreenProjection(shown.x, shown.y, shown.width, shown.height));
 }
 
 void grGetVideoMode(int32_t* w, int32_t* h, int32_t* depth, bool* fullScreen) {

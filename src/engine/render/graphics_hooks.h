@@ -16,8 +16,10 @@ struct GraphicsShellHooks {
   // The application window, the device window when grInit gets none. Null:
   // no application window.
   platform::DeviceWindow (*applicationWindow)() = nullptr;
-  // Whether the engine's own init ran (null: yes).
-  bool (*engineInited)() = nullptr;
+  // Checks that the engine's own start-up ran, telling the player when it
+  // did not (appCheckEngineInitCalled); graphics start either way. Null: no
+  // check.
+  void (*checkEngineInit)() = nullptr;
   // appIsActive (null: active).
   bool (*isActive)() = nullptr;
   // appDrawOverlay: the per-frame overlay, drawn before the bars.

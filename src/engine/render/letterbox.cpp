@@ -47,6 +47,30 @@ platform::Viewport LogicalViewport(const LetterBox& box, int32_t x, int32_t y, i
   return v;
 }
 
+namespace {
+
+// One axis of ClampViewport: pixels [pos, pos + size) showing logical units
+// [from, from + units).
+void ClampAxis(int32_t* pos, int32_t* size, float* from, float* units, int32_t limit) {
+  if (*size <= 0) return;
+  const int32_t lo = std::max(*pos, 0), hi = std::min(*pos + *size, std::max(limit, 0));
+  if (lo == *pos && hi == *pos + *size) return;
+  const float perPixel = *units / static_cast<float>(*size);
+  const int32_t kept = std::max(hi - lo, 0);
+  *from += static_cast<float>(lo - *pos) * perPixel;
+  *units = static_cast<float>(kept) * perPixel;
+  *pos = lo;
+  *size = kept;
+}
+
+}  // namespace
+
+void ClampViewport(platform::Viewport* viewport, LogicalRect* shown, int32_t bufferWidth,
+                   int32_t bufferHeight) {
+  ClampAxis(&viewport->x, &viewport->width, &shown->x, &shown->width, bufferWidth);
+  ClampAxis(&viewport->y, &viewport->height, &shown->y, &shown->height, bufferHeight);
+}
+
 platform::Matrix4 ScreenProjection(float x, float y, float width, float height) {
   const float l = x, r = x + width, t = y, b = y + height, n = 0.0f, f = 1.0f;
   platform::Matrix4 ortho{};

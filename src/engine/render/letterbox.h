@@ -32,6 +32,18 @@ ScreenPoint WindowToLogical(const LetterBox& box, ScreenPoint p, bool clamp);
 platform::Viewport LogicalViewport(const LetterBox& box, int32_t x, int32_t y, int32_t width,
                                    int32_t height);
 
+// A rectangle in logical units; fractional where a viewport was clamped.
+struct LogicalRect {
+  float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+};
+
+// Keeps a viewport inside a back buffer of bufferWidth x bufferHeight
+// (rounding takes the bars' viewport a pixel past its edge at some window
+// sizes). `shown`, the logical rectangle the viewport shows, loses what the
+// viewport loses, so that every logical point stays on its pixel.
+void ClampViewport(platform::Viewport* viewport, LogicalRect* shown, int32_t bufferWidth,
+                   int32_t bufferHeight);
+
 // The projection of a rectangle that a viewport shows: an orthographic screen
 // with y downward (left x, top y), preceded by a shift of half a unit left and
 // up, so that whole logical coordinates fall on pixel edges.

@@ -51,26 +51,28 @@ const std::vector<CPyroBitmapTexture*>& PyroAtlasList() {
 
 bool PlaceInPyroAtlas(std::vector<SpriteFrame>& frames, int32_t width, int32_t height,
                       const uint32_t* argb) {
-  // One pixel of border on each side keeps linear filtering at the image's
-  // edges from reading its neighbours in the atlas.
-  constexpr int kBorder = 1;
   const int32_t side = GetAtlasSide();
-  if (!argb || width <= 0 || height <= 0 || width > side - 2 * kBorder ||
-      height > side - 2 * kBorder || !frames.empty()) {
+  if (!argb || width <= 0 || height <= 0 || width > side || height > side || !frames.empty()) {
     LogPrintf("particle texture %dx%d cannot be placed in a %dx%d atlas", width, height, side,
               side);
     return false;
   }
+  // One pixel of border on each side keeps linear filtering at the image's
+  // edges from reading its neighbours in the atlas. An image as wide (high)
+  // as the atlas, or one pixel less, has no room for it on that axis and is
+  // placed without.
+  const int borderX = width <= side - 2 ? 1 : 0;
+  const int borderY = height <= side - 2 ? 1 : 0;
   CBaseTexture* atlas = nullptr;
   for (CPyroBitmapTexture* texture : List()) {
-    if (texture->AllocRect(0, 0, frames, 0, 0, width, height, kBorder, kBorder, true)) {
+    if (texture->AllocRect(0, 0, frames, 0, 0, width, height, borderX, borderY, true)) {
       atlas = texture;
       break;
     }
   }
   if (!atlas) {
     atlas = NewAtlas();
-    if (!atlas || !atlas->AllocRect(0, 0, frames, 0, 0, width, height, kBorder, kBorder, true)) {
+    if (!atlas || !atlas->AllocRect(0, 0, frames, 0, 0, width, height, borderX, borderY, true)) {
       LogPrintf("particle texture %dx%d: no atlas can be made", width, height);
       frames.clear();
       return false;

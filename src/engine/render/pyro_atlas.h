@@ -32,7 +32,8 @@ const std::vector<CPyroBitmapTexture*>& PyroAtlasList();
 // Places a width x height image (0xAARRGGBB, rows from the top, no padding)
 // into the first kit atlas with room, or into a new atlas that becomes the
 // head of the list, as the only piece of the only frame of `frames` (which
-// must be empty). False, with a log line and `frames` empty, when the image is
+// must be empty), with a border of its edge pixels where the atlas has room
+// for one. False, with a log line and `frames` empty, when the image is
 // empty, larger than an atlas, or no atlas can be made or written.
 bool PlaceInPyroAtlas(std::vector<SpriteFrame>& frames, int32_t width, int32_t height,
                       const uint32_t* argb);

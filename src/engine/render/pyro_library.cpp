@@ -1,5 +1,7 @@
 #include "engine/render/pyro_library.h"
 
+#include <utility>
+
 #include "engine/core/app_messages.h"
 #include "engine/render/pyro_file_io.h"
 #include "engine/render/pyro_graphics.h"
@@ -11,6 +13,7 @@ constexpr uint32_t kPyroLibraryFlags = 2;
 
 struct PyroLoader {
   bool loaded = false;  // the kit was there; no second attempt
+  PyroKitEntry entry;
   std::unique_ptr<PyroParticles::CPyroGraphics> device;
   std::unique_ptr<platform::PyroKitLibrary> library;
 
@@ -20,6 +23,7 @@ struct PyroLoader {
     if (library) library->AttachDevice(nullptr, 0);
     library.reset();
     device.reset();
+    loaded = false;
   }
 };
 
@@ -38,10 +42,16 @@ void LoadPyroLibrary() {
     return;
   }
   loader.loaded = true;
-  loader.library = platform::CreatePyroKitLibrary(platform::kPyroKitVersion, kPyroLibraryFlags);
+  loader.library =
+      loader.entry ? loader.entry(platform::kPyroKitVersion, kPyroLibraryFlags)
+                   : platform::CreatePyroKitLibrary(platform::kPyroKitVersion, kPyroLibraryFlags);
   if (!loader.library) return;
   loader.device = std::make_unique<PyroParticles::CPyroGraphics>();
   loader.library->AttachDevice(loader.device.get(), 0);
+}
+
+void SetPyroKitEntry(PyroKitEntry entry) {
+  Loader().entry = std::move(entry);
 }
 
 platform::PyroKitLibrary* GetPyroKitLibrary() {

@@ -48,20 +48,46 @@ bool gTextureSlotMap::FindFree(AtlasRect& rect) const {
   return false;
 }
 
+gTextureSlotMap::CellRange gTextureSlotMap::Cells(const AtlasRect& rect) const {
+  return {rect.x0 / kCell, rect.y0 / kCell, std::min(columns_, (rect.x1 + kCell - 1) / kCell),
+          std::min(rows_, (rect.y1 + kCell - 1) / kCell)};
+}
+
+void gTextureSlotMap::Set(int col, int row, bool used) {
+  uint8_t& byte = bits_[static_cast<size_t>(row) * rowBytes_ + (col >> 3)];
+  const uint8_t bit = static_cast<uint8_t>(1u << (col & 7));
+  if (used && !(byte & bit)) {
+    byte |= bit;
+    --freeCells_;
+  } else if (!used && (byte & bit)) {
+    byte &= static_cast<uint8_t>(~bit);
+    ++freeCells_;
+  }
+}
+
 void gTextureSlotMap::Mark(const AtlasRect& rect, bool used) {
-  const int c0 = rect.x0 / kCell, r0 = rect.y0 / kCell;
-  const int c1 = std::min(columns_, (rect.x1 + kCell - 1) / kCell);
-  const int r1 = std::min(rows_, (rect.y1 + kCell - 1) / kCell);
-  for (int row = r0; row < r1; ++row) {
-    for (int col = c0; col < c1; ++col) {
-      uint8_t& byte = bits_[static_cast<size_t>(row) * rowBytes_ + (col >> 3)];
-      const uint8_t bit = static_cast<uint8_t>(1u << (col & 7));
-      if (used && !(byte & bit)) {
-        byte |= bit;
-        --freeCells_;
-      } else if (!used && (byte & bit)) {
-        byte &= static_cast<uint8_t>(~bit);
-        ++freeCells_;
+  const CellRange c = Cells(rect);
+  for (int row = c.r0; row < c.r1; ++row) {
+    for (int col = c.c0; col < c.c1; ++col) Set(col, row, used);
+  }
+}
+
+void gTextureSlotMap::FreeUncovered(const std::vector<AtlasRect>& before,
+                                    const std::vector<AtlasRect>& after) {
+  if (!HasBitmap()) return;
+  std::vector<bool> kept(static_cast<size_t>(columns_) * rows_, false);
+  for (const AtlasRect& rect : after) {
+    const CellRange c = Cells(rect);
+    for (int row = c.r0; row < c.r1; ++row) {
+      for (int col = c.c0; col < c.c1; ++col)
+        kept[static_cast<size_t>(row) * columns_ + col] = true;
+    }
+  }
+  for (const AtlasRect& rect : before) {
+    const CellRange c = Cells(rect);
+    for (int row = c.r0; row < c.r1; ++row) {
+      for (int col = c.c0; col < c.c1; ++col) {
+        if (!kept[static_cast<size_t>(row) * columns_ + col]) Set(col, row, false);
       }
     }
   }

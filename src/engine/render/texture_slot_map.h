@@ -29,6 +29,9 @@ class gTextureSlotMap {
   // the cells that change.
   void MarkUsed(const AtlasRect& rect);
   void MarkFree(const AtlasRect& rect);
+  // Frees every cell that a rectangle of `before` touches and none of
+  // `after` does: what an area cut into smaller ones no longer needs.
+  void FreeUncovered(const std::vector<AtlasRect>& before, const std::vector<AtlasRect>& after);
   bool IsUsed(int col, int row) const;
 
   int32_t FreeCells() const { return freeCells_; }
@@ -36,7 +39,13 @@ class gTextureSlotMap {
   int Rows() const { return rows_; }
 
  private:
+  // The cells a rectangle touches: columns [c0, c1), rows [r0, r1).
+  struct CellRange {
+    int c0, r0, c1, r1;
+  };
+  CellRange Cells(const AtlasRect& rect) const;
   void Mark(const AtlasRect& rect, bool used);
+  void Set(int col, int row, bool used);
 
   std::vector<uint8_t> bits_;
   int columns_ = 0, rows_ = 0;

@@ -184,6 +184,15 @@ TEST_F(Fonts, ReferenceLifecycle) {
   RetainFont(nullptr);
   ReleaseFont(nullptr);
 
+  // Loading under a taken key hands out what the key holds, of either kind.
+  CGraphFont* sprite = GetFont("data/fonts/sblocks", nullptr, "menu");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(cFontManager::GetInstance()->LoadFont("Menu", "data/fonts/blocks", -1), sprite);
+  EXPECT_EQ(sprite->References(), 2);
+  ReleaseFont(sprite);
+  ReleaseFont(sprite);
+  EXPECT_EQ(FindLoadedFont("menu"), nullptr);
+
   // A key of its own: the same file twice under two keys.
   CGraphFont* a = GetFont("data/fonts/blocks", nullptr, "first");
   CGraphFont* b = GetFont("data/fonts/blocks", nullptr, "second");

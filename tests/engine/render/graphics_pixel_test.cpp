@@ -1,28 +1,24 @@
 // The frame on the OpenGL device under the offscreen video driver: the
-// letter-boxed screen as pixels, and a lost device that comes back drawing
-// the same picture.
+// letter-boxed screen as the game draws it (black bars, and bar sprites with
+// the right one mirrored), and a lost device that comes back drawing the same
+// picture.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/singleton.h"
+#include "engine/render/draw_calls.h"
 #include "engine/render/graphics.h"
+#include "engine/render/sprite_registry.h"
+#include "graphics_fixture.h"
+#include "sprite_fixture.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 
 namespace {
-
-using platform::PrimitiveKind;
-
-struct Vertex {
-  float x, y, z;
-  uint32_t diffuse, specular;
-  float u0, v0, u1, v1;
-};
-constexpr uint32_t kFvf = 0x2C2;
 
 // The OpenGL driver with a display of a chosen size, so that full screen
 // gives the letter-box of that display.
@@ -61,134 +57,103 @@ class DisplayDriver final : public platform::GraphicsDriver {
   int32_t w_, h_;
 };
 
-platform::DeviceWindow gWindow = nullptr;
 int gResets = 0;
-std::unique_ptr<platform::VertexBuffer> gVertices;
 
-// Draws a quad through the frame's state cache; what the render batch does
-// for the rest of the system, in its simplest form.
-void DrawQuad(float x1, float y1, float x2, float y2, uint32_t colour,
-              platform::Texture* texture = nullptr) {
-  if (grFrameCounter() <= 0) return;
-  if (!gVertices) gVertices = grDevice()->CreateVertexBuffer(4, kFvf);
-  Vertex* v = reinterpret_cast<Vertex*>(
-      gVertices->Lock(0, 4 * sizeof(Vertex), platform::LockMode::Discard));
-  v[0] = {x1, y1, 0, colour, 0, 0, 0, 0, 0};
-  v[1] = {x2, y1, 0, colour, 0, 1, 0, 0, 0};
-  v[2] = {x1, y2, 0, colour, 0, 0, 1, 0, 0};
-  v[3] = {x2, y2, 0, colour, 0, 1, 1, 0, 0};
-  gVertices->Unlock();
-  DeviceStateCache& c = grStateCache();
-  const uint32_t colourOp = texture ? 4 : 3;  // modulate, or the vertex colour alone
-  c.SetStageState(0, platform::StageState::ColorOp, colourOp);
-  c.SetStageState(0, platform::StageState::AlphaOp, colourOp);
-  c.SetRenderState(platform::RenderState::AlphaBlendEnable, 1);
-  c.SetSamplerState(0, platform::SamplerState::MagFilter, 1);
-  c.SetSamplerState(0, platform::SamplerState::MinFilter, 1);
-  c.SetTexture(0, texture);
-  c.SetFvf(kFvf);
-  c.SetStreamSource(gVertices.get(), sizeof(Vertex));
-  c.DrawPrimitive(PrimitiveKind::TriangleStrip, 0, 2);
-}
+constexpr uint32_t kBlack = 0xFF000000;
+// The bar sprite: its left half brown, its right half green.
+constexpr uint32_t kBarOuter = 0xFF6B4226, kBarInner = 0xFF2E5E4E;
 
 class GraphicsPixels : public ::testing::Test {
  protected:
   void SetUp() override {
     gResets = 0;
-    gWindow = platform::CreateGraphicsWindow("scene", 640, 480, false);
-    ASSERT_NE(gWindow, nullptr);
+    render_test::gWindow = platform::CreateGraphicsWindow("scene", 640, 480, false);
+    ASSERT_NE(render_test::gWindow, nullptr);
     grSetDriverFactory([] {
       auto real = platform::CreateOpenGLDriver();
       return real ? std::make_unique<DisplayDriver>(std::move(real), 1920, 1080) : nullptr;
     });
     GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return gWindow; };
+    shell.applicationWindow = [] { return render_test::gWindow; };
     shell.sendMessage = [](uint32_t message, uintptr_t, intptr_t) {
       if (message == kMessageDeviceReset) ++gResets;
     };
     grSetShellHooks(shell);
-    GraphicsResourceHooks res;
-    // The bars in grey here, so that the picture shows where they were drawn.
-    res.fillRect = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t) {
-      DrawQuad(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-               static_cast<float>(y2), 0xFF303030);
-    };
-    res.releaseBatchBuffers = [] { gVertices.reset(); };
-    grSetResourceHooks(res);
+    render_test::InstallLayers(render_test::Layers::kSprites);
     ASSERT_EQ(grInit(1024, 768, 32, true, 0), kGrInitOk);
+    // From files, so that they come back after a device reset.
+    ASSERT_TRUE(sprite_test::WritePngFile(
+        "checker.png", 64, 64, sprite_test::PngKind::kRgb,
+        [](int x, int y) { return ((x / 8 + y / 8) % 2) ? 0xFFF0F0F0u : 0xFF2060C0u; }));
+    ASSERT_TRUE(
+        sprite_test::WritePngFile("bar.png", 200, 64, sprite_test::PngKind::kRgb,
+                                  [](int x, int) { return x < 100 ? kBarOuter : kBarInner; }));
+    checker_ = GetSprite("checker.png");
+    bar_ = GetSprite("bar.png");
+    ASSERT_NE(checker_, nullptr);
+    ASSERT_NE(bar_, nullptr);
   }
   void TearDown() override {
-    texture_.reset();
-    grDone(false);
-    gVertices.reset();
-    grSetDriverFactory(nullptr);
-    grSetShellHooks({});
-    grSetResourceHooks({});
-    platform::DestroyGraphicsWindow(gWindow);
+    ReleaseSprite(checker_);
+    ReleaseSprite(bar_);
+    render_test::StopGraphics();
+    DestroyAllSingletons();
   }
 
   // A test scene: a background, a frame one unit inside the logical edges,
-  // coloured corner squares, a translucent square and a checker texture.
+  // coloured corner squares, a checker sprite and a translucent rectangle.
   void DrawScene() {
-    if (!texture_) {
-      texture_ = CreateDeviceTexture(64, 64, grChooseTextureFormat(true, false));
-      ASSERT_NE(texture_, nullptr);
-      int32_t pitch = 0;
-      uint8_t* texels = texture_->Lock(&pitch);
-      for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-          const uint32_t v = ((x / 8 + y / 8) % 2) ? 0xFFF0F0F0u : 0xFF2060C0u;
-          std::memcpy(texels + y * pitch + x * 4, &v, 4);
-        }
-      }
-      texture_->Unlock();
-    }
-    DrawQuad(0, 0, 1024, 768, 0xFF183048);
-    DrawQuad(0, 0, 1024, 1, 0xFFFFFFFF);
-    DrawQuad(0, 767, 1024, 768, 0xFFFFFFFF);
-    DrawQuad(0, 0, 1, 768, 0xFFFFFFFF);
-    DrawQuad(1023, 0, 1024, 768, 0xFFFFFFFF);
-    DrawQuad(0, 0, 64, 64, 0xFFFF0000);
-    DrawQuad(960, 0, 1024, 64, 0xFF00FF00);
-    DrawQuad(0, 704, 64, 768, 0xFF0000FF);
-    DrawQuad(960, 704, 1024, 768, 0xFFFFFF00);
-    DrawQuad(384, 256, 640, 512, 0xFFFFFFFF, texture_.get());
-    DrawQuad(320, 320, 704, 448, 0x80FF8000);
+    grFillRect(0, 0, 1024, 768, 0xFF183048);
+    grFillRect(0, 0, 1024, 1, 0xFFFFFFFF);
+    grFillRect(0, 767, 1024, 768, 0xFFFFFFFF);
+    grFillRect(0, 0, 1, 768, 0xFFFFFFFF);
+    grFillRect(1023, 0, 1024, 768, 0xFFFFFFFF);
+    grFillRect(0, 0, 64, 64, 0xFFFF0000);
+    grFillRect(960, 0, 1024, 64, 0xFF00FF00);
+    grFillRect(0, 704, 64, 768, 0xFF0000FF);
+    grFillRect(960, 704, 1024, 768, 0xFFFFFF00);
+    grDrawSpriteRect(DrawState::Init(2, 2, 1, kBlendAlpha), 384, 256, 256, 256, checker_, 0, 0, 64,
+                     64, 0xFFFFFFFF, 0);
+    grFillRect(320, 320, 704, 448, 0x80FF8000);
   }
 
-  std::vector<uint32_t> Frame(int32_t* w, int32_t* h) {
+  // One frame of the scene with the bars given, as the back buffer's pixels.
+  std::vector<uint32_t> Frame(CSprite* leftBar, int32_t* w, int32_t* h) {
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(grBeginFrame());
     DrawScene();
-    grEndFrame(nullptr, nullptr);
+    grEndFrame(leftBar, nullptr);
     EXPECT_TRUE(grDevice()->ReadBackBuffer(&pixels, w, h));
     return pixels;
   }
 
-  std::unique_ptr<platform::Texture> texture_;
+  testing_support::ScopedWorkingFolder work_{"letterbox"};
+  CSprite* checker_ = nullptr;
+  CSprite* bar_ = nullptr;
 };
+
+// A copy for people to look at, beside the build's other outputs.
+void SaveArtifact(const std::string& name, const std::vector<uint32_t>& pixels, int32_t w,
+                  int32_t h) {
+  const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
+  std::error_code error;
+  std::filesystem::create_directories(artifacts, error);
+  const std::string copy = (artifacts / (name + ".png")).string();
+  if (testing_support::WritePng(copy, pixels, w, h)) std::printf("scene: %s\n", copy.c_str());
+}
 
 TEST_F(GraphicsPixels, LetterBoxedSceneAt1920x1080) {
   int32_t w = 0, h = 0;
-  const std::vector<uint32_t> pixels = Frame(&w, &h);
+  const std::vector<uint32_t> black = Frame(nullptr, &w, &h);
   ASSERT_EQ(w, 1920);
   ASSERT_EQ(h, 1080);
-  const std::string path = testing_support::SavePicture("letterbox_1920x1080", pixels, w, h);
-  EXPECT_FALSE(path.empty());
-  // A copy for people to look at, beside the build's other outputs.
-  {
-    const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
-    std::error_code error;
-    std::filesystem::create_directories(artifacts, error);
-    const std::string copy = (artifacts / "letterbox_1920x1080.png").string();
-    if (testing_support::WritePng(copy, pixels, w, h)) std::printf("scene: %s\n", copy.c_str());
-  }
-  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * w + x]; };
-  // Bars: [0, 240) and [1680, 1920) drawn by the bar hook, full height.
-  EXPECT_EQ(at(0, 0), 0xFF303030u);
-  EXPECT_EQ(at(239, 1079), 0xFF303030u);
-  EXPECT_EQ(at(1680, 540), 0xFF303030u);
-  EXPECT_EQ(at(1919, 0), 0xFF303030u);
+  SaveArtifact("letterbox_1920x1080", black, w, h);
+  auto at = [&](int x, int y) { return black[static_cast<size_t>(y) * w + x]; };
+  // Bars: [0, 240) and [1680, 1920), full height.
+  EXPECT_EQ(at(0, 0), kBlack);
+  EXPECT_EQ(at(239, 1079), kBlack);
+  EXPECT_EQ(at(1680, 540), kBlack);
+  EXPECT_EQ(at(1919, 0), kBlack);
   // The logical screen's edge lines and corners land on the first and last
   // pixels of the 1440 x 1080 area (one logical unit is 1.40625 pixels).
   EXPECT_EQ(at(240, 540), 0xFFFFFFFFu);
@@ -200,21 +165,40 @@ TEST_F(GraphicsPixels, LetterBoxedSceneAt1920x1080) {
   EXPECT_EQ(at(243, 1076), 0xFF0000FFu);
   EXPECT_EQ(at(1676, 1076), 0xFFFFFF00u);
   EXPECT_EQ(at(300, 200), 0xFF183048u);
-  if (HasFailure()) testing_support::SavePicture("letterbox_failure", pixels, w, h);
+  if (HasFailure()) testing_support::SavePicture("letterbox_failure", black, w, h);
+
+  // One bar sprite: 200 pixels wide, about its own width on this screen
+  // (142 units), its outer half at the window's edge on both sides (the
+  // right bar mirrored), black beyond it.
+  const std::vector<uint32_t> bars = Frame(bar_, &w, &h);
+  SaveArtifact("letterbox_1920x1080_bar_sprites", bars, w, h);
+  auto bar = [&](int x, int y) { return bars[static_cast<size_t>(y) * w + x]; };
+  for (int y : {0, 540, 1079}) {
+    EXPECT_EQ(bar(20, y), kBlack) << y;
+    EXPECT_EQ(bar(60, y), kBarOuter) << y;
+    EXPECT_EQ(bar(220, y), kBarInner) << y;
+    EXPECT_EQ(bar(1700, y), kBarInner) << y;
+    EXPECT_EQ(bar(1860, y), kBarOuter) << y;
+    EXPECT_EQ(bar(1900, y), kBlack) << y;
+  }
+  // The scene is the same.
+  for (int y = 0; y < h; y += 7) {
+    for (int x = 243; x < 1677; x += 5) ASSERT_EQ(bar(x, y), at(x, y)) << x << "," << y;
+  }
+  if (HasFailure()) testing_support::SavePicture("letterbox_bars_failure", bars, w, h);
 }
 
 TEST_F(GraphicsPixels, LostDeviceComesBackWithTheSamePicture) {
   int32_t w = 0, h = 0;
-  const std::vector<uint32_t> before = Frame(&w, &h);
+  const std::vector<uint32_t> before = Frame(bar_, &w, &h);
   grDevice()->SimulateStatus(platform::DeviceStatus::Lost);
   EXPECT_FALSE(grBeginFrame());  // the frame is skipped
-  grEndFrame(nullptr, nullptr);
+  grEndFrame(bar_, nullptr);
   EXPECT_EQ(gResets, 0);
   grDevice()->SimulateStatus(platform::DeviceStatus::NotReset);
-  texture_.reset();  // textures come back through the sprites that own them
-  const std::vector<uint32_t> after = Frame(&w, &h);
+  const std::vector<uint32_t> after = Frame(bar_, &w, &h);
   EXPECT_EQ(gResets, 1);
-  const std::vector<uint32_t> again = Frame(&w, &h);
+  const std::vector<uint32_t> again = Frame(bar_, &w, &h);
   EXPECT_EQ(gResets, 1);
   ASSERT_EQ(before.size(), after.size());
   size_t differing = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_version.h"
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
@@ -42,6 +43,11 @@ std::vector<Message>& Messages() {
   return messages;
 }
 
+void RecordFill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c) {
+  Events().push_back("fill " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+                     std::to_string(x2) + " " + std::to_string(y2) + " " + std::to_string(c));
+}
+
 class GraphicsFrame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,10 +81,7 @@ class GraphicsFrame : public ::testing::Test {
     res.deleteSprites = [] { Events().push_back("deleteSprites"); };
     res.releaseTextureLibrary = [] { Events().push_back("releaseTextures"); };
     res.deleteTextureLibrary = [] { Events().push_back("deleteTextures"); };
-    res.fillRect = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c) {
-      Events().push_back("fill " + std::to_string(x1) + " " + std::to_string(y1) + " " +
-                         std::to_string(x2) + " " + std::to_string(y2) + " " + std::to_string(c));
-    };
+    res.fillRect = RecordFill;
     grSetResourceHooks(res);
   }
   void TearDown() override {
@@ -148,6 +151,25 @@ TEST_F(GraphicsFrame, InitMakesTheDeviceAndFrame) {
   EXPECT_EQ(Count("deleteSprites"), 0);
   EXPECT_EQ(Count("reloadSprites"), 1);
   EXPECT_EQ(Device()->Params().width, 800);
+}
+
+TEST_F(GraphicsFrame, EngineStartUpIsCheckedAndGraphicsStartEitherWay) {
+  testing_support::MessageBoxRecorder boxes;
+  GraphicsShellHooks shell = grShellHooks();
+  shell.checkEngineInit = appCheckEngineInitCalled;
+  grSetShellHooks(shell);
+  appResetEngineInitCalled();
+  EXPECT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
+  EXPECT_TRUE(grIsInited());
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].caption, "QVEngine version error");
+  EXPECT_EQ(boxes.Requests()[0].text,
+            "Please call appQVEngineInit(QVENGINE_VERSION); from GameInit()");
+  // After the handshake, nothing to tell.
+  EXPECT_TRUE(appQVEngineInit(QVENGINE_VERSION));
+  EXPECT_EQ(grInit(800, 600, 32, false, 0), kGrInitOk);
+  EXPECT_EQ(boxes.Requests().size(), 1u);
+  appResetEngineInitCalled();
 }
 
 TEST_F(GraphicsFrame, FullScreenUsesTheDisplayAndDpiScalesTheWindow) {
@@ -286,10 +308,23 @@ TEST_F(GraphicsFrame, StatisticsCountWhatReachedTheDevice) {
 }
 
 TEST_F(GraphicsFrame, BarsBesideAWideScreen) {
+  // The viewport the bars are drawn in.
+  static platform::Viewport barViewport;
+  GraphicsResourceHooks res = grResourceHooks();
+  res.fillRect = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c) {
+    barViewport = static_cast<RecordingDevice*>(grDevice())->viewport;
+    RecordFill(x1, y1, x2, y2, c);
+  };
+  grSetResourceHooks(res);
   ASSERT_EQ(grInit(1024, 768, 32, true, 0), kGrInitOk);  // 1920 x 1080
   ASSERT_TRUE(grBeginFrame());
   Events().clear();
   grEndFrame(nullptr, nullptr);
+  // The whole back buffer, not a pixel more.
+  EXPECT_EQ(barViewport.x, 0);
+  EXPECT_EQ(barViewport.y, 0);
+  EXPECT_EQ(barViewport.width, 1920);
+  EXPECT_EQ(barViewport.height, 1080);
   // side = 240 / 1.40625 = 170.67 -> 171; end = 171 + 1024.
   ASSERT_GE(Events().size(), 2u);
   EXPECT_EQ(Events()[0], "fill -171 0 0 768 4278190080");

@@ -193,6 +193,15 @@ TEST(TgaImage, WriteThenReadRoundTrip) {
                     (height < 0 ? bottom : top).end());
     EXPECT_EQ(ReadArgb(*image), expected);
   }
+  // 8-bit rows have no colour map: they are written as grey (type 3), which
+  // readers take as such, not as true colour of 8 bits.
+  const uint8_t grey[2] = {0x20, 0xE0};
+  const std::string greyPath = folder + "/grey.tga";
+  ASSERT_EQ(writer.Save(greyPath.c_str(), grey, 8, 2, -1), 0);
+  EXPECT_EQ(testing_support::ReadFile(greyPath)[2], 3);
+  cTGAImage greyImage;
+  ASSERT_EQ(greyImage.LoadFile(greyPath.c_str()), 0);
+  EXPECT_EQ(ReadArgb(greyImage), (std::vector<uint32_t>{0xFF202020, 0xFFE0E0E0}));
   EXPECT_EQ(writer.Save((folder + "/bad.tga").c_str(), pixels, 12, 3, 2), 1);
   EXPECT_EQ(writer.Save((folder + "/missing/folder/x.tga").c_str(), pixels, 32, 3, 2), 1);
   cTGAImage missing;

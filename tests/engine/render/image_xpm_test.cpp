@@ -156,6 +156,11 @@ TEST(XpmImage, ParsesColoursAndRefusesUnreadableTables) {
   EXPECT_EQ(ReadArgb(image), (std::vector<uint32_t>{0xFFFF00FF, 0, 0, 0, 0, 0}));
   EXPECT_EQ(image.Dither(5, 5, 5), 0);
   EXPECT_EQ(ReadArgb(image)[0], 0xFFF800F8u);
+  // XPM images are not written, and saving says so.
+  const std::string path = testing_support::MakeTempFolder("xpm") + "/out.xpm";
+  const uint32_t pixels[6] = {};
+  EXPECT_EQ(image.Save(path.c_str(), pixels, 32, 3, 2), -1);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
 
   struct Case {
     const char* what;

@@ -72,10 +72,51 @@ TEST(LetterBox, ViewportOfALogicalRectangle) {
   EXPECT_EQ(part.y, 28);       // 28.125
   EXPECT_EQ(part.width, 141);  // 140.625
   EXPECT_EQ(part.height, 70);  // 70.3125
-  // The bar viewport reaches the window's edges.
-  const platform::Viewport bars = LogicalViewport(wide, -171, 0, 1024 + 2 * 171, 768);
-  EXPECT_EQ(bars.x, 0);
+}
+
+TEST(LetterBox, BarViewportStaysInsideTheBackBuffer) {
+  // The bars' viewport reaches the window's edges; rounding can take it a
+  // pixel past them (1920 x 1080: 1366 units of 1.40625 pixels make 1921).
+  // Clamped, it shows less of the logical screen at the same place.
+  int clamped = 0;
+  for (int32_t ch : {600, 720, 768, 800, 900, 1050, 1080, 1200, 1440}) {
+    for (int32_t cw = 1025; cw <= 2560; ++cw) {
+      const LetterBox box = ComputeLetterBox(cw, ch, 1024, 768);
+      if (box.offsetX == 0) continue;
+      const int32_t side = NearestInt(static_cast<float>(box.offsetX) / box.scaleX);
+      const int32_t top = NearestInt(static_cast<float>(box.offsetY) / box.scaleY);
+      const platform::Viewport whole =
+          LogicalViewport(box, -side, -top, 1024 + 2 * side, 768 + 2 * top);
+      const LogicalRect all{static_cast<float>(-side), static_cast<float>(-top),
+                            static_cast<float>(1024 + 2 * side), static_cast<float>(768 + 2 * top)};
+      platform::Viewport v = whole;
+      LogicalRect shown = all;
+      ClampViewport(&v, &shown, cw, ch);
+      clamped += v.width != whole.width || v.height != whole.height;
+      ASSERT_GE(v.x, 0) << cw << "x" << ch;
+      ASSERT_GE(v.y, 0) << cw << "x" << ch;
+      ASSERT_LE(v.x + v.width, cw) << cw << "x" << ch;
+      ASSERT_LE(v.y + v.height, ch) << cw << "x" << ch;
+      // Logical points keep their pixels: the screen's left and right edges.
+      for (float lx : {0.0f, 1024.0f}) {
+        const float before = whole.x + (lx - all.x) * whole.width / all.width;
+        const float after = v.x + (lx - shown.x) * v.width / shown.width;
+        ASSERT_NEAR(after, before, 1e-3f) << cw << "x" << ch << " at " << lx;
+      }
+    }
+  }
+  EXPECT_GT(clamped, 0);
+  const LetterBox wide = ComputeLetterBox(1920, 1080, 1024, 768);
+  platform::Viewport bars = LogicalViewport(wide, -171, 0, 1024 + 2 * 171, 768);
   EXPECT_EQ(bars.width, 1921);
+  LogicalRect shown{-171.0f, 0.0f, 1366.0f, 768.0f};
+  ClampViewport(&bars, &shown, 1920, 1080);
+  EXPECT_EQ(bars.x, 0);
+  EXPECT_EQ(bars.width, 1920);
+  EXPECT_EQ(bars.height, 1080);
+  EXPECT_FLOAT_EQ(shown.x, -171.0f);
+  EXPECT_FLOAT_EQ(shown.width, 1366.0f * 1920.0f / 1921.0f);
+  EXPECT_FLOAT_EQ(shown.height, 768.0f);
 }
 
 TEST(LetterBox, ProjectionPutsWholeCoordinatesOnPixelEdges) {

@@ -17,10 +17,25 @@ using testing_support::MessageBoxRecorder;
 using testing_support::ScopedWorkingFolder;
 using testing_support::WriteFile;
 
+// Calls of the kit's entry, and what it answers.
+int gEntryCalls = 0;
+bool gEntryGivesLibrary = true;
+
 class PyroLibrary : public ::testing::Test {
  protected:
+  void SetUp() override {
+    gEntryCalls = 0;
+    gEntryGivesLibrary = true;
+    SetPyroKitEntry([](uint32_t version, uint32_t flags) {
+      ++gEntryCalls;
+      EXPECT_EQ(version, 0x1010Fu);
+      EXPECT_EQ(flags, 2u);
+      return gEntryGivesLibrary ? platform::CreatePyroKitLibrary(version, flags) : nullptr;
+    });
+  }
   void TearDown() override {
     ReleasePyroLibrary();
+    SetPyroKitEntry(nullptr);
     platform::SetPyroKitAvailable(true);
     DestroyAllSingletons();
   }
@@ -77,8 +92,27 @@ TEST_F(PyroLibrary, LoadingTwiceDoesNothing) {
   ASSERT_NE(library, nullptr);
   ASSERT_NE(device, nullptr);
   LoadPyroLibrary();
+  EXPECT_EQ(gEntryCalls, 1);
   EXPECT_EQ(GetPyroKitLibrary(), library);
   EXPECT_EQ(GetPyroGraphics(), device);
+  EXPECT_TRUE(boxes.Requests().empty());
+}
+
+TEST_F(PyroLibrary, AKitThatGivesNoLibraryIsNotAskedAgain) {
+  ASSERT_TRUE(WriteFile(work_.Path() + "/data/fx/a.pyro",
+                        "[effect]\n[emitter a]\nduration = 0\nburst = 3\n"));
+  MessageBoxRecorder boxes;
+  gEntryGivesLibrary = false;
+  LoadPyroLibrary();
+  EXPECT_EQ(gEntryCalls, 1);
+  EXPECT_EQ(GetPyroKitLibrary(), nullptr);
+  EXPECT_EQ(GetPyroGraphics(), nullptr);
+  EXPECT_EQ(LoadPyroEffect("data/fx/a.pyro"), nullptr);  // every effect stays inert
+  // The kit is there: it is not loaded again, even though it gave nothing.
+  gEntryGivesLibrary = true;
+  LoadPyroLibrary();
+  EXPECT_EQ(gEntryCalls, 1);
+  EXPECT_EQ(GetPyroKitLibrary(), nullptr);
   EXPECT_TRUE(boxes.Requests().empty());
 }
 
@@ -99,9 +133,11 @@ TEST_F(PyroLibrary, WithoutTheKitThePlayerIsToldAndEffectsStayInert) {
   // The next attempt tries again, and finds the kit once it is there.
   LoadPyroLibrary();
   EXPECT_EQ(boxes.Requests().size(), 2u);
+  EXPECT_EQ(gEntryCalls, 0);
   platform::SetPyroKitAvailable(true);
   LoadPyroLibrary();
   EXPECT_NE(GetPyroKitLibrary(), nullptr);
+  EXPECT_EQ(gEntryCalls, 1);
   EXPECT_EQ(boxes.Requests().size(), 2u);
 }
 

@@ -140,7 +140,14 @@ TEST_F(PyroPixels, ContactSheetOfTheSampleEffects) {
       grFillRect(col * kCellW, 0, col * kCellW + 1, 768, 0xFF303030);
     for (int row = 1; row < 3; ++row)
       grFillRect(0, row * kCellH, 1024, row * kCellH + 1, 0xFF303030);
-    for (auto& e : effects_) e->Render();
+    // Each effect is clipped to its cell, inside the lines.
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 5; ++col) {
+        grSetClipRect(col * kCellW + 1, row * kCellH + 1, (col + 1) * kCellW, (row + 1) * kCellH);
+        effects_[static_cast<size_t>(row * 5 + col)]->Render();
+      }
+    }
+    grSetClipRect(0, 0, 1024, 768);
   });
   const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
   std::error_code error;
@@ -149,6 +156,15 @@ TEST_F(PyroPixels, ContactSheetOfTheSampleEffects) {
   if (testing_support::WritePng(sheet, pixels_, 1024, 768))
     std::printf("sheet: %s\n", sheet.c_str());
 
+  // Each cell keeps to itself: the lines between the cells are untouched.
+  int crossed = 0;
+  for (int y = 0; y < 768; ++y) {
+    for (int col = 1; col < 5; ++col) crossed += At(col * kCellW, y) != 0xFF303030u;
+  }
+  for (int row = 1; row < 3; ++row) {
+    for (int x = 0; x < 1024; ++x) crossed += At(x, row * kCellH) != 0xFF303030u;
+  }
+  EXPECT_EQ(crossed, 0);
   // Every cell shows its effect, and the fountain fills out as it plays.
   std::vector<int> lit;
   for (int row = 0; row < 3; ++row) {

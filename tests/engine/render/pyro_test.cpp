@@ -93,8 +93,8 @@ class Pyro : public ::testing::Test {
   }
   RecordingDevice& Device() { return *static_cast<RecordingDevice*>(grDevice()); }
 
-  PyroKitTexture* Texture(int w, int h) {
-    const std::vector<uint32_t> pixels = Pixels(w, h);
+  PyroKitTexture* Texture(int w, int h, uint32_t argb = 0xFFFFFFFF) {
+    const std::vector<uint32_t> pixels = Pixels(w, h, argb);
     const platform::PyroKitBitmap bitmap(pixels.data(), w, h, 0);
     std::unique_ptr<PyroKitTexture> texture;
     EXPECT_EQ(graphics_.CreateTexture(&texture, bitmap, 0), 0);
@@ -187,17 +187,52 @@ TEST_F(Pyro, QuadsFromTheirByteOffsetInCornerOrderWithAtlasCoordinates) {
   }
 }
 
-TEST_F(Pyro, RemapIntoTheAtlasRectangle) {
-  SpritePiece piece;
-  piece.left = 256;
-  piece.top = 0;
-  piece.right = 320;
-  piece.bottom = 32;
-  const PyroUVRemap r = PyroAtlasRemap(piece, 512, 512);
-  EXPECT_FLOAT_EQ(0 * r.scaleU + r.offsetU, 0.5f);
-  EXPECT_FLOAT_EQ(1 * r.scaleU + r.offsetU, 0.625f);
-  EXPECT_FLOAT_EQ(0 * r.scaleV + r.offsetV, 0.0f);
-  EXPECT_FLOAT_EQ(1 * r.scaleV + r.offsetV, 0.0625f);
+TEST_F(Pyro, PlacementInTheAtlasAndItsTextureCoordinates) {
+  ASSERT_EQ(GetAtlasSide(), 512);
+  // A texture keeps a border of its edge pixels inside its cells where the
+  // atlas has room for one: not beside a side of 511 or 512.
+  const struct {
+    int w, h;
+    uint32_t argb;
+    int left, top, right, bottom;  // the piece in its atlas
+    bool ownAtlas;                 // a new atlas (the last one has no room)
+  } cases[] = {
+      {62, 30, 0xFF102030, 1, 1, 63, 31, true},
+      {511, 20, 0xFF405060, 0, 33, 511, 53, false},  // below the first, no border across
+      {512, 512, 0xFF708090, 0, 0, 512, 512, true},
+      {20, 511, 0xFFA0B0C0, 1, 0, 21, 511, true},
+  };
+  for (const auto& c : cases) {
+    const size_t atlases = PyroAtlasList().size();
+    PyroKitTexture* texture = Texture(c.w, c.h, c.argb);
+    ASSERT_NE(texture, nullptr) << c.w << "x" << c.h;
+    const SpritePiece* piece = nullptr;
+    CBaseTexture* atlas = AtlasOf(texture, &piece);
+    ASSERT_NE(piece, nullptr) << c.w << "x" << c.h;
+    EXPECT_EQ(PyroAtlasList().size(), atlases + (c.ownAtlas ? 1 : 0)) << c.w << "x" << c.h;
+    EXPECT_EQ(atlas, PyroAtlasList().front());
+    EXPECT_EQ(piece->left, c.left) << c.w << "x" << c.h;
+    EXPECT_EQ(piece->top, c.top) << c.w << "x" << c.h;
+    EXPECT_EQ(piece->right, c.right) << c.w << "x" << c.h;
+    EXPECT_EQ(piece->bottom, c.bottom) << c.w << "x" << c.h;
+    // The kit's 0..1 covers the image's texels, no more.
+    const PyroUVRemap r = PyroAtlasRemap(*piece, atlas->Width(), atlas->Height());
+    EXPECT_FLOAT_EQ(0 * r.scaleU + r.offsetU, c.left / 512.0f);
+    EXPECT_FLOAT_EQ(1 * r.scaleU + r.offsetU, c.right / 512.0f);
+    EXPECT_FLOAT_EQ(0 * r.scaleV + r.offsetV, c.top / 512.0f);
+    EXPECT_FLOAT_EQ(1 * r.scaleV + r.offsetV, c.bottom / 512.0f);
+    // The image's corners, and the border where there is one.
+    EXPECT_EQ(sprite_test::Texel(atlas, c.left, c.top), c.argb);
+    EXPECT_EQ(sprite_test::Texel(atlas, c.right - 1, c.bottom - 1), c.argb);
+    EXPECT_EQ(
+        sprite_test::Texel(atlas, c.right - 1 + piece->borderX, c.bottom - 1 + piece->borderY),
+        c.argb);
+  }
+  // Larger than the atlas: refused.
+  std::unique_ptr<PyroKitTexture> texture;
+  const std::vector<uint32_t> pixels = Pixels(513, 4);
+  EXPECT_NE(graphics_.CreateTexture(&texture, {pixels.data(), 513, 4, 0}, 0), 0);
+  EXPECT_EQ(texture, nullptr);
 }
 
 TEST_F(Pyro, TexturesShareAnAtlasUntilFullThenANewOneLeadsTheList) {

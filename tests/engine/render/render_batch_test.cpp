@@ -122,6 +122,30 @@ TEST_F(RenderBatch, StateTextureKindAndStripsFlush) {
   EXPECT_EQ(grBatch().PendingVertices(), 0u);
 }
 
+TEST_F(RenderBatch, TextureMadeWhereADestroyedOneWasIsBound) {
+  // Inside a frame an atlas's device texture goes and a new one is made, at
+  // the same address: it must be bound (the OpenGL device unbinds a
+  // destroyed texture, so taking it for the one bound drew white).
+  CBaseTexture* atlas = MakeAtlas(64);
+  CSprite* a = Sprite(atlas);
+  ASSERT_TRUE(grBeginFrame());
+  Draw(a, 0);
+  grFlush();
+  const platform::Texture* freed = atlas->DeviceTexture();
+  atlas->ReleaseDeviceObject();
+  ASSERT_TRUE(atlas->CreateDeviceObject());
+  // Sanitizers keep freed memory from coming back: the case does not arise.
+  if (atlas->DeviceTexture() != freed) {
+    grEndFrame(nullptr, nullptr);
+    GTEST_SKIP() << "the new texture was not made at the freed texture's address";
+  }
+  const int bound = Device().counts.setTexture;
+  Draw(a, 0);
+  grFlush();
+  EXPECT_EQ(Device().counts.setTexture, bound + 1);
+  grEndFrame(nullptr, nullptr);
+}
+
 TEST_F(RenderBatch, The2049thVertexFlushesAndDiscards) {
   ASSERT_TRUE(grBeginFrame());
   const int discards = Device().counts.lockDiscard;

@@ -1,7 +1,8 @@
 // Sprites loaded from files and drawn on the OpenGL device under the
 // offscreen video driver: an atlas sprite, a sprite with a texture of its
 // own, one cut into atlas tiles, a described one and one that stays out of the
-// registry draw the same pixels before and after a device reset.
+// registry draw the same pixels before and after a device reset; part of a
+// mirrored piece shows the columns it names.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,6 +115,37 @@ TEST_F(SpritePixels, EveryKindDrawsTheSameAfterADeviceReset) {
   for (CSprite* s : sprites) {
     if (s != outsider_.get()) ReleaseSprite(s);
   }
+}
+
+TEST_F(SpritePixels, MirroredDescriptionPieceDrawnInPart) {
+  // The piece holds image columns 16 to 31 mirrored: frame column x is image
+  // column 31 - x. Frame columns 2 to 5 are image columns 29 down to 26,
+  // and drawn mirrored again, 26 up to 29.
+  ASSERT_TRUE(WritePngFile("mirror.png", 32, 8, PngKind::kRgba, Pattern));
+  ASSERT_TRUE(
+      testing_support::WriteFile("mirror.xml",
+                                 "<sprite name=\"m\" n=\"0\" time=\"0\">\n"
+                                 " <f><p a=32 b=0 c=-16 d=8 e=0 f=0 g=0 h=16 i=8 j=0 /></f>\n"
+                                 "</sprite>\n"));
+  CSprite* s = GetSprite("mirror.png");
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE((*s->Frame(0))[0].mirroredX);
+  std::vector<uint32_t> pixels;
+  render_test::DrawFrameAndRead(
+      [&] {
+        grDrawSpriteRegion(PointState(), 100, 100, 4, 8, s, 2, 0, 0xFFFFFFFF, 0);
+        grDrawSpriteRect(PointState(), 200, 100, -4, 8, s, 2, 0, 4, 8, 0xFFFFFFFF, 0);
+      },
+      &pixels);
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 1024 + x]; };
+  for (int y = 0; y < 8; ++y) {
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(at(100 + i, 100 + y), Pattern(29 - i, y)) << i << "," << y;
+      EXPECT_EQ(at(200 + i, 100 + y), Pattern(26 + i, y)) << i << "," << y;
+    }
+  }
+  if (HasFailure()) testing_support::SavePicture("mirrored_part", pixels, 1024, 768);
+  ReleaseSprite(s);
 }
 
 }  // namespace

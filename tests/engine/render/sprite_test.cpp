@@ -192,6 +192,55 @@ TEST_F(Sprites, SplitIntoFramesOfATallImageAndBackIntoOne) {
   ReleaseSprite(s);
 }
 
+// Whether every cell the sprite's pieces reserve in their atlases is marked used.
+bool PiecesHoldTheirCells(CSprite* sprite) {
+  for (int f = 0; f < sprite->FrameCount(); ++f) {
+    for (const SpritePiece& piece : *sprite->Frame(f)) {
+      const AtlasRect r = piece.ReservedRect();
+      for (int row = r.y0 / 8; row < (r.y1 + 7) / 8; ++row) {
+        for (int col = r.x0 / 8; col < (r.x1 + 7) / 8; ++col) {
+          if (!piece.texture->SlotMap().IsUsed(col, row)) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+TEST_F(Sprites, SplitSpritesGiveEveryAtlasCellBack) {
+  // A small sprite keeps the shared atlas alive between the loads.
+  ASSERT_TRUE(WritePngFile("keeper.png", 6, 10, PngKind::kRgba, Pattern));
+  ASSERT_TRUE(WritePngFile("strip.png", 16, 250, PngKind::kRgba, Pattern));
+  CBaseSprite* keeper = GetSprite("keeper.png");
+  ASSERT_NE(keeper, nullptr);
+  const gTextureSlotMap& cells = (*keeper->Frame(0))[0].texture->SlotMap();
+  const int32_t free = cells.FreeCells();
+  // 250 / 20 = 12.5 rounds to 12: rows 240 to 249 belong to no frame. A
+  // split sprite split again cuts its frames where they lie in the image:
+  // from 25 frames of 10 rows to 20, the last old frame is in no new one
+  // but shares a cell row with the new last frame.
+  for (const std::vector<int32_t>& splits :
+       {std::vector<int32_t>{20}, std::vector<int32_t>{25, 20}, std::vector<int32_t>{20, 1}}) {
+    CBaseSprite* strip = GetSprite("strip.png");
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ((*strip->Frame(0))[0].texture, (*keeper->Frame(0))[0].texture);
+    for (int32_t n : splits) {
+      strip->SplitFrames(100, n);
+      EXPECT_TRUE(PiecesHoldTheirCells(strip)) << n;
+    }
+    if (splits.back() == 20) {
+      // Frame 3 shows rows 36 to 47 (from old frames 3 and 4 after 25).
+      const std::vector<uint32_t> frame3 = FramePixels(strip, 3);
+      for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(frame3[y * 16 + x], Pattern(x, 36 + y)) << y;
+      }
+    }
+    ReleaseSprite(strip);
+    EXPECT_EQ(cells.FreeCells(), free) << splits.front() << " then " << splits.back();
+  }
+  ReleaseSprite(keeper);
+}
+
 TEST(SpriteFrames, FrameAtTime) {
   struct Case {
     int32_t period, frames, time, want;

@@ -168,6 +168,12 @@ TEST_F(Textures, LibraryNamesAliasAndCountInOrder) {
   TextureLibForEach([&](CBaseTexture* t) { order.push_back(t); });
   EXPECT_EQ(order, (std::vector<CBaseTexture*>{a, atlases[0], atlases[1], atlases[2]}));
   EXPECT_FALSE(TextureLibAdd("DATA\\UI\\back.png", atlases[0]));  // already in
+  // A name that is taken stays with its texture: the library would lose
+  // track of the one it held.
+  CBaseTexture other(16, 16, Alpha());
+  EXPECT_FALSE(TextureLibAdd("data/ui/BACK.png", &other));
+  EXPECT_EQ(TextureLibFind("data/ui/back.png"), a);
+  EXPECT_EQ(TextureLibCount(), 4);
   // A texture made elsewhere gets its device texture and the next generated
   // name; one the device refuses is deleted.
   CBaseTexture* attached = AttachDeviceTexture(new CBaseTexture(16, 16, Alpha()));
