@@ -18,6 +18,8 @@ struct TextBoxLine {
   int32_t x = 0;
   int32_t y = 0;
   float scale = 1.0f;
+
+  bool operator==(const TextBoxLine&) const = default;
 };
 
 // The lines DrawTextBox draws. `wrap` breaks the text into lines
