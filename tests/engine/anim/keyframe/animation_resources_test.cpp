@@ -9,6 +9,8 @@
 
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
+#include "engine/anim/keyframe/text_box.h"
+#include "engine/anim/keyframe/text_container.h"
 #include "engine/core/file_manager.h"
 #include "engine/render/font_manager.h"
 #include "engine/render/sprite_registry.h"
@@ -228,6 +230,48 @@ TEST_F(AnimResources, FilesThatNameThemselvesAreNotReadAgain) {
   ASSERT_EQ(becameB->children.size(), 1u);
   EXPECT_EQ(becameB->children[0]->name, "toA");
   EXPECT_TRUE(becameB->children[0]->children.empty());
+}
+
+// The sample working folder's animations, with their images, font and
+// texts.
+TEST_F(AnimResources, SampleAnimationsLoadWhole) {
+  const std::filesystem::path sample = QV_SAMPLE_DIR;
+  std::filesystem::copy(sample / "data/anim", "data/anim",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(sample / "data/translation.ini", "data/translation.ini");
+
+  N_Animation button;
+  ASSERT_TRUE(button.LoadFile("data/anim/button.anm2", "data/anim/"));
+  const std::vector<std::string> trackNames = {"appear",      "normal",    "hover_begin", "hover",
+                                               "press_begin", "press_end", "disappear"};
+  std::vector<std::string> names;
+  for (const PlayTrack& track : button.tracks) names.push_back(track.name);
+  EXPECT_EQ(names, trackNames);
+  N_Animation* face = button.FindChild("face");
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->sprite, nullptr);
+  EXPECT_EQ(face->sprite->GetWidth(), 64);
+  ASSERT_NE(button.FindChild("shine"), nullptr);
+  EXPECT_NE(button.FindChild("shine")->sprite, nullptr);
+
+  N_Animation caption;
+  ASSERT_TRUE(caption.LoadFile("data/anim/caption.anm2", "data/anim/"));
+  N_Animation* title = caption.FindChild("title");
+  N_Animation* text = caption.FindChild("text");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(title->font, nullptr);
+  ASSERT_NE(title->symbol, nullptr);
+  EXPECT_EQ(title->symbol->parent, title);
+  CGlobalTextContainer* texts = CGlobalTextContainer::Current();
+  EXPECT_EQ(std::u16string(texts->GetText(title->textIndex)), u"Valley Workers");
+  const char16_t* words = texts->GetText(text->textIndex);
+  ASSERT_NE(words, nullptr);
+  // The caption's two paragraphs fill two lines of its box.
+  const std::vector<TextBoxLine> lines =
+      PlaceTextBox(text->font, words, 400, 60, 1, text->alignH, text->alignV, true, 1, 1);
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(boxes_.Requests().empty());
 }
 
 }  // namespace
