@@ -7,7 +7,6 @@
 //   anm2tool dump <file.anm2>
 //       prints the description of the file and of the track list beside it
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,18 +17,9 @@
 
 namespace {
 
-bool LoadWhole(const char* path, std::vector<uint8_t>* bytes) {
-  char* buffer = nullptr;
-  const int size = FileLoad(path, &buffer);
-  if (size <= 0) return false;
-  bytes->assign(buffer, buffer + size);
-  std::free(buffer);
-  return true;
-}
-
 int Build(const char* descriptionPath, const char* outputPath) {
   std::vector<uint8_t> bytes;
-  if (!LoadWhole(descriptionPath, &bytes)) {
+  if (!FileLoadBytes(descriptionPath, &bytes)) {
     std::fprintf(stderr, "anm2tool: cannot read %s\n", descriptionPath);
     return 1;
   }
@@ -48,7 +38,7 @@ int Build(const char* descriptionPath, const char* outputPath) {
 
 int Dump(const char* path) {
   std::vector<uint8_t> bytes;
-  if (!LoadWhole(path, &bytes)) {
+  if (!FileLoadBytes(path, &bytes)) {
     std::fprintf(stderr, "anm2tool: cannot read %s\n", path);
     return 1;
   }
@@ -59,7 +49,7 @@ int Dump(const char* path) {
   const bool whole = root.LoadFromBytes(bytes.data(), bytes.size(), nullptr, &consumed);
   std::vector<uint8_t> trackBytes;
   const std::string trackListPath = TrackListPath(path);
-  if (!trackListPath.empty() && LoadWhole(trackListPath.c_str(), &trackBytes) &&
+  if (!trackListPath.empty() && FileLoadBytes(trackListPath.c_str(), &trackBytes) &&
       !ReadTrackList(trackBytes.data(), trackBytes.size(), &root.tracks)) {
     std::fprintf(stderr, "anm2tool: %s is damaged; its whole tracks are shown\n",
                  trackListPath.c_str());

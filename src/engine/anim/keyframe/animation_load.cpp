@@ -5,7 +5,6 @@
 // bytes left, nesting is bounded, and a file that names itself as an image
 // is not read again.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,16 +73,6 @@ std::string FileKey(const std::string& path) {
   std::string key;
   for (const std::string& p : parts) key += "\\" + p;
   return key;
-}
-
-// The whole file; false when it cannot be read.
-bool LoadBytes(const char* path, std::vector<uint8_t>* bytes) {
-  char* buffer = nullptr;
-  const int size = FileLoad(path, &buffer);
-  if (size <= 0) return false;
-  bytes->assign(buffer, buffer + size);
-  std::free(buffer);
-  return true;
 }
 
 // A length-prefixed text; a length below 1 gives none.
@@ -183,12 +172,12 @@ bool N_Animation::Load(const char* path, cFileBase* file, bool openFlag, const c
   folder = folderCopy;
   name = pathCopy;
   std::vector<uint8_t> bytes;
-  const bool exists =
-      !pathCopy.empty() && (LoadBytes(pathCopy.c_str(), &bytes) || FileExists(pathCopy.c_str()));
+  const bool exists = !pathCopy.empty() &&
+                      (FileLoadBytes(pathCopy.c_str(), &bytes) || FileExists(pathCopy.c_str()));
   if (!exists) return false;
   const std::string trackListPath = TrackListPath(pathCopy.c_str());
   std::vector<uint8_t> trackBytes;
-  if (!trackListPath.empty() && LoadBytes(trackListPath.c_str(), &trackBytes)) {
+  if (!trackListPath.empty() && FileLoadBytes(trackListPath.c_str(), &trackBytes)) {
     ReadTrackList(trackBytes.data(), trackBytes.size(), &tracks);
   }
   if (Nesting().depth == 0) Nesting().nestedFiles = 0;

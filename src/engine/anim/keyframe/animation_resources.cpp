@@ -1,8 +1,6 @@
 // The images, masks, fonts and sounds a node holds: loaded by name from the
 // node's folder, counted references given back on release.
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "engine/anim/keyframe/animation_node.h"
@@ -19,6 +17,13 @@ namespace {
 constexpr int32_t kSpritePeriodMs = 1000;
 // A mask larger than this comes from a frame count no image can have.
 constexpr int64_t kMaxMaskBytes = 64 << 20;
+
+// The recursive forms reach the copies first, then the children.
+template <class Visit>
+void CopiesThenChildren(N_Animation& node, Visit visit) {
+  for (const std::unique_ptr<N_Animation>& copy : node.copies) visit(*copy);
+  for (const std::unique_ptr<N_Animation>& child : node.children) visit(*child);
+}
 
 }  // namespace
 
@@ -44,10 +49,7 @@ void N_Animation::LoadImage(bool recursive) {
       }
     }
   }
-  if (recursive) {
-    for (const std::unique_ptr<N_Animation>& copy : copies) copy->LoadImage(true);
-    for (const std::unique_ptr<N_Animation>& child : children) child->LoadImage(true);
-  }
+  if (recursive) CopiesThenChildren(*this, [](N_Animation& node) { node.LoadImage(true); });
 }
 
 void N_Animation::LoadSprite(const std::string& path) {
@@ -84,14 +86,9 @@ void N_Animation::LoadMask(const std::string& imagePath) {
     return;
   }
   made->rows = static_cast<int32_t>(rows);
-  made->bits.assign(static_cast<size_t>(size), 0);
-  char* buffer = nullptr;
-  const int got = FileLoad(maskPath.c_str(), &buffer);
   // A short file leaves zeros; a longer one is cut to the rows there are.
-  if (got > 0) {
-    std::memcpy(made->bits.data(), buffer, std::min(static_cast<size_t>(got), made->bits.size()));
-    std::free(buffer);
-  }
+  FileLoadBytes(maskPath.c_str(), &made->bits);
+  made->bits.resize(static_cast<size_t>(size), 0);
   mask = std::move(made);
 }
 
@@ -108,29 +105,20 @@ void N_Animation::LoadFont(bool recursive) {
     const std::string path = folder + fontFile;
     if (FileExists(path.c_str())) font = GetFont(path.c_str(), nullptr, nullptr);
   }
-  if (recursive) {
-    for (const std::unique_ptr<N_Animation>& copy : copies) copy->LoadFont(true);
-    for (const std::unique_ptr<N_Animation>& child : children) child->LoadFont(true);
-  }
+  if (recursive) CopiesThenChildren(*this, [](N_Animation& node) { node.LoadFont(true); });
 }
 
 void N_Animation::ReleaseFonts(bool recursive) {
   ReleaseFont(font);
   font = nullptr;
-  if (recursive) {
-    for (const std::unique_ptr<N_Animation>& copy : copies) copy->ReleaseFonts(true);
-    for (const std::unique_ptr<N_Animation>& child : children) child->ReleaseFonts(true);
-  }
+  if (recursive) CopiesThenChildren(*this, [](N_Animation& node) { node.ReleaseFonts(true); });
 }
 
 void N_Animation::ReleaseImages(bool recursive) {
   if (sprite) ReleaseSprite(sprite);
   sprite = nullptr;
   mask.reset();
-  if (recursive) {
-    for (const std::unique_ptr<N_Animation>& copy : copies) copy->ReleaseImages(true);
-    for (const std::unique_ptr<N_Animation>& child : children) child->ReleaseImages(true);
-  }
+  if (recursive) CopiesThenChildren(*this, [](N_Animation& node) { node.ReleaseImages(true); });
 }
 
 void N_Animation::ReleaseResources(bool recursive) {
@@ -141,8 +129,5 @@ void N_Animation::ReleaseResources(bool recursive) {
     sndRelease(sound);
   }
   sounds.clear();
-  if (recursive) {
-    for (const std::unique_ptr<N_Animation>& copy : copies) copy->ReleaseResources(true);
-    for (const std::unique_ptr<N_Animation>& child : children) child->ReleaseResources(true);
-  }
+  if (recursive) CopiesThenChildren(*this, [](N_Animation& node) { node.ReleaseResources(true); });
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-// Truncation that stays defined for any float (NaN gives 0).
-int32_t TruncToInt(float value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int32_t>(std::clamp(value, -2.0e9f, 2.0e9f));
-}
-
 // Cuts the lines after the first `shown` characters of them all.
 void Reveal(std::vector<TextBoxLine>* lines, size_t shown) {
   for (TextBoxLine& line : *lines) {
@@ -43,7 +37,7 @@ std::vector<TextBoxLine> PlaceTextBox(CGraphFont* font, const char16_t* text, fl
     const float top = alignV < 0 ? -bh / 2 : alignV == 0 ? -total / 2 : bh / 2 - total;
     for (size_t i = 0; i < lines.size(); ++i) {
       const float y = top + static_cast<float>(i) * advance;
-      placed.push_back({std::move(lines[i]), TruncToInt(x), TruncToInt(y), s});
+      placed.push_back({std::move(lines[i]), TruncToInt32(x), TruncToInt32(y), s});
     }
   } else {
     float s = scale;
@@ -55,14 +49,14 @@ std::vector<TextBoxLine> PlaceTextBox(CGraphFont* font, const char16_t* text, fl
       h = bh;
     }
     const float top = alignV < 0 ? -bh / 2 : alignV == 0 ? -h / 2 : bh / 2 - h;
-    placed.push_back({std::u16string(text), TruncToInt(x), TruncToInt(top), s});
+    placed.push_back({std::u16string(text), TruncToInt32(x), TruncToInt32(top), s});
   }
 
   if (reveal < 1.0f) {
     size_t total = 0;
     for (const TextBoxLine& line : placed) total += line.text.size();
-    const int32_t shown =
-        std::clamp(TruncToInt(static_cast<float>(total) * reveal), 0, static_cast<int32_t>(total));
+    const int32_t shown = std::clamp(TruncToInt32(static_cast<float>(total) * reveal), 0,
+                                     static_cast<int32_t>(total));
     Reveal(&placed, static_cast<size_t>(shown));
   }
   return placed;

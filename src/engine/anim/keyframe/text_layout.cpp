@@ -12,15 +12,6 @@ namespace {
 constexpr float kTiny = 0.00001f;
 constexpr char16_t kLineBreakMark[] = u"<>";
 
-// Truncation towards 0 that stays defined for fonts without height or
-// width (infinite or undefined quotients): NaN gives 0, the rest is clamped.
-int32_t TruncToInt(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kLow = std::numeric_limits<int32_t>::min();
-  constexpr double kHigh = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::clamp(value, kLow, kHigh));
-}
-
 float WordWidth(CGraphFont* font, const std::u16string& word) {
   return static_cast<float>(GetTextWidth(font, word.c_str(), kWholeText));
 }
@@ -61,6 +52,13 @@ float ShrinkToWidth(const std::vector<std::u16string>& lines, CGraphFont* font, 
 }
 
 }  // namespace
+
+int32_t TruncToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLow = std::numeric_limits<int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::clamp(value, kLow, kHigh));
+}
 
 float FontLineHeight(CGraphFont* font) {
   return static_cast<float>(GetFontHeight(font));
@@ -103,14 +101,14 @@ bool FitTextLines(const char16_t* text, std::vector<std::u16string>* lines, floa
   const std::vector<std::u16string> words = SplitTextWords(text);
   const float w = FontTextWidth(font, text);
   const float h = FontLineHeight(font);
-  const int32_t maxLines = TruncToInt(std::floor(bh / h));
+  const int32_t maxLines = TruncToInt32(std::floor(bh / h));
 
   // Lines filled to 80 % of the box leave room for uneven breaks; when that
   // takes too many lines, full lines are tried.
   bool fits = true;
-  int32_t n = TruncToInt(std::ceil(w / (bw * 0.8f)));
+  int32_t n = TruncToInt32(std::ceil(w / (bw * 0.8f)));
   if (n > maxLines - 1) {
-    n = TruncToInt(std::ceil(w / bw));
+    n = TruncToInt32(std::ceil(w / bw));
     if (n > maxLines) fits = false;
   }
   n = std::max(n, 1);
@@ -157,7 +155,7 @@ void LayoutText(const char16_t* text, std::vector<std::u16string>* lines, float*
   const std::vector<std::u16string> words = SplitTextWords(text);
   const float w = FontTextWidth(font, text);
   const float h = FontLineHeight(font);
-  int32_t n = TruncToInt(std::sqrt(w * lineCountFactor * bh / (h * bw)));
+  int32_t n = TruncToInt32(std::sqrt(w * lineCountFactor * bh / (h * bw)));
   n = std::max(std::min(n, static_cast<int32_t>(words.size())), 1);
   const float fn = static_cast<float>(n);
   float s = std::min({startScale, fn * bw / w, bh / (fn * h)});

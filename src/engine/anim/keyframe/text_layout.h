@@ -16,6 +16,10 @@ class CGraphFont;
 float FontLineHeight(CGraphFont* font);
 float FontTextWidth(CGraphFont* font, const char16_t* text);
 
+// trunc(value) as an int32 that stays defined for fonts without height or
+// width (infinite or undefined quotients): NaN gives 0, the rest is clamped.
+int32_t TruncToInt32(double value);
+
 // The first place of `pattern` in `text`; null when either is null, the
 // pattern is empty or longer than the text, or it does not occur.
 const char16_t* FindWideSubstring(const char16_t* text, const char16_t* pattern);

@@ -1,6 +1,6 @@
 // Text layers: the run-wide text container and its translations, the line
 // layout against a font whose every character is 10 pixels wide and whose
-// lines are 20 high, the placement of lines in a box, and drawing a box on
+// lines are 20 high (FixedWidthFont), the placement of lines in a box, and drawing a box on
 // the recording device.
 #include <gtest/gtest.h>
 
@@ -33,18 +33,7 @@ namespace {
 using keyframe_test::KeyframeTest;
 using Lines = std::vector<std::u16string>;
 
-class FixedWidthFont : public CGraphFont {
- public:
-  int16_t GetHeight() override { return 20; }
-  int16_t GetSpacing() override { return 0; }
-  float GetTextWidthUtf8(const char*) override { return 0; }
-  float GetTextWidthW(const char16_t* text, int32_t n) override {
-    float w = 0;
-    for (int32_t i = 0; i < n && text[i]; ++i) w += 10;
-    return w;
-  }
-  bool IsTextureFont() override { return true; }
-};
+using font_fixtures::FixedWidthFont;
 
 using TextContainer = KeyframeTest;
 
@@ -138,95 +127,39 @@ struct LayoutCase {
 };
 
 TEST(TextLayout, LaysOutTheTable) {
+  // clang-format off
   const LayoutCase cases[] = {
-      {"one line",
-       u"one two three",
-       200,
-       100,
-       1,
-       1,
-       {u"one two three"},
-       1,
-       true,
-       {u"one two three"},
-       1},
-      {"two even lines",
-       u"one two three",
-       100,
-       100,
-       1,
-       1,
-       {u"one two ", u"three"},
-       1,
-       true,
-       {u"one two ", u"three"},
-       1},
-      {"a starting scale below 1 never fits",
-       u"one two three",
-       200,
-       100,
-       0.5f,
-       1,
-       {u"one two three"},
-       0.5f,
-       false,
-       {u"one two three"},
-       0.5f},
+      // name, text, bw, bh, starting scale, line count factor,
+      // FitTextLines: lines, scale, fits; LayoutText: lines, scale
+      {"one line", u"one two three", 200, 100, 1, 1,
+       {u"one two three"}, 1, true, {u"one two three"}, 1},
+      {"two even lines", u"one two three", 100, 100, 1, 1,
+       {u"one two ", u"three"}, 1, true, {u"one two ", u"three"}, 1},
+      {"a starting scale below 1 never fits", u"one two three", 200, 100, 0.5f, 1,
+       {u"one two three"}, 0.5f, false, {u"one two three"}, 0.5f},
       // Too low for the lines: fitted at half size, then spread over
       // sqrt(130 x 30 / (20 x 60)) lines (1) and shrunk to the width.
-      {"too low",
-       u"one two three",
-       60,
-       30,
-       1,
-       1,
-       {u"one ", u"two ", u"three"},
-       0.5f,
-       false,
-       {u"one two three"},
-       60.0f / 130},
+      {"too low", u"one two three", 60, 30, 1, 1,
+       {u"one ", u"two ", u"three"}, 0.5f, false, {u"one two three"}, 60.0f / 130},
       // A line count factor of 4 asks for sqrt(13) lines: 3.
-      {"too low, more lines",
-       u"one two three",
-       60,
-       30,
-       1,
-       4,
-       {u"one ", u"two ", u"three"},
-       0.5f,
-       false,
-       {u"one ", u"two ", u"three"},
-       0.5f},
-      {"one word too wide",
-       u"abcdefghij",
-       50,
-       100,
-       1,
-       1,
-       {u"abcdefghij"},
-       0.5f,
-       false,
-       {u"abcdefghij"},
-       0.5f},
+      {"too low, more lines", u"one two three", 60, 30, 1, 4,
+       {u"one ", u"two ", u"three"}, 0.5f, false, {u"one ", u"two ", u"three"}, 0.5f},
+      {"one word too wide", u"abcdefghij", 50, 100, 1, 1,
+       {u"abcdefghij"}, 0.5f, false, {u"abcdefghij"}, 0.5f},
       // Paragraphs keep the starting scale whatever they fit at.
-      {"marked break", u"ab<>cd", 200, 100, 1, 1, {u"ab<>cd"}, 1, true, {u"ab", u"cd"}, 1},
-      {"double mark", u"ab<><>cd", 200, 100, 2, 1, {u"ab<><>cd"}, 2, true, {u"ab", u"cd"}, 2},
-      {"marks at the ends", u"<>ab<>", 200, 100, 1, 1, {u"<>ab<>"}, 1, true, {u"ab"}, 1},
-      {"a paragraph too wide",
-       u"abcdefghij<>x",
-       50,
-       100,
-       1,
-       1,
-       {u"abcdefghij<>x"},
-       50.0f / 130,
-       false,
-       {u"abcdefghij", u"x"},
-       1},
+      {"marked break", u"ab<>cd", 200, 100, 1, 1,
+       {u"ab<>cd"}, 1, true, {u"ab", u"cd"}, 1},
+      {"double mark", u"ab<><>cd", 200, 100, 2, 1,
+       {u"ab<><>cd"}, 2, true, {u"ab", u"cd"}, 2},
+      {"marks at the ends", u"<>ab<>", 200, 100, 1, 1,
+       {u"<>ab<>"}, 1, true, {u"ab"}, 1},
+      {"a paragraph too wide", u"abcdefghij<>x", 50, 100, 1, 1,
+       {u"abcdefghij<>x"}, 50.0f / 130, false, {u"abcdefghij", u"x"}, 1},
       {"empty", u"", 100, 100, 1, 1, {}, 1, false, {}, 1},
       {"no width", u"abc", 0, 100, 1, 1, {}, 1, false, {}, 1},
       {"no height", u"abc", 100, 0.000001f, 1, 1, {}, 1, false, {}, 1},
   };
+  // clang-format on
   FixedWidthFont font;
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,92 +216,34 @@ struct PlaceCase {
 };
 
 TEST(TextBox, PlacesTheTable) {
+  // clang-format off
   const PlaceCase cases[] = {
-      {"bottom",
-       u"aa<>bb<>cc",
-       100,
-       100,
-       1,
-       0,
-       1,
-       true,
-       1,
+      // name, text, bw, bh, scale, alignH, alignV, wrap, reveal: lines
+      {"bottom", u"aa<>bb<>cc", 100, 100, 1, 0, 1, true, 1,
        {{u"aa", 0, -10, 1}, {u"bb", 0, 10, 1}, {u"cc", 0, 30, 1}}},
-      {"top, left",
-       u"aa<>bb<>cc",
-       100,
-       100,
-       1,
-       -1,
-       -1,
-       true,
-       1,
+      {"top, left", u"aa<>bb<>cc", 100, 100, 1, -1, -1, true, 1,
        {{u"aa", -50, -50, 1}, {u"bb", -50, -30, 1}, {u"cc", -50, -10, 1}}},
-      {"middle, right",
-       u"aa<>bb<>cc",
-       100,
-       100,
-       1,
-       1,
-       0,
-       true,
-       1,
+      {"middle, right", u"aa<>bb<>cc", 100, 100, 1, 1, 0, true, 1,
        {{u"aa", 50, -30, 1}, {u"bb", 50, -10, 1}, {u"cc", 50, 10, 1}}},
-      {"lines advance by the scale",
-       u"aa<>bb",
-       100,
-       100,
-       2,
-       0,
-       -1,
-       true,
-       1,
+      {"lines advance by the scale", u"aa<>bb", 100, 100, 2, 0, -1, true, 1,
        {{u"aa", 0, -50, 2}, {u"bb", 0, -10, 2}}},
-      {"half revealed",
-       u"abcd<>efgh",
-       100,
-       100,
-       1,
-       0,
-       0,
-       true,
-       0.5f,
+      {"half revealed", u"abcd<>efgh", 100, 100, 1, 0, 0, true, 0.5f,
        {{u"abcd", 0, -20, 1}, {u"", 0, 0, 1}}},
-      {"partly revealed line",
-       u"abcd<>efgh",
-       100,
-       100,
-       1,
-       0,
-       0,
-       true,
-       0.75f,
+      {"partly revealed line", u"abcd<>efgh", 100, 100, 1, 0, 0, true, 0.75f,
        {{u"abcd", 0, -20, 1}, {u"ef", 0, 0, 1}}},
-      {"nothing revealed", u"abcd", 100, 100, 1, 0, 0, true, -1, {{u"", 0, -10, 1}}},
-      {"one line fits", u"a<>b", 100, 100, 1, 0, 0, false, 1, {{u"a<>b", 0, -10, 1}}},
-      {"one line shrunk to the width",
-       u"abcdefghij",
-       50,
-       100,
-       1,
-       0,
-       1,
-       false,
-       1,
+      {"nothing revealed", u"abcd", 100, 100, 1, 0, 0, true, -1,
+       {{u"", 0, -10, 1}}},
+      {"one line fits", u"a<>b", 100, 100, 1, 0, 0, false, 1,
+       {{u"a<>b", 0, -10, 1}}},
+      {"one line shrunk to the width", u"abcdefghij", 50, 100, 1, 0, 1, false, 1,
        {{u"abcdefghij", 0, 40, 0.5f}}},
-      {"one line shrunk to the height",
-       u"abcdefghij",
-       50,
-       5,
-       1,
-       0,
-       0,
-       false,
-       0.3f,
+      {"one line shrunk to the height", u"abcdefghij", 50, 5, 1, 0, 0, false, 0.3f,
        {{u"abc", 0, -2, 0.25f}}},
-      {"one line at the top", u"ab", 100, 100, 2, -1, -1, false, 1, {{u"ab", -50, -50, 2}}},
+      {"one line at the top", u"ab", 100, 100, 2, -1, -1, false, 1,
+       {{u"ab", -50, -50, 2}}},
       {"no area", u"ab", 0, 100, 1, 0, 0, false, 1, {}},
   };
+  // clang-format on
   FixedWidthFont font;
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);
