@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/keyframe/animation_node.h"
+#include "engine/anim/keyframe/animation_tags.h"
 #include "engine/anim/keyframe/byte_cursor.h"
 #include "engine/core/file_manager.h"
 #include "engine/core/file_names.h"
@@ -25,7 +26,6 @@ constexpr int32_t kMaxNodeDepth = 64;
 // every level.
 constexpr int32_t kMaxNestedFiles = 1024;
 
-constexpr int32_t kEndOfProperties = 999;
 // time, value, spread, colour, kind, four tangents and the text length.
 constexpr size_t kKeyRecordBytes = 40;
 // Three text lengths and two times.
@@ -220,80 +220,80 @@ bool N_Animation::ReadProperties(ByteCursor& in) {
     uint32_t size = 0;
     in.I32(&tag);
     if (!in.U32(&size)) break;
-    if (tag == kEndOfProperties) return true;
+    if (tag == kTagEndOfProperties) return true;
     uint8_t flag = 0;
     std::string text;
     // Known numbers have a fixed width whatever the size says; the size
     // counts only for texts and for records this reader does not know.
     switch (tag) {
-      case 0:
+      case kTagNone:
         break;
-      case 1:
+      case kTagObjectCounter:
         in.I32(&objectCounter);
         break;
-      case 2:
+      case kTagFrameCount:
         in.I32(&frameCount);
         break;
-      case 3:
+      case kTagAlignH:
         in.I32(&alignH);
         break;
-      case 4:
+      case kTagAlignV:
         in.I32(&alignV);
         break;
-      case 5:
+      case kTagKind:
         in.I32(&kind);
         break;
-      case 6:
+      case kTagCopyCount:
         in.I32(&copyCount);
         break;
-      case 7:
+      case kTagLoopLength:
         in.F32(&loopLength);
         break;
-      case 8:
+      case kTagBlendNormal:
         in.Byte(&blendNormal);
         break;
-      case 9:
+      case kTagHidden:
         // Whatever the byte says, the record hides the node.
         if (in.Byte(&flag)) visible = 0;
         break;
-      case 10:
-      case 11:
-      case 12:
-      case 13: {
+      case kTagName:
+      case kTagTextId:
+      case kTagImageFile:
+      case kTagFontFile: {
         // A size below 1 (as a signed number) gives no text.
         const int32_t n = static_cast<int32_t>(size);
         if (n > 0 && !in.Text(static_cast<size_t>(n), &text)) break;
-        if (tag == 10) {
+        if (tag == kTagName) {
           name = text;
-        } else if (tag == 11) {
+        } else if (tag == kTagTextId) {
           textId = text;
           SetTextId();
-        } else if (tag == 12) {
+        } else if (tag == kTagImageFile) {
           SetImage(text.c_str(), nullptr);
         } else {
           SetFont(text.c_str(), nullptr);
         }
         break;
       }
-      case 14:
+      case kTagClipChildren:
         in.Byte(&clipChildren);
         break;
-      case 15:
+      case kTagWrap:
         in.I32(&wrap);
         break;
-      case 16:
+      case kTagLineCountFactor:
         in.F32(&lineCountFactor);
         break;
-      case 17:
+      case kTagReserved17:
         in.Byte(&reserved17);
         break;
-      case 18:
+      case kTagLoop:
         in.Byte(&loop);
         break;
-      case 19:
+      case kTagInsetBorder:
         in.Byte(&insetBorder);
         break;
-      case 20:
+      case kTagSymbol:
         if (in.Byte(&hasSymbol) && hasSymbol != 0) {
           // Constructed with a name, which its own encoding replaces.
           symbol = std::make_unique<N_Animation>("Symbol");
@@ -301,25 +301,25 @@ bool N_Animation::ReadProperties(ByteCursor& in) {
           symbol->parent = this;
         }
         break;
-      case 21:
+      case kTagSymbolStart:
         in.F32(&symbolStart);
         break;
-      case 22:
+      case kTagSymbolDelay:
         in.F32(&symbolDelay);
         break;
-      case 23:
+      case kTagIgnoreParentScaleX:
         in.Byte(&ignoreParentScaleX);
         break;
-      case 24:
+      case kTagIgnoreParentScaleY:
         in.Byte(&ignoreParentScaleY);
         break;
-      case 25:
+      case kTagReserved25:
         in.Byte(&reserved25);
         break;
-      case 26:
+      case kTagReserved26:
         in.Byte(&reserved26);
         break;
-      case 27:
+      case kTagScaleLineAdvance:
         in.Byte(&scaleLineAdvance);
         break;
       default:
