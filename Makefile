@@ -66,7 +66,7 @@ fuzz:
 
 format:
 	@scripts/install-deps clang-format
-	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -226,3 +226,12 @@ bool FileExists(const char* name) {
 int FileLoad(const char* name, char** buffer) {
   return GetFileManager()->LoadFile(name, buffer);
 }
+
+bool FileLoadBytes(const char* name, std::vector<uint8_t>* bytes) {
+  char* buffer = nullptr;
+  const int size = FileLoad(name, &buffer);
+  if (size <= 0) return false;
+  bytes->assign(buffer, buffer + size);
+  std::free(buffer);
+  return true;
+}

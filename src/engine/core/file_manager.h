@@ -5,6 +5,9 @@
 // working folder and the active resource pack; the result is an engine path
 // that starts with the working folder (".\"). Absolute paths (the user-data
 // folders) are used as they are.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/file.h"
 #include "engine/core/singleton.h"
 #include "engine/core/text.h"
@@ -76,3 +79,6 @@ int FileSize(cFileBase* file);
 bool FileExists(const char* name);
 // LoadFile of the manager (see there).
 int FileLoad(const char* name, char** buffer);
+// The whole file into `bytes`; false (bytes untouched) for a missing, empty
+// or unreadable file.
+bool FileLoadBytes(const char* name, std::vector<uint8_t>* bytes);

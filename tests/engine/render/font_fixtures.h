@@ -17,10 +17,28 @@
 #include <vector>
 
 #include "engine/render/builtin_font_sheet.h"
+#include "engine/render/graph_font.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 
 namespace font_fixtures {
+
+// A font for layout tests: every character is 10 pixels wide (the soft
+// hyphen 0) and lines are 20 pixels high. It draws nothing.
+class FixedWidthFont : public CGraphFont {
+ public:
+  int16_t GetHeight() override { return 20; }
+  int16_t GetSpacing() override { return 0; }
+  float GetTextWidthUtf8(const char*) override { return 0; }
+  float GetTextWidthW(const char16_t* text, int32_t n) override {
+    float w = 0;
+    for (int32_t i = 0; i < n && text[i]; ++i) {
+      if (text[i] != kSoftHyphen) w += 10;
+    }
+    return w;
+  }
+  bool IsTextureFont() override { return true; }
+};
 
 inline constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 inline constexpr uint32_t kYellow = 0xFFFFFF00, kGrey = 0xFF808080;

@@ -8,23 +8,11 @@
 #include <vector>
 
 #include "engine/render/graph_font.h"
+#include "font_fixtures.h"
 
 namespace {
 
-class FixedWidthFont : public CGraphFont {
- public:
-  int16_t GetHeight() override { return 20; }
-  int16_t GetSpacing() override { return 0; }
-  float GetTextWidthUtf8(const char*) override { return 0; }
-  float GetTextWidthW(const char16_t* text, int32_t n) override {
-    float w = 0;
-    for (int32_t i = 0; i < n && text[i]; ++i) {
-      if (text[i] != kSoftHyphen) w += 10;
-    }
-    return w;
-  }
-  bool IsTextureFont() override { return true; }
-};
+using font_fixtures::FixedWidthFont;
 
 class Box : public cTextContainerInterface {
  public:
