@@ -93,10 +93,28 @@ TEST_F(ShellTest, PushedEventsReachTheGame) {
 TEST_F(ShellTest, SecondStartEndsAtOnceWhileTheFirstHoldsTheLock) {
   WriteGameIni("name=Twice\r\n");
   platform::InstanceLock first;
-  ASSERT_TRUE(first.TryAcquire(platform::LocalAppDataFolder(), kId));
+  ASSERT_EQ(first.TryAcquire(platform::LocalAppDataFolder(), kId),
+            platform::LockResult::kAcquired);
   EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
   EXPECT_EQ(TheFakeGame().inits, 0);
   EXPECT_EQ(TheFakeGame().dones, 0);
+}
+
+// A lock that cannot be taken for any reason but another holder (here the
+// cache folder cannot be made) is no second instance: the game runs.
+TEST_F(ShellTest, LockFileErrorStillRunsTheGame) {
+  WriteGameIni("name=Unlocked\r\nxs=320\r\nys=240\r\n");
+  const std::string cache = getenv("XDG_CACHE_HOME");
+  WriteFile(root_ + "/not-a-folder", "");
+  setenv("XDG_CACHE_HOME", (root_ + "/not-a-folder/cache").c_str(), 1);
+  testing::internal::CaptureStderr();
+  const int result = appWinMain(nullptr, nullptr, nullptr, 0, kId);
+  const std::string said = testing::internal::GetCapturedStderr();
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(TheFakeGame().inits, 1);
+  EXPECT_EQ(TheFakeGame().frames, 1);
+  EXPECT_NE(said.find("running without it"), std::string::npos) << said;
 }
 
 // SIGTERM reaches the loop as a quit request: the shutdown runs in order and
