@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/sound_calls.h"
@@ -140,6 +141,27 @@ TEST_F(SoundScriptTest, OutOfRangeValuesAreClampedWithOneBoxEach) {
   EXPECT_EQ(left.pan, -1.0f);
   EXPECT_EQ(left.minVolume, 1.0f);
   EXPECT_EQ(left.rSquared, INT32_MAX);
+}
+
+// A warning box waits for the user; the streaming thread must not wait with
+// it, so the boxes come once the sound mutex is free.
+TEST_F(SoundScriptTest, WarningBoxesWaitUntilTheSoundMutexIsFree) {
+  Put("data/s.ini", "[loud]\nname=a.wav\nmaxvolume=1.5\npan=3\n");
+  std::vector<bool> mutexFree;
+  platform::MessageBoxHook previous =
+      platform::SetMessageBoxHook([&mutexFree](const platform::MessageBoxRequest&) {
+        // Another thread, as the streaming thread would, tries the mutex.
+        bool free = false;
+        std::thread([&free] {
+          free = SoundMutex().Wait(0) == WaitResult::Signalled;
+          if (free) SoundMutex().Release();
+        }).join();
+        mutexFree.push_back(free);
+        return platform::MessageBoxResult::Ok;
+      });
+  sndLoadScript("data/s.ini");
+  platform::SetMessageBoxHook(std::move(previous));
+  EXPECT_EQ(mutexFree, (std::vector<bool>{true, true}));
 }
 
 TEST_F(SoundScriptTest, OnceSoundPlaysItsOwnEntryOneAtATimeFromTheStart) {
