@@ -70,8 +70,7 @@ std::string EncodeIniName(std::string_view name) {
   // What would not read back at position i of a section name or a key's head.
   const auto unreadable = [name](size_t i) {
     const char c = name[i];
-    return (ClassOf(c) & (kBlank | kEquals)) != 0 || c == ']' ||
-           (i == 0 && (c == '[' || c == ';'));
+    return (ClassOf(c) & (kBlank | kEquals)) != 0 || c == ']' || (i == 0 && (c == '[' || c == ';'));
   };
   size_t i = 0;
   while (i < name.size() && !unreadable(i)) ++i;

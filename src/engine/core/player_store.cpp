@@ -45,8 +45,7 @@ const char* PlayerValue(const char* prefix, const char* name) {
 template <class Setter, class Value>
 bool SetPlayerValue(Setter set, const char* prefix, const char* name, Value value, bool save) {
   if (!HasPlayer()) return false;
-  return set(Profile(), State().section.c_str(), PlayerValueKey(prefix, name).c_str(), value,
-             save);
+  return set(Profile(), State().section.c_str(), PlayerValueKey(prefix, name).c_str(), value, save);
 }
 
 // A decimal float as the C library reads it (leading blanks, sign, digits,

@@ -167,9 +167,9 @@ TEST_F(IniCache, NamesThatWouldNotReadBackAreRefused) {
     const char* section;
     const char* key;
   } refused[] = {
-      {"John Smith", "k"}, {"a=b", "k"},  {"a]b", "k"},     {"tab\there", "k"},
-      {"line\nbreak", "k"}, {"Main", ""},  {"Main", "a b"},  {"Main", "a=b"},
-      {"Main", "[k"},      {"Main", ";k"}, {"Main", "k\r"},
+      {"John Smith", "k"},  {"a=b", "k"},   {"a]b", "k"},    {"tab\there", "k"},
+      {"line\nbreak", "k"}, {"Main", ""},   {"Main", "a b"}, {"Main", "a=b"},
+      {"Main", "[k"},       {"Main", ";k"}, {"Main", "k\r"},
   };
   for (const auto& c : refused) {
     EXPECT_FALSE(SetIniString(f.c_str(), c.section, c.key, "v", true)) << c.section << c.key;

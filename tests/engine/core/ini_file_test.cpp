@@ -261,7 +261,10 @@ TEST(IniEncoding, FilesWithoutSignature) {
 TEST(IniEncoding, LenientUtf8WithoutSignatureHasAWideValue) {
   // Five-byte forms and encoded surrogates pass the check that chooses UTF-8
   // over code page 1251; the wide value shows them as U+FFFD, never empty.
-  const std::string bytes = "[S]\nk=a\xF8\x88\x80\x80\x80" "b\xED\xA0\x80" "c\n";
+  const std::string bytes =
+      "[S]\nk=a\xF8\x88\x80\x80\x80"
+      "b\xED\xA0\x80"
+      "c\n";
   gINI ini("t.ini");
   ASSERT_TRUE(ini.LoadFromBytes(bytes.data(), bytes.size()));
   EXPECT_EQ(Key(ini, "S", "k")->GetValueW(), u"a\uFFFDb\uFFFDc");

@@ -98,11 +98,11 @@ TEST(Utf, LenientDecodingReplacesWhatStrictUtf8Refuses) {
     std::u16string wide;
   } cases[] = {
       {"a\xC3\xA9\xF0\x9F\x98\x80", u"a\u00E9\U0001F600"},  // valid text as it is
-      {"\xF8\x88\x80\x80\x80z", u"\uFFFDz"},                 // a five-byte form
-      {"\xED\xA0\x80z", u"\uFFFDz"},                          // an encoded surrogate
-      {"\xC0\x80z", u"\uFFFDz"},                               // an overlong form
-      {"\xF4\x90\x80\x80z", u"\uFFFDz"},                      // past U+10FFFF
-      {"\xE2\x82z", u"\uFFFD\uFFFDz"},                         // broken: each byte alone
+      {"\xF8\x88\x80\x80\x80z", u"\uFFFDz"},                // a five-byte form
+      {"\xED\xA0\x80z", u"\uFFFDz"},                        // an encoded surrogate
+      {"\xC0\x80z", u"\uFFFDz"},                            // an overlong form
+      {"\xF4\x90\x80\x80z", u"\uFFFDz"},                    // past U+10FFFF
+      {"\xE2\x82z", u"\uFFFD\uFFFDz"},                      // broken: each byte alone
       {"\xFF\x80", u"\uFFFD\uFFFD"},
   };
   for (const auto& c : cases) {

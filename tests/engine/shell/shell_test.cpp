@@ -93,8 +93,7 @@ TEST_F(ShellTest, PushedEventsReachTheGame) {
 TEST_F(ShellTest, SecondStartEndsAtOnceWhileTheFirstHoldsTheLock) {
   WriteGameIni("name=Twice\r\n");
   platform::InstanceLock first;
-  ASSERT_EQ(first.TryAcquire(platform::LocalAppDataFolder(), kId),
-            platform::LockResult::kAcquired);
+  ASSERT_EQ(first.TryAcquire(platform::LocalAppDataFolder(), kId), platform::LockResult::kAcquired);
   EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
   EXPECT_EQ(TheFakeGame().inits, 0);
   EXPECT_EQ(TheFakeGame().dones, 0);
