@@ -1,6 +1,7 @@
 // The game's side of the engine contract. Until the game's own screens exist
 // this entry keeps to the contract with the least: the version handshake and
 // graphics at init, a frame that draws the empty logical screen, and done.
+#include "engine/core/app_input.h"
 #include "engine/core/app_state.h"
 #include "engine/core/app_timer.h"
 #include "engine/core/app_version.h"
@@ -11,11 +12,15 @@
 #include "engine/render/shell_link.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "game/game_icon.h"
 #include "game/rules/game_sounds.h"
 
 void GameInit() {
   appQVEngineInit(QVENGINE_VERSION);
   SetEngineOption(0);
+  const std::vector<uint32_t> icon = DrawGameIcon();
+  appRegisterIcon(kGameIconResource, kGameIconSize, kGameIconSize, icon.data());
+  appSetIcon(kGameIconResource, 1);
   grLinkApplicationShell();
   InstallTextureHooks();
   InstallRenderBatchHooks();

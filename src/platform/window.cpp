@@ -416,15 +416,30 @@ Window::~Window() {
 }
 
 void Window::Show() {
+  minimizeRequested_ = false;
   SDL_ShowWindow(Sdl(window_));
 }
 void Window::Minimize() {
+  minimizeRequested_ = true;
   SDL_MinimizeWindow(Sdl(window_));
 }
 
 void Window::RestoreAndRaise() {
+  minimizeRequested_ = false;
   SDL_RestoreWindow(Sdl(window_));
   SDL_RaiseWindow(Sdl(window_));
+}
+
+bool Window::SetIcon(const uint32_t* argb, int width, int height) {
+  if (!argb || width <= 0 || height <= 0) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_SetWindowIcon(Sdl(window_), surface);
+  SDL_FreeSurface(surface);
+  iconWidth_ = width;
+  iconHeight_ = height;
+  return true;
 }
 
 void Window::SetFullScreen(bool fullScreen) {
@@ -500,11 +515,26 @@ void InhibitScreenSaver(bool inhibit) {
   }
 }
 
-bool OpenUrl(const std::string& url) {
-  const bool allowed =
-      url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-  if (!allowed) return false;
+namespace {
+bool DesktopOpenUrl(const std::string& url) {
   return SDL_OpenURL(url.c_str()) == 0;
+}
+UrlOpener gUrlOpener = DesktopOpenUrl;
+}  // namespace
+
+bool IsOpenableUrl(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ||
+         url.rfind("mailto:", 0) == 0;
+}
+
+bool OpenUrl(const std::string& url) {
+  return IsOpenableUrl(url) && gUrlOpener(url);
+}
+
+UrlOpener SetUrlOpener(UrlOpener opener) {
+  const UrlOpener old = gUrlOpener;
+  gUrlOpener = opener ? opener : DesktopOpenUrl;
+  return old;
 }
 
 }  // namespace platform

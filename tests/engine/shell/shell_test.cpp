@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "engine/core/app_input.h"
 #include "engine/core/app_main.h"
 #include "engine/core/app_state.h"
 #include "engine/core/folders.h"
@@ -15,6 +17,7 @@
 #include "platform/folders.h"
 #include "platform/input_codes.h"
 #include "platform/instance_lock.h"
+#include "platform/window.h"
 #include "support/test_support.h"
 
 namespace {
@@ -114,6 +117,53 @@ TEST_F(ShellTest, LockFileErrorStillRunsTheGame) {
   EXPECT_EQ(TheFakeGame().inits, 1);
   EXPECT_EQ(TheFakeGame().frames, 1);
   EXPECT_NE(said.find("running without it"), std::string::npos) << said;
+}
+
+std::vector<std::string> gOpenedLinks;
+bool gMinimisedBeforeOpening = false;
+bool RecordLink(const std::string& url) {
+  gOpenedLinks.push_back(url);
+  gMinimisedBeforeOpening = gApp().window && gApp().window->MinimizeRequested();
+  return true;
+}
+
+TEST_F(ShellTest, OnlyLinksThatOpenMinimiseTheWindow) {
+  WriteGameIni("name=Links\r\nxs=320\r\nys=240\r\n");
+  gOpenedLinks.clear();
+  const platform::UrlOpener previous = platform::SetUrlOpener(RecordLink);
+  static bool minimisedByRefusedLink = true;
+  TheFakeGame().onFrame = [](int) {
+    appShellOpen("file:///etc/passwd");
+    appShellOpen("/usr/bin/xterm");
+    minimisedByRefusedLink = gApp().window->MinimizeRequested();
+    appShellOpen("https://example.org/help");
+    return 1;
+  };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  platform::SetUrlOpener(previous);
+  EXPECT_FALSE(minimisedByRefusedLink);
+  EXPECT_EQ(gOpenedLinks, std::vector<std::string>{"https://example.org/help"});
+  EXPECT_TRUE(gMinimisedBeforeOpening);
+}
+
+TEST_F(ShellTest, TheGameSetsTheWindowIcon) {
+  WriteGameIni("name=Icon\r\nxs=320\r\nys=240\r\n");
+  TheFakeGame().onInit = [] {
+    const uint32_t pixels[6] = {0xFF102030, 0xFF405060, 0xFF708090,
+                                0xFFA0B0C0, 0xFFD0E0F0, 0x80FFFFFF};
+    appRegisterIcon(101, 3, 2, pixels);
+    appSetIcon(0, 1);  // nothing
+    appSetIcon(101, 1);
+  };
+  static int iconWidth = 0, iconHeight = 0;
+  TheFakeGame().onFrame = [](int) {
+    gApp().window->GetIconSize(iconWidth, iconHeight);
+    return 1;
+  };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(gApp().bigIcon, 101);
+  EXPECT_EQ(iconWidth, 3);
+  EXPECT_EQ(iconHeight, 2);
 }
 
 // SIGTERM reaches the loop as a quit request: the shutdown runs in order and
