@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/input_codes.h"
+#include "platform/sleep_signal.h"
 
 namespace platform {
 namespace {
@@ -14,6 +15,8 @@ SDL_Window* Sdl(void* w) {
 }
 
 int gVideoStarts = 0;
+// The system's sleep and wake, heard while video runs.
+SleepSignal gSleepSignal;
 
 constexpr struct {
   SDL_Keycode sdl;
@@ -352,13 +355,13 @@ void Translate(const SDL_Event& e, std::vector<WindowMessage>& out) {
 
 bool StartVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) return false;
-  ++gVideoStarts;
+  if (++gVideoStarts == 1) gSleepSignal.Open();
   return true;
 }
 
 void StopVideo() {
   if (gVideoStarts <= 0) return;
-  --gVideoStarts;
+  if (--gVideoStarts == 0) gSleepSignal.Close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
 }
 
@@ -495,6 +498,7 @@ bool Window::IsKeyHeld(uint32_t keyCode) {
 void PollWindowMessages(std::vector<WindowMessage>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e, out);
+  gSleepSignal.Poll(out);
 }
 
 bool WaitForEvents(int timeoutMs) {
