@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -56,14 +57,36 @@ TEST_F(ShellTest, WithoutNameThereIsNoWindowButInitAndDoneRun) {
 }
 
 TEST_F(ShellTest, FramesRunUntilOneAsksToCloseThenGeometryIsSaved) {
-  WriteGameIni("name=My Game!\r\nxs=640\r\nys=480\r\nx=-1\r\ny=20\r\n");
-  TheFakeGame().onFrame = [](int frame) { return frame == 5 ? 1 : 0; };
-  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
-  EXPECT_EQ(TheFakeGame().frames, 5);
-  EXPECT_EQ(TheFakeGame().dones, 1);
-  const std::string saved = ProfGame("My_Game_");
-  for (const char* key : {"FullScreen=0", "xs=640", "ys=480", "y=", "x="}) {
-    EXPECT_NE(saved.find(key), std::string::npos) << key << " in\n" << saved;
+  ASSERT_TRUE(platform::StartVideo());
+  int screenW = 0, screenH = 0;
+  platform::GetScreenSize(screenW, screenH);
+  platform::StopVideo();
+  ASSERT_GT(screenW, 640);
+  ASSERT_GT(screenH, 480);
+  const struct {
+    std::string x, y;
+    int savedX, savedY;
+  } cases[] = {
+      // Off the screen on either side: centred (integer halves).
+      {"-1", "20", (screenW - 640) / 2, 20},
+      {std::to_string(screenW), "-5", (screenW - 640) / 2, (screenH - 480) / 2},
+      {"0", std::to_string(screenH), 0, (screenH - 480) / 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("x=" + c.x + " y=" + c.y);
+    ResetAppState();
+    TheFakeGame() = FakeGame();
+    ClearIniCache();
+    // The saved geometry of the run before would win over game.ini.
+    std::remove((std::string(getenv("XDG_DATA_HOME")) + "/My_Game_/profgame.ini").c_str());
+    WriteGameIni("name=My Game!\r\nxs=640\r\nys=480\r\nx=" + c.x + "\r\ny=" + c.y + "\r\n");
+    TheFakeGame().onFrame = [](int frame) { return frame == 5 ? 1 : 0; };
+    EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+    EXPECT_EQ(TheFakeGame().frames, 5);
+    EXPECT_EQ(TheFakeGame().dones, 1);
+    EXPECT_EQ(ProfGame("My_Game_"),
+              "\xEF\xBB\xBF[main]\r\nFullScreen=0\r\nx=" + std::to_string(c.savedX) +
+                  "\r\ny=" + std::to_string(c.savedY) + "\r\nxs=640\r\nys=480\r\n");
   }
 }
 
