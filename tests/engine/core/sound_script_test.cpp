@@ -209,9 +209,8 @@ TEST_F(SoundScriptTest, PlaysOverlapAsCopiesAndAreCollectedAfterTheirEnd) {
   EXPECT_EQ(sndGetVolume({}), 1.0f);
   // sndPlayEx's volume and pan hold after the start.
   const std::vector<std::string> calls = sound_library_fixture::gDevice->Calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "#3 volume " + std::to_string(VolumeCurve(0.5f))),
-            calls.end());
-  EXPECT_EQ(calls.back(), "#3 pan " + std::to_string(PanToDirectSound(-0.5f)));
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "#3 volume -512"), calls.end());
+  EXPECT_EQ(calls.back(), "#3 pan -512");
 
   Pass(3);
   sndCollectFinished();
