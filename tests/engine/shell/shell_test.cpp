@@ -12,8 +12,12 @@
 #include "engine/core/app_input.h"
 #include "engine/core/app_main.h"
 #include "engine/core/app_state.h"
+#include "engine/core/file_manager.h"
 #include "engine/core/folders.h"
 #include "engine/core/ini_cache.h"
+#include "engine/core/localisation.h"
+#include "engine/core/res_manager.h"
+#include "engine/core/singleton.h"
 #include "fake_game.h"
 #include "platform/folders.h"
 #include "platform/input_codes.h"
@@ -88,6 +92,26 @@ TEST_F(ShellTest, FramesRunUntilOneAsksToCloseThenGeometryIsSaved) {
               "\xEF\xBB\xBF[main]\r\nFullScreen=0\r\nx=" + std::to_string(c.savedX) +
                   "\r\ny=" + std::to_string(c.savedY) + "\r\nxs=640\r\nys=480\r\n");
   }
+}
+
+// The file manager is made first (reading the verbosity file), then the
+// localisation and the resource catalogue, all before the game's init.
+TEST_F(ShellTest, ManagersStartInOrderBeforeTheGame) {
+  WriteGameIni("log=0\r\n");
+  DestroyAllSingletons();
+  static std::vector<std::string> made;
+  made.clear();
+  TheFakeGame().onInit = [] {
+    for (int i = 0; i < SingletonCount(); ++i) {
+      cSingletonBase* s = SingletonAt(i);
+      made.push_back(dynamic_cast<cFileManager*>(s)    ? "file manager"
+                     : dynamic_cast<cLocalisation*>(s) ? "localisation"
+                     : dynamic_cast<cResManager*>(s)   ? "catalogue"
+                                                       : "other");
+    }
+  };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(made, (std::vector<std::string>{"file manager", "localisation", "catalogue"}));
 }
 
 TEST_F(ShellTest, PushedEventsReachTheGame) {
