@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     }
   }
+  // The lenient form always converts: strict text as the strict form does,
+  // anything else with at most one character per byte.
+  std::u16string lenient;
+  AppendUTF8ToWideLenient(lenient, text, size);
+  if (lenient.size() > size || (!wide.empty() && lenient != wide)) std::abort();
   UTF8IsValid(text, size);
   std::string narrow;
   WideToUTF8N(narrow, reinterpret_cast<const char16_t*>(data), size & ~size_t{1});

@@ -2,6 +2,7 @@
 // this entry keeps to the contract with the least: the version handshake,
 // graphics and the root window at init, a frame that draws the window tree,
 // input handed to the window tree, and done.
+#include "engine/core/app_input.h"
 #include "engine/core/app_state.h"
 #include "engine/core/app_timer.h"
 #include "engine/core/app_version.h"
@@ -16,11 +17,15 @@
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
+#include "game/game_icon.h"
 #include "game/rules/game_sounds.h"
 
 void GameInit() {
   appQVEngineInit(QVENGINE_VERSION);
   SetEngineOption(0);
+  const std::vector<uint32_t> icon = DrawGameIcon();
+  appRegisterIcon(kGameIconResource, kGameIconSize, kGameIconSize, icon.data());
+  appSetIcon(kGameIconResource, 1);
   grLinkApplicationShell();
   GraphicsShellHooks shell = grShellHooks();
   shell.checkEngineInit = appCheckEngineInitCalled;

@@ -126,10 +126,13 @@ enum KeyCode : uint32_t {
   kKeyOem5 = 0xDC,       // backslash
   kKeyOem6 = 0xDD,       // ]
   kKeyOem7 = 0xDE,       // '
+  kKeyOem102 = 0xE2,     // the key between left Shift and Z of ISO keyboards
 };
 
-// Bits of a key message's lParam.
+// Bits of a key message's lParam. Bits 16-23 hold the key's PC scan code
+// (set 1), whatever the layout.
 inline constexpr uint32_t kKeyRepeatCountMask = 0xFFFF;
+inline constexpr uint32_t kKeyScanCodeShift = 16;
 inline constexpr uint32_t kKeyExtendedBit = 1u << 24;
 inline constexpr uint32_t kKeyAltBit = 1u << 29;
 inline constexpr uint32_t kKeyPreviousStateBit = 1u << 30;  // set on repeats and key ups

@@ -7,31 +7,35 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/folders.h"
 
 namespace platform {
 
-bool InstanceLock::TryAcquire(const std::string& folder, const std::string& instanceId) {
+LockResult InstanceLock::TryAcquire(const std::string& folder, const std::string& instanceId) {
   Release();
   // The id names a file: refuse anything that could leave the folder.
   if (instanceId.empty() || instanceId.find('/') != std::string::npos || instanceId == "." ||
       instanceId == "..") {
-    return false;
+    errno = EINVAL;
+    return LockResult::kFailed;
   }
   CreateFolderTree(folder);
   std::string path = folder;
   if (!path.empty() && path.back() != '/') path += '/';
   path += instanceId + ".lock";
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return LockResult::kFailed;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     close(fd);
-    return false;
+    errno = error;
+    return error == EWOULDBLOCK ? LockResult::kHeldElsewhere : LockResult::kFailed;
   }
   fd_ = fd;
-  return true;
+  return LockResult::kAcquired;
 }
 
 void InstanceLock::Release() {

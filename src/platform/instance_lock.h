@@ -6,6 +6,12 @@
 
 namespace platform {
 
+enum class LockResult {
+  kAcquired,
+  kHeldElsewhere,  // another process holds the lock: another instance runs
+  kFailed,         // the lock file could not be made or opened (errno tells)
+};
+
 class InstanceLock {
  public:
   InstanceLock() = default;
@@ -14,9 +20,10 @@ class InstanceLock {
   ~InstanceLock() { Release(); }
 
   // Takes the lock for `instanceId` (a file "<id>.lock" in `folder`, which is
-  // created when missing). False when another process holds it or the file
-  // cannot be opened.
-  bool TryAcquire(const std::string& folder, const std::string& instanceId);
+  // created when missing). Only kHeldElsewhere means another instance: an id
+  // that is not a plain file name, or a folder that cannot be written, gives
+  // kFailed.
+  LockResult TryAcquire(const std::string& folder, const std::string& instanceId);
   void Release();
   bool Held() const { return fd_ >= 0; }
 

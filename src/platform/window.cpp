@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/input_codes.h"
+#include "platform/sleep_signal.h"
 
 namespace platform {
 namespace {
@@ -14,6 +15,8 @@ SDL_Window* Sdl(void* w) {
 }
 
 int gVideoStarts = 0;
+// The system's sleep and wake, heard while video runs.
+SleepSignal gSleepSignal;
 
 constexpr struct {
   SDL_Keycode sdl;
@@ -56,6 +59,7 @@ constexpr struct {
     {SDLK_SCROLLLOCK, kKeyScroll},
     {SDLK_SEMICOLON, kKeyOem1},
     {SDLK_EQUALS, kKeyOemPlus},
+    {SDLK_PLUS, kKeyOemPlus},
     {SDLK_COMMA, kKeyOemComma},
     {SDLK_MINUS, kKeyOemMinus},
     {SDLK_PERIOD, kKeyOemPeriod},
@@ -67,29 +71,94 @@ constexpr struct {
     {SDLK_QUOTE, kKeyOem7},
 };
 
-// Keys whose messages carry the extended-key bit.
-bool IsExtended(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_RCTRL:
-    case SDLK_RALT:
-    case SDLK_INSERT:
-    case SDLK_DELETE:
-    case SDLK_HOME:
-    case SDLK_END:
-    case SDLK_PAGEUP:
-    case SDLK_PAGEDOWN:
-    case SDLK_LEFT:
-    case SDLK_RIGHT:
-    case SDLK_UP:
-    case SDLK_DOWN:
-    case SDLK_KP_ENTER:
-    case SDLK_KP_DIVIDE:
-    case SDLK_NUMLOCKCLEAR:
-    case SDLK_PRINTSCREEN:
-      return true;
-    default:
-      return false;
+// The PC scan code (set 1) that a key message's lParam carries in bits
+// 16-23, with the extended-key flag of the keys that send an E0 prefix. SDL
+// numbers keys by their USB usage, which the engine's input format does not
+// know.
+struct PcScanCode {
+  uint8_t code;
+  bool extended;
+};
+
+constexpr struct {
+  SDL_Scancode sdl;
+  uint8_t code;
+  bool extended;
+} kScanTable[] = {
+    {SDL_SCANCODE_RETURN, 0x1C, false},       {SDL_SCANCODE_ESCAPE, 0x01, false},
+    {SDL_SCANCODE_BACKSPACE, 0x0E, false},    {SDL_SCANCODE_TAB, 0x0F, false},
+    {SDL_SCANCODE_SPACE, 0x39, false},        {SDL_SCANCODE_MINUS, 0x0C, false},
+    {SDL_SCANCODE_EQUALS, 0x0D, false},       {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false}, {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+    {SDL_SCANCODE_NONUSHASH, 0x2B, false},    {SDL_SCANCODE_SEMICOLON, 0x27, false},
+    {SDL_SCANCODE_APOSTROPHE, 0x28, false},   {SDL_SCANCODE_GRAVE, 0x29, false},
+    {SDL_SCANCODE_COMMA, 0x33, false},        {SDL_SCANCODE_PERIOD, 0x34, false},
+    {SDL_SCANCODE_SLASH, 0x35, false},        {SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A, false},     {SDL_SCANCODE_F11, 0x57, false},
+    {SDL_SCANCODE_F12, 0x58, false},          {SDL_SCANCODE_PRINTSCREEN, 0x37, true},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46, false},   {SDL_SCANCODE_PAUSE, 0x45, false},
+    {SDL_SCANCODE_INSERT, 0x52, true},        {SDL_SCANCODE_HOME, 0x47, true},
+    {SDL_SCANCODE_PAGEUP, 0x49, true},        {SDL_SCANCODE_DELETE, 0x53, true},
+    {SDL_SCANCODE_END, 0x4F, true},           {SDL_SCANCODE_PAGEDOWN, 0x51, true},
+    {SDL_SCANCODE_RIGHT, 0x4D, true},         {SDL_SCANCODE_LEFT, 0x4B, true},
+    {SDL_SCANCODE_DOWN, 0x50, true},          {SDL_SCANCODE_UP, 0x48, true},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, true},  {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},  {SDL_SCANCODE_KP_MINUS, 0x4A, false},
+    {SDL_SCANCODE_KP_PLUS, 0x4E, false},      {SDL_SCANCODE_KP_ENTER, 0x1C, true},
+    {SDL_SCANCODE_KP_1, 0x4F, false},         {SDL_SCANCODE_KP_2, 0x50, false},
+    {SDL_SCANCODE_KP_3, 0x51, false},         {SDL_SCANCODE_KP_4, 0x4B, false},
+    {SDL_SCANCODE_KP_5, 0x4C, false},         {SDL_SCANCODE_KP_6, 0x4D, false},
+    {SDL_SCANCODE_KP_7, 0x47, false},         {SDL_SCANCODE_KP_8, 0x48, false},
+    {SDL_SCANCODE_KP_9, 0x49, false},         {SDL_SCANCODE_KP_0, 0x52, false},
+    {SDL_SCANCODE_KP_PERIOD, 0x53, false},    {SDL_SCANCODE_APPLICATION, 0x5D, true},
+    {SDL_SCANCODE_LCTRL, 0x1D, false},        {SDL_SCANCODE_LSHIFT, 0x2A, false},
+    {SDL_SCANCODE_LALT, 0x38, false},         {SDL_SCANCODE_LGUI, 0x5B, true},
+    {SDL_SCANCODE_RCTRL, 0x1D, true},         {SDL_SCANCODE_RSHIFT, 0x36, false},
+    {SDL_SCANCODE_RALT, 0x38, true},          {SDL_SCANCODE_RGUI, 0x5C, true},
+};
+
+PcScanCode PcScanCodeOf(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) {
+    return {static_cast<uint8_t>(0x02 + (sc - SDL_SCANCODE_1)), false};
   }
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
+    return {static_cast<uint8_t>(0x3B + (sc - SDL_SCANCODE_F1)), false};
+  }
+  // Letters in A to Z order.
+  static constexpr uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                           0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                           0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {kLetters[sc - SDL_SCANCODE_A], false};
+  for (const auto& entry : kScanTable) {
+    if (entry.sdl == sc) return {entry.code, entry.extended};
+  }
+  return {0, false};
+}
+
+// The key code of a key by its position, for keys whose character on the
+// user's layout has no key code of its own (the digit row of AZERTY, the
+// punctuation of most layouts, letters of non-Latin ones): the key code of the
+// key at that place on a US keyboard.
+constexpr struct {
+  SDL_Scancode sdl;
+  uint32_t key;
+} kPositionTable[] = {
+    {SDL_SCANCODE_MINUS, kKeyOemMinus},       {SDL_SCANCODE_EQUALS, kKeyOemPlus},
+    {SDL_SCANCODE_LEFTBRACKET, kKeyOem4},     {SDL_SCANCODE_RIGHTBRACKET, kKeyOem6},
+    {SDL_SCANCODE_BACKSLASH, kKeyOem5},       {SDL_SCANCODE_NONUSHASH, kKeyOem5},
+    {SDL_SCANCODE_SEMICOLON, kKeyOem1},       {SDL_SCANCODE_APOSTROPHE, kKeyOem7},
+    {SDL_SCANCODE_GRAVE, kKeyOem3},           {SDL_SCANCODE_COMMA, kKeyOemComma},
+    {SDL_SCANCODE_PERIOD, kKeyOemPeriod},     {SDL_SCANCODE_SLASH, kKeyOem2},
+    {SDL_SCANCODE_NONUSBACKSLASH, kKeyOem102}};
+
+uint32_t KeyCodeByPosition(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+    return static_cast<uint32_t>(sc - SDL_SCANCODE_A) + kKeyA;
+  }
+  for (const auto& entry : kPositionTable) {
+    if (entry.sdl == sc) return entry.key;
+  }
+  return 0;
 }
 
 uint32_t HeldFlags() {
@@ -127,8 +196,9 @@ void AppendKey(const SDL_KeyboardEvent& e, std::vector<WindowMessage>& out) {
   if (!key) return;
   const bool down = e.type == SDL_KEYDOWN;
   const bool alt = (e.keysym.mod & KMOD_ALT) != 0 || key == kKeyMenu;
-  uint32_t lParam = 1u | (static_cast<uint32_t>(e.keysym.scancode & 0xFF) << 16);
-  if (IsExtended(e.keysym.sym)) lParam |= kKeyExtendedBit;
+  const PcScanCode scan = PcScanCodeOf(e.keysym.scancode);
+  uint32_t lParam = 1u | (static_cast<uint32_t>(scan.code) << 16);
+  if (scan.extended) lParam |= kKeyExtendedBit;
   if ((e.keysym.mod & KMOD_ALT) != 0) lParam |= kKeyAltBit;
   if (!down || e.repeat) lParam |= kKeyPreviousStateBit;
   if (!down) lParam |= kKeyTransitionBit;
@@ -285,13 +355,13 @@ void Translate(const SDL_Event& e, std::vector<WindowMessage>& out) {
 
 bool StartVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) return false;
-  ++gVideoStarts;
+  if (++gVideoStarts == 1) gSleepSignal.Open();
   return true;
 }
 
 void StopVideo() {
   if (gVideoStarts <= 0) return;
-  --gVideoStarts;
+  if (--gVideoStarts == 0) gSleepSignal.Close();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
 }
 
@@ -306,8 +376,16 @@ void GetScreenSize(int& width, int& height) {
 }
 
 uint32_t KeyCodeFromSdl(int32_t sdlKeycode, int32_t sdlScancode) {
+  const auto scancode = static_cast<SDL_Scancode>(sdlScancode);
   if (sdlKeycode >= 'a' && sdlKeycode <= 'z')
     return static_cast<uint32_t>(sdlKeycode - 'a') + kKeyA;
+  // The digit row gives digits on every layout, also where its keys type
+  // other characters unshifted (AZERTY: "&", e acute, "'", "-" and more).
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
+    return scancode == SDL_SCANCODE_0
+               ? kKey0
+               : static_cast<uint32_t>(scancode - SDL_SCANCODE_1) + kKey0 + 1;
+  }
   if (sdlKeycode >= '0' && sdlKeycode <= '9')
     return static_cast<uint32_t>(sdlKeycode - '0') + kKey0;
   if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12) {
@@ -320,11 +398,7 @@ uint32_t KeyCodeFromSdl(int32_t sdlKeycode, int32_t sdlScancode) {
   for (const auto& entry : kKeyTable) {
     if (entry.sdl == sdlKeycode) return entry.key;
   }
-  // Letters and digits of other keyboard layouts: the key's position decides.
-  if (sdlScancode >= SDL_SCANCODE_A && sdlScancode <= SDL_SCANCODE_Z) {
-    return static_cast<uint32_t>(sdlScancode - SDL_SCANCODE_A) + kKeyA;
-  }
-  return 0;
+  return KeyCodeByPosition(scancode);
 }
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
@@ -345,15 +419,30 @@ Window::~Window() {
 }
 
 void Window::Show() {
+  minimizeRequested_ = false;
   SDL_ShowWindow(Sdl(window_));
 }
 void Window::Minimize() {
+  minimizeRequested_ = true;
   SDL_MinimizeWindow(Sdl(window_));
 }
 
 void Window::RestoreAndRaise() {
+  minimizeRequested_ = false;
   SDL_RestoreWindow(Sdl(window_));
   SDL_RaiseWindow(Sdl(window_));
+}
+
+bool Window::SetIcon(const uint32_t* argb, int width, int height) {
+  if (!argb || width <= 0 || height <= 0) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_SetWindowIcon(Sdl(window_), surface);
+  SDL_FreeSurface(surface);
+  iconWidth_ = width;
+  iconHeight_ = height;
+  return true;
 }
 
 void Window::SetFullScreen(bool fullScreen) {
@@ -409,6 +498,7 @@ bool Window::IsKeyHeld(uint32_t keyCode) {
 void PollWindowMessages(std::vector<WindowMessage>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e, out);
+  gSleepSignal.Poll(out);
 }
 
 bool WaitForEvents(int timeoutMs) {
@@ -429,11 +519,26 @@ void InhibitScreenSaver(bool inhibit) {
   }
 }
 
-bool OpenUrl(const std::string& url) {
-  const bool allowed =
-      url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-  if (!allowed) return false;
+namespace {
+bool DesktopOpenUrl(const std::string& url) {
   return SDL_OpenURL(url.c_str()) == 0;
+}
+UrlOpener gUrlOpener = DesktopOpenUrl;
+}  // namespace
+
+bool IsOpenableUrl(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ||
+         url.rfind("mailto:", 0) == 0;
+}
+
+bool OpenUrl(const std::string& url) {
+  return IsOpenableUrl(url) && gUrlOpener(url);
+}
+
+UrlOpener SetUrlOpener(UrlOpener opener) {
+  const UrlOpener old = gUrlOpener;
+  gUrlOpener = opener ? opener : DesktopOpenUrl;
+  return old;
 }
 
 }  // namespace platform

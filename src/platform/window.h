@@ -41,6 +41,17 @@ class Window {
   void Minimize();
   // Restores a minimised window, raises it and gives it the focus.
   void RestoreAndRaise();
+  // Whether the program asked to minimise the window since it last showed or
+  // raised it (the window manager may not have done it yet, or at all).
+  bool MinimizeRequested() const { return minimizeRequested_; }
+  // The window's icon: `argb` holds width x height pixels, 0xAARRGGBB, row
+  // by row. False when it could not be set.
+  bool SetIcon(const uint32_t* argb, int width, int height);
+  // Size of the icon last set; 0 x 0 before any.
+  void GetIconSize(int& width, int& height) const {
+    width = iconWidth_;
+    height = iconHeight_;
+  }
   void SetFullScreen(bool fullScreen);
   void SetTitle(const std::string& title);
 
@@ -61,6 +72,8 @@ class Window {
   Window() = default;
   void* window_ = nullptr;  // SDL_Window*
   uint32_t id_ = 0;
+  bool minimizeRequested_ = false;
+  int iconWidth_ = 0, iconHeight_ = 0;
 };
 
 // Takes every pending event and appends the window messages it makes.
@@ -77,9 +90,15 @@ uint32_t KeyCodeFromSdl(int32_t sdlKeycode, int32_t sdlScancode);
 // Keeps the screen saver and display sleep off while `inhibit` is true.
 void InhibitScreenSaver(bool inhibit);
 
-// Opens a link with the desktop's opener (no shell involved). Only http,
-// https and mailto links are opened; false for anything else.
+// Whether OpenUrl takes the link: http, https and mailto links only.
+bool IsOpenableUrl(const std::string& url);
+// Opens a link with the desktop's opener (no shell involved); false for a
+// link IsOpenableUrl refuses.
 bool OpenUrl(const std::string& url);
+// What OpenUrl hands a link to (tests put their own in, so that no browser
+// starts). Null restores the desktop's opener; the old one is returned.
+using UrlOpener = bool (*)(const std::string& url);
+UrlOpener SetUrlOpener(UrlOpener opener);
 
 }  // namespace platform
 

@@ -12,12 +12,20 @@ namespace {
 
 constexpr const char* kId = "3f0c9e21-5a7d-4b18-9c62-d04e7a1b85f3";
 
-// Exit code of a child process that tries to take the lock: 0 taken, 1 not.
+// Exit code of a child process that tries to take the lock: 0 taken, 1 held
+// by another process, 2 failed.
 int TryInOtherProcess(const std::string& folder) {
   const pid_t pid = fork();
   if (pid == 0) {
     platform::InstanceLock lock;
-    _exit(lock.TryAcquire(folder, kId) ? 0 : 1);
+    switch (lock.TryAcquire(folder, kId)) {
+      case platform::LockResult::kAcquired:
+        _exit(0);
+      case platform::LockResult::kHeldElsewhere:
+        _exit(1);
+      default:
+        _exit(2);
+    }
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -28,7 +36,7 @@ TEST(InstanceLock, SecondProcessIsRefusedWhileFirstHoldsIt) {
   const std::string folder = testing_support::MakeTempFolder("lock") + "/sub";
   {
     platform::InstanceLock lock;
-    ASSERT_TRUE(lock.TryAcquire(folder, kId));
+    ASSERT_EQ(lock.TryAcquire(folder, kId), platform::LockResult::kAcquired);
     EXPECT_EQ(TryInOtherProcess(folder), 1);
   }
   EXPECT_EQ(TryInOtherProcess(folder), 0);  // released with the first holder
@@ -39,20 +47,24 @@ TEST(InstanceLock, LockDiesWithItsProcess) {
   const pid_t holder = fork();
   if (holder == 0) {
     platform::InstanceLock lock;
-    if (!lock.TryAcquire(folder, kId)) _exit(1);
+    if (lock.TryAcquire(folder, kId) != platform::LockResult::kAcquired) _exit(1);
     raise(SIGKILL);  // ends without releasing
   }
   int status = 0;
   waitpid(holder, &status, 0);
   platform::InstanceLock lock;
-  EXPECT_TRUE(lock.TryAcquire(folder, kId));
+  EXPECT_EQ(lock.TryAcquire(folder, kId), platform::LockResult::kAcquired);
 }
 
-TEST(InstanceLock, RefusesIdsThatAreNotPlainNames) {
+// Failures are not another instance: only a lock held elsewhere is.
+TEST(InstanceLock, FailuresAreToldApartFromAnotherHolder) {
   const std::string folder = testing_support::MakeTempFolder("lock");
+  testing_support::WriteFile(folder + "/file", "");
   platform::InstanceLock lock;
-  EXPECT_FALSE(lock.TryAcquire(folder, ""));
-  EXPECT_FALSE(lock.TryAcquire(folder, "../escape"));
+  EXPECT_EQ(lock.TryAcquire(folder, ""), platform::LockResult::kFailed);
+  EXPECT_EQ(lock.TryAcquire(folder, "../escape"), platform::LockResult::kFailed);
+  // A folder that cannot be made (a file stands in its path), root or not.
+  EXPECT_EQ(lock.TryAcquire(folder + "/file/cache", kId), platform::LockResult::kFailed);
   EXPECT_FALSE(lock.Held());
 }
 

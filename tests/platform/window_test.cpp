@@ -95,6 +95,51 @@ TEST_F(WindowTest, KeyEventsBecomeKeyMessages) {
   }
 }
 
+// Every layout gives the digit row and the punctuation keys a key message:
+// keys whose character has no key code of its own fall back to the key code
+// of their place on a US keyboard. lParam carries the PC scan code.
+TEST_F(WindowTest, KeysOfOtherLayoutsAndTheirScanCodes) {
+  const struct {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    uint32_t key;
+    uint32_t scan;
+    bool extended;
+  } cases[] = {
+      {"US a", SDLK_a, SDL_SCANCODE_A, kKeyA, 0x1E, false},
+      {"US 1", SDLK_1, SDL_SCANCODE_1, kKey0 + 1, 0x02, false},
+      {"AZERTY 1 (&)", SDLK_AMPERSAND, SDL_SCANCODE_1, kKey0 + 1, 0x02, false},
+      {"AZERTY 2 (e acute)", 0xE9, SDL_SCANCODE_2, kKey0 + 2, 0x03, false},
+      {"AZERTY 4 (')", SDLK_QUOTE, SDL_SCANCODE_4, kKey0 + 4, 0x05, false},
+      {"AZERTY 6 (-)", SDLK_MINUS, SDL_SCANCODE_6, kKey0 + 6, 0x07, false},
+      {"AZERTY 0 (a grave)", 0xE0, SDL_SCANCODE_0, kKey0, 0x0B, false},
+      {"AZERTY a on the Q place", SDLK_a, SDL_SCANCODE_Q, kKeyA, 0x10, false},
+      {"AZERTY , on the M place", SDLK_COMMA, SDL_SCANCODE_M, kKeyOemComma, 0x32, false},
+      {"AZERTY u grave", 0xF9, SDL_SCANCODE_APOSTROPHE, kKeyOem7, 0x28, false},
+      {"AZERTY ^ (dead key)", SDLK_CARET, SDL_SCANCODE_LEFTBRACKET, kKeyOem4, 0x1A, false},
+      {"German sharp s", 0xDF, SDL_SCANCODE_MINUS, kKeyOemMinus, 0x0C, false},
+      {"German +", SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET, kKeyOemPlus, 0x1B, false},
+      {"German <", SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, kKeyOem102, 0x56, false},
+      {"German #", SDLK_HASH, SDL_SCANCODE_NONUSHASH, kKeyOem5, 0x2B, false},
+      {"Russian zhe", 0x436, SDL_SCANCODE_SEMICOLON, kKeyOem1, 0x27, false},
+      {"Russian ef", 0x444, SDL_SCANCODE_A, kKeyA, 0x1E, false},
+      {"left arrow", SDLK_LEFT, SDL_SCANCODE_LEFT, kKeyLeft, 0x4B, true},
+      {"keypad 4", SDLK_KP_4, SDL_SCANCODE_KP_4, kKeyNumpad0 + 4, 0x4B, false},
+      {"right Ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, kKeyControl, 0x1D, true},
+      {"F12", SDLK_F12, SDL_SCANCODE_F12, kKeyF1 + 11, 0x58, false},
+  };
+  for (const auto& c : cases) {
+    const auto out = Translate(Key(SDL_KEYDOWN, c.sym, c.scancode));
+    ASSERT_FALSE(out.empty()) << c.what;
+    EXPECT_EQ(out[0].message, kWmKeyDown) << c.what;
+    EXPECT_EQ(out[0].wParam, c.key) << c.what;
+    const auto lParam = static_cast<uint32_t>(out[0].lParam);
+    EXPECT_EQ((lParam >> kKeyScanCodeShift) & 0xFF, c.scan) << c.what;
+    EXPECT_EQ((lParam & kKeyExtendedBit) != 0, c.extended) << c.what;
+  }
+}
+
 TEST_F(WindowTest, TextBecomesUtf16Characters) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;

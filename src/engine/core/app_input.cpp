@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <list>
+#include <map>
+#include <vector>
 
 #include "engine/core/app_state.h"
 #include "engine/core/shell_services.h"
@@ -20,11 +22,17 @@ struct SimulatedTouch {
   bool primary;
 };
 
+struct IconImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+};
+
 struct InputState {
   char typed[32] = {};                // the last 31 characters, oldest first, then a 0
   std::list<SimulatedTouch> touches;  // newest first
   int32_t nextTouchNumber = 1;
   bool (*isKeyHeld)(uint32_t) = &Window::IsKeyHeld;
+  std::map<int, IconImage> icons;  // by the handle appSetIcon takes
 };
 
 InputState& Input() {
@@ -302,9 +310,24 @@ void appLoadCursor(const char* file) {
   if (file) gApp().cursorFile.assign(file, strnlen(file, 1023));
 }
 
+void appRegisterIcon(int icon, int width, int height, const uint32_t* argb) {
+  if (!icon || !argb || width <= 0 || height <= 0) return;
+  IconImage& image = Input().icons[icon];
+  image.width = width;
+  image.height = height;
+  image.argb.assign(argb, argb + static_cast<size_t>(width) * static_cast<size_t>(height));
+}
+
 void appSetIcon(int icon, int which) {
   if (!icon) return;
-  (which == 1 ? gApp().bigIcon : gApp().smallIcon) = icon;
+  AppState& app = gApp();
+  (which == 1 ? app.bigIcon : app.smallIcon) = icon;
+  // The window has one icon: the big one, else the small one.
+  const int shown = app.bigIcon ? app.bigIcon : app.smallIcon;
+  const auto image = Input().icons.find(shown);
+  if (app.window && image != Input().icons.end()) {
+    app.window->SetIcon(image->second.argb.data(), image->second.width, image->second.height);
+  }
 }
 
 // ---- the window procedure ----

@@ -45,4 +45,10 @@ void appShowSystemCursor(bool show);
 void appUpdateCursorInClient(bool inClient);
 void appLoadCursor(const char* file);
 void appSetCursor(int cursor);
+// The program's icon images by the handle the game passes to appSetIcon (its
+// icon resource number): width x height pixels, 0xAARRGGBB, row by row.
+void appRegisterIcon(int icon, int width, int height, const uint32_t* argb);
+// which 1: the big icon, 0: the small one; icon 0 does nothing. The icon is
+// remembered and shown on the window when it exists (a window has one icon
+// here: the big one, else the small one).
 void appSetIcon(int icon, int which);

@@ -1,5 +1,7 @@
 #include "engine/core/app_main.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "engine/core/app_input.h"
@@ -51,13 +53,23 @@ int SettingInt(const char* section, const char* key) {
 bool appCheckSingleInstance(const char* instanceId) {
   if (!instanceId) return false;
   AppState& app = gApp();
-  if (app.instanceLock.TryAcquire(platform::LocalAppDataFolder(), instanceId)) {
-    gRaiseChannel.Listen(instanceId);
-    return false;
+  const std::string folder = platform::LocalAppDataFolder();
+  switch (app.instanceLock.TryAcquire(folder, instanceId)) {
+    case platform::LockResult::kHeldElsewhere:
+      // Another instance runs: bring its window forward and end.
+      platform::RaiseChannel::SendRequest(instanceId);
+      return true;
+    case platform::LockResult::kFailed:
+      // Not a sign of another instance: a folder that cannot be written must
+      // not keep the game from starting.
+      LogAndDebugOutPrintf("Single-instance lock not taken in %s (%s); running without it",
+                           folder.c_str(), std::strerror(errno));
+      break;
+    case platform::LockResult::kAcquired:
+      break;
   }
-  // Another instance holds the lock: bring its window forward and end.
-  platform::RaiseChannel::SendRequest(instanceId);
-  return true;
+  gRaiseChannel.Listen(instanceId);
+  return false;
 }
 
 void appStartSubsystems() {
@@ -223,8 +235,13 @@ void appShutdown() {
 
 void appShellOpen(const char* target) {
   if (!target || !target[0]) return;
+  // A link that will not be opened leaves the window as it is.
+  if (!platform::IsOpenableUrl(target)) {
+    LogPrintf("Not opened (only web and mail links are): %s", target);
+    return;
+  }
   if (gApp().window) gApp().window->Minimize();
-  if (!platform::OpenUrl(target)) LogPrintf("Not opened (only web and mail links are): %s", target);
+  if (!platform::OpenUrl(target)) LogPrintf("The desktop could not open the link: %s", target);
 }
 
 int appWinMain(void*, void*, const char*, int, const char* instanceId) {

@@ -21,5 +21,6 @@ void appMainLoop(AppFrameCallback frameCallback);
 void appPumpGameMessage();
 void appStopSubsystems();
 void appShutdown();
-// Minimises the window, then opens the link (web and mail links only).
+// Minimises the window, then opens the link. Only web and mail links are
+// opened; any other target is logged and leaves the window as it is.
 void appShellOpen(const char* target);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/utf.h"
 
 namespace {
@@ -127,28 +128,40 @@ S WithoutLineBreaks(S text) {
   return text;
 }
 
-// The section a setter writes, made when missing; null when the key name is
-// empty or there is no file.
+// The section a setter writes, made when missing; null when the names would
+// not read back from the saved file or there is no file.
 gIniSection* SectionToSet(gINI*& ini, const char* file, const char* section, const char* key) {
-  if (!key || !*key) return nullptr;
+  const std::string_view sectionName(section ? section : "");
+  const std::string_view keyName(key ? key : "");
+  if (!IniSectionNameReadsBack(sectionName) || !IniKeyNameReadsBack(keyName)) {
+    const std::string where = std::string(file ? file : "") + " [" + std::string(sectionName) +
+                              "] " + std::string(keyName);
+    LogAndDebugOutPrintf("Ini value not set: the name would not read back (%s)", where.c_str());
+    return nullptr;
+  }
   ini = GetOrLoadIni(file);
   if (!ini) return nullptr;
-  const std::string sectionName = WithoutLineBreaks(std::string(section ? section : ""));
   gIniSection* s = ini->FindSection(sectionName);
   if (!s) s = ini->AddSection(sectionName);
   ini->SetModified();
   return s;
 }
 
-size_t SaveOrNote(gINI& ini) {
+// Saves the file now, or notes it for the end of the open batch. A file that
+// was not read to its end is refused at once, batch or not: its save could
+// only fail. True when the file is saved (or will be); `written` gets the
+// bytes of a save made now.
+bool SaveOrNote(gINI& ini, size_t* written = nullptr) {
   IniCacheState& s = State();
-  if (s.batchDepth > 0) {
+  if (s.batchDepth > 0 && !ini.IsIncomplete()) {
     if (std::find(s.pendingSaves.begin(), s.pendingSaves.end(), &ini) == s.pendingSaves.end()) {
       s.pendingSaves.push_back(&ini);
     }
-    return 0;
+    return true;
   }
-  return ini.Save(true);
+  const size_t bytes = ini.Save(true);
+  if (written) *written = bytes;
+  return bytes > 0;
 }
 
 }  // namespace
@@ -235,24 +248,22 @@ size_t GetIniSectionNames(const char* file, char* buffer, size_t capacity) {
   return pos;
 }
 
-size_t SetIniString(const char* file, const char* section, const char* key, const char* value,
-                    bool save) {
+bool SetIniString(const char* file, const char* section, const char* key, const char* value,
+                  bool save) {
   gINI* ini = nullptr;
   gIniSection* s = SectionToSet(ini, file, section, key);
-  if (!s) return 0;
-  s->SetValue(WithoutLineBreaks(std::string(key)),
-              WithoutLineBreaks(std::string(value ? value : "")));
-  return save ? SaveOrNote(*ini) : 0;
+  if (!s) return false;
+  s->SetValue(key, WithoutLineBreaks(std::string(value ? value : "")));
+  return !save || SaveOrNote(*ini);
 }
 
-size_t SetIniWString(const char* file, const char* section, const char* key, const char16_t* value,
-                     bool save) {
+bool SetIniWString(const char* file, const char* section, const char* key, const char16_t* value,
+                   bool save) {
   gINI* ini = nullptr;
   gIniSection* s = SectionToSet(ini, file, section, key);
-  if (!s) return 0;
-  s->SetValueW(WithoutLineBreaks(std::string(key)),
-               WithoutLineBreaks(std::u16string(value ? value : u"")));
-  return save ? SaveOrNote(*ini) : 0;
+  if (!s) return false;
+  s->SetValueW(key, WithoutLineBreaks(std::u16string(value ? value : u"")));
+  return !save || SaveOrNote(*ini);
 }
 
 void FormatIniInt(int value, char (&buffer)[128]) {
@@ -266,13 +277,13 @@ void FormatIniFloat(float value, char (&buffer)[128]) {
        .ptr = 0;
 }
 
-size_t SetIniInt(const char* file, const char* section, const char* key, int value, bool save) {
+bool SetIniInt(const char* file, const char* section, const char* key, int value, bool save) {
   char text[128];
   FormatIniInt(value, text);
   return SetIniString(file, section, key, text, save);
 }
 
-size_t SetIniFloat(const char* file, const char* section, const char* key, float value, bool save) {
+bool SetIniFloat(const char* file, const char* section, const char* key, float value, bool save) {
   char text[128];
   FormatIniFloat(value, text);
   return SetIniString(file, section, key, text, save);
@@ -282,7 +293,9 @@ size_t RemoveIniSection(const char* file, const char* section) {
   gINI* ini = GetOrLoadIni(file);
   if (!ini) return 0;
   ini->RemoveSection(section);
-  return SaveOrNote(*ini);
+  size_t written = 0;
+  SaveOrNote(*ini, &written);
+  return written;
 }
 
 size_t SaveIni(gINI* ini) {

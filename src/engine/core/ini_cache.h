@@ -44,20 +44,26 @@ const char16_t* GetIniText(const char* file, const char* section, const char* ke
 size_t GetIniSectionNames(const char* file, char* buffer, size_t capacity);
 
 // Setters create the section when missing and mark the file modified. CR and
-// LF inside names and values become blanks (they would start new lines, that
-// is new keys or sections, in the saved file). An empty key name is refused.
-// With `save` the file is saved at once (see IniSaveBatch) and the bytes
-// written are returned; otherwise 0.
-size_t SetIniString(const char* file, const char* section, const char* key, const char* value,
-                    bool save);
-size_t SetIniWString(const char* file, const char* section, const char* key, const char16_t* value,
-                     bool save);
+// LF inside values become blanks (they would start new lines, that is new keys
+// or sections, in the saved file). A section or key name that would not read
+// back from the saved file (see IniSectionNameReadsBack, IniKeyNameReadsBack)
+// is refused with a log line. With `save` the file is saved at once (see
+// IniSaveBatch). True when the value was stored and, when a save was asked,
+// saved (or noted by an open batch); false when it was refused or the save
+// failed (the value then stays in the cache, the file modified).
+bool SetIniString(const char* file, const char* section, const char* key, const char* value,
+                  bool save);
+bool SetIniWString(const char* file, const char* section, const char* key, const char16_t* value,
+                   bool save);
 // "%d" and "%f" (six decimals), never in the user's locale.
-size_t SetIniInt(const char* file, const char* section, const char* key, int value, bool save);
-size_t SetIniFloat(const char* file, const char* section, const char* key, float value, bool save);
-// Removes the section and saves the file at once.
+bool SetIniInt(const char* file, const char* section, const char* key, int value, bool save);
+bool SetIniFloat(const char* file, const char* section, const char* key, float value, bool save);
+// Removes the section and saves the file at once. The bytes written; 0 when
+// the save failed.
 size_t RemoveIniSection(const char* file, const char* section);
-// Writes the file whether or not it is modified.
+// Writes the file whether or not it is modified. The bytes written; 0 when
+// it could not be saved (a file that was not read to its end is never saved
+// over, see gINI::IsIncomplete).
 size_t SaveIni(gINI* ini);
 size_t SaveIniIfLoaded(const char* file);
 

@@ -51,14 +51,52 @@ void ReportKeyWithoutValue(std::string_view, const char16_t*) {
   VerbosePrintf(4, "Warning (gIniKey): Key wihout a value (QV)!\n");
 }
 
+bool HasBlankOrEquals(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return (ClassOf(c) & (kBlank | kEquals)) != 0; });
+}
+
 }  // namespace
+
+bool IniSectionNameReadsBack(std::string_view name) {
+  return !HasBlankOrEquals(name) && name.find(']') == std::string_view::npos;
+}
+
+bool IniKeyNameReadsBack(std::string_view name) {
+  return !name.empty() && name[0] != '[' && name[0] != ';' && !HasBlankOrEquals(name);
+}
+
+std::string EncodeIniName(std::string_view name) {
+  // What would not read back at position i of a section name or a key's head.
+  const auto unreadable = [name](size_t i) {
+    const char c = name[i];
+    return (ClassOf(c) & (kBlank | kEquals)) != 0 || c == ']' || (i == 0 && (c == '[' || c == ';'));
+  };
+  size_t i = 0;
+  while (i < name.size() && !unreadable(i)) ++i;
+  if (i == name.size()) return std::string(name);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size() + 8);
+  for (i = 0; i < name.size(); ++i) {
+    if (unreadable(i) || name[i] == '%') {
+      const auto byte = static_cast<unsigned char>(name[i]);
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
 
 // ---------------------------------------------------------------------------
 // gIniKey
 
 std::u16string gIniKey::GetValueW() const {
   std::u16string out;
-  UTF8ToWideN(out, value_, valueSize_);
+  AppendUTF8ToWideLenient(out, value_, valueSize_);
   return out;
 }
 
@@ -406,12 +444,13 @@ std::string gINI::Serialize() const {
 size_t gINI::Save(bool force) {
   if (!modified_ && !force) return 0;
   if (incomplete_) {
-    LogPrintf("Ini file %s was not read to its end; it is not saved over", fileName_.c_str());
+    LogAndDebugOutPrintf("Ini file %s was not read to its end; it is not saved over",
+                         fileName_.c_str());
     return 0;
   }
   const std::string bytes = Serialize();
   if (!SaveIniFileBytes(fileName_, bytes)) {
-    LogPrintf("Cannot save ini file %s", fileName_.c_str());
+    LogAndDebugOutPrintf("Cannot save ini file %s", fileName_.c_str());
     return 0;
   }
   modified_ = false;

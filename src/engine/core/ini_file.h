@@ -29,6 +29,20 @@
 
 inline constexpr const char* kIniDefaultSection = "qvengine_default_section";
 
+// Whether a name that Save writes reads back as the same name. A section name
+// must hold no blank, "=" or "]" (the header would end or be cut there); an
+// empty one stands for the default section. A key name must not be empty,
+// hold a blank or "=", or begin with "[" (a header) or ";" (a comment).
+bool IniSectionNameReadsBack(std::string_view name);
+bool IniKeyNameReadsBack(std::string_view name);
+// A name made of user input (a player's name), stored so that it reads back
+// as a section name and at the head of a key name. A name without a blank,
+// "=" or "]" that does not begin with "[" or ";" is kept as it is, so that
+// names already in files still match; in any other name those characters and
+// "%" become "%" and two upper-case hexadecimal digits ("John Smith" is
+// "John%20Smith").
+std::string EncodeIniName(std::string_view name);
+
 class gINI;
 
 // A key of a section. Its texts live in the file's arena; a pointer or
@@ -39,7 +53,8 @@ class gIniKey {
   // The value as UTF-8. Values set or read as UTF-16 are kept in their UTF-8
   // form (a lone surrogate, which has none, as U+FFFD).
   std::string_view GetValue() const { return {value_, valueSize_}; }
-  // The value as UTF-16; empty when the UTF-8 text is not valid.
+  // The value as UTF-16; bytes that are not strict UTF-8 (files without a
+  // signature may hold five-byte forms or encoded surrogates) become U+FFFD.
   std::u16string GetValueW() const;
   // "name=value" and CR LF.
   void Write(std::string& out) const;

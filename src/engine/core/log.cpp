@@ -114,6 +114,16 @@ void DebugOutPrintf(const char* format, ...) {
   platform::DebugOutput(line);
 }
 
+void LogAndDebugOutPrintf(const char* format, ...) {
+  char text[998];
+  va_list args;
+  va_start(args, format);
+  FormatTextV(text, sizeof text, format, args);
+  va_end(args);
+  LogPrintf("%s", text);
+  DebugOutPrintf("%s", text);
+}
+
 int GetVerboseLevel() {
   return State().verboseLevel;
 }

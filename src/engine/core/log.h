@@ -29,6 +29,9 @@ void SetLogClock(LogClock clock);
 // Formats the text (at most 997 characters; longer output is cut), appends
 // CR LF and sends the line to the debugger output.
 void DebugOutPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The line in gerr.log and on the debugger output: for trouble that must
+// leave a word while logging is off (data that cannot be saved).
+void LogAndDebugOutPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats a debug line exactly as DebugOutPrintf sends it; returns its length.
 size_t FormatDebugLine(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

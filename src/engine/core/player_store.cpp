@@ -15,7 +15,8 @@
 namespace {
 
 struct PlayerState {
-  std::string current;
+  std::string current;  // the real name
+  std::string section;  // its section name in profile.ini
   std::optional<std::string> qvEngineIni;
 };
 
@@ -37,8 +38,14 @@ const char* Scores() {
 
 // The stored value, or null when it is missing.
 const char* PlayerValue(const char* prefix, const char* name) {
-  return GetIniString(Profile(), State().current.c_str(), PlayerValueKey(prefix, name).c_str(),
+  return GetIniString(Profile(), State().section.c_str(), PlayerValueKey(prefix, name).c_str(),
                       nullptr);
+}
+
+template <class Setter, class Value>
+bool SetPlayerValue(Setter set, const char* prefix, const char* name, Value value, bool save) {
+  if (!HasPlayer()) return false;
+  return set(Profile(), State().section.c_str(), PlayerValueKey(prefix, name).c_str(), value, save);
 }
 
 // A decimal float as the C library reads it (leading blanks, sign, digits,
@@ -60,24 +67,28 @@ std::string PlayerValueKey(const char* prefix, const char* name) {
   key += '_';
   key += name ? name : "";
   if (key.size() > 255) key.resize(255);
-  return key;
+  return EncodeIniName(key);
 }
 
 bool SetCurrentPlayer(const char* name) {
   if (!name || !*name) return false;
   State().current = name;
-  SetPlayerString("main", "name", name, true);
-  return true;
+  State().section = EncodeIniName(name);
+  return SetPlayerString("main", "name", name, true);
 }
 
 const std::string& GetCurrentPlayer() {
   return State().current;
 }
 
-void DeletePlayer(const char* name) {
-  if (!name || !*name) return;
-  RemoveIniSection(Profile(), name);
-  if (CompareNoCase(State().current.c_str(), name) == 0) State().current.clear();
+bool DeletePlayer(const char* name) {
+  if (!name || !*name) return true;
+  const bool saved = RemoveIniSection(Profile(), EncodeIniName(name).c_str()) > 0;
+  if (CompareNoCase(State().current.c_str(), name) == 0) {
+    State().current.clear();
+    State().section.clear();
+  }
+  return saved;
 }
 
 bool GetPlayerInt(const char* prefix, const char* name, int* out, int min, int max,
@@ -114,29 +125,20 @@ char* GetPlayerString(const char* prefix, const char* name, char* buffer, size_t
   return buffer;
 }
 
-void SetPlayerInt(const char* prefix, const char* name, int value, bool save) {
-  if (HasPlayer()) {
-    SetIniInt(Profile(), State().current.c_str(), PlayerValueKey(prefix, name).c_str(), value,
-              save);
-  }
+bool SetPlayerInt(const char* prefix, const char* name, int value, bool save) {
+  return SetPlayerValue(SetIniInt, prefix, name, value, save);
 }
 
-void SetPlayerFloat(const char* prefix, const char* name, float value, bool save) {
-  if (HasPlayer()) {
-    SetIniFloat(Profile(), State().current.c_str(), PlayerValueKey(prefix, name).c_str(), value,
-                save);
-  }
+bool SetPlayerFloat(const char* prefix, const char* name, float value, bool save) {
+  return SetPlayerValue(SetIniFloat, prefix, name, value, save);
 }
 
-void SetPlayerString(const char* prefix, const char* name, const char* value, bool save) {
-  if (HasPlayer()) {
-    SetIniString(Profile(), State().current.c_str(), PlayerValueKey(prefix, name).c_str(), value,
-                 save);
-  }
+bool SetPlayerString(const char* prefix, const char* name, const char* value, bool save) {
+  return SetPlayerValue(SetIniString, prefix, name, value, save);
 }
 
-void SaveProfileIfLoaded() {
-  SaveIniIfLoaded(Profile());
+bool SaveProfileIfLoaded() {
+  return !FindIni(Profile()) || SaveIniIfLoaded(Profile()) > 0;
 }
 
 int GetScoreInt(const char* section, const char* key, int* out, int defaultValue) {
@@ -153,12 +155,12 @@ char16_t* GetScoreWString(const char* section, const char* key, char16_t* buffer
   return buffer;
 }
 
-void SetScoreInt(const char* section, const char* key, int value, bool save) {
-  SetIniInt(Scores(), section, key, value, save);
+bool SetScoreInt(const char* section, const char* key, int value, bool save) {
+  return SetIniInt(Scores(), section, key, value, save);
 }
 
-void SetScoreWString(const char* section, const char* key, const char16_t* value, bool save) {
-  SetIniWString(Scores(), section, key, value, save);
+bool SetScoreWString(const char* section, const char* key, const char16_t* value, bool save) {
+  return SetIniWString(Scores(), section, key, value, save);
 }
 
 std::string MakeQVEngineIniPath(const std::string& userDataFolder) {

@@ -118,10 +118,10 @@ char* GetSettingString(const char* section, const char* key, char* buffer, size_
   return CopyOut(value, buffer, capacity);
 }
 
-size_t SetProfGameInt(const char* section, const char* key, int value, bool save) {
+bool SetProfGameInt(const char* section, const char* key, int value, bool save) {
   return SetIniInt(GetProfGameIniPath().c_str(), section, key, value, save);
 }
 
-size_t SetProfGameString(const char* section, const char* key, const char* value, bool save) {
+bool SetProfGameString(const char* section, const char* key, const char* value, bool save) {
   return SetIniString(GetProfGameIniPath().c_str(), section, key, value, save);
 }

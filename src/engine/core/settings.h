@@ -34,5 +34,7 @@ int GetSettingInt(const char* section, const char* key, int* out, int defaultVal
 char* GetSettingString(const char* section, const char* key, char* buffer, size_t capacity,
                        const char* defaultValue);
 
-size_t SetProfGameInt(const char* section, const char* key, int value, bool save);
-size_t SetProfGameString(const char* section, const char* key, const char* value, bool save);
+// SetIniInt / SetIniString on profgame.ini (true when stored, and saved when
+// asked).
+bool SetProfGameInt(const char* section, const char* key, int value, bool save);
+bool SetProfGameString(const char* section, const char* key, const char* value, bool save);

@@ -1,5 +1,6 @@
 #include "engine/core/singleton.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -33,4 +34,11 @@ void DestroyAllSingletons() {
 
 int SingletonCount() {
   return static_cast<int>(TheRegistry().objects.size());
+}
+
+cSingletonBase* SingletonAt(int index) {
+  const auto& objects = TheRegistry().objects;
+  return index >= 0 && index < static_cast<int>(objects.size())
+             ? objects[static_cast<size_t>(index)]
+             : nullptr;
 }

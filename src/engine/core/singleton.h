@@ -39,5 +39,7 @@ class cSingleton : public cSingletonBase {
 
 // Destroys every registered singleton, last created first.
 void DestroyAllSingletons();
-// Number of registered singletons.
+// Number of registered singletons, and the one at `index` in order of
+// creation (null outside 0 .. count - 1).
 int SingletonCount();
+cSingletonBase* SingletonAt(int index);

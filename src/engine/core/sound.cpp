@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/shell_services.h"
 #include "engine/core/sound_state.h"
+#include "platform/thread_priority.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ int64_t EngineNowMs() {
 // than one pass.
 void sndThreadProc() {
   tOnSoundThread = true;
+  // Refills must not wait behind ordinary work; without the right to run
+  // ahead the thread still services the sounds, only with less margin.
+  platform::RaiseCurrentThreadPriority();
   SoundLibrary& lib = Sound();
   for (;;) {
     {

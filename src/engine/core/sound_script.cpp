@@ -48,8 +48,13 @@ float FloatKey(const char* file, const char* section, const char* key, float fal
   return GetIniFloat(file, section, key, GetIniFloat(file, kMain, key, fallback));
 }
 
-void Warn(const char* text) {
-  appMessageBox(text, "Warning", kMessageBoxOk);
+// The warnings of a script load. They are gathered under the sound mutex and
+// shown once it is released: a box waits for the user, and the streaming
+// thread must not wait with it.
+using ScriptWarnings = std::vector<const char*>;
+
+void ShowWarnings(const ScriptWarnings& warnings) {
+  for (const char* text : warnings) appMessageBox(text, "Warning", kMessageBoxOk);
 }
 
 void ReadFlags(SoundEntry* entry, const char* file, const char* section) {
@@ -62,17 +67,18 @@ void ReadFlags(SoundEntry* entry, const char* file, const char* section) {
 // Reads a variant's file and values from a section and loads it. Out of range
 // values are clamped so that the volume curve and the pan stay within their
 // ranges; a pan or maxVolume above 1 also tells the script's author.
-void ReadVariant(SoundVariant& variant, int group, const char* file, const char* section) {
+void ReadVariant(SoundVariant& variant, int group, const char* file, const char* section,
+                 ScriptWarnings& warnings) {
   variant.fileName = SectionFile(file, section);
   float pan = FloatKey(file, section, "pan", 0.0f);
   if (pan > 1.0f) {
-    Warn("Sounds script: pan>1");
+    warnings.push_back("Sounds script: pan>1");
     pan = 1.0f;
   }
   variant.pan = pan < -1.0f ? -1.0f : pan;
   float maxVolume = FloatKey(file, section, "maxvolume", 1.0f);
   if (maxVolume > 1.0f) {
-    Warn("Sounds script: maxVolume>1");
+    warnings.push_back("Sounds script: maxVolume>1");
     maxVolume = 1.0f;
   }
   variant.maxVolume = maxVolume < 0.0f ? 0.0f : maxVolume;
@@ -100,6 +106,38 @@ SoundEntry* FindSoundOfFile(const std::string& fileName) {
   return nullptr;
 }
 
+// The sound of a script section, made under the sound mutex.
+SoundHandle LoadScriptSection(const char* file, const char* section, const std::string& fileName,
+                              ScriptWarnings& warnings) {
+  gSynchLock lock(SoundMutex());
+  if (!fileName.empty()) {
+    SoundEntry* known = FindSound(section);
+    if (!known) known = FindSoundOfFile(fileName);
+    const SoundHandle sound = known ? CopySound(*known, known->Group()) : NewSound(section, 0);
+    SoundEntry* entry = SoundResolve(sound);
+    ReadFlags(entry, file, section);
+    if (SoundVariant* variant = entry->Current())
+      ReadVariant(*variant, entry->Group(), file, section, warnings);
+    return sound;
+  }
+  const SoundHandle sound = NewMultiSound(section, 0);
+  SoundEntry* entry = SoundResolve(sound);
+  ReadFlags(entry, file, section);
+  for (int i = 0; i < kSoundMaxVariants; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "name%d", i);
+    const std::string name = GetIniString(file, section, key, "");
+    std::snprintf(key, sizeof key, "event%d", i);
+    const std::string variantSection = GetIniString(file, section, key, name.c_str());
+    if (variantSection.empty()) break;
+    entry->SetVariantCount(i + 1);
+    ReadVariant(entry->variants[static_cast<size_t>(i)], entry->Group(), file,
+                variantSection.c_str(), warnings);
+  }
+  PickRandomVariant(entry);
+  return sound;
+}
+
 }  // namespace
 
 void sndLoadScript(const char* file) {
@@ -115,33 +153,9 @@ void sndLoadScript(const char* file) {
 SoundHandle sndLoadScriptSection(const char* file, const char* section) {
   if (!section) section = "";
   const std::string fileName = SectionFile(file, section);
-  gSynchLock lock(SoundMutex());
-  SoundHandle sound;
-  if (!fileName.empty()) {
-    SoundEntry* known = FindSound(section);
-    if (!known) known = FindSoundOfFile(fileName);
-    sound = known ? CopySound(*known, known->Group()) : NewSound(section, 0);
-    SoundEntry* entry = SoundResolve(sound);
-    ReadFlags(entry, file, section);
-    if (SoundVariant* variant = entry->Current())
-      ReadVariant(*variant, entry->Group(), file, section);
-    return sound;
-  }
-  sound = NewMultiSound(section, 0);
-  SoundEntry* entry = SoundResolve(sound);
-  ReadFlags(entry, file, section);
-  for (int i = 0; i < kSoundMaxVariants; ++i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "name%d", i);
-    const std::string name = GetIniString(file, section, key, "");
-    std::snprintf(key, sizeof key, "event%d", i);
-    const std::string variantSection = GetIniString(file, section, key, name.c_str());
-    if (variantSection.empty()) break;
-    entry->SetVariantCount(i + 1);
-    ReadVariant(entry->variants[static_cast<size_t>(i)], entry->Group(), file,
-                variantSection.c_str());
-  }
-  PickRandomVariant(entry);
+  ScriptWarnings warnings;
+  const SoundHandle sound = LoadScriptSection(file, section, fileName, warnings);
+  ShowWarnings(warnings);
   return sound;
 }
 

@@ -43,7 +43,10 @@ void ClearTimedFades(SoundEntry* entry) {
 int VolumeCurve(float a) {
   if (!(a > 0.0f)) a = 0.0f;
   if (a > 1.0f) a = 1.0f;
-  const double steps = std::floor(255.0 * a + 0.5);
+  // The product in float: the float nearest 0.9 times 255 in double lies just
+  // below 229.5 and would step down, while in float it is 229.5 as in the
+  // decimal value the caller meant (fades pass tenths of the volume).
+  const double steps = static_cast<double>(std::lround(255.0f * a));
   const double level = std::log10(1.0 + 9.0 * std::log(steps + 1.0) / (8.0 * std::log(2.0)));
   return static_cast<int>(std::floor(10000.0 * level + 0.5)) - 10000;
 }

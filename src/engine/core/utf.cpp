@@ -157,6 +157,24 @@ void AppendWideToUTF8Lenient(std::string& out, const char16_t* wide, size_t unit
   }
 }
 
+void AppendUTF8ToWideLenient(std::u16string& out, const char* text, size_t bytes) {
+  if (!text) return;
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  size_t i = 0;
+  while (i < bytes) {
+    uint32_t cp;
+    if (DecodeUTF8(s, bytes, i, cp)) {
+      AppendUTF16(out, cp);
+      continue;
+    }
+    // A whole sequence that strict UTF-8 refuses is one character; a broken
+    // one costs its first byte only, so the next character still decodes.
+    const int length = UTF8SequenceLength(s + i, bytes - i);
+    i += length > 0 ? static_cast<size_t>(length) : 1;
+    out += u'\uFFFD';
+  }
+}
+
 bool CP1251ToWide(std::u16string& out, const char* text, size_t bytes) {
   if (!text && bytes) return false;
   std::u16string result;

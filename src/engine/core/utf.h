@@ -16,6 +16,12 @@ bool WideToUTF8N(std::string& out, const char16_t* wide, size_t bytes);
 // UTF-16 to UTF-8 that goes on over a lone surrogate, writing U+FFFD for it
 // (for damaged files whose other text must survive); appends to `out`.
 void AppendWideToUTF8Lenient(std::string& out, const char16_t* wide, size_t units);
+// UTF-8 to UTF-16 that goes on over what strict UTF-8 refuses (five-byte and
+// overlong forms, encoded surrogates, code points past U+10FFFF, broken
+// sequences), writing one U+FFFD for each such sequence or stray byte. Files
+// without a signature pass the lenient UTF8IsValid check with such bytes, and
+// their other text must still show. Appends to `out`.
+void AppendUTF8ToWideLenient(std::u16string& out, const char* text, size_t bytes);
 // Windows code page 1251 (Cyrillic) to UTF-16 / UTF-8. Every byte maps to a
 // character (0x98, unassigned, maps to U+FFFD), so these never fail.
 bool CP1251ToWide(std::u16string& out, const char* text, size_t bytes);

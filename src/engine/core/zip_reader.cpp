@@ -135,6 +135,39 @@ int ZCALLBACK WindowError(voidpf, voidpf) {
   return 0;
 }
 
+uint64_t LittleEndian(const unsigned char* bytes, int count) {
+  uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+// Archives written for zip64 keep 0xFFFFFFFF in an entry's 32-bit size fields
+// and the true sizes in its zip64 extra field (id 1): the uncompressed size,
+// then the compressed one, each only when its 32-bit field overflowed. The
+// system's minizip leaves such sizes at 0xFFFFFFFF, so they are read here
+// from the central directory's extra field.
+void ReadZip64Sizes(const std::vector<unsigned char>& extra, unz_file_info64& info) {
+  constexpr ZPOS64_T kOverflow = 0xFFFFFFFFu;
+  size_t at = 0;
+  while (at + 4 <= extra.size()) {
+    const auto id = LittleEndian(&extra[at], 2);
+    const auto size = static_cast<size_t>(LittleEndian(&extra[at + 2], 2));
+    at += 4;
+    if (size > extra.size() - at) return;
+    if (id == 1) {
+      size_t field = at;
+      for (ZPOS64_T* value : {&info.uncompressed_size, &info.compressed_size}) {
+        if (*value != kOverflow) continue;
+        if (field + 8 > at + size) return;
+        *value = LittleEndian(&extra[field], 8);
+        field += 8;
+      }
+      return;
+    }
+    at += size;
+  }
+}
+
 }  // namespace
 
 cFileArchive::~cFileArchive() {
@@ -178,9 +211,10 @@ std::string cZipReader::EntryKey(const char* name) {
   return WithBackslashes(LowerAscii(name ? name : ""));
 }
 
-void cZipReader::Fail(const char* shownName) const {
-  DebugOutPrintf("Failed to initialize resource pack: %s", shownName);
-  const std::string text = std::string("Failed to initialize resource pack: ") + shownName;
+void cZipReader::Fail(const char* shownName, const char* detail) const {
+  std::string text = std::string("Failed to initialize resource pack: ") + shownName;
+  if (detail) text = text + " (" + detail + ")";
+  DebugOutPrintf("%s", text.c_str());
   appPrompt("Respack error", text.c_str(), "Continue", 0, nullptr);
 }
 
@@ -215,9 +249,12 @@ bool cZipReader::Open(const char* packName, int64_t baseOffset, int64_t size) {
   window_.size = window.size;
 
   bool complete = true;
+  int skipped = 0;
+  std::vector<unsigned char> extra;
   for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      ++skipped;
       continue;
     }
     // Read before the entry is opened, so that a method minizip cannot open
@@ -230,12 +267,18 @@ bool cZipReader::Open(const char* packName, int64_t baseOffset, int64_t size) {
       break;
     }
     std::string name(info.size_filename + 1, '\0');
-    if (unzGetCurrentFileInfo64(zip, nullptr, name.data(), name.size(), nullptr, 0, nullptr, 0) !=
-        UNZ_OK) {
+    extra.assign(info.size_file_extra, 0);
+    if (unzGetCurrentFileInfo64(zip, nullptr, name.data(), name.size(), extra.data(), extra.size(),
+                                nullptr, 0) != UNZ_OK) {
+      ++skipped;
       continue;
     }
     name.resize(std::char_traits<char>::length(name.c_str()));
-    if (unzOpenCurrentFile(zip) != UNZ_OK) continue;
+    ReadZip64Sizes(extra, info);
+    if (unzOpenCurrentFile(zip) != UNZ_OK) {
+      ++skipped;
+      continue;
+    }
     const int64_t dataPosition = static_cast<int64_t>(unzGetCurrentFileZStreamPos64(zip));
     unzCloseCurrentFile(zip);
 
@@ -248,11 +291,20 @@ bool cZipReader::Open(const char* packName, int64_t baseOffset, int64_t size) {
                       dataPosition + static_cast<int64_t>(info.uncompressed_size) <= window_.size;
     if (info.compressed_size != info.uncompressed_size || (info.flag & 1) != 0 || !fits) {
       DebugOutPrintf("Respack %s: entry %s is damaged and skipped", shownName, name.c_str());
+      ++skipped;
       continue;
     }
     index_[EntryKey(name.c_str())] = Entry{dataPosition, static_cast<int>(info.uncompressed_size)};
   }
   unzClose(zip);
+  // Skipped entries come from the disk, which may hold other files or none:
+  // the player is told as for a pack that cannot be opened.
+  if (skipped > 0) {
+    char detail[64];
+    FormatText(detail, sizeof detail, "%d entries cannot be read", skipped);
+    Fail(shownName, detail);
+    complete = false;
+  }
   return complete;
 }
 

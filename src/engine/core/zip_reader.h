@@ -57,9 +57,10 @@ class cZipReader : public cBaseReader {
   // value; a size of 0 means up to the end of the file. The archive is the
   // window [baseOffset, baseOffset + size) of the pack file.
   //
-  // A pack that cannot be read or holds a compressed entry is reported with a
-  // debug line and a "Respack error" box; entries indexed before a compressed
-  // one stay. Returns true when the whole directory was read.
+  // A pack that cannot be read, holds a compressed entry or has entries that
+  // cannot be read is reported with a debug line and a "Respack error" box;
+  // entries indexed before a compressed one stay. Returns true when the whole
+  // directory was read and indexed.
   bool Open(const char* packName, int64_t baseOffset, int64_t size);
 
   // Lookups by a relative path such as data\menu\main.ini (ASCII case and
@@ -89,7 +90,9 @@ class cZipReader : public cBaseReader {
     int64_t size = 0;
   };
 
-  void Fail(const char* shownName) const;
+  // The "Respack error" box and its debug line; `detail`, when given, says
+  // what failed.
+  void Fail(const char* shownName, const char* detail = nullptr) const;
   const Entry* Find(const char* relativePath) const;
 
   Window window_;

@@ -58,9 +58,8 @@ TEST_F(IniCache, MissingFileIsAnEmptyObjectThatSavesLater) {
   const std::string f = testing_support::MakeTempFolder("ini") + "/new.ini";
   EXPECT_EQ(GetIniInt(f.c_str(), "s", "k", 3), 3);
   EXPECT_FALSE(FileExists(f));
-  const size_t written = SetIniInt(f.c_str(), "S", "k", 4, true);
+  EXPECT_TRUE(SetIniInt(f.c_str(), "S", "k", 4, true));
   EXPECT_EQ(ReadFile(f), kBom + "[S]\r\nk=4\r\n");
-  EXPECT_EQ(written, ReadFile(f).size());
 }
 
 TEST_F(IniCache, ResultRingHoldsFourTextsAndCutsLongValues) {
@@ -147,19 +146,42 @@ TEST_F(IniCache, SectionNamesInSaveOrder) {
 
 TEST_F(IniCache, SettersKeepCaseAndCannotInjectLines) {
   const std::string f = File("[Main]\nkey=1\n");
-  SetIniString(f.c_str(), "MAIN", "KEY", "2", false);
-  SetIniString(f.c_str(), "Main", "evil", "x\r\n[Other]\nstolen=1", false);
-  SetIniString(f.c_str(), "New\nSection", "a\rb", "v", false);
-  SetIniString(f.c_str(), "Main", "", "refused", false);
-  SetIniString(f.c_str(), nullptr, "top", nullptr, false);
+  EXPECT_TRUE(SetIniString(f.c_str(), "MAIN", "KEY", "2", false));
+  EXPECT_TRUE(SetIniString(f.c_str(), "Main", "evil", "x\r\n[Other]\nstolen=1", false));
+  EXPECT_TRUE(SetIniString(f.c_str(), nullptr, "top", nullptr, false));
   const size_t written = SaveIniIfLoaded(f.c_str());
   EXPECT_EQ(written, ReadFile(f).size());
-  EXPECT_EQ(ReadFile(f), kBom +
-                             "[Main]\r\nKEY=2\r\nevil=x  [Other] stolen=1\r\n"
-                             "[New Section]\r\na b=v\r\n"
-                             "[qvengine_default_section]\r\ntop=\r\n");
+  const std::string expected = kBom +
+                               "[Main]\r\nKEY=2\r\nevil=x  [Other] stolen=1\r\n"
+                               "[qvengine_default_section]\r\ntop=\r\n";
+  EXPECT_EQ(ReadFile(f), expected);
   SetIniWString(f.c_str(), "Main", "w", u"a\nb", false);
   EXPECT_EQ(std::string(GetIniString(f.c_str(), "Main", "w", nullptr)), "a b");
+}
+
+// A name the saved file would not give back is refused, so that no save ever
+// writes a line that stops the next run's parse.
+TEST_F(IniCache, NamesThatWouldNotReadBackAreRefused) {
+  const std::string f = File("[Main]\nkey=1\n");
+  const struct {
+    const char* section;
+    const char* key;
+  } refused[] = {
+      {"John Smith", "k"},  {"a=b", "k"},   {"a]b", "k"},    {"tab\there", "k"},
+      {"line\nbreak", "k"}, {"Main", ""},   {"Main", "a b"}, {"Main", "a=b"},
+      {"Main", "[k"},       {"Main", ";k"}, {"Main", "k\r"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(SetIniString(f.c_str(), c.section, c.key, "v", true)) << c.section << c.key;
+    EXPECT_FALSE(SetIniWString(f.c_str(), c.section, c.key, u"v", true)) << c.section << c.key;
+    EXPECT_FALSE(SetIniInt(f.c_str(), c.section, c.key, 1, false)) << c.section << c.key;
+  }
+  EXPECT_EQ(ReadFile(f), "[Main]\nkey=1\n");
+  // Names that do read back, odd as they look, are kept.
+  ASSERT_TRUE(SetIniString(f.c_str(), "[x;y", "k]", "v", true));
+  ClearIniCache();
+  EXPECT_STREQ(GetIniString(f.c_str(), "[x;y", "k]", nullptr), "v");
+  EXPECT_EQ(GetIniInt(f.c_str(), "Main", "key", 0), 1);
 }
 
 TEST_F(IniCache, RemoveSectionSavesAtOnce) {
@@ -196,15 +218,26 @@ TEST_F(IniCache, IncompleteFileIsNeverSavedOver) {
   const std::string f = File(original);
   EXPECT_EQ(GetIniInt(f.c_str(), "Profile", "level", 0), 3);
   EXPECT_EQ(boxes.Requests().size(), 1u);
-  EXPECT_EQ(SetIniInt(f.c_str(), "Profile", "level", 4, true), 0u);
+  // Refused to the caller, and said on the debug output with logging off.
+  SetLogEnabled(false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SetIniInt(f.c_str(), "Profile", "level", 4, true));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(f + " was not read to its end"),
+            std::string::npos);
   EXPECT_EQ(SaveIniIfLoaded(f.c_str()), 0u);
+  {
+    // Also inside a batch, where saves wait for its end.
+    IniSaveBatch batch;
+    EXPECT_FALSE(SetIniInt(f.c_str(), "Profile", "level", 5, true));
+  }
   EXPECT_EQ(ReadFile(f), original);
   EXPECT_TRUE(FindIni(f.c_str())->IsModified());
 }
 
 TEST_F(IniCache, FailedSaveKeepsTheModifiedFlag) {
   const std::string f = testing_support::MakeTempFolder("ini") + "/missing-folder/a.ini";
-  EXPECT_EQ(SetIniInt(f.c_str(), "S", "k", 1, true), 0u);
+  EXPECT_FALSE(SetIniInt(f.c_str(), "S", "k", 1, true));
+  EXPECT_TRUE(SetIniInt(f.c_str(), "S", "k", 2, false));  // stored, no save asked
   EXPECT_TRUE(FindIni(f.c_str())->IsModified());
   EXPECT_FALSE(FileExists(f));
 }

@@ -173,6 +173,42 @@ std::string Utf16LE(const std::u16string& text) {
   return bytes;
 }
 
+TEST(IniNames, EncodedNamesReadBackAndPlainOnesStay) {
+  const struct {
+    const char* name;
+    const char* stored;
+  } cases[] = {
+      {"Anna", "Anna"},
+      {"50%", "50%"},
+      {"a;b[c", "a;b[c"},  // "[" and ";" only matter at a key's head
+      {"\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F", "\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F"},
+      {"John Smith", "John%20Smith"},
+      {"5% off", "5%25%20off"},
+      {"a=b", "a%3Db"},
+      {"[x]", "%5Bx%5D"},
+      {"[x", "%5Bx"},
+      {";x;y", "%3Bx;y"},
+      {"tab\tend", "tab%09end"},
+  };
+  for (const auto& c : cases) {
+    const std::string stored = EncodeIniName(c.name);
+    EXPECT_EQ(stored, c.stored) << c.name;
+    EXPECT_TRUE(IniSectionNameReadsBack(stored)) << c.name;
+    EXPECT_TRUE(IniKeyNameReadsBack(stored + "_key")) << c.name;
+    // The saved file gives the section and a key named after it back.
+    gINI ini("t.ini");
+    ini.AddSection(stored)->SetValue(stored + "_key", "v");
+    gINI again("t.ini");
+    const std::string text = ini.Serialize();
+    again.LoadFromBytes(text.data(), text.size());
+    const gIniKey* key = Key(again, stored.c_str(), (stored + "_key").c_str());
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(key->GetValue(), "v");
+  }
+  EXPECT_TRUE(IniSectionNameReadsBack(""));  // the default section
+  EXPECT_FALSE(IniKeyNameReadsBack(""));
+}
+
 TEST(IniEncoding, Utf16FileLoadsWithEveryValue) {
   std::string bytes = Utf16LE(
       u"lead=\u00E9\r\n[\u041C\u0435\u043D\u044E]\r\nTitle = "
@@ -222,6 +258,18 @@ TEST(IniEncoding, FilesWithoutSignature) {
   }
 }
 
+TEST(IniEncoding, LenientUtf8WithoutSignatureHasAWideValue) {
+  // Five-byte forms and encoded surrogates pass the check that chooses UTF-8
+  // over code page 1251; the wide value shows them as U+FFFD, never empty.
+  const std::string bytes =
+      "[S]\nk=a\xF8\x88\x80\x80\x80"
+      "b\xED\xA0\x80"
+      "c\n";
+  gINI ini("t.ini");
+  ASSERT_TRUE(ini.LoadFromBytes(bytes.data(), bytes.size()));
+  EXPECT_EQ(Key(ini, "S", "k")->GetValueW(), u"a\uFFFDb\uFFFDc");
+}
+
 TEST(IniEncoding, EmptyAndTruncatedInput) {
   const struct {
     std::string bytes;
@@ -252,8 +300,8 @@ TEST(IniKey, ValuesFollowTheLastSet) {
   s->SetValue("K", "abc");  // shorter: written over the old text
   EXPECT_EQ(s->FindKey("k")->GetValueW(), u"abc");
   EXPECT_EQ(s->FindKey("k")->GetName(), "K");
-  s->SetValue("k", "\xFF");  // not UTF-8: no wide form
-  EXPECT_EQ(s->FindKey("k")->GetValueW(), u"");
+  s->SetValue("k", "\xFF");  // not UTF-8: a replacement character
+  EXPECT_EQ(s->FindKey("k")->GetValueW(), u"\uFFFD");
   EXPECT_EQ(s->FindKey("k")->GetValue(), "\xFF");
   s->SetValue("k", std::string(100, 'z'));              // longer: stored anew
   s->SetValue("name", s->FindKey("name")->GetValue());  // a value set from itself

@@ -106,9 +106,70 @@ TEST_F(PlayerStore, StringsAreCutToTheBuffer) {
   }
 }
 
+// Player names are typed by people: blanks, "=", brackets and a leading ";"
+// must survive a save and the next run, beside players whose names always
+// worked (their sections keep their names).
+TEST_F(PlayerStore, AnyNameKeepsItsValuesAcrossRuns) {
+  WriteProfile("[Bob]\nmain_name=Bob\nBob_level=3\n");
+  testing_support::MessageBoxRecorder boxes;
+  const std::string names[] = {"John Smith", "a=b", "[x]", ";semi", "50%", "Bob"};
+  for (const std::string& name : names) {
+    ASSERT_TRUE(SetCurrentPlayer(name.c_str())) << name;
+    // The game prefixes a player's keys with the player's name.
+    EXPECT_TRUE(SetPlayerInt(name.c_str(), "level", 7, false)) << name;
+    EXPECT_TRUE(SetPlayerString(nullptr, "note", (name + " ok").c_str(), false)) << name;
+    ASSERT_TRUE(SetCurrentPlayer((name + "_Normal").c_str())) << name;
+    EXPECT_TRUE(SetPlayerInt((name + "_Normal").c_str(), "stars", 2, false)) << name;
+  }
+  EXPECT_TRUE(SaveProfileIfLoaded());
+  const std::string saved = ProfileText();
+  EXPECT_NE(saved.find("[John%20Smith]\r\nmain_name=John Smith\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("[Bob]\r\nmain_name=Bob\r\nBob_level=7\r\n"), std::string::npos);
+
+  ClearIniCache();  // the next run
+  for (const std::string& name : names) {
+    ASSERT_TRUE(SetCurrentPlayer(name.c_str())) << name;
+    EXPECT_EQ(GetCurrentPlayer(), name);
+    int level = 0;
+    char note[32];
+    EXPECT_TRUE(GetPlayerInt(name.c_str(), "level", &level, 0, 100, -1));
+    EXPECT_EQ(level, 7) << name;
+    EXPECT_EQ(std::string(GetPlayerString(nullptr, "note", note, sizeof note)), name + " ok");
+    SetCurrentPlayer((name + "_Normal").c_str());
+    int stars = 0;
+    GetPlayerInt((name + "_Normal").c_str(), "stars", &stars, 0, 3, -1);
+    EXPECT_EQ(stars, 2) << name;
+  }
+  EXPECT_TRUE(boxes.Requests().empty());  // the file read to its end
+  EXPECT_FALSE(FindIni(GetProfileIniPath().c_str())->IsIncomplete());
+
+  SetCurrentPlayer("John Smith");
+  EXPECT_TRUE(DeletePlayer("JOHN SMITH"));
+  EXPECT_EQ(GetCurrentPlayer(), "");
+  EXPECT_EQ(ProfileText().find("[John%20Smith]"), std::string::npos);
+}
+
+// A profile that was not read to its end (a header the dialect cannot read)
+// is never saved over, and every setter says so to its caller.
+TEST_F(PlayerStore, RefusedSavesAreReported) {
+  const std::string original = "[Anna]\nmain_name=Anna\n[Bad Header]\n[Rest]\nRest_gold=100\n";
+  WriteProfile(original);
+  testing_support::MessageBoxRecorder boxes;
+  EXPECT_FALSE(SetCurrentPlayer("Anna"));
+  EXPECT_EQ(GetCurrentPlayer(), "Anna");  // current all the same: its values read
+  EXPECT_TRUE(SetPlayerInt("Anna", "level", 4, false));
+  EXPECT_FALSE(SetPlayerInt("Anna", "level", 5, true));
+  EXPECT_FALSE(SaveProfileIfLoaded());
+  EXPECT_FALSE(DeletePlayer("Anna"));
+  EXPECT_EQ(ProfileText(), original);
+}
+
 TEST_F(PlayerStore, KeysAreCutAt255Characters) {
   EXPECT_EQ(PlayerValueKey("a", "b"), "a_b");
   EXPECT_EQ(PlayerValueKey(nullptr, "b"), "_b");
+  EXPECT_EQ(PlayerValueKey("John Smith", "music"), "John%20Smith_music");
+  EXPECT_EQ(PlayerValueKey("[x]", "music"), "%5Bx%5D_music");
+  EXPECT_EQ(PlayerValueKey("50%", "music"), "50%_music");
   EXPECT_EQ(PlayerValueKey(std::string(300, 'p').c_str(), "b"), std::string(255, 'p'));
   EXPECT_EQ(PlayerValueKey(std::string(250, 'p').c_str(), "name"), std::string(250, 'p') + "_name");
 }

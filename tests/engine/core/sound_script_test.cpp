@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/sound_calls.h"
@@ -142,6 +143,27 @@ TEST_F(SoundScriptTest, OutOfRangeValuesAreClampedWithOneBoxEach) {
   EXPECT_EQ(left.rSquared, INT32_MAX);
 }
 
+// A warning box waits for the user; the streaming thread must not wait with
+// it, so the boxes come once the sound mutex is free.
+TEST_F(SoundScriptTest, WarningBoxesWaitUntilTheSoundMutexIsFree) {
+  Put("data/s.ini", "[loud]\nname=a.wav\nmaxvolume=1.5\npan=3\n");
+  std::vector<bool> mutexFree;
+  platform::MessageBoxHook previous =
+      platform::SetMessageBoxHook([&mutexFree](const platform::MessageBoxRequest&) {
+        // Another thread, as the streaming thread would, tries the mutex.
+        bool free = false;
+        std::thread([&free] {
+          free = SoundMutex().Wait(0) == WaitResult::Signalled;
+          if (free) SoundMutex().Release();
+        }).join();
+        mutexFree.push_back(free);
+        return platform::MessageBoxResult::Ok;
+      });
+  sndLoadScript("data/s.ini");
+  platform::SetMessageBoxHook(std::move(previous));
+  EXPECT_EQ(mutexFree, (std::vector<bool>{true, true}));
+}
+
 TEST_F(SoundScriptTest, OnceSoundPlaysItsOwnEntryOneAtATimeFromTheStart) {
   Put("data/once.wav", MonoWav(200));
   Put("data/s.ini", "[bell]\nname=data/once.wav\nonce=1\n");
@@ -187,9 +209,8 @@ TEST_F(SoundScriptTest, PlaysOverlapAsCopiesAndAreCollectedAfterTheirEnd) {
   EXPECT_EQ(sndGetVolume({}), 1.0f);
   // sndPlayEx's volume and pan hold after the start.
   const std::vector<std::string> calls = sound_library_fixture::gDevice->Calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "#3 volume " + std::to_string(VolumeCurve(0.5f))),
-            calls.end());
-  EXPECT_EQ(calls.back(), "#3 pan " + std::to_string(PanToDirectSound(-0.5f)));
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "#3 volume -512"), calls.end());
+  EXPECT_EQ(calls.back(), "#3 pan -512");
 
   Pass(3);
   sndCollectFinished();

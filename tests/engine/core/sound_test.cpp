@@ -151,8 +151,13 @@ class SoundTest : public ::testing::Test {
   platform::SoundDeviceFactory previousFactory_;
 };
 
-std::string Volume(int id, float a) {
-  return "#" + std::to_string(id) + " volume " + std::to_string(VolumeCurve(a));
+// The volume curve's attenuation at a = 0.1, 0.2, ... 0.9, worked out by hand
+// from its definition: round(10000 log10(1 + 9 ln(round(255 a) + 1) / (8 ln 2)))
+// - 10000.
+constexpr int kCurveAtTenths[10] = {-10000, -1973, -1300, -931, -694, -512, -374, -256, -159, -73};
+
+std::string VolumeAtTenths(int tenths) {
+  return "#1 volume " + std::to_string(kCurveAtTenths[tenths]);
 }
 
 TEST(SoundCurve, VolumeAndPan) {
@@ -160,6 +165,9 @@ TEST(SoundCurve, VolumeAndPan) {
     float a;
     int expected;
   };
+  for (int tenths = 0; tenths < 10; ++tenths) {
+    EXPECT_EQ(VolumeCurve(static_cast<float>(tenths) / 10.0f), kCurveAtTenths[tenths]) << tenths;
+  }
   for (const Case& c : std::vector<Case>{{1.0f, 0},
                                          {0.5f, -512},
                                          {0.25f, -1093},
@@ -209,7 +217,7 @@ TEST_F(SoundTest, VolumeOfVariantGroupAndPanAtStart) {
     ApplyVolume(&Entry(sound), 0.0f);
   }
   EXPECT_EQ(CallsWith("volume"),
-            (std::vector<std::string>{"#1 volume -512", "#2 volume -512", Volume(1, 0.5f)}));
+            (std::vector<std::string>{"#1 volume -512", "#2 volume -512", "#1 volume -512"}));
   Entry(sound).variants[0].minVolume = 0.0f;
   gDevice->ClearCalls();
   sndSetGroupVolume(0.0f, 0);
@@ -289,7 +297,7 @@ TEST_F(SoundTest, TimedFadeOutStepsByPassesThenStopsAndCallsBackOnce) {
   std::vector<std::string> expected;
   for (int pass = 1; pass <= 9; ++pass) {
     Pass();
-    expected.push_back(Volume(1, static_cast<float>(10 - pass) / 10.0f));
+    expected.push_back(VolumeAtTenths(10 - pass));
     EXPECT_TRUE(gFadeDone.empty());
   }
   EXPECT_EQ(CallsWith("volume"), expected);
@@ -311,7 +319,7 @@ TEST_F(SoundTest, TimedFadeInSetBeforeThePlayStartsSilent) {
   EXPECT_EQ(CallsWith("volume").back(), "#1 volume -10000");
   for (int pass = 1; pass <= 9; ++pass) {
     Pass();
-    EXPECT_EQ(CallsWith("volume").back(), Volume(1, static_cast<float>(pass) / 10.0f)) << pass;
+    EXPECT_EQ(CallsWith("volume").back(), VolumeAtTenths(pass)) << pass;
   }
   EXPECT_TRUE(gFadeDone.empty());
   Pass();

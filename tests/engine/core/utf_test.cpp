@@ -92,6 +92,26 @@ TEST(Utf, CopiesIntoCallerBuffersCutAtWholeCharacters) {
   EXPECT_STREQ(narrow, "abc");
 }
 
+TEST(Utf, LenientDecodingReplacesWhatStrictUtf8Refuses) {
+  const struct {
+    std::string bytes;
+    std::u16string wide;
+  } cases[] = {
+      {"a\xC3\xA9\xF0\x9F\x98\x80", u"a\u00E9\U0001F600"},  // valid text as it is
+      {"\xF8\x88\x80\x80\x80z", u"\uFFFDz"},                // a five-byte form
+      {"\xED\xA0\x80z", u"\uFFFDz"},                        // an encoded surrogate
+      {"\xC0\x80z", u"\uFFFDz"},                            // an overlong form
+      {"\xF4\x90\x80\x80z", u"\uFFFDz"},                    // past U+10FFFF
+      {"\xE2\x82z", u"\uFFFD\uFFFDz"},                      // broken: each byte alone
+      {"\xFF\x80", u"\uFFFD\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    std::u16string out = u">";
+    AppendUTF8ToWideLenient(out, c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(out, u">" + c.wide) << testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(Utf, Validation) {
   const struct {
     const char* bytes;

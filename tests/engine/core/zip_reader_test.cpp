@@ -13,6 +13,7 @@
 namespace {
 
 using pack_test::BuildZip;
+using pack_test::BuildZip64Stored;
 using pack_test::ByteRamp;
 using pack_test::PackEntry;
 using testing_support::MessageBoxRecorder;
@@ -130,6 +131,38 @@ TEST_F(ZipReaderTest, CompressedEntryStopsTheIndexWithOneBox) {
   EXPECT_NE(boxes.Requests()[0].text.find("must be an archive with NO COMPRESSION"),
             std::string::npos);
   EXPECT_EQ(boxes.Requests()[0].buttons, platform::MessageBoxButtons::OkCancel);
+}
+
+// Packs written with zip64 extra fields (`zip -fz`) read like any other.
+TEST_F(ZipReaderTest, Zip64SizesComeFromTheExtraField) {
+  MessageBoxRecorder boxes;
+  cZipReader pack;
+  ASSERT_TRUE(pack.Open(WritePack(BuildZip64Stored(entries)).c_str(), 0, 0));
+  EXPECT_EQ(pack.EntryKeys(),
+            (std::vector<std::string>{"data\\menu\\main.ini", "data\\sound\\ramp.bin"}));
+  EXPECT_EQ(pack.EntrySize("data\\sound\\ramp.bin"), 5000);
+  EXPECT_EQ(ReadEntry(pack, "data\\sound\\ramp.bin"), ramp);
+  EXPECT_EQ(ReadEntry(pack, "data\\menu\\main.ini"), "[main]\nx=1\n");
+  EXPECT_TRUE(boxes.Requests().empty());
+}
+
+// Entries that cannot be read are skipped with the pack's error box: their
+// names then come from the disk, which the player should know.
+TEST_F(ZipReaderTest, SkippedEntriesShowTheBoxOnce) {
+  std::string zip = BuildZip64Stored({{"a.txt", "first"}, {"b.txt", "second"}, {"c.txt", "third"}});
+  // The central directory's zip64 size of b.txt grows past its bytes.
+  const size_t record = zip.find(std::string("b.txt\x01\x00\x08\x00", 9), zip.find("PK\x01\x02"));
+  ASSERT_NE(record, std::string::npos);
+  zip[record + 9] = static_cast<char>(0x60);
+  MessageBoxRecorder boxes;
+  cZipReader pack;
+  const std::string path = WritePack(zip);
+  EXPECT_FALSE(pack.Open(path.c_str(), 0, 0));
+  EXPECT_EQ(pack.EntryKeys(), (std::vector<std::string>{"a.txt", "c.txt"}));
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].caption, "Respack error");
+  EXPECT_EQ(boxes.Requests()[0].text,
+            "Failed to initialize resource pack: " + path + " (1 entries cannot be read)");
 }
 
 TEST_F(ZipReaderTest, LaterEntryWithTheSameKeyWins) {

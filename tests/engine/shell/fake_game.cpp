@@ -11,6 +11,7 @@ FakeGame& TheFakeGame() {
 void GameInit() {
   ++TheFakeGame().inits;
   appQVEngineInit(QVENGINE_VERSION);
+  if (TheFakeGame().onInit) TheFakeGame().onInit();
 }
 
 int GameFrame() {

@@ -18,6 +18,8 @@ struct FakeGame {
   // Called each frame with the frame number (from 1); its result is the
   // frame's result (non-zero closes the window).
   std::function<int(int frame)> onFrame = [](int) { return 1; };
+  // Called at the end of GameInit, when set.
+  std::function<void()> onInit;
 };
 
 FakeGame& TheFakeGame();

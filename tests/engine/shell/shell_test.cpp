@@ -4,17 +4,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "engine/core/app_input.h"
 #include "engine/core/app_main.h"
 #include "engine/core/app_state.h"
+#include "engine/core/file_manager.h"
 #include "engine/core/folders.h"
 #include "engine/core/ini_cache.h"
+#include "engine/core/localisation.h"
+#include "engine/core/res_manager.h"
+#include "engine/core/singleton.h"
 #include "fake_game.h"
 #include "platform/folders.h"
 #include "platform/input_codes.h"
 #include "platform/instance_lock.h"
+#include "platform/window.h"
 #include "support/test_support.h"
 
 namespace {
@@ -53,15 +61,57 @@ TEST_F(ShellTest, WithoutNameThereIsNoWindowButInitAndDoneRun) {
 }
 
 TEST_F(ShellTest, FramesRunUntilOneAsksToCloseThenGeometryIsSaved) {
-  WriteGameIni("name=My Game!\r\nxs=640\r\nys=480\r\nx=-1\r\ny=20\r\n");
-  TheFakeGame().onFrame = [](int frame) { return frame == 5 ? 1 : 0; };
-  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
-  EXPECT_EQ(TheFakeGame().frames, 5);
-  EXPECT_EQ(TheFakeGame().dones, 1);
-  const std::string saved = ProfGame("My_Game_");
-  for (const char* key : {"FullScreen=0", "xs=640", "ys=480", "y=", "x="}) {
-    EXPECT_NE(saved.find(key), std::string::npos) << key << " in\n" << saved;
+  ASSERT_TRUE(platform::StartVideo());
+  int screenW = 0, screenH = 0;
+  platform::GetScreenSize(screenW, screenH);
+  platform::StopVideo();
+  ASSERT_GT(screenW, 640);
+  ASSERT_GT(screenH, 480);
+  const struct {
+    std::string x, y;
+    int savedX, savedY;
+  } cases[] = {
+      // Off the screen on either side: centred (integer halves).
+      {"-1", "20", (screenW - 640) / 2, 20},
+      {std::to_string(screenW), "-5", (screenW - 640) / 2, (screenH - 480) / 2},
+      {"0", std::to_string(screenH), 0, (screenH - 480) / 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("x=" + c.x + " y=" + c.y);
+    ResetAppState();
+    TheFakeGame() = FakeGame();
+    ClearIniCache();
+    // The saved geometry of the run before would win over game.ini.
+    std::remove((std::string(getenv("XDG_DATA_HOME")) + "/My_Game_/profgame.ini").c_str());
+    WriteGameIni("name=My Game!\r\nxs=640\r\nys=480\r\nx=" + c.x + "\r\ny=" + c.y + "\r\n");
+    TheFakeGame().onFrame = [](int frame) { return frame == 5 ? 1 : 0; };
+    EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+    EXPECT_EQ(TheFakeGame().frames, 5);
+    EXPECT_EQ(TheFakeGame().dones, 1);
+    EXPECT_EQ(ProfGame("My_Game_"),
+              "\xEF\xBB\xBF[main]\r\nFullScreen=0\r\nx=" + std::to_string(c.savedX) +
+                  "\r\ny=" + std::to_string(c.savedY) + "\r\nxs=640\r\nys=480\r\n");
   }
+}
+
+// The file manager is made first (reading the verbosity file), then the
+// localisation and the resource catalogue, all before the game's init.
+TEST_F(ShellTest, ManagersStartInOrderBeforeTheGame) {
+  WriteGameIni("log=0\r\n");
+  DestroyAllSingletons();
+  static std::vector<std::string> made;
+  made.clear();
+  TheFakeGame().onInit = [] {
+    for (int i = 0; i < SingletonCount(); ++i) {
+      cSingletonBase* s = SingletonAt(i);
+      made.push_back(dynamic_cast<cFileManager*>(s)    ? "file manager"
+                     : dynamic_cast<cLocalisation*>(s) ? "localisation"
+                     : dynamic_cast<cResManager*>(s)   ? "catalogue"
+                                                       : "other");
+    }
+  };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(made, (std::vector<std::string>{"file manager", "localisation", "catalogue"}));
 }
 
 TEST_F(ShellTest, PushedEventsReachTheGame) {
@@ -93,10 +143,74 @@ TEST_F(ShellTest, PushedEventsReachTheGame) {
 TEST_F(ShellTest, SecondStartEndsAtOnceWhileTheFirstHoldsTheLock) {
   WriteGameIni("name=Twice\r\n");
   platform::InstanceLock first;
-  ASSERT_TRUE(first.TryAcquire(platform::LocalAppDataFolder(), kId));
+  ASSERT_EQ(first.TryAcquire(platform::LocalAppDataFolder(), kId), platform::LockResult::kAcquired);
   EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
   EXPECT_EQ(TheFakeGame().inits, 0);
   EXPECT_EQ(TheFakeGame().dones, 0);
+}
+
+// A lock that cannot be taken for any reason but another holder (here the
+// cache folder cannot be made) is no second instance: the game runs.
+TEST_F(ShellTest, LockFileErrorStillRunsTheGame) {
+  WriteGameIni("name=Unlocked\r\nxs=320\r\nys=240\r\n");
+  const std::string cache = getenv("XDG_CACHE_HOME");
+  WriteFile(root_ + "/not-a-folder", "");
+  setenv("XDG_CACHE_HOME", (root_ + "/not-a-folder/cache").c_str(), 1);
+  testing::internal::CaptureStderr();
+  const int result = appWinMain(nullptr, nullptr, nullptr, 0, kId);
+  const std::string said = testing::internal::GetCapturedStderr();
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(TheFakeGame().inits, 1);
+  EXPECT_EQ(TheFakeGame().frames, 1);
+  EXPECT_NE(said.find("running without it"), std::string::npos) << said;
+}
+
+std::vector<std::string> gOpenedLinks;
+bool gMinimisedBeforeOpening = false;
+bool RecordLink(const std::string& url) {
+  gOpenedLinks.push_back(url);
+  gMinimisedBeforeOpening = gApp().window && gApp().window->MinimizeRequested();
+  return true;
+}
+
+TEST_F(ShellTest, OnlyLinksThatOpenMinimiseTheWindow) {
+  WriteGameIni("name=Links\r\nxs=320\r\nys=240\r\n");
+  gOpenedLinks.clear();
+  const platform::UrlOpener previous = platform::SetUrlOpener(RecordLink);
+  static bool minimisedByRefusedLink = true;
+  TheFakeGame().onFrame = [](int) {
+    appShellOpen("file:///etc/passwd");
+    appShellOpen("/usr/bin/xterm");
+    minimisedByRefusedLink = gApp().window->MinimizeRequested();
+    appShellOpen("https://example.org/help");
+    return 1;
+  };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  platform::SetUrlOpener(previous);
+  EXPECT_FALSE(minimisedByRefusedLink);
+  EXPECT_EQ(gOpenedLinks, std::vector<std::string>{"https://example.org/help"});
+  EXPECT_TRUE(gMinimisedBeforeOpening);
+}
+
+TEST_F(ShellTest, TheGameSetsTheWindowIcon) {
+  WriteGameIni("name=Icon\r\nxs=320\r\nys=240\r\n");
+  TheFakeGame().onInit = [] {
+    const uint32_t pixels[6] = {0xFF102030, 0xFF405060, 0xFF708090,
+                                0xFFA0B0C0, 0xFFD0E0F0, 0x80FFFFFF};
+    appRegisterIcon(101, 3, 2, pixels);
+    appSetIcon(0, 1);  // nothing
+    appSetIcon(101, 1);
+  };
+  static int iconWidth = 0, iconHeight = 0;
+  TheFakeGame().onFrame = [](int) {
+    gApp().window->GetIconSize(iconWidth, iconHeight);
+    return 1;
+  };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(gApp().bigIcon, 101);
+  EXPECT_EQ(iconWidth, 3);
+  EXPECT_EQ(iconHeight, 2);
 }
 
 // SIGTERM reaches the loop as a quit request: the shutdown runs in order and

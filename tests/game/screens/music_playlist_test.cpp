@@ -32,12 +32,22 @@ TEST_F(MusicPlaylistTest, CyclesThroughItsThreeTracks) {
   EXPECT_EQ(sndGetFadeTime(), kPlaylistFadeTimeMs);
   EXPECT_EQ(sndGetFadeFlags(sndGetCurrentMusic()), kPlaylistMusicFlags);
 
+  // The track after "musicN" in the cycle of three.
+  const auto following = [](const std::string& track) {
+    return "music" + std::to_string((track.back() - '0') % kPlaylistTrackCount + 1);
+  };
   std::vector<std::string> played{sndGetName(sndGetCurrentMusic())};
   for (int pass = 0; pass < 100 && played.size() < 5; ++pass) {
     Pass();
     const std::string now = sndGetName(sndGetCurrentMusic());
-    if (now != played.back()) played.push_back(now);
-    EXPECT_TRUE(sndIsMusicPlaying() || now == played.back());
+    if (now != played.back()) {
+      // Each change starts the track after the one that ended.
+      EXPECT_EQ(now, following(played.back())) << "pass " << pass;
+      played.push_back(now);
+    }
+    // No gap: the pass that ends a track starts the next.
+    EXPECT_TRUE(sndIsMusicPlaying()) << "pass " << pass;
+    EXPECT_EQ(NextPlaylistTrack(), following(now)) << "pass " << pass;
   }
   EXPECT_EQ(played, (std::vector<std::string>{"music1", "music2", "music3", "music1", "music2"}));
   sndMusicDone();
