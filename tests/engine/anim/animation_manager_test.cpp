@@ -343,6 +343,16 @@ TEST_F(AnimationCatalogue, LengthsAndFrameCountsWithoutGraphics) {
   EXPECT_EQ(walk->anim.GetPeriod(), 800);
   EXPECT_EQ(walk->anim.GetFrameCount(), 4);
   EXPECT_FALSE(walk->IsLoaded());
+  // Lookups and copies work too: the sprite exists, without textures.
+  testing_support::MessageBoxRecorder boxes;
+  {
+    cAnimation copy(*Catalogue().Get("walk"));
+    EXPECT_EQ(copy.GetPeriod(), 800);
+    copy.SetTime(0);
+    EXPECT_TRUE(copy.Update(800));
+  }
+  EXPECT_EQ(SpriteRegistryCount(), 0);
+  EXPECT_TRUE(boxes.Requests().empty());
   ASSERT_TRUE(render_test::StartRecordingGraphics(render_test::Layers::kSprites));
   InstallAnimationHooks();
 }
@@ -388,6 +398,27 @@ TEST_F(AnimationCatalogue, DeepNestingAndAttributeFloodsEndTheRead) {
     EXPECT_NE(Catalogue().FindEntry("first"), nullptr);
     DestroyAllSingletons();
   }
+}
+
+TEST_F(AnimationCatalogue, SampleCatalogueLoads) {
+  for (const char* file : {"data/animations.xml", "data/anim/spinner.png", "data/anim/glow.png"}) {
+    const std::string bytes = testing_support::ReadFile(std::string(QV_SAMPLE_DIR) + "/" + file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    ASSERT_TRUE(testing_support::WriteFile(file, bytes));
+  }
+  platform::InvalidatePathCache();
+  testing_support::MessageBoxRecorder boxes;
+  Catalogue().Load();
+  ASSERT_EQ(Catalogue().Count(), 3);
+  Catalogue().AcquireGroup("sample");
+  for (const char* name : {"spinner", "glow"}) {
+    const cAnimationDesc& entry = Entry(name);
+    ASSERT_TRUE(entry.IsLoaded()) << name;
+    EXPECT_EQ(entry.anim.GetSprite()->FrameCount(), entry.anim.GetFrameCount()) << name;
+  }
+  Catalogue().ReleaseGroup("sample");
+  EXPECT_EQ(SpriteRegistryCount(), 0);
+  EXPECT_TRUE(boxes.Requests().empty());
 }
 
 }  // namespace
