@@ -80,7 +80,9 @@ void CheckCatalogue(const uint8_t* data, size_t size) {
     const NameId id = entry.anim.GetNameId();
     if (i > 0 && catalogue->EntryAt(i - 1).anim.GetNameId() > id) std::abort();
     const int32_t found = catalogue->FindIndex(id);
-    if (found < 0 || catalogue->EntryAt(found).anim.GetNameId() != id) std::abort();
+    if (id == 0 ? found != -1 : (found < 0 || catalogue->EntryAt(found).anim.GetNameId() != id)) {
+      std::abort();
+    }
     if (entry.group[0]) groups.insert(entry.group);
     const Core::cAnimation& anim = entry.anim;
     for (int32_t t : {-1, 0, 1, anim.GetPeriod(), anim.GetPeriod() - 1, 1 << 30}) {

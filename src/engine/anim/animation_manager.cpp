@@ -141,6 +141,9 @@ void cAnimationManager::AddEntry(const TiXmlElement& element) {
 // Lookups
 
 int32_t cAnimationManager::FindIndex(NameId nameId) const {
+  // 0 names no entry: entries without an id are not reached by a missing
+  // name (an object without an animation stores 0).
+  if (nameId == 0) return -1;
   const auto at = std::lower_bound(
       entries_.begin(), entries_.end(), nameId,
       [](const cAnimationDesc& entry, NameId key) { return entry.anim.GetNameId() < key; });

@@ -81,7 +81,8 @@ class cAnimationManager : public TiXmlVisitor, public cSingleton<cAnimationManag
   cAnimation* GetByHash(NameId nameId);
   // The id of the first entry with that name ID, or null.
   const char* GetName(NameId nameId) const;
-  // The index of an entry with that name ID (the first of duplicates), or -1.
+  // The index of an entry with that name ID (the first of duplicates), or
+  // -1; also for 0, which names no entry.
   int32_t FindIndex(NameId nameId) const;
   // The entry, or an empty one for an index outside the catalogue.
   cAnimationDesc& EntryAt(int32_t index);

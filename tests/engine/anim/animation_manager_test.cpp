@@ -110,6 +110,11 @@ TEST_F(AnimationCatalogue, EntriesFromEveryAttribute) {
   EXPECT_STREQ(Catalogue().GetName(GetNameId("nested")), "nested");
   EXPECT_EQ(Catalogue().GetName(GetNameId("commented")), nullptr);
   EXPECT_EQ(Catalogue().FindIndex(GetNameId("missing")), -1);
+  // No name reaches the entries without an id.
+  EXPECT_EQ(Catalogue().Get(nullptr), nullptr);
+  EXPECT_EQ(Catalogue().Get(""), nullptr);
+  EXPECT_EQ(Catalogue().GetByHash(0), nullptr);
+  EXPECT_EQ(Catalogue().GetName(0), nullptr);
   EXPECT_EQ(Catalogue().EntryAt(-1).anim.GetNameId(), 0u);
   EXPECT_EQ(&Catalogue().EntryAt(6), &Catalogue().EntryAt(-1));  // one shared empty entry
 }
