@@ -4,8 +4,6 @@
 // followed), the entries must come out sorted and found by their name IDs,
 // and references taken and given back through instances, lookups and groups
 // must leave the sprites as they were.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,32 +18,12 @@
 #include "engine/anim/animation_manager.h"
 #include "engine/anim/tinyxml_guard.h"
 #include "engine/core/singleton.h"
-#include "engine/render/graphics.h"
-#include "engine/render/graphics_hooks.h"
-#include "engine/render/render_batch.h"
-#include "engine/render/sprite_registry.h"
-#include "engine/render/texture_lib.h"
-#include "platform/graphics_recording.h"
-#include "platform/message_box.h"
-#include "platform/paths.h"
+#include "sprite_fuzz_common.h"
 
 namespace {
 
-int gWindowTag = 0;
-std::string gWork, gHome;
+sprite_fuzz::Folders gFolders;
 CBaseSprite* gKept[2] = {};
-
-// An uncompressed 24-bit TGA of w x h in the working folder.
-void WriteTga(const char* name, int w, int h) {
-  std::vector<uint8_t> bytes = {
-      0, 0,  2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), 0, static_cast<uint8_t>(h),
-      0, 24, 0};
-  for (int i = 0; i < w * h; ++i) bytes.insert(bytes.end(), {uint8_t(i), uint8_t(i * 3), 7});
-  FILE* f = std::fopen(name, "wb");
-  if (!f) std::abort();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
 
 void CheckGuard(const uint8_t* data, size_t size) {
   TinyXmlScan scan;
@@ -116,43 +94,26 @@ void CheckCatalogue(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::SetMessageBoxHook(
-      [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  char here[4096];
-  char folder[] = "/tmp/animations_xml_fuzz_XXXXXX";
-  if (!getcwd(here, sizeof here) || !mkdtemp(folder) || chdir(folder) != 0) std::abort();
-  gHome = here;
-  gWork = folder;
-  platform::InvalidatePathCache();
-  WriteTga("a.tga", 4, 8);
-  WriteTga("b.tga", 6, 10);
-  grSetDriverFactory([] { return platform::MakeDesktopRecordingDriver(); });
-  GraphicsShellHooks shell;
-  shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
-  grSetShellHooks(shell);
-  InstallTextureHooks();
-  InstallRenderBatchHooks();
-  InstallSpriteHooks();
+  gFolders = sprite_fuzz::MakeWorkFolder("/tmp/animations_xml_fuzz_XXXXXX");
+  sprite_fuzz::WriteTga("a.tga", 4, 8);
+  sprite_fuzz::WriteTga("b.tga", 6, 10);
+  sprite_fuzz::StartRecordingGraphics();
   InstallAnimationHooks();
-  if (grInit(1024, 768, 32, false, 0) != kGrInitOk) std::abort();
   // Both images stay loaded, so that their shared atlas is not made anew for
   // every input.
   gKept[0] = GetSprite("a.tga");
   gKept[1] = GetSprite("b.tga");
   if (!gKept[0] || !gKept[1]) std::abort();
-  if (chdir(gHome.c_str()) != 0) std::abort();
-  platform::InvalidatePathCache();
+  gFolders.Leave();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckGuard(data, size);
-  if (chdir(gWork.c_str()) != 0) std::abort();
-  platform::InvalidatePathCache();
+  gFolders.Enter();
   const int32_t registered = SpriteRegistryCount();
   CheckCatalogue(data, size);
   if (SpriteRegistryCount() != registered) std::abort();
-  if (chdir(gHome.c_str()) != 0) std::abort();
-  platform::InvalidatePathCache();
+  gFolders.Leave();
   return 0;
 }
