@@ -1,0 +1,89 @@
+// Map objects on the screen: the current animation with the removal fade and
+// the highlight overlay, and the developer overlays.
+#include <cmath>
+
+#include "engine/core/name_id.h"
+#include "engine/render/debug_text.h"
+#include "engine/render/draw_calls.h"
+#include "game/map/map_math.h"
+#include "game/map/map_object.h"
+#include "game/rules/developer_flags.h"
+
+namespace Map {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kSelectedBoundColour = 0x64FFFFFFu;
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr int32_t kFogAreaDots = 200;
+
+}  // namespace
+
+void cObject::Draw(const MapDrawContext& context) {
+  if (!context.target) return;
+  const int32_t slot = currentAnimation_;
+  DrawAnimation(context, GetAnimation(slot), GetAnimationDelta(slot));
+}
+
+void cObject::DrawAnimation(const MapDrawContext& context, Core::cAnimation& animation,
+                            IntPair delta) {
+  if (!context.target) return;
+  int32_t alpha = context.alpha;
+  if (fading_) alpha = TruncToInt((1.0f - fadeTimer_.GetProgress()) * 255.0f);
+  const int32_t dxs = TruncToInt(static_cast<float>(delta.x) * objectScale_);
+  const int32_t dys = TruncToInt(static_cast<float>(delta.y) * objectScale_);
+  const ScreenPoint point{context.dx + RoundToInt(x_) + dxs, context.dy + RoundToInt(y_) + dys};
+  const float sx = context.scaleX * objectScale_;
+  const float sy = context.scaleY * objectScale_;
+
+  // The object's mirror is lent to the animation for this draw only.
+  const bool ownFlip = animation.HasFlag(Core::cAnimation::isFlipX);
+  animation.SetFlag(Core::cAnimation::isFlipX, ownFlip || isFlipX_);
+  animation.DrawScaledXY(point, alpha, sx, sy);
+  if (IsHighlighted() && alpha == 255 && !animation.HasFlag(Core::cAnimation::isAdd)) {
+    Core::cAnimation::DrawExRecord record;
+    record.point = &point;
+    record.state = overlayDrawState_;
+    record.colour = overlayColour_;
+    record.frame = -1;
+    record.scaleX = sx;
+    record.scaleY = sy;
+    animation.DrawEx(record);
+  }
+  animation.SetFlag(Core::cAnimation::isFlipX, ownFlip);
+}
+
+void cObject::DebugDraw(const MapDrawContext& context) {
+  if (!context.target) return;
+  const IntPair p{RoundToInt(x_) + context.dx, RoundToInt(y_) + context.dy};
+
+  if (debugDrawMask_ & kDebugBound) {
+    grDrawRect(p.x + boundX_ - boundXS_, p.y + boundY_ - boundYS_, p.x + boundX_ + boundXS_,
+               p.y + boundY_ + boundYS_, IsSelected() ? kSelectedBoundColour : kWhite);
+  }
+  if ((debugDrawMask_ & kDebugSupports) || IsDeveloperFlagSet(Game_Map_Show_Object_Support_Point)) {
+    for (int32_t i = 0; i < supportsAmount_ && i < kSupportPoints; ++i) {
+      const IntPair s{p.x + supports_[i].x, p.y + supports_[i].y};
+      grDrawRect(s.x - 4, s.y - 4, s.x + 4, s.y + 4, kRed);
+    }
+  }
+  if ((debugDrawMask_ & kDebugId) || IsDeveloperFlagSet(Game_Map_Show_Object_Id)) {
+    grFillRect(p.x, p.y, p.x + 30, p.y + 20, kWhite);
+    char text[12];
+    IntToText(id_, text);
+    DrawDebugText(p.x + 5, p.y + 2, text, kBlack);
+  }
+  if (((debugDrawMask_ & kDebugFogArea) || IsDeveloperFlagSet(Game_Map_Show_Object_Fog_Area)) &&
+      HasFlag(kFlagFogArea)) {
+    for (int32_t i = 0; i < kFogAreaDots; ++i) {
+      const float a = static_cast<float>(i) / 100.0f * 2.0f * 3.14f;
+      const int32_t cx = p.x + fogAreaDeltaX_ + RoundToInt(fogAreaRadius_ * std::cos(a));
+      const int32_t cy = p.y + fogAreaDeltaY_ + RoundToInt(fogAreaRadius2_ * std::sin(a));
+      grFillRect(cx - 2, cy - 2, cx + 2, cy + 2, kRed);
+    }
+  }
+}
+
+}  // namespace Map
