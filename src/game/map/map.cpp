@@ -43,8 +43,8 @@ int32_t ClampTo(int64_t v, int32_t high) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, 0, high));
 }
 
-bool ById(const cObject* object, int32_t id) {
-  return object->GetId() < id;
+bool IdBelow(const auto& entry, int32_t id) {
+  return entry.id < id;
 }
 
 }  // namespace
@@ -128,13 +128,12 @@ void cMap::Append(ObjectPtr object) {
   // Ids grow in creation order: an append, except for the hashed ids of map
   // effects and objects without an id, which go after their equals.
   const int32_t id = added->GetId();
-  if (idIndex_.empty() || idIndex_.back()->GetId() <= id) {
-    idIndex_.push_back(added);
+  if (idIndex_.empty() || idIndex_.back().id <= id) {
+    idIndex_.push_back({id, added});
   } else {
-    const auto at =
-        std::upper_bound(idIndex_.begin(), idIndex_.end(), id,
-                         [](int32_t key, const cObject* o) { return key < o->GetId(); });
-    idIndex_.insert(at, added);
+    const auto at = std::upper_bound(idIndex_.begin(), idIndex_.end(), id,
+                                     [](int32_t key, const IdEntry& e) { return key < e.id; });
+    idIndex_.insert(at, {id, added});
   }
   tagIndexValid_ = false;
 }
@@ -152,15 +151,15 @@ cObject* cMap::DrawnAt(int32_t i) const {
 }
 
 int32_t cMap::IndexOfId(int32_t id) const {
-  const auto at = std::lower_bound(idIndex_.begin(), idIndex_.end(), id, ById);
-  if (at == idIndex_.end() || (*at)->GetId() != id) return -1;
+  const auto at = std::lower_bound(idIndex_.begin(), idIndex_.end(), id, IdBelow<IdEntry>);
+  if (at == idIndex_.end() || at->id != id) return -1;
   return static_cast<int32_t>(at - idIndex_.begin());
 }
 
 cObject* cMap::FindById(int32_t id) const {
   if (id == -1) return nullptr;
   const int32_t at = IndexOfId(id);
-  return at < 0 ? nullptr : idIndex_[static_cast<size_t>(at)];
+  return at < 0 ? nullptr : idIndex_[static_cast<size_t>(at)].object;
 }
 
 cObject* cMap::FindByTypeId(NameId type, NameId subType) const {
@@ -327,8 +326,8 @@ void cMap::DeleteWithChildren(cObject& object) {
 void cMap::Unindex(const cObject* object) {
   const auto drawn = std::find(drawList_.begin(), drawList_.end(), object);
   if (drawn != drawList_.end()) drawList_.erase(drawn);
-  auto at = std::lower_bound(idIndex_.begin(), idIndex_.end(), object->GetId(), ById);
-  while (at != idIndex_.end() && *at != object) ++at;
+  auto at = std::lower_bound(idIndex_.begin(), idIndex_.end(), object->GetId(), IdBelow<IdEntry>);
+  while (at != idIndex_.end() && at->object != object) ++at;
   if (at != idIndex_.end()) idIndex_.erase(at);
 }
 
@@ -349,7 +348,7 @@ void cMap::Purge() {
   }
   objects_.resize(kept);
   std::erase_if(drawList_, deleted);
-  std::erase_if(idIndex_, deleted);
+  std::erase_if(idIndex_, [](const IdEntry& e) { return e.object->IsDeleted(); });
   tagIndexValid_ = false;
   for (ObjectPtr& object : doomed) {
     if (object.get() == fog_) fog_ = nullptr;

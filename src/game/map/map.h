@@ -15,8 +15,9 @@
 //   objects added later are appended.
 // - the draw list: the draw order of the last frame (objects added since
 //   appended), which the hit test walks from the top.
-// - the id index: sorted by id; ids are given in creation order, so adding
-//   appends, and only the hashed ids of map effects are inserted.
+// - the id index: ids with their objects, sorted by id; ids are given in
+//   creation order, so adding appends, and only the hashed ids of map
+//   effects (and -1) are inserted, moving the entries after them.
 // The draw order is a strict total order: visible objects by layer, y, x and
 // id; hidden ones after them by id; the order of adding breaks the last ties.
 //
@@ -154,7 +155,12 @@ class cMap {
 
   std::vector<Map::ObjectPtr> objects_;
   std::vector<Map::cObject*> drawList_;
-  std::vector<Map::cObject*> idIndex_;
+  // (id, object), by id and then by the order of adding.
+  struct IdEntry {
+    int32_t id;
+    Map::cObject* object;
+  };
+  std::vector<IdEntry> idIndex_;
   // (tag, position in the object list), sorted; valid until the list or a
   // tag changes.
   std::vector<std::pair<NameId, int32_t>> tagIndex_;

@@ -63,12 +63,21 @@ cObject::cObject() : overlayDrawState_(HighlightDrawState()) {}
 
 cObject::cObject(const cObject& source)
     : Game::cObserver(),
+      x_(source.x_),
+      y_(source.y_),
+      flags_(source.flags_ &
+             (kFlagHidden | kFlagObstacle | kFlagFogArea | kFlagClickable | kFlagSaveable |
+              kFlagReserved | kFlagHeapOwned | kFlagDestroyInPlace)),
+      layer_(source.layer_),
+      type_(source.type_),
+      subType_(source.subType_),
+      isFlipX_(source.isFlipX_),
+      objectScale_(source.objectScale_),
+      debugDrawMask_(source.debugDrawMask_),
       removeBlockName_(source.removeBlockName_),
       removeBlockName2_(source.removeBlockName2_),
       removeBlockId_(source.removeBlockId_),
       removeBlockId2_(source.removeBlockId2_),
-      x_(source.x_),
-      y_(source.y_),
       boundX_(source.boundX_),
       boundY_(source.boundY_),
       boundXS_(source.boundXS_),
@@ -83,25 +92,16 @@ cObject::cObject(const cObject& source)
       fogAreaDeltaY_(source.fogAreaDeltaY_),
       fogAreaRadius_(source.fogAreaRadius_),
       fogAreaRadius2_(source.fogAreaRadius2_),
-      layer_(source.layer_),
       overlayColour_(source.overlayColour_),
       overlayDrawState_(source.overlayDrawState_),
-      debugDrawMask_(source.debugDrawMask_),
-      flags_(source.flags_ &
-             (kFlagHidden | kFlagObstacle | kFlagFogArea | kFlagClickable | kFlagSaveable |
-              kFlagReserved | kFlagHeapOwned | kFlagDestroyInPlace)),
-      objectScale_(source.objectScale_),
-      isFlipX_(source.isFlipX_),
-      type_(source.type_),
-      subType_(source.subType_),
       childsKey_(source.childsKey_),
       subTypeName_(source.subTypeName_),
       isDecore_(source.isDecore_) {
-  for (int i = 0; i < kSupportPoints; ++i) supports_[i] = source.supports_[i];
   for (int i = 0; i < kAnimationSlots; ++i) {
     animations_[i].Assign(source.animations_[i]);
     animDelta_[i] = source.animDelta_[i];
   }
+  for (int i = 0; i < kSupportPoints; ++i) supports_[i] = source.supports_[i];
   animations_[0].Timer().Restart();
 }
 

@@ -316,14 +316,38 @@ class cObject : public Game::cObserver {
   // Sends through the level's bus (dropped without one).
   static void PostEvent(const GameEvent& event);
 
+ private:
+  friend class ::cMap;
+  // Set by the map while the object is in it: the order of adding, the last
+  // key of the draw order (two objects never compare equal).
+  uint64_t mapSerial_ = 0;
+
+ protected:
+  // What every logic pass, the draw sort and the lookups read comes first,
+  // together, then the animation slots: a step over thousands of objects
+  // touches few cache lines of each.
+  float x_ = 0.0f;
+  float y_ = 0.0f;
+  uint32_t flags_ = kConstructedFlags;
+  int32_t layer_ = 0;
+  int32_t id_ = -1;
+  int32_t parentId_ = -1;
+  NameId tag_ = 0;
+  NameId type_ = 0;
+  NameId subType_ = 0;
+  int32_t currentAnimation_ = 0;
   bool fading_ = false;
+  bool isFlipX_ = false;
+  float objectScale_ = 1.0f;
+  int32_t debugDrawMask_ = 0;
+  Core::cAnimation animations_[kAnimationSlots];
+  IntPair animDelta_[kAnimationSlots];
+
   cPeriodTimer fadeTimer_;
   FixedText<32> removeBlockName_;
   FixedText<32> removeBlockName2_;
   NameId removeBlockId_ = 0;
   NameId removeBlockId2_ = 0;
-  float x_ = 0.0f;
-  float y_ = 0.0f;
   int32_t boundX_ = 0, boundY_ = 0;
   int32_t boundXS_ = 0, boundYS_ = 0;
   int32_t supportsAmount_ = 1;
@@ -334,34 +358,15 @@ class cObject : public Game::cObserver {
   int32_t fogAreaDeltaX_ = 0, fogAreaDeltaY_ = 0;
   uint16_t fogAreaRadius_ = 0;
   uint16_t fogAreaRadius2_ = 0;
-  int32_t layer_ = 0;
   uint32_t overlayColour_ = kDefaultOverlayColour;
   DrawState overlayDrawState_;
-  int32_t debugDrawMask_ = 0;
-  uint32_t flags_ = kConstructedFlags;
-  Core::cAnimation animations_[kAnimationSlots];
-  IntPair animDelta_[kAnimationSlots];
-  int32_t currentAnimation_ = 0;
-  float objectScale_ = 1.0f;
-  bool isFlipX_ = false;
   cRepeatCurveTimer blinkTimer_;
-  int32_t id_ = -1;
-  int32_t parentId_ = -1;
-  NameId tag_ = 0;
   NameId parentTag_ = 0;
-  NameId type_ = 0;
-  NameId subType_ = 0;
   FixedText<100> childsKey_;
   FixedText<52> tagName_;
   FixedText<52> typeName_;
   FixedText<52> subTypeName_;
   bool isDecore_ = false;
-
- private:
-  friend class ::cMap;
-  // Set by the map while the object is in it: the order of adding, the last
-  // key of the draw order (two objects never compare equal).
-  uint64_t mapSerial_ = 0;
 };
 
 // A new object of class T: in the arena when one is given (destroyed in
