@@ -3,6 +3,7 @@
 // from map files and movers; one that is no number or out of range must not
 // reach an undefined conversion, so it truncates to 0 or to the nearest int
 // limit.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,6 +26,15 @@ inline int32_t TruncToInt(float v) {
 // Nearest integer, halves away from zero.
 inline int32_t RoundToInt(float v) {
   return TruncToInt(std::round(v));
+}
+
+// The sum of a few ints held to the int32 range: geometry from map files may
+// hold any ints, and their sums must not overflow.
+template <class... T>
+constexpr int32_t ClampedSum(T... terms) {
+  const int64_t sum = (int64_t{0} + ... + static_cast<int64_t>(terms));
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace Map

@@ -255,7 +255,7 @@ void* cObject::FindInterface(NameId) {
 
 void cObject::OnEditorKey(IntPair point, int32_t key) {
   const IntPair at = GetIntPosition();
-  const IntPair offset{point.x - at.x, point.y - at.y};
+  const IntPair offset{ClampedSum(point.x, -int64_t{at.x}), ClampedSum(point.y, -int64_t{at.y})};
   if (key == 'p') {
     supports_[1] = offset;
     if (supportsAmount_ < 3) supportsAmount_ = 2;
@@ -327,12 +327,9 @@ IntPair cObject::GetIntPosition() const {
 }
 
 IntPair cObject::GetSupportPoint(int32_t i) const {
-  IntPair p = GetIntPosition();
-  if (InSupportRange(i)) {
-    p.x += supports_[i].x;
-    p.y += supports_[i].y;
-  }
-  return p;
+  const IntPair p = GetIntPosition();
+  if (!InSupportRange(i)) return p;
+  return {ClampedSum(p.x, supports_[i].x), ClampedSum(p.y, supports_[i].y)};
 }
 
 IntPair cObject::GetSupportOffset(int32_t i) const {
@@ -467,8 +464,8 @@ void cObject::RevealFogArea(int32_t duration, int32_t delay) {
   const IntPair at = GetIntPosition();
   GameEvent event(kEventFogRevealed);
   event.objectId = id_;
-  event.x = at.x + fogAreaDeltaX_;
-  event.y = at.y + fogAreaDeltaY_;
+  event.x = ClampedSum(at.x, fogAreaDeltaX_);
+  event.y = ClampedSum(at.y, fogAreaDeltaY_);
   event.value1 = fogAreaRadius_;
   event.value2 = fogAreaRadius2_;
   event.value3 = duration;

@@ -34,7 +34,8 @@ void cObject::DrawAnimation(const MapDrawContext& context, Core::cAnimation& ani
   if (fading_) alpha = TruncToInt((1.0f - fadeTimer_.GetProgress()) * 255.0f);
   const int32_t dxs = TruncToInt(static_cast<float>(delta.x) * objectScale_);
   const int32_t dys = TruncToInt(static_cast<float>(delta.y) * objectScale_);
-  const ScreenPoint point{context.dx + RoundToInt(x_) + dxs, context.dy + RoundToInt(y_) + dys};
+  const ScreenPoint point{ClampedSum(context.dx, RoundToInt(x_), dxs),
+                          ClampedSum(context.dy, RoundToInt(y_), dys)};
   const float sx = context.scaleX * objectScale_;
   const float sy = context.scaleY * objectScale_;
 
@@ -57,31 +58,44 @@ void cObject::DrawAnimation(const MapDrawContext& context, Core::cAnimation& ani
 
 void cObject::DebugDraw(const MapDrawContext& context) {
   if (!context.target) return;
-  const IntPair p{RoundToInt(x_) + context.dx, RoundToInt(y_) + context.dy};
+  const IntPair p{ClampedSum(RoundToInt(x_), context.dx), ClampedSum(RoundToInt(y_), context.dy)};
+  // A rectangle around the centre p + offset with half sizes, or from p + a
+  // to p + b.
+  const auto box = [](IntPair c, int64_t hx, int64_t hy, uint32_t colour, bool fill) {
+    const int32_t x1 = ClampedSum(c.x, -hx), y1 = ClampedSum(c.y, -hy);
+    const int32_t x2 = ClampedSum(c.x, hx), y2 = ClampedSum(c.y, hy);
+    if (fill) {
+      grFillRect(x1, y1, x2, y2, colour);
+    } else {
+      grDrawRect(x1, y1, x2, y2, colour);
+    }
+  };
+  const auto at = [&p](int64_t dx, int64_t dy) {
+    return IntPair{ClampedSum(p.x, dx), ClampedSum(p.y, dy)};
+  };
 
   if (debugDrawMask_ & kDebugBound) {
-    grDrawRect(p.x + boundX_ - boundXS_, p.y + boundY_ - boundYS_, p.x + boundX_ + boundXS_,
-               p.y + boundY_ + boundYS_, IsSelected() ? kSelectedBoundColour : kWhite);
+    box(at(boundX_, boundY_), boundXS_, boundYS_, IsSelected() ? kSelectedBoundColour : kWhite,
+        false);
   }
   if ((debugDrawMask_ & kDebugSupports) || IsDeveloperFlagSet(Game_Map_Show_Object_Support_Point)) {
-    for (int32_t i = 0; i < supportsAmount_ && i < kSupportPoints; ++i) {
-      const IntPair s{p.x + supports_[i].x, p.y + supports_[i].y};
-      grDrawRect(s.x - 4, s.y - 4, s.x + 4, s.y + 4, kRed);
-    }
+    for (int32_t i = 0; i < supportsAmount_ && i < kSupportPoints; ++i)
+      box(at(supports_[i].x, supports_[i].y), 4, 4, kRed, false);
   }
   if ((debugDrawMask_ & kDebugId) || IsDeveloperFlagSet(Game_Map_Show_Object_Id)) {
-    grFillRect(p.x, p.y, p.x + 30, p.y + 20, kWhite);
+    box(at(15, 10), 15, 10, kWhite, true);
     char text[12];
     IntToText(id_, text);
-    DrawDebugText(p.x + 5, p.y + 2, text, kBlack);
+    const IntPair textAt = at(5, 2);
+    DrawDebugText(textAt.x, textAt.y, text, kBlack);
   }
   if (((debugDrawMask_ & kDebugFogArea) || IsDeveloperFlagSet(Game_Map_Show_Object_Fog_Area)) &&
       HasFlag(kFlagFogArea)) {
     for (int32_t i = 0; i < kFogAreaDots; ++i) {
       const float a = static_cast<float>(i) / 100.0f * 2.0f * 3.14f;
-      const int32_t cx = p.x + fogAreaDeltaX_ + RoundToInt(fogAreaRadius_ * std::cos(a));
-      const int32_t cy = p.y + fogAreaDeltaY_ + RoundToInt(fogAreaRadius2_ * std::sin(a));
-      grFillRect(cx - 2, cy - 2, cx + 2, cy + 2, kRed);
+      box(at(int64_t{fogAreaDeltaX_} + RoundToInt(fogAreaRadius_ * std::cos(a)),
+             int64_t{fogAreaDeltaY_} + RoundToInt(fogAreaRadius2_ * std::sin(a))),
+          2, 2, kRed, true);
     }
   }
 }
