@@ -226,15 +226,20 @@ void cMap::SortObjects() {
   tagIndexValid_ = false;
 }
 
-void cMap::Animate(int32_t dt) {
+template <class Step>
+void cMap::StepLiveObjects(Step&& step) {
   SortObjects();
   ++passDepth_;
   // The count is read anew: objects may add objects.
   for (size_t i = 0; i < objects_.size(); ++i) {
     cObject* object = objects_[i].get();
-    if (!object->IsDeleted()) object->Animate(dt);
+    if (!object->IsDeleted()) step(*object);
   }
   --passDepth_;
+}
+
+void cMap::Animate(int32_t dt) {
+  StepLiveObjects([dt](cObject& object) { object.Animate(dt); });
 }
 
 void cMap::Update(int32_t dt) {
@@ -255,13 +260,7 @@ void cMap::Update(int32_t dt) {
 }
 
 void cMap::IdleUpdate(int32_t dt) {
-  SortObjects();
-  ++passDepth_;
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    cObject* object = objects_[i].get();
-    if (!object->IsDeleted()) object->IdleUpdate(dt);
-  }
-  --passDepth_;
+  StepLiveObjects([dt](cObject& object) { object.IdleUpdate(dt); });
 }
 
 void cMap::Draw() {

@@ -147,6 +147,9 @@ class cMap {
   void Append(Map::ObjectPtr object);
   // The object list into draw order (nothing when it already is).
   void SortObjects();
+  // Sorts, then runs the step on every object not deleted, in list order.
+  template <class Step>
+  void StepLiveObjects(Step&& step);
   void BuildTagIndex();
   // Marks one object deleted and clears its obstacle rectangle.
   void MarkDeleted(Map::cObject& object);

@@ -131,6 +131,7 @@ TEST_F(MapTest, IniRoundTripGivesTheSameFile) {
   LoadLikeTheFactory(rock, "map.ini", "Rock");
   rock.SaveToIni("first.ini");
   ASSERT_GT(SaveIniIfLoaded("first.ini"), 0u);
+  ClearIniCache();  // read back from the file on disk
   TestObject again;
   LoadLikeTheFactory(again, "first.ini", "Rock");
   EXPECT_EQ(again.GetCurrentAnimation(), 0);  // not saved: reloads with slot 0
