@@ -16,10 +16,8 @@
 // search when its passability bits and the caller's mask share a bit: 1 is
 // terrain from the map file, 2 the obstacle rectangles marked at run time.
 //
-// The search keeps its node state between searches and tells a node of this
-// search by a search number, so a search costs what it visits, not the whole
-// grid. The cache evicts by the order of storing (a counter), so the answers
-// never depend on timing. Objects are named by id. Main thread only.
+// The cache evicts by the order of storing, so the answers never depend on
+// timing. Objects are named by id. Main thread only.
 #include <cstdint>
 #include <vector>
 
