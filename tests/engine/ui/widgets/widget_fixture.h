@@ -1,0 +1,121 @@
+#pragma once
+// The widget tests' common ground: a font of known measures, a listener that
+// logs the clicks and value changes climbing to it, and widgets loaded from
+// a layout section under that listener.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/font_fixtures.h"
+#include "engine/render/font_manager.h"
+#include "engine/render/graph_font.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/ui/widgets/edit_keys.h"
+#include "platform/input_codes.h"
+
+namespace widget_test {
+
+inline constexpr uint32_t kRed = font_fixtures::kRed, kGreen = font_fixtures::kGreen;
+// The halves of U+1F600, which the test font shows (5 pixels each).
+inline constexpr char16_t kHigh = 0xD83D, kLow = 0xDE00;
+inline constexpr int kLineHeight = 20;
+
+// "data/fonts/w": 'A' a 10 x 20 red block, 'B' a green one, the space 5
+// pixels wide, the halves of U+1F600 5 pixels each; line height 20, no
+// spacing or bearings. Any other character has no glyph.
+inline bool WriteWidgetFont() {
+  auto glyph = [](int code, int x, int width) {
+    return "<s code=\"" + std::to_string(code) + "\" x=\"" + std::to_string(x) +
+           "\" y=\"0\" left=\"0\" width=\"" + std::to_string(width) +
+           "\" right=\"0\" height=\"20\"/>";
+  };
+  const std::string xml = R"(<font name="W" number="5" biggest="65535" lineSpacing="20")"
+                          R"( spacing="0"><textures><t name="w.png" width="64" height="32"/>)"
+                          "</textures><symbols>" +
+                          glyph('A', 0, 10) + glyph('B', 10, 10) + glyph(' ', 20, 5) +
+                          glyph(kHigh, 30, 5) + glyph(kLow, 40, 5) + "</symbols></font>";
+  font_fixtures::Picture page(64, 32);
+  page.Fill(0, 0, 10, 20, kRed);
+  page.Fill(10, 0, 10, 20, kGreen);
+  page.Fill(30, 0, 10, 20, font_fixtures::kBlue);
+  return testing_support::WriteFile("data/fonts/w.fxml", xml) && page.Save("data/fonts/w.png");
+}
+
+// Logs the names of the senders of clicks and the codes of value changes
+// that reach it; answers both with `result`.
+class Listener : public UIWnd {
+ public:
+  Listener() { SetName("screen"); }
+  int OnClick(UIWnd* sender) override {
+    clicks.push_back(sender->GetName());
+    return result;
+  }
+  int OnValueChange(UIWnd*, int code) override {
+    codes.push_back(code);
+    return result;
+  }
+  std::vector<std::string> clicks;
+  std::vector<int> codes;
+  int result = 1;
+};
+
+// Every call of the edit keys: "<window name> <key>".
+inline std::vector<std::string> gEditKeys;
+
+class WidgetTest : public ui_test::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    gEditKeys.clear();
+    ASSERT_TRUE(WriteWidgetFont());
+    screen_.font = GetFont("data/fonts/w", nullptr, nullptr);
+    ASSERT_NE(screen_.font, nullptr);
+    previousEditKeys_ = SetUiEditKeysHandler([](UIWnd* w, uint32_t key, int64_t) {
+      gEditKeys.push_back(w->GetName() + " " + std::to_string(key));
+      return 7;
+    });
+  }
+  void TearDown() override {
+    SetUiEditKeysHandler(previousEditKeys_);
+    while (UIWnd* child = screen_.PeekChild(0)) screen_.RemoveChild(child);
+    ReleaseFont(screen_.font);
+    screen_.font = nullptr;
+    UiTest::TearDown();
+  }
+
+  // A widget of class T loaded from section `section` of layout.ini (which
+  // holds `ini`), added to the screen as its active child.
+  template <class T>
+  T* Load(const std::string& ini, const char* section = "w") {
+    Put("layout.ini", ini);
+    auto* widget = new T;
+    widget->Load("layout.ini", section);
+    screen_.AddChild(widget);
+    return widget;
+  }
+  // A widget of class T made in code at (x, y, w, h) under the screen.
+  template <class T>
+  T* Make(int x, int y, int w, int h, int state = kWndStateActive) {
+    auto* widget = new T;
+    widget->SetName("w");
+    widget->x = static_cast<int16_t>(x);
+    widget->y = static_cast<int16_t>(y);
+    widget->xs = static_cast<int16_t>(w);
+    widget->ys = static_cast<int16_t>(h);
+    screen_.AddChild(widget);
+    widget->state = static_cast<uint8_t>(state);
+    return widget;
+  }
+
+  Listener screen_;
+
+ private:
+  UiEditKeysHandler previousEditKeys_ = nullptr;
+};
+
+inline int64_t At(int x, int y) {
+  return platform::PackPoint(x, y);
+}
+
+}  // namespace widget_test
