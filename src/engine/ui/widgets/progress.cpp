@@ -102,9 +102,8 @@ int UIProgress::Draw() {
     DrawVerticalBar(*this, value);
   } else {
     const UIWnd& body = Body();
-    const int bodyX = body.x, bodyY = body.y, bodyW = body.xs;
-    const int fill = RoundToInt(static_cast<float>(bodyW) * value);
-    DrawHorizontalParts(*this, bodyX, bodyY, bodyW, fill);
+    DrawHorizontalParts(*this, body.x, body.y, body.xs,
+                        RoundToInt(static_cast<float>(body.xs) * value));
   }
   if (UIIsBoundsMode()) {
     const UIWnd* fillPart = GetChildCount() > kBarFill ? PeekChild(kBarFill) : nullptr;
