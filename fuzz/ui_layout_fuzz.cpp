@@ -19,6 +19,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widget_factory.h"
+#include "engine/ui/widgets/engine_widgets.h"
 #include "platform/input_codes.h"
 #include "recording_graphics_fuzz.h"
 
@@ -107,6 +108,15 @@ void Step(uint32_t seed) {
   UIDispatchKeyDown(platform::kKeyReturn, 0);
   UIDispatchKeyUp(platform::kKeyReturn, 0);
   UIDispatchChar('a', 0);
+  UIDispatchChar(0xD83D, 0);  // half a surrogate pair, then a whole one
+  UIDispatchChar(0xD83D, 0);
+  UIDispatchChar(0xDE00, 0);
+  UIDispatchKeyDown(platform::kKeyRight, 0);
+  UIDispatchKeyDown(platform::kKeyBack, 0);
+  UIDispatchKeyUp(platform::kKeyRight, 0);
+  UIDispatchKeyDown(platform::kKeyMouseLeft, point);
+  UIDispatchMouseMove(1, platform::PackPoint(static_cast<int>(seed % 700), 10));
+  UIDispatchKeyUp(platform::kKeyMouseLeft, point);
   UIDispatchMessage(platform::kMsgMouseWheel, 0xFF880000u, point);
   {
     UIDispatchScope edit;
@@ -140,6 +150,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!gHeld[0] || !gHeld[1]) std::abort();
   // No state sound plays: the library is not started.
   sndSetGroupVolume(0.0f, kSoundGroupSounds);
+  RegisterEngineWidgets();
   RegisterWidgetClass<UIWnd>("wnd");
   RegisterWidgetClass<ReplacerWnd>("replacer");
   Enter(gHome);

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
+#include "engine/ui/widgets/engine_widgets.h"
 #include "game/game_icon.h"
 #include "game/rules/game_sounds.h"
 
@@ -36,6 +37,8 @@ void GameInit() {
   InstallFontHooks();
   grInit(1024, 768, 32, (appIsFullScreen() & 1) != 0, 0, nullptr);
   UILinkApplicationShell();
+  // The engine's widget keywords first: later layers may take one over.
+  RegisterEngineWidgets();
   UISetRootWindow(new UIWnd);
 }
 
