@@ -20,6 +20,7 @@
 #include "engine/core/ini_cache.h"
 #include "engine/core/settings.h"
 #include "game/rules/progress/player_list.h"
+#include "memory_folder.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 
@@ -54,18 +55,12 @@ Snapshot Take(const PlayerList& list) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  // The saves go to memory where it can.
-  char folder[] = "/dev/shm/fuzz_player_list.XXXXXX";
-  char fallback[] = "/tmp/fuzz_player_list.XXXXXX";
-  const char* made = mkdtemp(folder);
-  if (!made) made = mkdtemp(fallback);
-  if (!made) std::abort();
-  gFolder = made;
+  gFolder = fuzz_support::MakeMemoryFolder("fuzz_player_list");
   std::atexit([] {
     std::error_code ignored;
     std::filesystem::remove_all(gFolder, ignored);
   });
-  setenv("XDG_DATA_HOME", made, 1);
+  setenv("XDG_DATA_HOME", gFolder.c_str(), 1);
   SetUserFolderSettings(u"", u"fuzz");
   InitSettingsPaths();
   return 0;

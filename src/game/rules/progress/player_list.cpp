@@ -94,8 +94,7 @@ bool PlayerList::Load() {
 }
 
 bool PlayerList::Save() {
-  {
-    IniSaveBatch batch;
+  const bool profileSaved = WriteProfileOnce([&] {
     SetProfGameInt(kPlayersSection, "release", 1, true);
     SetProfGameInt(kPlayersSection, "amount", Count(), true);
     for (int n = 1; n <= Count(); ++n)
@@ -103,8 +102,9 @@ bool PlayerList::Save() {
                         true);
     SetProfGameInt(kPlayersSection, "current", current_, true);
     if (current_ >= 0 && profile_) profile_->WriteProfile(kProfileAll);
-  }
-  return IsIniFileSaved(GetProfGameIniPath()) && IsIniFileSaved(GetProfileIniPath());
+    return true;
+  });
+  return profileSaved && IsIniFileSaved(GetProfGameIniPath());
 }
 
 bool PlayerList::Add(const char16_t* name) {
@@ -115,8 +115,7 @@ bool PlayerList::Add(const char16_t* name) {
 
 bool PlayerList::Delete(int index) {
   if (index < 0 || index >= Count()) return false;
-  {
-    IniSaveBatch batch;
+  return WriteProfileOnce([&] {
     const std::string name = GetNameUtf8(At(index));
     DeletePlayer(name.c_str());
     for (int mode = 0; mode < kGameModeCount; ++mode)
@@ -126,22 +125,19 @@ bool PlayerList::Delete(int index) {
     profile_.reset();
     if (Count() == 0) current_ = -1;
     if (current_ >= 0) LoadCurrentProfile();
-  }
-  return IsIniFileSaved(GetProfileIniPath());
+    return true;
+  });
 }
 
 bool PlayerList::Select(int index) {
   if (index < 0 || index >= Count()) return false;
-  bool saved = true;
-  {
-    IniSaveBatch batch;
-    if (current_ >= 0 && profile_)
-      saved = profile_->name.empty() || profile_->WriteProfile(kProfileAll);
+  return WriteProfileOnce([&] {
+    if (current_ >= 0 && profile_) profile_->WriteProfile(kProfileAll);
     if (index != current_) profile_.reset();
     current_ = index;
     LoadCurrentProfile();
-  }
-  return saved && IsIniFileSaved(GetProfileIniPath());
+    return true;
+  });
 }
 
 void PlayerList::LoadCurrentProfile() {

@@ -124,12 +124,7 @@ bool PlayerProfile::ProfileLoad(int part) {
 }
 
 bool PlayerProfile::SaveProfile(int part) {
-  bool written;
-  {
-    IniSaveBatch batch;
-    written = WriteProfile(part);
-  }
-  return written && IsIniFileSaved(GetProfileIniPath());
+  return WriteProfileOnce([&] { return WriteProfile(part); });
 }
 
 bool PlayerProfile::LoadModeProgress(int which) {
@@ -138,12 +133,7 @@ bool PlayerProfile::LoadModeProgress(int which) {
 }
 
 bool PlayerProfile::SaveModeProgress(int which) {
-  bool written;
-  {
-    IniSaveBatch batch;
-    written = WriteModeProgress(which);
-  }
-  return written && IsIniFileSaved(GetProfileIniPath());
+  return WriteProfileOnce([&] { return WriteModeProgress(which); });
 }
 
 bool PlayerProfile::ReadProfile(int part) {
@@ -244,9 +234,8 @@ bool PlayerProfile::WriteModeProgress(int which) {
 
 bool PlayerProfile::SelectMode(int which) {
   if (which < 0 || which > kNoGameMode) return false;
-  bool written = true;
-  {
-    IniSaveBatch batch;
+  return WriteProfileOnce([&] {
+    bool written = true;
     if (!isChooseMode) {
       isChooseMode = true;
       written = WriteProfile(kProfileOptions);
@@ -256,8 +245,8 @@ bool PlayerProfile::SelectMode(int which) {
       mode = which;
       ReadProfile(kProfileModeProgress);
     }
-  }
-  return written && IsIniFileSaved(GetProfileIniPath());
+    return written;
+  });
 }
 
 void PlayerProfile::ApplyAudio() {

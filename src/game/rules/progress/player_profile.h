@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/ini_cache.h"
+#include "engine/core/settings.h"
 #include "game/rules/progress/achievements.h"
 #include "game/rules/progress/game_modes.h"
 
@@ -134,6 +136,19 @@ bool OpenProfileSection(const char* section);
 // Whether the file is saved: not in the ini cache, or nothing in it is left
 // unwritten (a failed save leaves its changes pending).
 bool IsIniFileSaved(const std::string& path);
+
+// Runs the writes with every save they ask for held back, so that each file
+// they touch is written once, whole, when they are done. True when the writes
+// gave true and profile.ini holds everything.
+template <class Writes>
+bool WriteProfileOnce(Writes&& writes) {
+  bool written;
+  {
+    IniSaveBatch batch;
+    written = writes();
+  }
+  return written && IsIniFileSaved(GetProfileIniPath());
+}
 
 // The game cursor switch the cursor draws by: true the game's animated cursor,
 // false the system cursor. Set from the profile's cursor option.

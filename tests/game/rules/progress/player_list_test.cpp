@@ -32,7 +32,7 @@ class PlayerListTest : public progress_fixture::ProgressTest {
 };
 
 TEST_F(PlayerListTest, AddRefusesBadTakenAndSurplusNames) {
-  AddAll({u"Ann", u"Bob", u"John Doe"});
+  AddAll({u"Ann", u"Bob", u"Jo Di"});
   const struct {
     const char16_t* name;
     const char* why;
@@ -41,7 +41,8 @@ TEST_F(PlayerListTest, AddRefusesBadTakenAndSurplusNames) {
       {u"", "empty"},
       {u"Alexandra", "nine characters"},
       {u"bob", "differs only in case"},
-      {u"JOHN DOE", "differs only in case"},
+      {u"JO DI", "differs only in case"},
+      {u"Jo%20Di", "stored in the same section as Jo Di"},
       {u"Ann_Normal", "Ann's Normal section"},
       {u"ann_notime", "Ann's NoTime section"},
       {u" Cy", "leading blank"},
@@ -52,7 +53,7 @@ TEST_F(PlayerListTest, AddRefusesBadTakenAndSurplusNames) {
       {u"C\xD800y", "lone surrogate"},
   };
   for (const auto& c : refused) EXPECT_FALSE(list.Add(c.name)) << c.why;
-  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Ann", u"Bob", u"John Doe"}));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Ann", u"Bob", u"Jo Di"}));
 
   // A name whose mode section would be a player's own section is taken too.
   AddAll({u"D_Normal"});
@@ -66,7 +67,7 @@ TEST_F(PlayerListTest, AddRefusesBadTakenAndSurplusNames) {
   EXPECT_FALSE(list.Add(u"Ninth"));
   EXPECT_EQ(list.FindByName(u"иван"), -1);  // only ASCII letters fold
   EXPECT_EQ(list.FindByName(u"Иван"), 6);
-  EXPECT_EQ(list.FindByName(u"JOHN doe"), 2);
+  EXPECT_EQ(list.FindByName(u"JO di"), 2);
   EXPECT_EQ(list.FindByName(u"Alexandra"), -1);
   EXPECT_EQ(list.GetCurrent(), -1);                           // adding selects nothing
   EXPECT_FALSE(testing_support::FileExists(ProfGamePath()));  // and saves nothing
@@ -236,6 +237,14 @@ TEST_F(PlayerListTest, ProfileSurvivesAKillDuringItsSave) {
 
   const std::string folder = ProfilePath().substr(0, ProfilePath().rfind('/'));
   const std::vector<std::string> filesBefore = testing_support::ListFolder(folder);
+  // Files beside the user's files: the temporary file of a save under way.
+  const auto strangers = [&] {
+    std::vector<std::string> found;
+    for (const std::string& file : testing_support::ListFolder(folder))
+      if (std::find(filesBefore.begin(), filesBefore.end(), file) == filesBefore.end())
+        found.push_back(file);
+    return found;
+  };
   int interrupted = 0;
   for (int round = 0; round < 12; ++round) {
     const pid_t child = fork();
@@ -246,18 +255,15 @@ TEST_F(PlayerListTest, ProfileSurvivesAKillDuringItsSave) {
         list.Save();
       }
     }
-    usleep(static_cast<useconds_t>(2000 + round * 1500));
+    // Kill the saver while a new file is being written, or a little later.
+    for (int wait = 0; wait < 20000 && strangers().empty(); ++wait) usleep(100);
+    usleep(static_cast<useconds_t>(round * 300));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    // A temporary file left beside the files: the kill came mid-save.
-    bool leftover = false;
-    for (const std::string& file : testing_support::ListFolder(folder)) {
-      if (std::find(filesBefore.begin(), filesBefore.end(), file) != filesBefore.end()) continue;
-      leftover = true;
-      unlink((folder + "/" + file).c_str());
-    }
-    interrupted += leftover;
+    const std::vector<std::string> left = strangers();
+    interrupted += !left.empty();
+    for (const std::string& file : left) unlink((folder + "/" + file).c_str());
     const std::string text = ProfileText();
     EXPECT_TRUE(text == stateA || text == stateB) << "round " << round << ": " << text.size();
     EXPECT_EQ(ProfGameText(), profGame) << "round " << round;
