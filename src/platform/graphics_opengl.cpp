@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/debug_output.h"
+#include "platform/frame_pacer.h"
 #include "platform/gl_shader_source.h"
 #include "platform/graphics_device.h"
 #include "platform/texel_alignment.h"
@@ -632,6 +633,9 @@ class GlDevice final : public GraphicsDevice {
 
  private:
   bool MakeBackBuffer(int32_t width, int32_t height);
+  // Swaps wait for the display when `wait`; where they do not, the pacer
+  // holds frames to the display's refresh rate.
+  void SetSwapWait(bool wait);
   void FreeBackBuffer();
   void ApplyViewport();
   // Marks everything sent to OpenGL as unknown, uniforms included.
@@ -734,6 +738,7 @@ class GlDevice final : public GraphicsDevice {
   uint32_t samplerStates_[kTextureStages][static_cast<size_t>(SamplerState::Count)] = {};
   uint32_t fvf_ = 0;
   uint32_t stride_ = 0;
+  FramePacer pacer_;
 };
 
 // True when `now` must be sent: the shadow is unknown or holds another
@@ -1020,11 +1025,20 @@ bool GlDevice::Init(const PresentParams& params) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DITHER);
   glEnable(GL_SCISSOR_TEST);
-  SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+  SetSwapWait(params.vsync);
   params_ = params;
   if (!MakeBackBuffer(params.width, params.height)) return false;
   viewport_ = {0, 0, params.width, params.height, 0.0f, 1.0f};
   return true;
+}
+
+void GlDevice::SetSwapWait(bool wait) {
+  SDL_GL_SetSwapInterval(wait ? 1 : 0);
+  pacer_.SetWaitForDisplay(wait);
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(ctx_->window);
+  pacer_.SetRefreshRate(
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
 GlDevice::~GlDevice() {
@@ -1079,7 +1093,7 @@ bool GlDevice::Reset(const PresentParams& params) {
   FreeBackBuffer();
   ForgetSent();
   if (!MakeBackBuffer(params.width, params.height)) return false;
-  SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+  SetSwapWait(params.vsync);
   params_ = params;
   viewport_ = {0, 0, params.width, params.height, 0.0f, 1.0f};
   status_ = DeviceStatus::Ok;
@@ -1140,7 +1154,9 @@ bool GlDevice::Present() {
   // GPU keeps drawing while the next frame is built.
   if (ctx_->software) glFinish();
   drawsSinceFlush_ = 0;
+  pacer_.BeforeSwap();
   SDL_GL_SwapWindow(ctx_->window);
+  pacer_.AfterSwap();
   glEnable(GL_SCISSOR_TEST);
   // The copy changed the viewport, and the window system may have touched
   // more while swapping: nothing sent before is known to hold.

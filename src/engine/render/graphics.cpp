@@ -244,6 +244,14 @@ void grSetDriverFactory(GraphicsDriverFactory factory) {
   DriverFactory() = std::move(factory);
 }
 
+namespace {
+bool gWaitForDisplay = true;
+}  // namespace
+
+void grSetWaitForDisplay(bool wait) {
+  gWaitForDisplay = wait;
+}
+
 bool CBackBuffer::Restore() {
   if (!device_) return false;
   colour_ = std::make_unique<CSurfaceTexture>(device_->GetRenderTarget());
@@ -314,7 +322,7 @@ int grInit(int32_t w, int32_t h, int32_t depth, bool fullScreen, int /*sync*/,
   r.params.height = bh;
   r.params.format = mode.format;
   r.params.window = deviceWindow;
-  r.params.vsync = true;
+  r.params.vsync = gWaitForDisplay;
   r.clientWidth = bw;
   r.clientHeight = bh;
   r.box = ComputeLetterBox(bw, bh, w, h);

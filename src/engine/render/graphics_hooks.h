@@ -78,3 +78,8 @@ const GraphicsResourceHooks& grResourceHooks();
 // in a recording driver. An empty function restores the default.
 using GraphicsDriverFactory = std::function<std::unique_ptr<platform::GraphicsDriver>()>;
 void grSetDriverFactory(GraphicsDriverFactory factory);
+
+// Whether presenting waits for the display: on by default (where a swap does
+// not wait, the device holds frames to the refresh rate). Benchmarks and
+// tests that draw many frames turn it off before grInit.
+void grSetWaitForDisplay(bool wait);
