@@ -14,43 +14,44 @@
 
 namespace platform::gl {
 
-#define QV_GL_FUNCTIONS(X)                                       \
-  X(PFNGLGENBUFFERSPROC, GenBuffers)                             \
-  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                       \
-  X(PFNGLBINDBUFFERPROC, BindBuffer)                             \
-  X(PFNGLBUFFERDATAPROC, BufferData)                             \
-  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                       \
-  X(PFNGLCREATESHADERPROC, CreateShader)                         \
-  X(PFNGLSHADERSOURCEPROC, ShaderSource)                         \
-  X(PFNGLCOMPILESHADERPROC, CompileShader)                       \
-  X(PFNGLGETSHADERIVPROC, GetShaderiv)                           \
-  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                 \
-  X(PFNGLDELETESHADERPROC, DeleteShader)                         \
-  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                       \
-  X(PFNGLATTACHSHADERPROC, AttachShader)                         \
-  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)             \
-  X(PFNGLLINKPROGRAMPROC, LinkProgram)                           \
-  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                         \
-  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)               \
-  X(PFNGLUSEPROGRAMPROC, UseProgram)                             \
-  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                       \
-  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)             \
-  X(PFNGLUNIFORM1IPROC, Uniform1i)                               \
-  X(PFNGLUNIFORM3IPROC, Uniform3i)                               \
-  X(PFNGLUNIFORM1FPROC, Uniform1f)                               \
-  X(PFNGLUNIFORM2FPROC, Uniform2f)                               \
-  X(PFNGLUNIFORM4FPROC, Uniform4f)                               \
-  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                 \
-  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)   \
-  X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray) \
-  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)           \
-  X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                     \
-  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                   \
-  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)             \
-  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                   \
-  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)         \
-  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)     \
-  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                   \
+#define QV_GL_FUNCTIONS(X)                                                             \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                                                   \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                             \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                                                   \
+  X(PFNGLBUFFERDATAPROC, BufferData)                                                   \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                             \
+  X(PFNGLCREATESHADERPROC, CreateShader)                                               \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                                               \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                                             \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                 \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                       \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                                               \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                             \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                                               \
+  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                   \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                 \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                               \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                     \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                                                   \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                             \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                   \
+  X(PFNGLUNIFORM1IPROC, Uniform1i)                                                     \
+  X(PFNGLUNIFORM3IPROC, Uniform3i)                                                     \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                                                     \
+  X(PFNGLUNIFORM2FPROC, Uniform2f)                                                     \
+  X(PFNGLUNIFORM4FPROC, Uniform4f)                                                     \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                       \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                         \
+  X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)                       \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                 \
+  X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                                           \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                         \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                   \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                         \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                               \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                           \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                         \
+  X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv) \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
 
 // Vertex-array objects exist only in core contexts (the 2.1 path does

@@ -88,6 +88,14 @@ class GlDevice final : public GraphicsDevice {
   void SimulateStatus(DeviceStatus status) override { status_ = status; }
 
  private:
+  // The frame is drawn straight into the window's framebuffer when nothing
+  // needs a picture of the device's own: no read-back after Present is
+  // asked for, the window's drawable has the back buffer's size and its
+  // pixels hold what the back-buffer format holds. Otherwise into the
+  // back-buffer framebuffer (made on first need), which Present copies into
+  // the window (a sixth of a frame's time on a software rasteriser).
+  bool ChooseDrawTarget();
+  bool FormatHasAlpha() const;
   bool MakeBackBuffer(int32_t width, int32_t height);
   // Swaps wait for the display when `wait`; where they do not, the pacer
   // holds frames to the display's refresh rate.
@@ -178,6 +186,10 @@ class GlDevice final : public GraphicsDevice {
   DeviceStatus status_ = DeviceStatus::Ok;
   bool inScene_ = false;
   GLuint vao_ = 0, framebuffer_ = 0, colourBuffer_ = 0;
+  GLuint drawTarget_ = 0;          // framebuffer_, or 0: the window's
+  bool windowPixelsFit_ = false;   // 8 bits a channel, alpha where the format has it
+  bool alwaysViaTexture_ = false;  // QV_OPENGL_BACK_BUFFER_TEXTURE=1
+  bool presentedWindow_ = false;   // the window's picture was presented: unreadable
   Program general_;
   // Specialised programs by key, in the order they were made; a key whose
   // program failed to build keeps a nameless entry and draws with the

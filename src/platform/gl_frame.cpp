@@ -1,5 +1,7 @@
-// The OpenGL device's frame: start-up, the back buffer, reset, resources,
-// scenes, clearing, presenting and reading the picture back.
+// The OpenGL device's frame: start-up, where frames are drawn (the window's
+// framebuffer, or a framebuffer of the device's own that Present copies into
+// the window), reset, resources, scenes, clearing, presenting and reading
+// the picture back.
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +25,10 @@ bool GlDevice::Init(const PresentParams& params) {
   // texels map one to one, to compare the nearest shortcut against it.
   const char* filter = std::getenv("QV_OPENGL_FILTER_AS_SET");
   filterAsSet_ = filter && std::strcmp(filter, "1") == 0;
+  // QV_OPENGL_BACK_BUFFER_TEXTURE=1 always draws into the device's own
+  // framebuffer, to compare drawing into the window against it.
+  const char* viaTexture = std::getenv("QV_OPENGL_BACK_BUFFER_TEXTURE");
+  alwaysViaTexture_ = viaTexture && std::strcmp(viaTexture, "1") == 0;
   // The states a fresh device starts with, as the renderer expects them.
   SetRenderState(RenderState::ColorWriteEnable, 0xF);
   SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
@@ -49,8 +55,51 @@ bool GlDevice::Init(const PresentParams& params) {
   glEnable(GL_SCISSOR_TEST);
   SetSwapWait(params.vsync);
   params_ = params;
-  if (!MakeBackBuffer(params.width, params.height)) return false;
+  // What the window's framebuffer holds.
+  GLint bits[4] = {};
+  BindFramebuffer(0);
+  if (ctx_->core) {
+    const GLenum names[4] = {
+        GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+        GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+    for (int i = 0; i < 4; ++i) {
+      gl_.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, names[i], &bits[i]);
+    }
+  } else {
+    glGetIntegerv(GL_RED_BITS, &bits[0]);
+    glGetIntegerv(GL_GREEN_BITS, &bits[1]);
+    glGetIntegerv(GL_BLUE_BITS, &bits[2]);
+    glGetIntegerv(GL_ALPHA_BITS, &bits[3]);
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  windowPixelsFit_ = bits[0] == 8 && bits[1] == 8 && bits[2] == 8 &&
+                     (FormatHasAlpha() ? bits[3] == 8 : bits[3] == 0 || bits[3] == 8);
   viewport_ = {0, 0, params.width, params.height, 0.0f, 1.0f};
+  return ChooseDrawTarget();
+}
+
+bool GlDevice::FormatHasAlpha() const {
+  switch (params_.format) {
+    case PixelFormat::A8R8G8B8:
+    case PixelFormat::A1R5G5B5:
+    case PixelFormat::A4R4G4B4:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool GlDevice::ChooseDrawTarget() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(ctx_->window, &w, &h);
+  if (!params_.readBack && !alwaysViaTexture_ && windowPixelsFit_ && w == params_.width &&
+      h == params_.height) {
+    drawTarget_ = 0;
+    return true;
+  }
+  if (!framebuffer_ && !MakeBackBuffer(params_.width, params_.height)) return false;
+  drawTarget_ = framebuffer_;
   return true;
 }
 
@@ -114,10 +163,10 @@ bool GlDevice::Reset(const PresentParams& params) {
   ctx_->Use();
   FreeBackBuffer();
   ForgetSent();
-  if (!MakeBackBuffer(params.width, params.height)) return false;
   SetSwapWait(params.vsync);
   params_ = params;
   viewport_ = {0, 0, params.width, params.height, 0.0f, 1.0f};
+  if (!ChooseDrawTarget()) return false;
   status_ = DeviceStatus::Ok;
   return true;
 }
@@ -145,6 +194,10 @@ std::unique_ptr<IndexBuffer> GlDevice::CreateIndexBuffer(uint32_t count) {
 
 bool GlDevice::BeginScene() {
   if (status_ != DeviceStatus::Ok || inScene_) return false;
+  // The window may have been resized since the last frame.
+  ctx_->Use();
+  if (!ChooseDrawTarget()) return false;
+  presentedWindow_ = false;
   inScene_ = true;
   return true;
 }
@@ -158,22 +211,26 @@ bool GlDevice::EndScene() {
 bool GlDevice::Present() {
   if (status_ != DeviceStatus::Ok) return false;
   ctx_->Use();
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(ctx_->window, &w, &h);
-  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, w, h);
-  // A copy of the same size needs no filtering, which lets the driver copy
-  // memory instead of drawing a textured rectangle.
-  const bool sameSize = w == params_.width && h == params_.height;
-  gl_.BlitFramebuffer(0, 0, params_.width, params_.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
-  // A software rasteriser left with the copy still queued while the next
-  // frame starts frees and maps its scene memory again on every frame (some
+  if (drawTarget_ != 0) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(ctx_->window, &w, &h);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
+    // A copy of the same size needs no filtering, which lets the driver copy
+    // memory instead of drawing a textured rectangle.
+    const bool sameSize = w == params_.width && h == params_.height;
+    gl_.BlitFramebuffer(0, 0, params_.width, params_.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                        sameSize ? GL_NEAREST : GL_LINEAR);
+  } else {
+    presentedWindow_ = true;
+  }
+  // A software rasteriser left with the frame still queued while the next
+  // one starts frees and maps its scene memory again on every frame (some
   // 2,000 page faults per frame in the frame benchmark, each costing every
-  // rasteriser thread a TLB flush). Waiting for the copy here avoids it; a
-  // GPU keeps drawing while the next frame is built.
+  // rasteriser thread a TLB flush). Waiting for it here avoids that; a GPU
+  // keeps drawing while the next frame is built.
   if (ctx_->software) glFinish();
   drawsSinceFlush_ = 0;
   pacer_.BeforeSwap();
@@ -183,29 +240,34 @@ bool GlDevice::Present() {
   // The copy changed the viewport, and the window system may have touched
   // more while swapping: nothing sent before is known to hold.
   ForgetSent();
-  BindFramebuffer(framebuffer_);
+  BindFramebuffer(drawTarget_);
   return true;
 }
 
 bool GlDevice::Clear(uint32_t argb) {
   if (status_ != DeviceStatus::Ok) return false;
   ctx_->Use();
-  BindFramebuffer(framebuffer_);
+  BindFramebuffer(drawTarget_);
   ApplyViewport();
   SendColourMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(
-      static_cast<float>(argb >> 16 & 0xFF) / 255.0f, static_cast<float>(argb >> 8 & 0xFF) / 255.0f,
-      static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24 & 0xFF) / 255.0f);
+  // Without alpha in the format the back buffer's alpha stays 1.
+  const float alpha = FormatHasAlpha() ? static_cast<float>(argb >> 24 & 0xFF) / 255.0f : 1.0f;
+  glClearColor(static_cast<float>(argb >> 16 & 0xFF) / 255.0f,
+               static_cast<float>(argb >> 8 & 0xFF) / 255.0f,
+               static_cast<float>(argb & 0xFF) / 255.0f, alpha);
   glClear(GL_COLOR_BUFFER_BIT);
+  presentedWindow_ = false;
   return true;
 }
 
 bool GlDevice::ReadBackBuffer(std::vector<uint32_t>* pixels, int32_t* width, int32_t* height) {
-  if (!framebuffer_) return false;
+  // The window's picture is gone once presented.
+  if (drawTarget_ == 0 ? presentedWindow_ : !framebuffer_) return false;
   ctx_->Use();
   const int32_t w = params_.width, h = params_.height;
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  BindFramebuffer(framebuffer_);
+  BindFramebuffer(drawTarget_);
+  if (drawTarget_ == 0) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   pixels->assign(static_cast<size_t>(w) * h, 0);

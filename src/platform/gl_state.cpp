@@ -255,7 +255,7 @@ bool GlDevice::PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned) 
   if (status_ != DeviceStatus::Ok || !inScene_ || !ctx_->bound.stream || FvfStride(fvf_) == 0)
     return false;
   ctx_->Use();
-  BindFramebuffer(framebuffer_);
+  BindFramebuffer(drawTarget_);
   Program* program = ChooseProgram(specular);
   UseProgram(program->name);
   ApplyViewport();
@@ -278,8 +278,10 @@ bool GlDevice::PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned) 
   }
   SendBlend();
   const uint32_t mask = Rs(RenderState::ColorWriteEnable);
+  // A back buffer without alpha keeps alpha 1, which blending then reads,
+  // in the window's framebuffer and the device's own alike.
   SendColourMask((mask & kWriteRed) != 0, (mask & kWriteGreen) != 0, (mask & kWriteBlue) != 0,
-                 (mask & kWriteAlpha) != 0);
+                 (mask & kWriteAlpha) != 0 && FormatHasAlpha());
 
   // Attribute pointers start at the base vertex, which serves indexed draws
   // on contexts without base-vertex draws.

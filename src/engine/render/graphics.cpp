@@ -245,11 +245,11 @@ void grSetDriverFactory(GraphicsDriverFactory factory) {
 }
 
 namespace {
-bool gWaitForDisplay = true;
+PresentOptions gPresentOptions;
 }  // namespace
 
-void grSetWaitForDisplay(bool wait) {
-  gWaitForDisplay = wait;
+void grSetPresentOptions(const PresentOptions& options) {
+  gPresentOptions = options;
 }
 
 bool CBackBuffer::Restore() {
@@ -322,7 +322,8 @@ int grInit(int32_t w, int32_t h, int32_t depth, bool fullScreen, int /*sync*/,
   r.params.height = bh;
   r.params.format = mode.format;
   r.params.window = deviceWindow;
-  r.params.vsync = gWaitForDisplay;
+  r.params.vsync = gPresentOptions.waitForDisplay;
+  r.params.readBack = gPresentOptions.keepForReadBack;
   r.clientWidth = bw;
   r.clientHeight = bh;
   r.box = ComputeLetterBox(bw, bh, w, h);

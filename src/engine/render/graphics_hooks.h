@@ -79,7 +79,12 @@ const GraphicsResourceHooks& grResourceHooks();
 using GraphicsDriverFactory = std::function<std::unique_ptr<platform::GraphicsDriver>()>;
 void grSetDriverFactory(GraphicsDriverFactory factory);
 
-// Whether presenting waits for the display: on by default (where a swap does
-// not wait, the device holds frames to the refresh rate). Benchmarks and
-// tests that draw many frames turn it off before grInit.
-void grSetWaitForDisplay(bool wait);
+// How grInit's device presents. Swaps wait for the display by default
+// (where a swap does not wait, the device holds frames to the refresh rate);
+// benchmarks that time frames turn that off. Tests that read the picture
+// after grEndFrame keep it for read-back, which costs a copy per frame.
+struct PresentOptions {
+  bool waitForDisplay = true;
+  bool keepForReadBack = false;
+};
+void grSetPresentOptions(const PresentOptions& options);
