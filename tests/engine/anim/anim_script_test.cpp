@@ -55,22 +55,13 @@ const std::string kScriptFile =
     "[Unknown]\n1=Missing\n"
     "[Missing]\nanim=nosuchanim\ntimeMax=1\nxs=2\n";
 
-// The screen positions the cues asked the pan of.
-std::vector<int> gPanAsked;
+using anim_test::gPanAsked;
 
 class AnimScriptTest : public anim_test::AnimFixture {
  protected:
   void SetUp() override {
     AnimFixture::SetUp();
-    GameServices hooks = GetGameServices();
-    hooks.soundPan = [](int x) {
-      gPanAsked.push_back(x);
-      return static_cast<float>(x - 512) / 512.0f;
-    };
-    SetGameServices(hooks);
-    gPanAsked.clear();
     sound_ = std::make_unique<anim_test::ScopedSoundLibrary>();
-
     WriteCatalogue(kCatalogue);
     anim_test::WriteStrip("data/strip.png", 8, 8, 4);
     ASSERT_TRUE(Catalogue().Load());

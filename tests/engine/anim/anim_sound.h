@@ -1,21 +1,35 @@
 #pragma once
 // The sound library on the recording sound device for the animation tests
 // whose scripts and shows play sounds: started for the object's lifetime,
-// with the sound group at full volume and no streaming thread.
+// with the sound group at full volume and no streaming thread, and a
+// screen-pan service that records where sounds were placed.
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/anim/game_services.h"
 #include "engine/core/app_timer.h"
 #include "engine/core/sound.h"
 #include "support/sound_library_fixture.h"
 
 namespace anim_test {
 
+// The screen x of every pan asked for, in order.
+inline std::vector<int> gPanAsked;
+
 class ScopedSoundLibrary {
  public:
+  // Replaces the game services' sound pan (the others stay): x 0 .. 1024
+  // gives -1 .. 1.
   ScopedSoundLibrary() {
+    gPanAsked.clear();
+    GameServices hooks = GetGameServices();
+    hooks.soundPan = [](int x) {
+      gPanAsked.push_back(x);
+      return static_cast<float>(x - 512) / 512.0f;
+    };
+    SetGameServices(hooks);
     sound_library_fixture::gNow = 5000;
     SetEngineClock(&sound_library_fixture::FakeClock);
     InitTimer();

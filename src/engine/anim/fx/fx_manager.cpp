@@ -39,8 +39,9 @@ void InitEffects() {
   // The old shows go first: their emitters belong to the old registry's files.
   shows.fireWorks.reset();
   shows.taskEffect.reset();
+  // One attempt at the kit: without it the player is told once.
   LoadPyroLibrary();
-  cPyroManager::Reset();
+  cPyroManager::Clear();
   cPyroManager::BuildRegistry();
   shows.fireWorks = std::make_unique<cFireWorks>();
   shows.fireWorks->Load(kEffectsFile, kFireWorksSection);

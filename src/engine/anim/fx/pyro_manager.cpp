@@ -52,10 +52,6 @@ void CParticleDesc::LoadEffect() {
 void cPyroManager::Reset() {
   LoadPyroLibrary();
   Clear();
-  Registry& registry = State();
-  registry.descs.reserve(kReserved);
-  registry.bySection.reserve(kReserved);
-  registry.byFile.reserve(kReserved);
 }
 
 void cPyroManager::Clear() {
@@ -64,6 +60,9 @@ void cPyroManager::Clear() {
   registry.byFile.clear();
   registry.descs.clear();
   registry.settingsFile.clear();
+  registry.descs.reserve(kReserved);
+  registry.bySection.reserve(kReserved);
+  registry.byFile.reserve(kReserved);
 }
 
 void cPyroManager::BuildRegistry() {

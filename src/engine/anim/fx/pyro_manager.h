@@ -52,9 +52,7 @@ class cPyroManager {
 
   cPyroManager() = delete;
 
-  // Loads the kit library (when it is there), destroys every description,
-  // reserves room and forgets the settings file: until BuildRegistry every
-  // setting reads its default.
+  // Loads the kit library (when it is there), then Clear.
   static void Reset();
   // Registers every section of data/fx/pyroeffects.ini (in file order, up to
   // the first empty name) that is not "main" and has a "name".
@@ -85,8 +83,9 @@ class cPyroManager {
   // The description index at a position of the section order.
   static int32_t SortedAt(int32_t position);
 
-  // Destroys every description and empties the registry and the settings
-  // file. The kit library stays.
+  // Destroys every description, reserves room and forgets the settings file:
+  // until BuildRegistry every setting reads its default. The kit library
+  // stays.
   static void Clear();
 };
 

@@ -12,26 +12,22 @@
 
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/anim/fx/task_effect.h"
+#include "engine/render/pyro_library.h"
 #include "fx_fixture.h"
+#include "platform/particle_kit.h"
+#include "support/test_support.h"
 
 namespace {
 
 using FxManager::cBezierPyro;
 using FxManager::cFireWorks;
 
-// The screen positions the booms asked the pan of.
-std::vector<int> gPanAsked;
+using anim_test::gPanAsked;
 
 class FireWorksTest : public fx_test::FxFixture {
  protected:
   void SetUp() override {
     FxFixture::SetUp();
-    GameServices hooks = GetGameServices();
-    hooks.soundPan = [](int x) {
-      gPanAsked.push_back(x);
-      return 0.0f;
-    };
-    SetGameServices(hooks);
     BuildRegistry();
   }
   void TearDown() override {
@@ -207,6 +203,30 @@ TEST_F(FireWorksTest, NoRocketsNoSettings) {
   Put("data/fx/many.ini", "[fireWorks]\nrocketsCount=2000000000\n");
   tooMany.Load("data/fx/many.ini", "fireWorks");
   EXPECT_EQ(tooMany.Rockets().size(), static_cast<size_t>(cFireWorks::kMaxRockets));
+}
+
+TEST_F(FireWorksTest, WithoutTheKitTheShowRunsAndDrawsNothing) {
+  ReleasePyroLibrary();
+  platform::SetPyroKitAvailable(false);
+  testing_support::MessageBoxRecorder boxes;
+  Put("data/fx/effects.ini", "[fireWorks]\nrocketsCount=3\niterationsCount=5\ndelay=0.5\n");
+  FxManager::InitEffects();
+  EXPECT_EQ(boxes.Requests().size(), 1u);  // the player is told once
+  cFireWorks* show = FxManager::cFxManager::FireWorks();
+  ASSERT_NE(show, nullptr);
+  ASSERT_EQ(show->Rockets().size(), 3u);
+  EXPECT_EQ(show->Rockets()[0]->EmitterCount(), 0u);
+  show->Start();
+  FxManager::LaunchTaskFlare({0, 0}, {500, 500});
+  for (int s = 0; s < 24; ++s) FxManager::UpdateEffects(0.125f);
+  EXPECT_TRUE(show->IsRunning());
+  EXPECT_EQ(Booms(), 4);  // at 1.5, 2.0, 2.5 and 3.0 s
+  EXPECT_TRUE(DrawnVertices([] {
+                FxManager::DrawFireWorks();
+                FxManager::DrawTaskFlares();
+              }).empty());
+  FxManager::DoneEffects();
+  platform::SetPyroKitAvailable(true);
 }
 
 TEST_F(FireWorksTest, TaskFlaresThroughTheEffectManager) {

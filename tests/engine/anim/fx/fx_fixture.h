@@ -1,8 +1,8 @@
 #pragma once
 // The particle-effect tests' common ground: the animation fixture (recording
 // graphics, a fresh working folder), the particle kit loaded with a fixed
-// seed, the sound library, a seeded visual random stream and a screen-pan
-// service, and small effect files of known timing.
+// seed, the sound library (with its recording screen-pan service), a seeded
+// visual random stream, and small effect files of known timing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -54,7 +54,6 @@ class FxFixture : public anim_test::AnimFixture {
     AnimFixture::SetUp();
     GameServices hooks = GetGameServices();
     hooks.visualRandom = &NextVisual;
-    hooks.soundPan = [](int x) { return static_cast<float>(x - 512) / 512.0f; };
     SetGameServices(hooks);
     gVisualState = kVisualSeed;
     sound_ = std::make_unique<anim_test::ScopedSoundLibrary>();
