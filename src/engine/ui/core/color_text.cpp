@@ -85,14 +85,16 @@ int UIColorText::Draw() {
   return 0;
 }
 
+uint32_t UIColorText::DrawnColour() const {
+  if (phase != kFadingIn) return colour;
+  const float progress = std::clamp(timer.GetProgress(), 0.0f, 1.0f);
+  const auto alpha = static_cast<uint32_t>(static_cast<float>(colour >> 24) * progress);
+  return (colour & 0x00FFFFFFu) | alpha << 24;
+}
+
 void UIColorText::DrawTextLine(const std::u16string& line, int lineX, int lineY) {
   if (!font) return;
-  uint32_t drawn = colour;
-  if (phase == kFadingIn) {
-    const float progress = std::clamp(timer.GetProgress(), 0.0f, 1.0f);
-    const auto alpha = static_cast<uint32_t>(static_cast<float>(colour >> 24) * progress);
-    drawn = (colour & 0x00FFFFFFu) | alpha << 24;
-  }
+  const uint32_t drawn = DrawnColour();
   DrawFontText(WidgetDrawState(drawn), font, lineX, lineY, xFont, yFont, line.c_str(), drawn,
                GlyphPage(), xalign, -1);
 }

@@ -36,9 +36,11 @@ class UIColorText : public UITextStatic {
   // "<>" too) aligned in the window at a line height of the font's times
   // "spacing", then the children from first to last. Result 0.
   int Draw() override;
-  // The colour, its alpha scaled by the fade-in; the font's page of the
-  // state and select value.
+  // In DrawnColour, on the font's page of the state and select value.
   void DrawTextLine(const std::u16string& line, int lineX, int lineY) override;
+
+  // The window colour with its alpha scaled by the fade-in (truncated).
+  uint32_t DrawnColour() const;
 
   uint8_t isMul = 0;
   int32_t appearDelay = 0;
