@@ -67,18 +67,7 @@ int UIColorText::Draw() {
   for (std::u16string& line : lines) {
     if (line.size() > kLineLength) line.resize(kLineLength);
   }
-  const int64_t n = static_cast<int64_t>(lines.size());
-  const int lineHeight = RoundToInt(static_cast<float>(GetFontHeight(font)) * spacing);
-  const int width = std::abs(static_cast<int>(xs)), height = std::abs(static_cast<int>(ys));
-  const int x0 = xalign > 0 ? width : xalign == 0 ? width / 2 : 0;
-  // 64 bits: many lines of a large height must not overflow.
-  int64_t y0 = yalign > 0    ? height - n * lineHeight
-               : yalign == 0 ? (height - n * lineHeight) / 2
-                             : 0;
-  for (const std::u16string& line : lines) {
-    DrawTextLine(line, x + x0, static_cast<int>(y + y0));
-    y0 += lineHeight;
-  }
+  DrawLinesAligned(lines, RoundToInt(static_cast<float>(GetFontHeight(font)) * spacing));
   for (int i = 0; i < GetChildCount(); ++i) {
     if (UIWnd* child = PeekChild(i)) child->Draw();
   }
