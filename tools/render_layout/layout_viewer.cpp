@@ -142,9 +142,8 @@ class ViewerSession {
       *error = "no graphics window (is the offscreen video driver there?)";
       return false;
     }
-    gWindow = window_;
     GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return gWindow; };
+    shell.applicationWindow = [] { return window_; };
     grSetShellHooks(shell);
     grSetResourceHooks({});
     InstallTextureHooks();
@@ -167,14 +166,14 @@ class ViewerSession {
     grSetShellHooks({});
     grSetResourceHooks({});
     if (window_) platform::DestroyGraphicsWindow(window_);
-    gWindow = nullptr;
+    window_ = nullptr;
     ClearIniCache();
     DestroyAllSingletons();
   }
 
  private:
-  static inline platform::DeviceWindow gWindow = nullptr;
-  platform::DeviceWindow window_ = nullptr;
+  // Static: the shell hook that hands it to the renderer captures nothing.
+  static inline platform::DeviceWindow window_ = nullptr;
   bool started_ = false;
 };
 
