@@ -104,25 +104,23 @@ int UITextStatic::LineStep() const {
 int UITextStatic::Draw() {
   if (IsHidden()) return 0;
   DrawStateSpriteOwnSize();
-  if (font) {
-    const std::vector<std::u16string> lines = WrapTextToWidth(font, GetText(), xs, xFont);
-    const int width = std::abs(static_cast<int>(xs)), height = std::abs(static_cast<int>(ys));
-    const int step = LineStep();
-    const int n = static_cast<int>(lines.size());
-    const int x0 = xalign > 0 ? width : xalign == 0 ? width / 2 : 0;
-    // 64 bits: a huge step times many lines must not overflow.
-    int64_t y0 = yalign > 0    ? height - static_cast<int64_t>(n) * step
-                 : yalign == 0 ? (height - static_cast<int64_t>(n) * step) / 2
-                               : 0;
-    for (const std::u16string& line : lines) {
-      DrawTextLine(line, x + x0, static_cast<int>(y + y0));
-      y0 += step;
-    }
-  }
+  if (font) DrawLinesAligned(WrapTextToWidth(font, GetText(), xs, xFont), LineStep());
   for (int i = 0; i < GetChildCount(); ++i) {
     if (UIWnd* child = PeekChild(i)) child->Draw();
   }
   return 0;
+}
+
+void UITextStatic::DrawLinesAligned(const std::vector<std::u16string>& lines, int step) {
+  const int width = std::abs(static_cast<int>(xs)), height = std::abs(static_cast<int>(ys));
+  const int64_t n = static_cast<int64_t>(lines.size());
+  const int x0 = xalign > 0 ? width : xalign == 0 ? width / 2 : 0;
+  // 64 bits: a huge step times many lines must not overflow.
+  int64_t y0 = yalign > 0 ? height - n * step : yalign == 0 ? (height - n * step) / 2 : 0;
+  for (const std::u16string& line : lines) {
+    DrawTextLine(line, x + x0, static_cast<int>(y + y0));
+    y0 += step;
+  }
 }
 
 void UITextStatic::DrawTextLine(const std::u16string& line, int lineX, int lineY) {

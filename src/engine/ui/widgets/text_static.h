@@ -39,4 +39,9 @@ class UITextStatic : public UIWndSprite {
   int LineStep() const;
 
   float xFont = 1.0f, yFont = 1.0f, spacing = 1.0f;
+
+ protected:
+  // Each line through DrawTextLine, `step` pixels apart, the block placed in
+  // the window by the alignments.
+  void DrawLinesAligned(const std::vector<std::u16string>& lines, int step);
 };

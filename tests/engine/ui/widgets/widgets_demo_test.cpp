@@ -6,7 +6,6 @@
 // QV_UPDATE_SAMPLE=1 in the environment makes the first test write the
 // images into the sample folder instead of comparing them.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,13 +35,8 @@ constexpr const char* kLayout = "data/menu/widgets_demo.ini";
 
 // The pixels of a PNG file as 0xAARRGGBB; an empty picture when unreadable.
 Picture ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return Picture(0, 0);
-  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB
-  Picture picture(static_cast<int>(image.width), static_cast<int>(image.height));
-  if (!png_image_finish_read(&image, nullptr, picture.argb.data(), 0, nullptr)) {
-    png_image_free(&image);
+  Picture picture(0, 0);
+  if (!testing_support::ReadPng(path.string(), &picture.argb, &picture.width, &picture.height)) {
     return Picture(0, 0);
   }
   return picture;
