@@ -36,12 +36,11 @@ class cObject;
 class cPathFinder : public IMapPathFinder {
  public:
   static constexpr int32_t kCellSize = 10;
-  static constexpr int32_t kLevels = 3;
-  static constexpr int32_t kCacheEntries = 512;
+  static constexpr int32_t kLevels = PathGrid::kLevels;
   // Passability bits.
   static constexpr uint8_t kTerrain = 1;
-  static constexpr uint8_t kObstacle = 2;
-  static constexpr uint8_t kPassBits = 0x7f;
+  static constexpr uint8_t kObstacle = PathGrid::kObstacleBit;
+  static constexpr uint8_t kPassBits = PathGrid::kPassBits;
   // The mask of workers, creatures and reachability checks.
   static constexpr uint8_t kWalkMask = kTerrain | kObstacle;
 
