@@ -1,0 +1,13 @@
+#pragma once
+// Type and subType names the map layer compares, as name IDs.
+#include "engine/core/name_id.h"
+
+namespace Map {
+
+inline constexpr NameId kNameBuilding = NameIdOf("building");
+inline constexpr NameId kNameBarn = NameIdOf("barn");
+inline constexpr NameId kNameBonus = NameIdOf("bonus");
+inline constexpr NameId kNameBrokenPath = NameIdOf("brokenPath");
+inline constexpr NameId kNameUpgradeLevel = NameIdOf("upgradeLevel");
+
+}  // namespace Map
