@@ -9,5 +9,8 @@ inline constexpr NameId kNameBarn = NameIdOf("barn");
 inline constexpr NameId kNameBonus = NameIdOf("bonus");
 inline constexpr NameId kNameBrokenPath = NameIdOf("brokenPath");
 inline constexpr NameId kNameUpgradeLevel = NameIdOf("upgradeLevel");
+inline constexpr NameId kNameArmDoor = NameIdOf("armdoor");
+inline constexpr NameId kNameAppearObstacle = NameIdOf("appear_obstacle");
+inline constexpr NameId kNameSimple = NameIdOf("simple");
 
 }  // namespace Map
