@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/font_fixtures.h"
+#include "support/sound_library_fixture.h"
 
 namespace sample_start {
 
@@ -85,14 +86,6 @@ inline Picture LoadingBack() {
   return p;
 }
 
-inline void PutU16(std::string& out, uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
-}
-inline void PutU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 // The logo's chime: two falling bell tones, mono 16-bit 22,050 Hz, 0.6 s.
 inline std::string Chime() {
   constexpr uint32_t kRate = 22050;
@@ -104,23 +97,10 @@ inline std::string Chime() {
     double v = 0.35 * std::sin(2 * 3.14159265358979 * 880.0 * t) * std::exp(-6.0 * t);
     if (t > 0.15)
       v += 0.3 * std::sin(2 * 3.14159265358979 * 660.0 * second) * std::exp(-5.0 * second);
-    PutU16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
+    sound_library_fixture::PutU16(
+        data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
   }
-  std::string fmt;
-  PutU16(fmt, 1);
-  PutU16(fmt, 1);
-  PutU32(fmt, kRate);
-  PutU32(fmt, kRate * 2);
-  PutU16(fmt, 2);
-  PutU16(fmt, 16);
-  std::string chunks = "fmt ";
-  PutU32(chunks, static_cast<uint32_t>(fmt.size()));
-  chunks += fmt + "data";
-  PutU32(chunks, static_cast<uint32_t>(data.size()));
-  chunks += data;
-  std::string out = "RIFF";
-  PutU32(out, static_cast<uint32_t>(chunks.size() + 4));
-  return out + "WAVE" + chunks;
+  return sound_library_fixture::MonoWav16(kRate, data);
 }
 
 inline std::vector<SampleFile> MakeSampleStartFiles() {
