@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/input_codes.h"
+#include "platform/quit_signal.h"
 #include "platform/sleep_signal.h"
 
 namespace platform {
@@ -15,6 +16,15 @@ SDL_Window* Sdl(void* w) {
 }
 
 int gVideoStarts = 0;
+
+// How often a wait looks for events where the video driver cannot block on
+// them (the offscreen and dummy drivers).
+constexpr Uint32 kPolledWaitSliceMs = 50;
+
+bool DriverWaitsForEvents() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
 // The system's sleep and wake, heard while video runs.
 SleepSignal gSleepSignal;
 
@@ -499,10 +509,27 @@ void PollWindowMessages(std::vector<WindowMessage>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e, out);
   gSleepSignal.Poll(out);
+  if (TakeQuitSignal()) out.push_back({kWmClose, 0, 0});
 }
 
 bool WaitForEvents(int timeoutMs) {
-  return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
+  if (IsQuitSignalPending()) return true;
+  if (DriverWaitsForEvents()) {
+    return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
+  }
+  // SDL looks every millisecond where the driver cannot wait; a window
+  // nobody looks at can answer a little later and leave the processor be.
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    if (IsQuitSignalPending()) return true;
+    const Uint32 waited = SDL_GetTicks() - start;
+    if (timeoutMs >= 0 && waited >= static_cast<Uint32>(timeoutMs)) return false;
+    const Uint32 left =
+        timeoutMs < 0 ? kPolledWaitSliceMs : static_cast<Uint32>(timeoutMs) - waited;
+    SDL_Delay(left < kPolledWaitSliceMs ? left : kPolledWaitSliceMs);
+  }
 }
 
 void PostQuitRequest() {

@@ -76,9 +76,11 @@ class Window {
   int iconWidth_ = 0, iconHeight_ = 0;
 };
 
-// Takes every pending event and appends the window messages it makes.
+// Takes every pending event and appends the window messages it makes; a
+// quit signal (quit_signal.h) comes last, as a close request.
 void PollWindowMessages(std::vector<WindowMessage>& out);
-// Blocks until an event is pending or `timeoutMs` passed (-1: no limit).
+// Blocks until an event or a quit signal is pending or `timeoutMs` passed
+// (-1: no limit).
 bool WaitForEvents(int timeoutMs);
 // Asks the message stream to deliver a close request (as the window's close
 // button does).

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
 #include "platform/input_codes.h"
+#include "platform/quit_signal.h"
 
 namespace {
 
@@ -212,6 +214,23 @@ TEST_F(WindowTest, WindowEventsAndQuit) {
   PollWindowMessages(out);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].message, kWmClose);
+}
+
+TEST_F(WindowTest, QuitSignalsBecomeOneCloseRequestEach) {
+  InstallQuitSignalHandlers();
+  for (int signal : {SIGTERM, SIGINT}) {
+    // Two signals before the stream is read are one request.
+    ASSERT_EQ(raise(signal), 0);
+    ASSERT_EQ(raise(signal), 0);
+    EXPECT_TRUE(WaitForEvents(-1));  // returns at once
+    std::vector<WindowMessage> out;
+    PollWindowMessages(out);
+    ASSERT_EQ(out.size(), 1u) << signal;
+    EXPECT_EQ(out[0].message, kWmClose);
+    out.clear();
+    PollWindowMessages(out);
+    EXPECT_TRUE(out.empty());
+  }
 }
 
 TEST(Links, OnlyWebAndMailLinksAreOpened) {

@@ -56,12 +56,9 @@ inline void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// A mono 16-bit 44.1 kHz WAV file of `milliseconds` of a quiet ramp.
-inline std::string MonoWav(int milliseconds) {
-  const uint32_t rate = 44100;
-  const uint32_t frames = rate * static_cast<uint32_t>(milliseconds) / 1000;
-  std::string data;
-  for (uint32_t k = 0; k < frames; ++k) PutU16(data, static_cast<uint16_t>((k * 37) % 2000));
+// A mono 16-bit WAV file of `rate` frames a second around the samples'
+// bytes (little-endian).
+inline std::string MonoWav16(uint32_t rate, const std::string& data) {
   std::string fmt;
   PutU16(fmt, 1);
   PutU16(fmt, 1);
@@ -77,6 +74,15 @@ inline std::string MonoWav(int milliseconds) {
   std::string out = "RIFF";
   PutU32(out, static_cast<uint32_t>(chunks.size() + 4));
   return out + "WAVE" + chunks;
+}
+
+// A mono 16-bit 44.1 kHz WAV file of `milliseconds` of a quiet ramp.
+inline std::string MonoWav(int milliseconds) {
+  const uint32_t rate = 44100;
+  const uint32_t frames = rate * static_cast<uint32_t>(milliseconds) / 1000;
+  std::string data;
+  for (uint32_t k = 0; k < frames; ++k) PutU16(data, static_cast<uint16_t>((k * 37) % 2000));
+  return MonoWav16(rate, data);
 }
 
 class SoundLibraryTest : public ::testing::Test {

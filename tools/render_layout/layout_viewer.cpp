@@ -117,21 +117,6 @@ std::vector<std::string> SplitList(const std::string& text) {
   return items;
 }
 
-// The section names of the file in file order.
-std::vector<std::string> SectionNames(const char* file) {
-  std::vector<char> buffer(1 << 16);
-  // Only whole names that fit are written: grow until the list ends short.
-  while (GetIniSectionNames(file, buffer.data(), buffer.size()) + 1024 > buffer.size() &&
-         buffer.size() < (1u << 24)) {
-    buffer.resize(buffer.size() * 2);
-  }
-  std::vector<std::string> names;
-  for (const char* name = buffer.data(); *name; name += names.back().size() + 1) {
-    names.emplace_back(name);
-  }
-  return names;
-}
-
 // The renderer in a window of its own, and the window tree on it; all of it
 // ends with the object.
 class ViewerSession {
@@ -150,7 +135,7 @@ class ViewerSession {
     InstallRenderBatchHooks();
     InstallSpriteHooks();
     InstallFontHooks();
-    // The picture is read after the last grEndFrame; no display to wait for.
+    // The last frame is read after its end; no frame waits for the display.
     PresentOptions present;
     present.waitForDisplay = false;
     present.keepForReadBack = true;
@@ -170,6 +155,7 @@ class ViewerSession {
     if (started_) grDone(false);
     grSetShellHooks({});
     grSetResourceHooks({});
+    grSetPresentOptions({});
     if (window_) platform::DestroyGraphicsWindow(window_);
     window_ = nullptr;
     ClearIniCache();
@@ -303,14 +289,11 @@ bool RenderLayout(const ViewerOptions& options, std::string* error) {
   if (!session.Start(error)) return false;
 
   UIWnd* screen = SetCurrentScreen(new UIWnd, 0);
-  screen->Load(file, options.screenSection.c_str());
-  for (const std::string& name : SectionNames(file)) {
-    if (CompareNoCase(name.c_str(), options.screenSection.c_str()) == 0) continue;
-    if (std::string(GetIniString(file, name.c_str(), "type", "")).empty()) continue;
-    if (!LoadChildWindow(screen, file, name.c_str(), 0)) {
-      std::fprintf(stderr, "render_layout: [%s] makes no window of type \"%s\"\n", name.c_str(),
-                   GetIniString(file, name.c_str(), "type", ""));
-    }
+  std::vector<std::string> unmade;
+  LoadScreenFile(screen, file, options.screenSection.c_str(), &unmade);
+  for (const std::string& name : unmade) {
+    std::fprintf(stderr, "render_layout: [%s] makes no window of type \"%s\"\n", name.c_str(),
+                 GetIniString(file, name.c_str(), "type", ""));
   }
   for (const Arrangement& arrangement : options.arrangements) {
     UIWnd* layout = screen->FindChild(arrangement.layout.c_str());

@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/input_codes.h"
+#include "platform/quit_signal.h"
 #include "platform/window.h"
 
 namespace {
@@ -245,6 +246,9 @@ void appShellOpen(const char* target) {
 }
 
 int appWinMain(void*, void*, const char*, int, const char* instanceId) {
+  // First of all: a request to end the program, whenever it comes, closes
+  // the window and lets the game shut down in order.
+  platform::InstallQuitSignalHandlers();
   AppState& app = gApp();
   if (instanceId && instanceId[0]) {
     UTF8ToWide(app.instanceId, instanceId);

@@ -3,8 +3,9 @@
 #include "engine/core/app_state.h"
 
 // Runs the whole program: single-instance check, engine start-up, the game's
-// init, the main loop, the game's done and shutdown. 0 on a normal end
-// (including a second start that handed over to the first); non-zero when the
+// init, the main loop, the game's done and shutdown. SIGTERM and SIGINT close
+// the window as its close button does. 0 on a normal end (including a second
+// start that handed over to the first, and a quit signal); non-zero when the
 // window could not be made.
 int appWinMain(void* instance, void* previous, const char* commandLine, int show,
                const char* instanceId);

@@ -6,6 +6,7 @@
 
 #include "engine/core/ini_cache.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/render/font_manager.h"
 #include "engine/ui/ui_ini.h"
 #include "engine/ui/ui_root.h"
@@ -15,6 +16,21 @@
 namespace {
 
 constexpr int kLogicalWidth = 1024, kLogicalHeight = 768;
+
+// The section names of the file in file order.
+std::vector<std::string> SectionNames(const char* file) {
+  std::vector<char> buffer(1 << 16);
+  // Only whole names that fit are written: grow until the list ends short.
+  while (GetIniSectionNames(file, buffer.data(), buffer.size()) + 1024 > buffer.size() &&
+         buffer.size() < (1u << 24)) {
+    buffer.resize(buffer.size() * 2);
+  }
+  std::vector<std::string> names;
+  for (const char* name = buffer.data(); *name; name += names.back().size() + 1) {
+    names.emplace_back(name);
+  }
+  return names;
+}
 
 // Steps shared by both child loaders: make, load, place the state keys, add
 // to the parent, then the child's own font.
@@ -126,4 +142,21 @@ void CentreWindowX(UIWnd* window) {
 
 void CentreWindowY(UIWnd* window) {
   if (window) window->y = static_cast<int16_t>(kLogicalHeight / 2 - window->ys / 2);
+}
+
+int LoadScreenFile(UIWnd* screen, const char* iniFile, const char* screenSection,
+                   std::vector<std::string>* unmade) {
+  if (!screen || !iniFile || !screenSection) return 0;
+  screen->Load(iniFile, screenSection);
+  int made = 0;
+  for (const std::string& name : SectionNames(iniFile)) {
+    if (CompareNoCase(name.c_str(), screenSection) == 0) continue;
+    if (ReadIniText(iniFile, name.c_str(), "type").empty()) continue;
+    if (LoadChildWindow(screen, iniFile, name.c_str(), 0)) {
+      ++made;
+    } else if (unmade) {
+      unmade->push_back(name);
+    }
+  }
+  return made;
 }

@@ -18,6 +18,9 @@
 // The current screen is the root window's only child (ui_root.h).
 //
 // Main thread only.
+#include <string>
+#include <vector>
+
 class UIWnd;
 
 // The child of (file, section), added to the parent; with `offset` not 0 its
@@ -26,6 +29,15 @@ class UIWnd;
 UIWnd* LoadChildWindow(UIWnd* parent, const char* iniFile, const char* section, int offset);
 // The same, its position an offset from a dock point of the parent.
 UIWnd* LoadChildWindowDocked(UIWnd* parent, const char* iniFile, const char* section);
+
+// A whole screen file: the screen's own section (base keys, through the
+// screen's Load), then every other section with a "type", in file order, as
+// a child (offset 0). The screen is made current first, when it is to be, so
+// that it loads as a member of the window tree. Returns the children made; a
+// section whose type makes nothing is logged, skipped and, when `unmade` is
+// given, named there.
+int LoadScreenFile(UIWnd* screen, const char* iniFile, const char* screenSection,
+                   std::vector<std::string>* unmade = nullptr);
 
 // Destroys every child of the root (the old screen) and, with `destroy` 0,
 // makes the window the root's only and active child and returns it. With

@@ -1,4 +1,4 @@
-#include "game/game_icon.h"
+#include "game/rules/entry/game_icon.h"
 
 #include <cmath>
 

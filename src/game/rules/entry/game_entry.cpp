@@ -1,0 +1,243 @@
+#include "game/rules/entry/game_entry.h"
+
+#include "engine/anim/animation_manager.h"
+#include "engine/anim/fx/fx_manager.h"
+#include "engine/anim/game_services.h"
+#include "engine/core/app_input.h"
+#include "engine/core/app_main.h"
+#include "engine/core/app_state.h"
+#include "engine/core/app_timer.h"
+#include "engine/core/app_version.h"
+#include "engine/core/file_manager.h"
+#include "engine/core/ini_cache.h"
+#include "engine/core/log.h"
+#include "engine/core/sound_music.h"
+#include "engine/render/font_hooks.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_batch.h"
+#include "engine/render/shell_link.h"
+#include "engine/render/sprite_registry.h"
+#include "engine/render/texture_lib.h"
+#include "engine/ui/core/core_widgets.h"
+#include "engine/ui/core/logo.h"
+#include "engine/ui/ui_input.h"
+#include "engine/ui/ui_modes.h"
+#include "engine/ui/ui_root.h"
+#include "engine/ui/ui_wnd.h"
+#include "engine/ui/widgets/engine_widgets.h"
+#include "game/rules/developer_flags.h"
+#include "game/rules/entry/game_icon.h"
+#include "game/rules/entry/logic_step.h"
+#include "game/rules/game_log.h"
+#include "game/rules/game_sounds.h"
+#include "game/rules/random.h"
+#include "game/screens/music_playlist.h"
+#include "game/screens/screen_flow.h"
+#include "platform/input_codes.h"
+
+namespace {
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768, kScreenDepth = 32;
+// The music stop flags the game passes at shutdown.
+constexpr int kStopMusicFlags = 8;
+constexpr float kLogicStepSeconds = kLogicStepMs / 1000.0f;
+// F8 skips to the next music track.
+constexpr uint32_t kKeyF8 = platform::kKeyF1 + 7;
+
+struct EntryState {
+  LogicStepper stepper;
+  CSprite* border = nullptr;
+  bool screenModeToggle = false;
+  int promo = 0;
+  bool firstFrameLogged = false;
+};
+
+EntryState& Entry() {
+  static EntryState state;
+  return state;
+}
+
+// The renderer's layers and the animation catalogue joined to the graphics
+// frame, then graphics started in the mode the engine read from its settings.
+void StartGraphics() {
+  grLinkApplicationShell();
+  GraphicsShellHooks shell = grShellHooks();
+  shell.checkEngineInit = appCheckEngineInitCalled;
+  grSetShellHooks(shell);
+  InstallTextureHooks();
+  InstallRenderBatchHooks();
+  InstallSpriteHooks();
+  InstallFontHooks();
+  InstallAnimationHooks();
+  grInit(kScreenWidth, kScreenHeight, kScreenDepth, IsFullScreenMode(), 0);
+  UILinkApplicationShell();
+}
+
+// What the engine's animation and effect layers ask of the game.
+void InstallGameServices() {
+  GameServices services;
+  services.gameLog = [](const char* line) { GameLog("%s", line); };
+  services.developerFlag = [](int number) {
+    return static_cast<int16_t>(GetDeveloperFlag(number));
+  };
+  services.soundPan = GetSoundPan;
+  services.visualRandom = [] { return Random::get(32768, true); };
+  SetGameServices(services);
+}
+
+// Every widget keyword, lower layers first, so that a later layer may take
+// one over.
+void RegisterWidgetKeywords() {
+  RegisterEngineWidgets();
+  RegisterCoreWidgets();
+  RegisterGameWidgets();
+}
+
+// Inputs: none (the step's 25 ms are fixed). State: the logic clock of the
+// game log and the random streams advances by 25, then the screens and the
+// game-wide effects take one step; the root window may be gone afterwards.
+void RunLogicStep(UIWnd* root) {
+  Random::AddStepTime(kLogicStepMs);
+  UIDispatchScope step;
+  root->Update(kLogicStepMs);
+  FxManager::UpdateEffects(kLogicStepSeconds);
+}
+
+}  // namespace
+
+void GameInit() {
+  EntryState& entry = Entry();
+  appQVEngineInit(QVENGINE_VERSION);
+  SetEngineOption(0);
+  const std::vector<uint32_t> icon = DrawGameIcon();
+  appRegisterIcon(kGameIconResource, kGameIconSize, kGameIconSize, icon.data());
+  appSetIcon(kGameIconResource, 1);
+  StartGraphics();
+  // The bars take the renderer's fill colour without the image, which is
+  // no fault worth a message.
+  if (FileExists(kBorderImage)) entry.border = GetSprite(kBorderImage);
+
+  LoadDeveloperFlags();
+  if (IsDeveloperFlagSet(Game_Show_Menu_Bounds)) UISetBoundsMode(true);
+  GameLogOpenForDeveloperFlags();
+  InstallGameServices();
+  Core::GetAnimationManager()->Load();
+  FxManager::InitEffects();
+  RegisterWidgetKeywords();
+
+  UISetRootWindow(new UIWnd);
+  SeedRandomStreams();
+  appShowCursor(0);
+  entry.promo = GetIniInt("game.ini", "main", "promo", 0);
+
+  SetShowApplicationLoadingHook(ShowApplicationLoading);
+  ShowLogo();
+}
+
+int GameFrame() {
+  EntryState& entry = Entry();
+  entry.stepper.AddFrameTime(GetFrameTimeMs(), IsDeveloperFlagSet(Game_3Speed));
+  // A step may end the game (the root window goes): the steps left then only
+  // take their time.
+  while (entry.stepper.TakeStep()) {
+    if (UIWnd* root = UIGetRootWindow()) RunLogicStep(root);
+  }
+  if (!UIGetRootWindow()) return 1;
+  GameRender();
+  if (!entry.firstFrameLogged) {
+    entry.firstFrameLogged = true;
+    LogPrintf("First frame presented %.1f ms after the engine started", GetEngineTimeMs());
+  }
+  return 0;
+}
+
+void GameRender() {
+  EntryState& entry = Entry();
+  if (TakeScreenModeToggleRequest()) {
+    AppState& app = gApp();
+    app.fullScreen ^= 1;
+    grInit(kScreenWidth, kScreenHeight, kScreenDepth, IsFullScreenMode(), 0);
+  }
+  // Screens replaced while drawing are deleted after the frame.
+  UIDispatchScope frame;
+  if (!grBeginFrame()) return;
+  if (UIWnd* root = UIGetRootWindow()) root->Draw();
+  grEndFrame(entry.border, nullptr);
+}
+
+void GameMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
+  if (!UIGetRootWindow()) return;
+  switch (message) {
+    case platform::kMsgAppEvent:
+      if (wParam == platform::kAppEventMaximised && !IsFullScreenMode()) {
+        RequestScreenModeToggle();
+      }
+      break;
+    case platform::kMsgKeyDown:
+      if (wParam == platform::kKeyReturn && (lParam & platform::kKeyAltBit)) {
+        RequestScreenModeToggle();
+        break;
+      }
+      UIDispatchKeyDown(static_cast<uint32_t>(wParam), lParam);
+      if (wParam == kKeyF8) PlayMusicPlaylist();
+      break;
+    case platform::kMsgKeyUp:
+    case platform::kMsgChar:
+    case platform::kMsgMouseMove:
+    case platform::kMsgMouseWheel:
+      UIDispatchMessage(message, wParam, lParam);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameDone() {
+  EntryState& entry = Entry();
+  sndStopMusic(kStopMusicFlags);
+  UIDestroyWindow(UIGetRootWindow());
+  SetShowApplicationLoadingHook(nullptr);
+  FreeGameSounds();
+  GameLogFlush();
+  ReleaseSprite(entry.border);
+  // A later GameInit starts from the beginning.
+  entry = EntryState();
+  ClearIniCache();
+  // The effects hold kit textures, which must go before graphics end.
+  FxManager::DoneEffects();
+  grDone(false);
+}
+
+int GameSetupHook() {
+  return 0;
+}
+
+void RequestScreenModeToggle() {
+  Entry().screenModeToggle = true;
+}
+
+bool TakeScreenModeToggleRequest() {
+  const bool requested = Entry().screenModeToggle;
+  Entry().screenModeToggle = false;
+  return requested;
+}
+
+bool IsFullScreenMode() {
+  return (appIsFullScreen() & 1) != 0;
+}
+
+void ShellOpenMinimised(const char* text) {
+  appShellOpen(text);
+}
+
+int GetPromoValue() {
+  return Entry().promo;
+}
+
+float GetLogicAccumulator() {
+  return Entry().stepper.Accumulator();
+}
+
+void SetLogicAccumulator(float ms) {
+  Entry().stepper.SetAccumulator(ms);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The game's entry under test: a working folder (a copy of the sample, or
+// files of the test's own), the engine's clock in the test's hands, and the
+// engine started and ended around GameInit and GameDone as the application
+// shell does. Graphics run on the recording device unless a test asks for
+// the offscreen window (pictures read back); sound runs on the recording
+// device without its streaming thread.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/app_main.h"
+#include "engine/core/app_state.h"
+#include "engine/core/app_timer.h"
+#include "engine/core/game_contract.h"
+#include "engine/core/ini_cache.h"
+#include "engine/core/sound.h"
+#include "engine/render/graphics.h"
+#include "engine/render/graphics_hooks.h"
+#include "engine/ui/ui_root.h"
+#include "game/rules/developer_flags.h"
+#include "game/rules/game_log.h"
+#include "game/rules/random.h"
+#include "platform/graphics_recording.h"
+#include "platform/paths.h"
+#include "platform/recording_sound_device.h"
+#include "platform/sound_device.h"
+#include "support/test_support.h"
+
+namespace entry_test {
+
+namespace fs = std::filesystem;
+
+inline uint64_t gNowMs = 0;
+inline uint64_t TestClock() {
+  return gNowMs;
+}
+
+class EntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gNowMs = 1000;
+    SetEngineClock(&TestClock);
+    previousSound_ =
+        platform::SetSoundDeviceFactory([](std::string*) -> std::unique_ptr<platform::SoundDevice> {
+          return std::make_unique<platform::RecordingSoundDevice>();
+        });
+    sndSetStreamingThreadEnabled(false);
+  }
+  void TearDown() override {
+    if (started_) StopGame();
+    platform::SetSoundDeviceFactory(previousSound_);
+    sndSetStreamingThreadEnabled(true);
+    grSetDriverFactory(nullptr);
+    grSetPresentOptions({});
+    SetEngineClock(nullptr);
+  }
+
+  // The sample working folder, copied, with the files the test adds.
+  void UseSample() {
+    fs::copy(QV_SAMPLE_DIR, work_.Path(), fs::copy_options::recursive);
+    platform::InvalidatePathCache();
+  }
+  void Put(const std::string& relative, const std::string& content) {
+    ASSERT_TRUE(testing_support::WriteFile(Path(relative), content));
+    platform::InvalidatePathCache();
+    ClearIniCache();
+  }
+  std::string Path(const std::string& relative) const { return work_.Path() + "/" + relative; }
+
+  // Graphics on the recording device (the default) or in the offscreen
+  // window with every picture kept for reading back.
+  void UseRecordingGraphics() {
+    grSetDriverFactory([] { return platform::MakeDesktopRecordingDriver(); });
+  }
+  static void KeepPicturesForReadBack() {
+    PresentOptions present;
+    present.waitForDisplay = false;
+    present.keepForReadBack = true;
+    grSetPresentOptions(present);
+  }
+
+  // The engine's start-up and the game's init, as appWinMain runs them.
+  void StartGame() {
+    ResetAppState();
+    ASSERT_EQ(appEngineInit(GameMessage), 0);
+    GameInit();
+    started_ = true;
+  }
+  // The game's done and the engine's shutdown.
+  void StopGame() {
+    started_ = false;
+    GameDone();
+    appShutdown();
+  }
+  // One pass of the main loop's frame after `frameMs` of wall time.
+  static int Frame(uint64_t frameMs) {
+    gNowMs += frameMs;
+    return GameFrame();
+  }
+
+  testing_support::ScopedWorkingFolder work_{"game"};
+  testing_support::MessageBoxRecorder boxes_;
+  bool started_ = false;
+
+ private:
+  platform::SoundDeviceFactory previousSound_;
+};
+
+}  // namespace entry_test

@@ -1,0 +1,136 @@
+// The game's start and end with the devices faked (recording graphics and
+// sound, the test's clock): what GameInit sets up and in which order it must
+// have happened, what GameDone leaves, and two runs with the same seed and
+// input writing the same game log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/game_services.h"
+#include "engine/core/app_input.h"
+#include "engine/core/app_state.h"
+#include "engine/render/graphics.h"
+#include "engine/ui/core/logo.h"
+#include "engine/ui/ui_modes.h"
+#include "engine/ui/ui_wnd.h"
+#include "engine/ui/widget_factory.h"
+#include "entry_fixture.h"
+#include "game/rules/entry/game_entry.h"
+#include "game/screens/screen_flow.h"
+#include "platform/input_codes.h"
+#include "support/png_image.h"
+
+namespace {
+
+using entry_test::EntryTest;
+
+constexpr const char* kLogo =
+    "[Main]\ntype=sprite\nnormal=data/logo/a.png\nshow_time=500\n"
+    "[second]\ntype=dice\nshow_time=600\n";
+
+// A window that draws from the logic stream at every step, as the windows of
+// the screens that take part in replays do.
+class DiceWnd : public UIWnd {
+ public:
+  int Update(int elapsedMs) override {
+    Random::get(6);
+    return UIWnd::Update(elapsedMs);
+  }
+};
+
+class GameInitTest : public EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    UseRecordingGraphics();
+    RegisterWidgetClass<DiceWnd>("dice");
+    Put("game.ini", "[main]\nname=Start test\npromo=2\n");
+    Put("data/test.ini",
+        "[main]\nGame_Log_On_Playback=1\nGame_Show_Menu_Bounds=1\nGame_Random_Seed=77\n");
+    Put("data/logo/logo.ini", kLogo);
+    ASSERT_TRUE(testing_support::WritePng(Path("data/logo/a.png"),
+                                          std::vector<uint32_t>(64 * 32, 0xFF336699), 64, 32));
+    Put("data/menu/applicationLoading.ini", "[Main]\nxs=1024\nys=768\n[dice]\ntype=dice\n");
+  }
+  void TearDown() override {
+    EntryTest::TearDown();
+    UnregisterWidgetType("dice");
+    UISetBoundsMode(false);
+  }
+};
+
+TEST_F(GameInitTest, StartsTheEngineThenTheGameThenTheFirstScreen) {
+  StartGame();
+  // The version was handed over before graphics started (else a box).
+  EXPECT_TRUE(boxes_.Requests().empty());
+  EXPECT_TRUE(grIsInited());
+  EXPECT_EQ(gApp().engineOption, 0);
+  EXPECT_EQ(gApp().bigIcon, 101);
+  int iconWidth = 0, iconHeight = 0;
+  gApp().window->GetIconSize(iconWidth, iconHeight);
+  EXPECT_EQ(iconWidth, 32);
+  // The developer flags were read before the log opened and the bounds
+  // display came on; the log was open before the streams were seeded.
+  EXPECT_TRUE(UIIsBoundsMode());
+  EXPECT_TRUE(IsGameLogEnabled());
+  EXPECT_EQ(std::string(GameLogBuffered()), "[Random]:Init 77\n");
+  EXPECT_LT(gApp().cursorCounter, 0);
+  EXPECT_EQ(GetPromoValue(), 2);
+  // The engine's layers reach the game's services.
+  ASSERT_NE(GetGameServices().visualRandom, nullptr);
+  const int32_t visual = Random::VisualState();
+  GameVisualRandom();
+  EXPECT_NE(Random::VisualState(), visual);
+  GameLogLine("from the engine");
+  EXPECT_EQ(std::string(GameLogBuffered()), "[Random]:Init 77\nfrom the engine\n");
+  // Every layer's keywords, the game's last.
+  for (const char* keyword : {"sprite", "fade", "gameLogo", "resourceValue"}) {
+    EXPECT_TRUE(IsWidgetTypeRegistered(keyword)) << keyword;
+  }
+  EXPECT_EQ(CreateWidgetByType("gameLogo"), nullptr);
+  // Sound started before the first logo, which is the current screen.
+  EXPECT_TRUE(sndIsInited());
+  EXPECT_NE(dynamic_cast<UILogo*>(UIGetRootWindow()->PeekChild(0)), nullptr);
+}
+
+TEST_F(GameInitTest, DoneEndsSoundAndGraphicsAndFlushesTheLog) {
+  StartGame();
+  EXPECT_EQ(Frame(25), 0);
+  StopGame();
+  EXPECT_EQ(UIGetRootWindow(), nullptr);
+  EXPECT_FALSE(grIsInited());
+  EXPECT_FALSE(sndIsInited());
+  EXPECT_EQ(testing_support::ReadFile(Path("log.txt")), "[Random]:Init 77\n");
+  // The engine saw both shut down (else a box each).
+  EXPECT_TRUE(boxes_.Requests().empty());
+}
+
+class ScriptedRunTest : public GameInitTest {
+ protected:
+  // Runs the game over a fixed script of frame times and input; returns the
+  // game log it wrote.
+  std::string ScriptedRun() {
+    StartGame();
+    const uint64_t frameTimes[] = {16, 17, 33, 9, 120, 400, 25, 3};
+    for (int frame = 0; frame < 160; ++frame) {
+      if (frame == 12) GameMessage(platform::kMsgKeyDown, platform::kKeySpace, 0);
+      if (frame == 40) GameMessage(platform::kMsgMouseMove, 0, platform::PackPoint(300, 200));
+      if (frame == 41) GameMessage(platform::kMsgKeyDown, platform::kKeyF1 + 7, 0);
+      Frame(frameTimes[frame % 8]);
+    }
+    StopGame();
+    return testing_support::ReadFile(Path("log.txt"));
+  }
+};
+
+TEST_F(ScriptedRunTest, TwoRunsWithTheSameSeedAndInputWriteTheSameLog) {
+  const std::string first = ScriptedRun();
+  const std::string second = ScriptedRun();
+  EXPECT_EQ(first, second);
+  // The logos were skipped to the dice, which drew at every step since.
+  EXPECT_GT(first.size(), 1000u);
+  EXPECT_EQ(first.rfind("[Random]:Init 77\n", 0), 0u);
+}
+
+}  // namespace
