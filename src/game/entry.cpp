@@ -13,6 +13,7 @@
 #include "engine/render/shell_link.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "engine/ui/animated/animated_widgets.h"
 #include "engine/ui/core/core_widgets.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_modes.h"
@@ -41,6 +42,7 @@ void GameInit() {
   // The engine's widget keywords first: later layers may take one over.
   RegisterEngineWidgets();
   RegisterCoreWidgets();
+  RegisterAnimatedWidgets();
   UISetRootWindow(new UIWnd);
 }
 
