@@ -154,6 +154,10 @@ void cKinectScroll::SpringBack(int dt) {
   } else if (length == 1.0f) {
     mx = cx;
     my = cy;
+  } else {
+    // Within bounds: no move, and no movement told to the owner's listener
+    // at every step.
+    return;
   }
   ScrollBy(RoundToInt(mx), RoundToInt(my));
 }

@@ -80,7 +80,8 @@ class cKinectScroll {
   // 50 pixels out of bounds.
   void Update(int dt);
   // Inputs: dt in ms. Only while neither gliding nor dragging: moves content
-  // that lies out of bounds a step back towards them.
+  // that lies out of bounds a step back towards them (content within them
+  // is not moved at all).
   void SpringBack(int dt);
 
   bool IsDragging() const { return dragging != 0; }

@@ -57,6 +57,9 @@ TEST_F(ScrollWindow, ValueRunsFromTheStartOfTheContentToItsEnd) {
   // Every movement is told to the listener.
   EXPECT_EQ(screen_.clicks.size(), 5u);
   EXPECT_EQ(screen_.clicks.back(), "w");
+  // Standing still within its bounds tells nobody anything.
+  Run(scroll, 100);
+  EXPECT_EQ(screen_.clicks.size(), 5u);
   // Content no longer than the window goes back to its start whatever the
   // value, and reads as standing there.
   scroll->SetContentSize(0, 300);
