@@ -14,6 +14,7 @@
 #include "engine/core/sound.h"
 #include "engine/render/font_manager.h"
 #include "engine/render/transform.h"
+#include "engine/ui/animated/animated_widgets.h"
 #include "engine/ui/core/core_widgets.h"
 #include "engine/ui/core/layout_base.h"
 #include "engine/ui/core/logo.h"
@@ -168,6 +169,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   sndSetGroupVolume(0.0f, kSoundGroupSounds);
   RegisterEngineWidgets();
   RegisterCoreWidgets();
+  RegisterAnimatedWidgets();
   RegisterWidgetClass<UIWnd>("wnd");
   RegisterWidgetClass<ReplacerWnd>("replacer");
   Enter(gHome);

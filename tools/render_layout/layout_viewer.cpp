@@ -19,6 +19,7 @@
 #include "engine/render/render_batch.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "engine/ui/animated/animated_widgets.h"
 #include "engine/ui/core/core_widgets.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
@@ -147,6 +148,7 @@ class ViewerSession {
     started_ = true;
     RegisterEngineWidgets();
     RegisterCoreWidgets();
+    RegisterAnimatedWidgets();
     UISetRootWindow(new UIWnd);
     return true;
   }

@@ -1,10 +1,18 @@
 #include "engine/anim/game_services.h"
 
+#include <cmath>
 #include <cstdarg>
 
 #include "engine/core/text.h"
 
 namespace {
+
+// The game's generator step from its unseeded state, for the stand-in streams.
+constexpr uint32_t kUnseededState = 125423;
+int NextStandIn(uint32_t& state) {
+  state = state * 214013u + 2531011u;
+  return static_cast<int>((state >> 16) & 0x7fff);
+}
 
 GameServices& Services() {
   static GameServices services;
@@ -45,7 +53,20 @@ float GameSoundPan(int x) {
 
 int GameVisualRandom() {
   if (int (*random)() = Services().visualRandom) return random();
-  static uint32_t state = 125423;
-  state = state * 214013u + 2531011u;
-  return static_cast<int>((state >> 16) & 0x7fff);
+  static uint32_t state = kUnseededState;
+  return NextStandIn(state);
+}
+
+int GameLogicRandom(int n) {
+  if (int (*random)(int) = Services().logicRandom) return random(n);
+  static uint32_t state = kUnseededState;
+  const int64_t v = NextStandIn(state);
+  return n > 0 ? static_cast<int>(v * n / 32768) : 0;
+}
+
+int GameLogicRandomPeriod(int a, int b) {
+  const float v = static_cast<float>(GameLogicRandom(32768));
+  const float product = static_cast<float>(static_cast<int64_t>(b) - a) * (v / 32767.0f);
+  // The default rounding mode rounds halves to even.
+  return a + static_cast<int>(std::nearbyint(product));
 }

@@ -21,6 +21,8 @@ struct GameServices {
   // The next value 0 ... 32767 of the game's visual random stream (never
   // logged, not part of replays).
   int (*visualRandom)() = nullptr;
+  // The next value 0 ... n-1 of the game's logged logic random stream (part of replays).
+  int (*logicRandom)(int n) = nullptr;
 };
 
 // The services are copied.
@@ -37,3 +39,12 @@ float GameSoundPan(int x);
 // the engine's own answers: the game's step x = x * 214013 + 2531011 from the
 // game's unseeded state, value (x >> 16) & 0x7fff.
 int GameVisualRandom();
+// The next logic random value 0 ... n - 1 through the service (which logs the
+// draw and makes it part of replays). Without one, a seeded stream of the
+// engine's own answers with the game's step and value v x n / 32768, and
+// nothing is logged; n of 0 or less gives 0.
+int GameLogicRandom(int n);
+// a + the nearest integer (ties to even) to (b - a) x (v / 32767) in 32-bit
+// floats, v the next logic random value 0 ... 32767: the game's period draw,
+// reproduced from one GameLogicRandom (32768), which returns v itself.
+int GameLogicRandomPeriod(int a, int b);

@@ -254,6 +254,10 @@ void appSetKeyHeldQuery(bool (*isKeyHeld)(uint32_t)) {
   Input().isKeyHeld = isKeyHeld ? isKeyHeld : &Window::IsKeyHeld;
 }
 
+bool appIsKeyHeld(uint32_t keyCode) {
+  return Input().isKeyHeld(keyCode);
+}
+
 // ---- typed words ----
 
 void appPushTypedChar(uint32_t character) {

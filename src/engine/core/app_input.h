@@ -30,9 +30,12 @@ void appTouchEnd(int key, int x, int y);
 int appTouchCount();
 void appClearTouches();
 
-// Where the touch simulation asks whether a digit key is held (the keyboard
-// by default; tests put their own in). Null restores the keyboard.
+// Where the touch simulation and the developer edit mode ask whether a key
+// is held (the keyboard by default; tests put their own in). Null restores
+// the keyboard.
 void appSetKeyHeldQuery(bool (*isKeyHeld)(uint32_t keyCode));
+// Whether the key with that key code is held now, through that query.
+bool appIsKeyHeld(uint32_t keyCode);
 
 // The ring of the last 31 typed characters.
 void appPushTypedChar(uint32_t character);

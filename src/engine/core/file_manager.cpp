@@ -96,6 +96,12 @@ bool cFileManagerImpl::FileExists(const char* name) {
   return !path.empty() && PathExists(path.c_str());
 }
 
+bool cFileManagerImpl::IsInResourcePack(const char* path) {
+  if (Empty(path)) return false;
+  const std::string p = path;
+  return InPack(p) && pack.Contains(PackKey(p).c_str());
+}
+
 bool cFileManagerImpl::PathExists(const char* path) {
   if (Empty(path)) return false;
   const std::string p = path;

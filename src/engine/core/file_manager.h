@@ -34,6 +34,9 @@ class cFileManager : public cSingleton<cFileManager> {
   virtual bool PathExists(const char* path) = 0;
   // Refuses paths inside the active resource pack.
   virtual bool RemoveFile(const char* path) = 0;
+  // For an already resolved path: whether reading it takes it from the
+  // active resource pack (a loose copy beside it is then hidden).
+  virtual bool IsInResourcePack(const char* path) = 0;
   // Mode kFileModeRead searches for the name; the other modes take the name
   // as it is. Null when the file cannot be opened. The caller hands the file
   // back to Close.

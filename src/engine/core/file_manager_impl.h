@@ -25,6 +25,7 @@ class cFileManagerImpl : public cFileManager {
   int AddResourcePack(const char* packName, int baseOffset, int size) override;
   void AddFolder(const char* folder) override;
   void ClearFolders() override;
+  bool IsInResourcePack(const char* path) override;
 
   const cZipReader& Pack() const { return pack; }
   bool IsPackActive() const { return packActive; }

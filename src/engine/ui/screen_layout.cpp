@@ -63,7 +63,10 @@ UIWnd* MakeAndAddChild(UIWnd* parent, const char* file, const char* section) {
 
 UIWnd* LoadChildWindow(UIWnd* parent, const char* iniFile, const char* section, int offset) {
   UIWnd* child = MakeAndAddChild(parent, iniFile, section);
-  if (child && offset != 0) child->MoveBy(parent->x, parent->y);
+  if (child && offset != 0) {
+    child->MoveBy(parent->x, parent->y);
+    child->placement = kPlacedOffset;
+  }
   return child;
 }
 
@@ -78,6 +81,7 @@ UIWnd* LoadChildWindowDocked(UIWnd* parent, const char* iniFile, const char* sec
   int tx = parent->x + parent->xs / 2;
   if (centred != 0) tx -= child->xs / 2;
   child->MoveBy(tx, ty);
+  child->placement = kPlacedDocked;
   return child;
 }
 

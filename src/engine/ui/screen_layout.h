@@ -24,7 +24,8 @@
 class UIWnd;
 
 // The child of (file, section), added to the parent; with `offset` not 0 its
-// position is relative to the parent's. Null (and nothing else read) when
+// position is relative to the parent's. Both loaders note in the child's
+// `placement` how they placed it. Null (and nothing else read) when
 // the keyword makes nothing.
 UIWnd* LoadChildWindow(UIWnd* parent, const char* iniFile, const char* section, int offset);
 // The same, its position an offset from a dock point of the parent.

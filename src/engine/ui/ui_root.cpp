@@ -14,6 +14,7 @@ struct RootState {
   int scopeDepth = 0;
   std::vector<UIWnd*> doomed;          // destroyed inside a scope, in order
   std::vector<UIWnd*> referenceLists;  // registered holders, in order
+  UIForgetHook forgetHook = nullptr;
 };
 
 RootState& R() {
@@ -38,6 +39,11 @@ void UIForgetInReferenceLists(UIWnd* window) {
   for (UIWnd* holder : R().referenceLists) {
     if (holder != window) holder->DetachChild(window);
   }
+  if (R().forgetHook) R().forgetHook(window);
+}
+
+UIForgetHook UISetForgetHook(UIForgetHook hook) {
+  return std::exchange(R().forgetHook, hook);
 }
 
 UIWnd* UIGetRootWindow() {

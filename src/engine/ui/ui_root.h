@@ -46,6 +46,11 @@ int UIPendingDestroyCount();
 // Registering twice or unregistering an unknown window does nothing.
 void UIRegisterReferenceList(UIWnd* holder);
 void UIUnregisterReferenceList(UIWnd* holder);
-// Takes the window out of every registered list but its own; UIDestroyWindow
-// and the window's destructor call it.
+// Takes the window out of every registered list but its own, and tells the
+// forget hook; UIDestroyWindow and the window's destructor call it.
 void UIForgetInReferenceLists(UIWnd* window);
+// Told of every window destroyed, for holders of plain references that are
+// no child lists (the layout editor's panels). Null removes it; returns the
+// hook set before.
+using UIForgetHook = void (*)(UIWnd* window);
+UIForgetHook UISetForgetHook(UIForgetHook hook);

@@ -39,6 +39,13 @@ inline constexpr uint8_t kWndFlagHidden = 0x01;
 inline constexpr uint8_t kWndFlagSelectMask = 0x06;  // the select value 0 to 3, shifted by 1
 inline constexpr uint8_t kWndFlagEditSelected = 0x08;
 
+// How a layout loader placed the window (screen_layout.h): its file position
+// as it is, or an offset from the parent's position, or from a dock point of
+// the parent. The edit tools write positions back the same way.
+inline constexpr uint8_t kPlacedAbsolute = 0;
+inline constexpr uint8_t kPlacedOffset = 1;
+inline constexpr uint8_t kPlacedDocked = 2;
+
 // Sprite slots 0 to 3 hold the sprites of the four states; 4 to 11 are free
 // for the subclasses.
 inline constexpr int kWndSpriteSlots = 12;
@@ -198,6 +205,7 @@ class UIWnd {
   int32_t clock = 0;                                // milliseconds updated while visible
   std::string sndNormalActive, sndActivePress;
   uint8_t flags = 0;
+  uint8_t placement = kPlacedAbsolute;
   uint32_t colour = 0xFFFFFFFF;
   std::unique_ptr<UIWndEffect> effect;
 

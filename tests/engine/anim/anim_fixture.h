@@ -58,6 +58,29 @@ inline std::ostream& operator<<(std::ostream& out, const DrawnRect& r) {
              << r.colour << std::dec;
 }
 
+// The vertices one frame of `draw` sent to the batch of the recording
+// device, in draw order.
+template <typename F>
+std::vector<sVertexXYZDST2> FrameVertices(F&& draw) {
+  EXPECT_TRUE(grBeginFrame());
+  draw();
+  grEndFrame(nullptr, nullptr);
+  std::vector<sVertexXYZDST2> out;
+  auto& device = *static_cast<platform::RecordingDevice*>(grDevice());
+  platform::VertexBuffer* stream = device.stream;
+  for (const platform::RecordedDraw& d : device.draws) {
+    if (!stream) break;
+    const uint32_t first = static_cast<uint32_t>(d.baseVertex), count = d.vertexCount;
+    const uint8_t* bytes = stream->Lock(first * 36, count * 36, platform::LockMode::Normal);
+    if (!bytes) break;
+    const size_t at = out.size();
+    out.resize(at + count);
+    std::memcpy(out.data() + at, bytes, count * 36);
+    stream->Unlock();
+  }
+  return out;
+}
+
 class AnimFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,22 +108,7 @@ class AnimFixture : public ::testing::Test {
   // The vertices one frame of `draw` sent to the batch, in draw order.
   template <typename F>
   std::vector<sVertexXYZDST2> DrawnVertices(F&& draw) {
-    EXPECT_TRUE(grBeginFrame());
-    draw();
-    grEndFrame(nullptr, nullptr);
-    std::vector<sVertexXYZDST2> out;
-    platform::VertexBuffer* stream = Device().stream;
-    for (const platform::RecordedDraw& d : Device().draws) {
-      if (!stream) break;
-      const uint32_t first = static_cast<uint32_t>(d.baseVertex), count = d.vertexCount;
-      const uint8_t* bytes = stream->Lock(first * 36, count * 36, platform::LockMode::Normal);
-      if (!bytes) break;
-      const size_t at = out.size();
-      out.resize(at + count);
-      std::memcpy(out.data() + at, bytes, count * 36);
-      stream->Unlock();
-    }
-    return out;
+    return FrameVertices(draw);
   }
 
   // The one rectangle a frame of `draw` drew (vertices top-left, top-right,

@@ -18,8 +18,10 @@
 #include "engine/render/shell_link.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "engine/ui/animated/animated_widgets.h"
 #include "engine/ui/core/core_widgets.h"
 #include "engine/ui/core/logo.h"
+#include "engine/ui/edit/edit_mode.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/ui_root.h"
@@ -71,6 +73,7 @@ void StartGraphics() {
   InstallAnimationHooks();
   grInit(kScreenWidth, kScreenHeight, kScreenDepth, IsFullScreenMode(), 0);
   UILinkApplicationShell();
+  InstallUiEditMode();
 }
 
 // What the engine's animation and effect layers ask of the game.
@@ -82,6 +85,7 @@ void InstallGameServices() {
   };
   services.soundPan = GetSoundPan;
   services.visualRandom = [] { return Random::get(32768, true); };
+  services.logicRandom = [](int n) { return Random::get(n); };
   SetGameServices(services);
 }
 
@@ -90,6 +94,7 @@ void InstallGameServices() {
 void RegisterWidgetKeywords() {
   RegisterEngineWidgets();
   RegisterCoreWidgets();
+  RegisterAnimatedWidgets();
   RegisterGameWidgets();
 }
 
