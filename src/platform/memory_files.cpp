@@ -1,6 +1,7 @@
 #include "platform/memory_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -14,6 +15,7 @@ namespace {
 struct MemoryFile {
   std::string bytes;
   std::optional<size_t> readable;  // reads fail past this many bytes
+  mutable std::atomic<size_t> bytesRead{0};
 };
 
 // Open streams hold their file: it outlives a removal while they read it.
@@ -58,6 +60,7 @@ ssize_t CookieRead(void* cookie, char* buffer, size_t size) {
   const size_t n = std::min(size, end - position);
   std::memcpy(buffer, f.bytes.data() + position, n);
   c->position += static_cast<off64_t>(n);
+  f.bytesRead += n;
   return static_cast<ssize_t>(n);
 }
 
@@ -94,7 +97,8 @@ void SetMemoryFileReadError(const std::string& nativePath, size_t readableBytes)
   std::lock_guard<std::mutex> lock(gMutex);
   auto it = gFiles.find(Key(nativePath));
   if (it == gFiles.end()) return;
-  auto file = std::make_shared<MemoryFile>(*it->second);
+  auto file = std::make_shared<MemoryFile>();
+  file->bytes = it->second->bytes;
   file->readable = readableBytes;
   it->second = std::move(file);
 }
@@ -111,6 +115,11 @@ void ClearMemoryFiles() {
 
 bool IsMemoryFile(const std::string& nativePath) {
   return Find(nativePath) != nullptr;
+}
+
+size_t MemoryFileBytesRead(const std::string& nativePath) {
+  const FilePtr file = Find(nativePath);
+  return file ? file->bytesRead.load() : 0;
 }
 
 FILE* OpenFileStream(const std::string& nativePath, const char* mode) {

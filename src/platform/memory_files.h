@@ -20,6 +20,9 @@ void SetMemoryFileReadError(const std::string& nativePath, size_t readableBytes)
 void RemoveMemoryFile(const std::string& nativePath);
 void ClearMemoryFiles();
 bool IsMemoryFile(const std::string& nativePath);
+// How many bytes have been read from the file since it was set, by every
+// stream on it (0 for no memory file): what a loader really read.
+size_t MemoryFileBytesRead(const std::string& nativePath);
 
 // Opens a native path as a stdio stream: the memory file of that name (read
 // modes only; writing one fails with EROFS), else the disk file.
