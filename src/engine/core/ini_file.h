@@ -161,9 +161,11 @@ class gINI {
 
   bool IsModified() const { return modified_; }
   void SetModified() { modified_ = true; }
-  // The object does not hold the whole file (the parse stopped at an invalid
-  // section header, or the file could not be read): it is never saved over
-  // the file.
+  // Whether the object holds the whole file: the parse may have stopped at an
+  // invalid section header, or the file was there but could not be read.
+  // An incomplete object is never saved over the file.
+  enum class ReadState { kWhole, kStoppedAtHeader, kUnreadable };
+  ReadState GetReadState() const { return readState_; }
   bool IsIncomplete() const { return readState_ != ReadState::kWhole; }
 
   size_t SectionCount() const { return sectionCount_; }
@@ -202,7 +204,6 @@ class gINI {
   std::vector<int32_t> keyBuckets_;
   std::vector<int32_t> indexedSections_;
   size_t indexedKeys_ = 0;
-  enum class ReadState { kWhole, kStoppedAtHeader, kUnreadable };
   // Logs a save that did not happen; the box once per file and run.
   void ReportSaveFailure(const std::string& why) const;
 
