@@ -127,11 +127,11 @@ int32_t FontCount() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterScratchFolder("/tmp/ui_layout_fuzz_XXXXXX");
-  WriteTga("a.tga", 16, 8);
-  WriteTga("b.tga", 4, 30);
-  WriteTga("f.tga", 20, 40);
-  WriteText("f.fh", "20 20\n2\n65 0 0 10\n97 10 0 1 8 1\n");
+  AnswerMessageBoxes();
+  PutTga("a.tga", 16, 8);
+  PutTga("b.tga", 4, 30);
+  PutTga("f.tga", 20, 40);
+  PutText("f.fh", "20 20\n2\n65 0 0 10\n97 10 0 1 8 1\n");
   StartRecordingGraphics(true);
   // Held for the whole run, so that the atlas texture behind them (and the
   // font's page) is made once and not for every input.
@@ -142,13 +142,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   sndSetGroupVolume(0.0f, kSoundGroupSounds);
   RegisterWidgetClass<UIWnd>("wnd");
   RegisterWidgetClass<ReplacerWnd>("replacer");
-  Enter(gHome);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Enter(gWork);
-  WriteBytes(kLayout, std::vector<uint8_t>(data, data + size));
+  PutBytes(kLayout, data, size);
   ClearIniCache();
   const int32_t sprites = SpriteRegistryCount(), live = CSprite::LiveSpriteCount();
   const int32_t fonts = FontCount();
@@ -170,6 +168,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FontCount() != fonts || grTransformDepth() != 0) {
     std::abort();
   }
-  Enter(gHome);
   return 0;
 }
