@@ -168,12 +168,7 @@ int cFileManagerImpl::LoadFile(const char* name, char** buffer, FileLoadError* e
     return 0;
   }
   char* data = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1));
-  int done = 0;
-  while (data && done < size) {
-    const int got = file->Read(data + done, size - done);
-    if (got <= 0) break;
-    done += got;
-  }
+  const int done = data ? FileReadFully(file, data, size) : 0;
   Close(file);
   // A file that ends before its promised size is not handed out half read.
   if (!data || done != size) {
@@ -241,6 +236,16 @@ int FileClose(cFileBase* file) {
 
 int FileRead(cFileBase* file, void* buffer, int count) {
   return file->Read(buffer, count);
+}
+
+int FileReadFully(cFileBase* file, void* buffer, int count) {
+  int done = 0;
+  while (done < count) {
+    const int got = file->Read(static_cast<char*>(buffer) + done, count - done);
+    if (got <= 0) break;
+    done += got;
+  }
+  return done;
 }
 
 int FileWrite(cFileBase* file, const void* buffer, int count) {

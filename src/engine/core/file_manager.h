@@ -93,6 +93,9 @@ void SetResourcePackListener(ResourcePackListener listener);
 cFileBase* FileOpen(const char* name, int mode);
 int FileClose(cFileBase* file);
 int FileRead(cFileBase* file, void* buffer, int count);
+// Reads until `count` bytes are in or a read gives nothing (the end, an
+// error); returns the bytes read.
+int FileReadFully(cFileBase* file, void* buffer, int count);
 int FileWrite(cFileBase* file, const void* buffer, int count);
 int FileSize(cFileBase* file);
 bool FileExists(const char* name);

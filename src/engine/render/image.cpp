@@ -56,12 +56,7 @@ int cFileImage::LoadWholeFile(const char* name) {
   }
   const int want = static_cast<int>(std::min<int64_t>(usable, size));
   char* data = static_cast<char*>(std::malloc(static_cast<size_t>(want) + 1));
-  int done = 0;
-  while (data && done < want) {
-    const int got = FileRead(file, data + done, want - done);
-    if (got <= 0) break;
-    done += got;
-  }
+  const int done = data ? FileReadFully(file, data, want) : 0;
   FileClose(file);
   if (!data || done != want) {
     LogPrintf("Image file %s: read %d of %d bytes", name, done, want);
