@@ -22,9 +22,11 @@ struct Registry {
   std::vector<std::pair<int32_t, NameId>> fontQualities;
 };
 
+// Never destroyed: the font manager and other singletons release sprites from
+// the exit handlers, which may run after a static registry would be gone.
 Registry& Reg() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 bool IsSeparator(char c) {

@@ -2,7 +2,11 @@
 // with its failures, and the reference lifecycle of both font kinds.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -287,6 +291,23 @@ TEST_F(Fonts, GraphicsShutdownLeavesNoDanglingPages) {
   EXPECT_NE(texture->Page(0)->normal, nullptr);
   ReleaseFont(blocks);
   ReleaseFont(sprite);
+}
+
+// A program may end with fonts still held: the font manager then releases
+// them from the exit handlers, after later statics are gone. The sprite
+// registry must still answer then (the sanitized build sees a use after free
+// otherwise).
+TEST_F(Fonts, FontsHeldAtExitReleaseCleanly) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CGraphFont* sprite = GetFont("data/fonts/sblocks", nullptr, nullptr);
+    std::exit(sprite ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Fonts, DeviceResetReloadsSpriteFontMetrics) {
