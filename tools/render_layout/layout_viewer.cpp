@@ -150,6 +150,10 @@ class ViewerSession {
     InstallRenderBatchHooks();
     InstallSpriteHooks();
     InstallFontHooks();
+    // The last frame is read back after it was presented.
+    PresentOptions present;
+    present.keepForReadBack = true;
+    grSetPresentOptions(present);
     if (grInit(kScreenWidth, kScreenHeight, 32, false, 0) != kGrInitOk) {
       *error = "graphics did not start";
       return false;
