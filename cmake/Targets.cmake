@@ -23,9 +23,14 @@ function(qv_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
   qv_warnings(${name})
+  # ThreadSanitizer runs the suite several times slower.
+  set(timeout 120)
+  if(QV_TSAN)
+    set(timeout 600)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
-               TIMEOUT 120)
+               TIMEOUT ${timeout})
 endfunction()

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,29 +49,25 @@ void Frame(const cAnimScript& script, FxManager::cSimplePyro& effect) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterScratchFolder("/tmp/anim_effects_fuzz_XXXXXX");
-  std::filesystem::create_directories("data/fx");
-  WriteTga("data/a.tga", 8, 32);
-  WriteText("data/animations.xml",
+  AnswerMessageBoxes();
+  PutTga("data/a.tga", 8, 32);
+  PutText("data/animations.xml",
             "<Animations><Animation id=\"a\" path=\"data/a.tga\" period=\"400\" frames=\"4\"/>"
             "<Animation id=\"b\" path=\"data/a.tga\" period=\"0\" frames=\"0\" isAdd=\"1\"/>"
             "</Animations>");
-  WriteText("data/fx/a.pyro",
+  PutText("data/fx/a.pyro",
             "[effect]\n[emitter A]\nduration = 0.5\nburst = 4\nrate = 20\nlife = 0.5\n"
             "speed = 10, 50\nsprite = dot 8\n");
   StartRecordingGraphics(false);
   Core::GetAnimationManager()->Load();
   LoadPyroLibrary();
-  Enter(gHome);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Enter(gWork);
-  const std::vector<uint8_t> bytes(data, data + size);
-  WriteBytes("data/script.ini", bytes);
-  WriteBytes("data/fx/pyroeffects.ini", bytes);
-  WriteBytes("data/fx/effects.ini", bytes);
+  PutBytes("data/script.ini", data, size);
+  PutBytes("data/fx/pyroeffects.ini", data, size);
+  PutBytes("data/fx/effects.ini", data, size);
   ClearIniCache();
   FxManager::InitEffects();
   const std::vector<std::string> sections = Sections("data/script.ini");
@@ -108,6 +103,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < catalogue.Count(); ++i) {
     if (catalogue.EntryAt(i).refCount != 0) std::abort();
   }
-  Enter(gHome);
   return 0;
 }

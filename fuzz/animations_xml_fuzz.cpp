@@ -93,9 +93,9 @@ void CheckCatalogue(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz_graphics::EnterScratchFolder("/tmp/animations_xml_fuzz_XXXXXX");
-  fuzz_graphics::WriteTga("a.tga", 4, 8);
-  fuzz_graphics::WriteTga("b.tga", 6, 10);
+  fuzz_graphics::AnswerMessageBoxes();
+  fuzz_graphics::PutTga("a.tga", 4, 8);
+  fuzz_graphics::PutTga("b.tga", 6, 10);
   fuzz_graphics::StartRecordingGraphics(false);
   InstallAnimationHooks();
   // Both images stay loaded, so that their shared atlas is not made anew for
@@ -103,16 +103,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gKept[0] = GetSprite("a.tga");
   gKept[1] = GetSprite("b.tga");
   if (!gKept[0] || !gKept[1]) std::abort();
-  fuzz_graphics::Enter(fuzz_graphics::gHome);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckGuard(data, size);
-  fuzz_graphics::Enter(fuzz_graphics::gWork);
   const int32_t registered = SpriteRegistryCount();
   CheckCatalogue(data, size);
   if (SpriteRegistryCount() != registered) std::abort();
-  fuzz_graphics::Enter(fuzz_graphics::gHome);
   return 0;
 }

@@ -3,12 +3,8 @@
 // loaded from them must write out and read back to the same bytes, copy and
 // be searched; and loaded as a file whose images may name that very file,
 // they must load once and end.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,30 +12,20 @@
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
 #include "engine/anim/keyframe/text_container.h"
-#include "memory_folder.h"
+#include "memory_input.h"
 #include "platform/message_box.h"
 
 namespace {
 
-// The folder the input is written to as a file, which is the folder of its
-// images: only "in.anm2" (in any spelling) is there, the file being read.
-// It lies in memory where there is a memory file system (a disk write per
-// run slows the runs down tenfold), keeps its name for every run (the file
-// manager's listings of new folders would pile up) and is there only while
-// a run loads it.
-std::string gFolder;
-
+// The input as the file "in.anm2" of the folder its images are looked for in,
+// so that an image may name the file itself. Only it is there.
 void LoadAsFile(const uint8_t* data, size_t size) {
-  if (mkdir(gFolder.c_str(), 0700) != 0) std::abort();
-  const std::string path = gFolder + "/in.anm2";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) std::abort();
-  if (size && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
+  static const std::string path = fuzz_memory::InputName("in.anm2");
+  static const std::string folder = fuzz_memory::InputName("");
+  fuzz_memory::Put(path, data, size);
   N_Animation root;
-  root.LoadFile(path.c_str(), (gFolder + "/").c_str());
-  std::remove(path.c_str());
-  rmdir(gFolder.c_str());
+  root.LoadFile(path.c_str(), folder.c_str());
+  platform::RemoveMemoryFile(path);
 }
 
 }  // namespace
@@ -47,8 +33,6 @@ void LoadAsFile(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  gFolder = fuzz_support::MakeMemoryFolder("fuzz_anm2");
-  rmdir(gFolder.c_str());
   return 0;
 }
 

@@ -1,17 +1,14 @@
 // The resource pack comes from outside: whatever its bytes, opening it must
 // fail cleanly or give entries that read only their own bytes, inside the
 // archive, whole or in pieces and from any position.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/core/zip_reader.h"
+#include "memory_input.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -20,9 +17,7 @@ const std::string& PackPath() {
   static const std::string path = [] {
     platform::SetMessageBoxHook(
         [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-    char folder[] = "/tmp/fuzz_pack.XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    return std::string(folder) + "/data.zip";
+    return fuzz_memory::InputName("data.zip");
   }();
   return path;
 }
@@ -48,10 +43,7 @@ void ReadAll(const cZipReader& pack, int64_t limit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = PackPath();
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) std::abort();
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  fuzz_memory::Put(path, data, size);
 
   cZipReader whole;
   whole.Open(path.c_str(), 0, 0);

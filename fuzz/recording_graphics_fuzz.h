@@ -1,13 +1,8 @@
 #pragma once
-// Shared by the fuzzers that load data with the renderer running: a scratch
-// working folder of their own for the files an input names, small files
-// written into it, and the renderer started on the recording device.
-// libFuzzer's corpus paths are relative to the folder it started in, so each
-// input enters the scratch folder and leaves it again.
-#include <unistd.h>
-
+// Shared by the fuzzers that load data with the renderer running: the files
+// an input names (and the input itself) as memory files behind the file
+// manager, and the renderer started on the recording device.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,51 +13,34 @@
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
 #include "platform/graphics_recording.h"
+#include "platform/memory_files.h"
 #include "platform/message_box.h"
-#include "platform/paths.h"
 
 namespace fuzz_graphics {
 
-// The folder the fuzzer started in and its scratch folder.
-inline std::string gHome, gWork;
 inline int gWindowTag = 0;
 
-inline void Enter(const std::string& folder) {
-  if (chdir(folder.c_str()) != 0) std::abort();
-  platform::InvalidatePathCache();
-}
-
-// Makes the scratch folder (mkdtemp pattern) and enters it; message boxes
-// are answered at once.
-inline void EnterScratchFolder(const char* pattern) {
+// Message boxes are answered at once.
+inline void AnswerMessageBoxes() {
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  char here[4096];
-  std::string folder = pattern;
-  if (!getcwd(here, sizeof here) || !mkdtemp(folder.data())) std::abort();
-  gHome = here;
-  gWork = folder;
-  Enter(gWork);
 }
 
-inline void WriteBytes(const char* name, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(name, "wb");
-  if (!f) std::abort();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+inline void PutBytes(const char* name, const uint8_t* data, size_t size) {
+  platform::SetMemoryFile(name, std::string(reinterpret_cast<const char*>(data), size));
 }
 
-inline void WriteText(const char* name, const std::string& text) {
-  WriteBytes(name, std::vector<uint8_t>(text.begin(), text.end()));
+inline void PutText(const char* name, const std::string& text) {
+  platform::SetMemoryFile(name, text);
 }
 
 // An uncompressed 24-bit TGA of w x h.
-inline void WriteTga(const char* name, int w, int h) {
+inline void PutTga(const char* name, int w, int h) {
   std::vector<uint8_t> bytes = {
       0, 0,  2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), 0, static_cast<uint8_t>(h),
       0, 24, 0};
   for (int i = 0; i < w * h; ++i) bytes.insert(bytes.end(), {uint8_t(i), uint8_t(i * 3), 7});
-  WriteBytes(name, bytes);
+  PutBytes(name, bytes.data(), bytes.size());
 }
 
 // The renderer on the recording device with textures, batching, sprites and,

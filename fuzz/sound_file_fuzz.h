@@ -1,32 +1,23 @@
 #pragma once
 // Sound files come from outside: whatever their bytes, opening must fail
 // cleanly or give a reader whose reads end, once and looping, and never
-// write past the buffer. The readers open files by name, so each input is
-// written to a file of the reader's extension in a private folder.
-#include <stdlib.h>
-#include <unistd.h>
-
+// write past the buffer. The readers open files by name, so each input is a
+// memory file of the reader's extension.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "memory_input.h"
+
 template <typename Reader>
 int FuzzSoundFile(const uint8_t* data, size_t size, const char* extension) {
-  static const std::string path = [extension] {
-    char folder[] = "/tmp/fuzz_sound.XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    return std::string(folder) + "/sound." + extension;
-  }();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) std::abort();
-  if (size && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
+  static const std::string name = fuzz_memory::InputName((std::string("sound.") + extension).c_str());
+  fuzz_memory::Put(name, data, size);
 
   Reader reader;
-  if (reader.Open(path.c_str()) != 0) return 0;
+  if (reader.Open(name.c_str()) != 0) return 0;
   std::vector<uint8_t> buffer(4096);
   // Reads of odd sizes through the data, then a few looping ones over its end.
   for (int i = 0; i < 64; ++i) {

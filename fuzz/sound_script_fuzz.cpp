@@ -1,12 +1,8 @@
 // Sound scripts come from the data folder: whatever their text, loading must
 // finish with every value in range, plays of every section must not crash,
 // and freeing the script must leave nothing of it in the table.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,20 +11,16 @@
 #include "engine/core/sound_internal.h"
 #include "engine/core/sound_music.h"
 #include "engine/core/sound_script.h"
+#include "memory_input.h"
 #include "platform/message_box.h"
-#include "platform/paths.h"
 
 namespace {
 
-// The working folder stays where libFuzzer runs (its corpus paths are
-// relative), so the script sits in a folder of its own by absolute path.
 const std::string& Setup() {
   static const std::string path = [] {
-    char folder[] = "/tmp/fuzz_sound_script.XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
     platform::SetMessageBoxHook(
         [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-    return std::string(folder) + "/script.ini";
+    return fuzz_memory::InputName("script.ini");
   }();
   return path;
 }
@@ -42,11 +34,7 @@ bool InRange(float value, float low, float high) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& script = Setup();
   const char* path = script.c_str();
-  FILE* file = std::fopen(path, "wb");
-  if (!file) std::abort();
-  if (size && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
-  platform::InvalidatePathCache();
+  fuzz_memory::Put(script, data, size);
   ClearIniCache();
 
   sndLoadScript(path);

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "engine/core/ini_cache.h"
 #include "engine/render/sprite_library.h"
@@ -20,11 +19,11 @@ CBaseSprite* gOther = nullptr;  // another owner's sprite, registered as "b.tga"
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterScratchFolder("/tmp/sprite_library_fuzz_XXXXXX");
-  WriteTga("a.tga", 4, 4);
-  WriteTga("b.tga", 6, 10);
-  WriteTga("d.tga", 8, 2);
-  WriteText("d.xml",
+  AnswerMessageBoxes();
+  PutTga("a.tga", 4, 4);
+  PutTga("b.tga", 6, 10);
+  PutTga("d.tga", 8, 2);
+  PutText("d.xml",
             "<sprite name=\"s\" n=\"0\" time=\"50\">\n"
             " <f><p a=0 b=0 c=4 d=2 e=0 f=0 g=0 h=4 i=2 j=0 /></f>\n"
             " <f><p a=4 b=0 c=4 d=2 e=0 f=0 g=0 h=0 i=0 j=0 /></f>\n"
@@ -32,13 +31,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   StartRecordingGraphics(false);
   gOther = GetSprite("b.tga");
   if (!gOther) std::abort();
-  Enter(gHome);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Enter(gWork);
-  WriteBytes("lib.ini", std::vector<uint8_t>(data, data + size));
+  PutBytes("lib.ini", data, size);
   ClearIniCache();
   const int32_t live = CSprite::LiveSpriteCount();
   const int32_t registered = SpriteRegistryCount();
@@ -49,6 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   ClearFontQualityList();
-  Enter(gHome);
   return 0;
 }

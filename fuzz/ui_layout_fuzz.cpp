@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,12 +152,11 @@ int32_t FontCount() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterScratchFolder("/tmp/ui_layout_fuzz_XXXXXX");
-  std::filesystem::create_directories("data/logo");
-  WriteTga("a.tga", 16, 8);
-  WriteTga("b.tga", 4, 30);
-  WriteTga("f.tga", 20, 40);
-  WriteText("f.fh", "20 20\n2\n65 0 0 10\n97 10 0 1 8 1\n");
+  AnswerMessageBoxes();
+  PutTga("a.tga", 16, 8);
+  PutTga("b.tga", 4, 30);
+  PutTga("f.tga", 20, 40);
+  PutText("f.fh", "20 20\n2\n65 0 0 10\n97 10 0 1 8 1\n");
   StartRecordingGraphics(true);
   // Held for the whole run, so that the atlas texture behind them (and the
   // font's page) is made once and not for every input.
@@ -172,13 +170,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RegisterAnimatedWidgets();
   RegisterWidgetClass<UIWnd>("wnd");
   RegisterWidgetClass<ReplacerWnd>("replacer");
-  Enter(gHome);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Enter(gWork);
-  WriteBytes(kLayout, std::vector<uint8_t>(data, data + size));
+  PutBytes(kLayout, data, size);
   ClearIniCache();
   const int32_t sprites = SpriteRegistryCount(), live = CSprite::LiveSpriteCount();
   const int32_t fonts = FontCount();
@@ -191,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (seed & 8) {
     // The same bytes as the logo list: the logo screens follow each other
     // (and end at a loading screen that is not there).
-    WriteBytes("data/logo/logo.ini", std::vector<uint8_t>(data, data + size));
+    PutBytes("data/logo/logo.ini", data, size);
     ClearIniCache();
     SetCurrentScreen(UILogo::Create(static_cast<int>(seed >> 4 & 3)), 0);
   } else {
@@ -208,6 +204,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FontCount() != fonts || grTransformDepth() != 0) {
     std::abort();
   }
-  Enter(gHome);
   return 0;
 }

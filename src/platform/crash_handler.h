@@ -2,15 +2,20 @@
 // Fatal-signal handler. When the program faults (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT) it writes a text report with a backtrace into a new dump
 // file, then lets the signal end the process as it would have without us.
+// The backtrace names each frame's function, source file and line from the
+// program's debug information (libbacktrace), else its symbol.
 #include <string>
 
 namespace platform {
 
 // Installs the handler on an alternate stack. `dumpPath` is the first dump
 // file name; it must end in "<digit>.dmp": while a file of that name exists the
-// digit counts up, to 9 at most. `dumpType` is written into the report.
-// Returns false when the name does not fit that pattern or is too long.
-bool InstallCrashHandler(const std::string& dumpPath, int dumpType);
+// digit counts up, to 9 at most. When no file can be made at all in its
+// folder (read-only, missing), the same names are tried in `fallbackFolder`
+// (when not empty). `dumpType` is written into the report. Returns false when
+// the name does not fit that pattern or is too long.
+bool InstallCrashHandler(const std::string& dumpPath, int dumpType,
+                         const std::string& fallbackFolder = std::string());
 
 // Restores the default handling of the fatal signals.
 void UninstallCrashHandler();

@@ -36,7 +36,11 @@ class InstanceLock {
 namespace platform {
 
 // The request of a second start to the running one: restore and raise your
-// window. A local socket named by the instance id carries it (no file).
+// window. It travels over a local socket that belongs to the user: a socket
+// file in $XDG_RUNTIME_DIR (a folder only the user can enter), or, without
+// one, an abstract socket whose name holds the user id. Either way requests
+// from another user's processes are dropped (the peer's credentials are
+// checked), and a listener of another user is never taken for our instance.
 class RaiseChannel {
  public:
   RaiseChannel() = default;
@@ -44,18 +48,21 @@ class RaiseChannel {
   RaiseChannel& operator=(const RaiseChannel&) = delete;
   ~RaiseChannel() { Close(); }
 
-  // Starts listening for requests for `instanceId`. False when it cannot.
+  // Starts listening for requests for `instanceId`. False when it cannot. A
+  // socket file left by an instance that ended without closing is replaced.
   bool Listen(const std::string& instanceId);
-  // True when at least one request arrived since the last call (never blocks).
+  // True when at least one request of this user arrived since the last call
+  // (never blocks).
   bool TakeRequest();
   void Close();
 
-  // Sends a request to the instance listening for `instanceId`; false when
-  // none listens.
+  // Sends a request to this user's instance listening for `instanceId`;
+  // false when none listens.
   static bool SendRequest(const std::string& instanceId);
 
  private:
   int fd_ = -1;
+  std::string socketFile_;  // the file this channel made, removed by Close
 };
 
 }  // namespace platform

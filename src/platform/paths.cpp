@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/memory_files.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -80,7 +82,7 @@ std::string NativePath(std::string_view engineName) {
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
-  if (path.empty() || Exists(path)) return path;
+  if (path.empty() || IsMemoryFile(path) || Exists(path)) return path;
 
   // Resolve component by component. Empty components (doubled separators) and
   // "." are kept as they are; ".." is passed through too.
@@ -123,13 +125,20 @@ void InvalidatePathCache() {
 }
 
 bool IsDirectory(const std::string& nativePath) {
+  if (IsMemoryFile(nativePath)) return false;
   struct stat st {};
   return stat(nativePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsRegularFile(const std::string& nativePath) {
+  if (IsMemoryFile(nativePath)) return true;
   struct stat st {};
   return stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathPresent(const std::string& nativePath) {
+  struct stat st {};
+  return IsMemoryFile(nativePath) || lstat(nativePath.c_str(), &st) == 0;
 }
 
 }  // namespace platform

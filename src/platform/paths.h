@@ -25,5 +25,7 @@ void InvalidatePathCache();
 // Whether a native path names an existing directory / regular file.
 bool IsDirectory(const std::string& nativePath);
 bool IsRegularFile(const std::string& nativePath);
+// Whether anything (a file, folder, link or memory file) stands at the path.
+bool PathPresent(const std::string& nativePath);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "engine/core/file_manager.h"
 #include "engine/core/folders.h"
 #include "engine/core/game_contract.h"
+#include "engine/core/game_ini_check.h"
 #include "engine/core/ini_cache.h"
 #include "engine/core/language.h"
 #include "engine/core/localisation.h"
@@ -99,6 +100,7 @@ int appEngineInit(AppMessageCallback messageCallback) {
   std::u16string title;
   UTF8ToWide(title, GetIniString("game.ini", "main", "name", ""));
   app.title = title;
+  if (app.title.empty() && appGameIniCannotStart()) return 2;
   if (!app.title.empty()) {
     app.xs = SettingInt("main", "xs");
     app.ys = SettingInt("main", "ys");

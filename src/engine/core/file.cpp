@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/utf.h"
+#include "platform/memory_files.h"
 #include "platform/paths.h"
 
 namespace {
@@ -87,11 +88,10 @@ void cFileUsual::Flush() {
 
 cFileUsual* cFileReader::Open(const char* path, int mode) const {
   const std::string disk = DiskPath(path);
-  if (disk.empty()) return nullptr;
-  const char* how = mode == kFileModeRead ? "rb" : mode == kFileModeWrite ? "wb" : "r+b";
+  if (disk.empty() || (mode != kFileModeRead && mode != kFileModeWrite)) return nullptr;
   // Directories open under Linux stdio; they are not files of the engine's.
   if (platform::IsDirectory(disk)) return nullptr;
-  FILE* stream = std::fopen(disk.c_str(), how);
+  FILE* stream = platform::OpenFileStream(disk, mode == kFileModeRead ? "rb" : "wb");
   if (!stream) return nullptr;
   // A new file changes its folder's listing.
   if (mode != kFileModeRead) platform::InvalidatePathCache();
@@ -101,6 +101,11 @@ cFileUsual* cFileReader::Open(const char* path, int mode) const {
 bool cFileReader::Exists(const char* path) const {
   const std::string disk = DiskPath(path);
   return !disk.empty() && platform::IsRegularFile(disk);
+}
+
+bool cFileReader::Present(const char* path) const {
+  const std::string disk = DiskPath(path);
+  return !disk.empty() && platform::PathPresent(disk);
 }
 
 int cFileReader::Size(const char* path) const {

@@ -6,11 +6,12 @@
 // turns them into Linux paths.
 #include <cstdio>
 
-// Open modes of the file manager. Any value other than read or write opens an
-// existing file for reading and writing.
+// Open modes of the file manager. Write mode creates or empties the file and
+// writes straight into it: it is for logs; files kept for the user are saved
+// whole and atomically (cFileManager::SaveFile). Files are never changed in
+// place, so any other mode opens nothing.
 inline constexpr int kFileModeRead = 1;
 inline constexpr int kFileModeWrite = 2;
-inline constexpr int kFileModeReadWrite = 3;
 
 // An open file. Counts, sizes and positions are bytes; game data files are far
 // below 2 GiB.
@@ -65,11 +66,14 @@ class cFileUsual : public cFileBaseImpl {
 // counts as missing: it can be neither opened nor removed.
 class cFileReader {
  public:
-  // Opens with "rb" for read, "wb" for write, "r+b" for any other mode.
-  // Null when the file cannot be opened.
+  // Opens with "rb" for read, "wb" for write. Null when the file cannot be
+  // opened, and for any other mode.
   cFileUsual* Open(const char* path, int mode) const;
   // True for an existing file that is not a directory.
   bool Exists(const char* path) const;
+  // True when anything at all (also a folder) stands at the path: a file that
+  // is present but does not open is unreadable, not missing.
+  bool Present(const char* path) const;
   // Size of the file; 0 when it cannot be opened.
   int Size(const char* path) const;
   // True when the file was removed.

@@ -19,6 +19,13 @@ bool Empty(const char* text) {
   return !text || !text[0];
 }
 
+// A relative name that leads out of the working folder is no data file's.
+bool Refused(const char* name) {
+  if (!ClimbsOutOfFolder(name ? name : "")) return false;
+  LogPrintf("File name %s leads out of the working folder; refused", name);
+  return true;
+}
+
 }  // namespace
 
 cFileManager* GetFileManager() {
@@ -44,7 +51,7 @@ gString cFileManagerImpl::MakeRelativePath(const char* path) {
 }
 
 gString cFileManagerImpl::FindFile(const char* name) {
-  if (Empty(name)) return gString();
+  if (Empty(name) || Refused(name)) return gString();
   if (IsAbsolutePath(name)) return gString(name);
   cFileFinder finder(LowerAscii(name),
                      [this](const std::string& p) { return PathExists(p.c_str()); });
@@ -54,7 +61,7 @@ gString cFileManagerImpl::FindFile(const char* name) {
 
 FontFileInfo cFileManagerImpl::FindFont(const char* name) {
   FontFileInfo result;
-  if (Empty(name)) return result;
+  if (Empty(name) || Refused(name)) return result;
   if (IsAbsolutePath(name)) {
     const std::string fxml = ChangeFileExtension(name, "fxml");
     if (PathExists(fxml.c_str())) {
@@ -78,7 +85,7 @@ FontFileInfo cFileManagerImpl::FindFont(const char* name) {
 }
 
 std::string cFileManagerImpl::Resolve(const char* name) {
-  if (Empty(name)) return {};
+  if (Empty(name) || Refused(name)) return {};
   if (IsAbsolutePath(name)) return name;
   return std::string(FindFile(name).view());
 }
@@ -103,7 +110,7 @@ bool cFileManagerImpl::IsInResourcePack(const char* path) {
 }
 
 bool cFileManagerImpl::PathExists(const char* path) {
-  if (Empty(path)) return false;
+  if (Empty(path) || Refused(path)) return false;
   const std::string p = path;
   if (InPack(p) && pack.Contains(PackKey(p).c_str())) return true;
   return folderReader.Exists(path);
@@ -121,8 +128,12 @@ int cFileManagerImpl::FileSize(const char* name) {
 }
 
 cFileBase* cFileManagerImpl::Open(const char* name, int mode) {
-  const std::string path =
-      mode == kFileModeRead ? std::string(FindFile(name).view()) : std::string(name ? name : "");
+  if (mode == kFileModeRead) return OpenPath(std::string(FindFile(name).view()), mode);
+  if (mode != kFileModeWrite || Empty(name) || Refused(name)) return nullptr;
+  return OpenPath(name, mode);
+}
+
+cFileBase* cFileManagerImpl::OpenPath(const std::string& path, int mode) {
   if (path.empty()) return nullptr;
   if (InPack(path)) {
     // Also in write mode: the handle reads the entry and refuses writes.
@@ -137,32 +148,49 @@ void cFileManagerImpl::Close(cFileBase* file) {
   delete file;
 }
 
-int cFileManagerImpl::LoadFile(const char* name, char** buffer) {
+int cFileManagerImpl::LoadFile(const char* name, char** buffer, FileLoadError* error) {
+  FileLoadError ignored = FileLoadError::kNone;
+  FileLoadError& why = error ? *error : ignored;
+  why = FileLoadError::kMissing;
   if (Empty(name) || !buffer) return 0;
-  cFileBase* file = Open(name, kFileModeRead);
-  if (!file) return 0;
-  const int size = file->GetSize();
-  char* data = size > 0 ? static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1)) : nullptr;
-  int done = 0;
-  while (data && done < size) {
-    const int got = file->Read(data + done, size - done);
-    if (got <= 0) break;
-    done += got;
+  const std::string path = Resolve(name);
+  if (path.empty()) return 0;
+  cFileBase* file = OpenPath(path, kFileModeRead);
+  if (!file) {
+    // Something that is there but does not open (no permission, a folder in
+    // the file's place) is not the same as nothing.
+    if ((InPack(path) && pack.Contains(PackKey(path).c_str())) ||
+        folderReader.Present(path.c_str())) {
+      LogPrintf("File %s is there but cannot be opened", name);
+      why = FileLoadError::kUnreadable;
+    }
+    return 0;
   }
+  const int size = file->GetSize();
+  if (size <= 0 || size > kMaxLoadFileBytes) {
+    Close(file);
+    why = size <= 0 ? FileLoadError::kEmpty : FileLoadError::kTooLarge;
+    if (size > 0) LogPrintf("File %s: larger than %d bytes; not read", name, kMaxLoadFileBytes);
+    return 0;
+  }
+  char* data = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1));
+  const int done = data ? FileReadFully(file, data, size) : 0;
   Close(file);
   // A file that ends before its promised size is not handed out half read.
   if (!data || done != size) {
-    if (data) LogPrintf("File %s: read %d of %d bytes", name, done, size);
+    LogPrintf("File %s: read %d of %d bytes", name, done, size);
     std::free(data);
+    why = FileLoadError::kUnreadable;
     return 0;
   }
   data[size] = 0;
   *buffer = data;
+  why = FileLoadError::kNone;
   return size;
 }
 
 int cFileManagerImpl::SaveFile(const char* name, const void* buffer, int count) {
-  if (Empty(name) || count < 0 || (!buffer && count > 0)) return 0;
+  if (Empty(name) || Refused(name) || count < 0 || (!buffer && count > 0)) return 0;
   const std::string path = name;
   // Pack entries cannot be written.
   if (InPack(path) && pack.Contains(PackKey(path).c_str())) return 0;
@@ -178,7 +206,7 @@ int cFileManagerImpl::SaveFile(const char* name, const void* buffer, int count) 
 }
 
 bool cFileManagerImpl::RemoveFile(const char* path) {
-  if (path && InPack(path)) return false;
+  if (path && (InPack(path) || Refused(path))) return false;
   if (Empty(path)) return true;
   return folderReader.Remove(path);
 }
@@ -216,6 +244,16 @@ int FileRead(cFileBase* file, void* buffer, int count) {
   return file->Read(buffer, count);
 }
 
+int FileReadFully(cFileBase* file, void* buffer, int count) {
+  int done = 0;
+  while (done < count) {
+    const int got = file->Read(static_cast<char*>(buffer) + done, count - done);
+    if (got <= 0) break;
+    done += got;
+  }
+  return done;
+}
+
 int FileWrite(cFileBase* file, const void* buffer, int count) {
   return file->Write(buffer, count);
 }
@@ -229,8 +267,8 @@ bool FileExists(const char* name) {
   return GetFileManager()->FileExists(copy.c_str());
 }
 
-int FileLoad(const char* name, char** buffer) {
-  return GetFileManager()->LoadFile(name, buffer);
+int FileLoad(const char* name, char** buffer, FileLoadError* error) {
+  return GetFileManager()->LoadFile(name, buffer, error);
 }
 
 bool FileLoadBytes(const char* name, std::vector<uint8_t>* bytes) {

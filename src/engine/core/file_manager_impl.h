@@ -20,7 +20,7 @@ class cFileManagerImpl : public cFileManager {
   cFileBase* Open(const char* name, int mode) override;
   void Close(cFileBase* file) override;
   int FileSize(const char* name) override;
-  int LoadFile(const char* name, char** buffer) override;
+  int LoadFile(const char* name, char** buffer, FileLoadError* error = nullptr) override;
   int SaveFile(const char* name, const void* buffer, int count) override;
   int AddResourcePack(const char* packName, int baseOffset, int size) override;
   void AddFolder(const char* folder) override;
@@ -34,6 +34,8 @@ class cFileManagerImpl : public cFileManager {
   // The name as the search sees it: the absolute name unchanged, else the
   // found path of its lower-cased copy (empty when nowhere).
   std::string Resolve(const char* name);
+  // Opens a resolved path (the pack entry when the pack holds it).
+  cFileBase* OpenPath(const std::string& path, int mode);
   // Whether the path lies under the working folder while the pack is active.
   bool InPack(const std::string& path) const;
   std::string PackKey(const std::string& path);

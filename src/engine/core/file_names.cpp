@@ -9,6 +9,27 @@ bool IsAbsolutePath(const char* text) {
   return text[0] == '.' && separator(text[1]);
 }
 
+bool ClimbsOutOfFolder(std::string_view name) {
+  const auto separator = [](char c) { return c == '/' || c == '\\'; };
+  if (name.empty() || separator(name[0])) return false;
+  const bool letter = (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z');
+  if (letter && name.size() > 2 && name[1] == ':' && separator(name[2])) return false;
+  int depth = 0;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = start;
+    while (end < name.size() && !separator(name[end])) ++end;
+    const std::string_view part = name.substr(start, end - start);
+    if (part == "..") {
+      if (--depth < 0) return true;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
 std::string LowerAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

@@ -11,6 +11,12 @@
 // folder). A null or empty text is not absolute.
 bool IsAbsolutePath(const char* text);
 
+// True for a relative name (or one that starts with the working folder, a
+// dot and a separator) whose ".." components lead above the folder it starts
+// in at any point: "..\x", "data/../../x". "data/fx/../x" stays inside.
+// Absolute names are not relative to anything and give false.
+bool ClimbsOutOfFolder(std::string_view name);
+
 // ASCII letters lowered; bytes of 128 and above stay as they are.
 std::string LowerAscii(std::string_view text);
 // Every "/" turned into "\".

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/file_names.h"
 #include "engine/core/ini_cache.h"
+#include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/core/utf.h"
 #include "platform/folders.h"
@@ -67,7 +69,13 @@ std::u16string GetWorkingFolderW() {
 }
 
 std::u16string UserSubFolderName(std::u16string_view path, std::u16string_view name) {
-  if (!path.empty()) return std::u16string(path);
+  if (!path.empty()) {
+    // The setting decides where the user's files go and which folder start-up
+    // empties: it must not lead out of the application-data folder.
+    if (!ClimbsOutOfFolder(Narrow(path))) return std::u16string(path);
+    LogAndDebugOutPrintf("game.ini [main] path \"%s\" leads out of the user's folder; not used",
+                         Narrow(path).c_str());
+  }
   std::u16string out(name);
   for (char16_t& c : out) {
     const bool alnum =

@@ -21,8 +21,9 @@ std::u16string GetLocalDataFolderW();
 // first request. Start-up empties it.
 std::string GetTempFolder();
 
-// The user sub-folder: `path` when not empty, else `name` with every character
-// other than an ASCII letter or digit replaced by "_".
+// The user sub-folder: `path` when not empty and it does not climb out with
+// ".." components, else `name` with every character other than an ASCII
+// letter or digit replaced by "_".
 std::u16string UserSubFolderName(std::u16string_view path, std::u16string_view name);
 // The user sub-folder comes from game.ini [main] `path` and `name` (read on
 // the first folder request); this gives both values instead (tools, tests).

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "engine/core/app_messages.h"
+#include "engine/core/file_names.h"
 #include "engine/core/ini_file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/utf.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -166,7 +169,7 @@ void gINI::Clear() {
   indexedSections_.clear();
   indexedKeys_ = 0;
   modified_ = false;
-  incomplete_ = false;
+  readState_ = ReadState::kWhole;
 }
 
 int32_t gINI::FindKey(int32_t section, std::string_view name, uint32_t hash) const {
@@ -256,8 +259,14 @@ std::string_view gINI::Replace(std::string_view old, std::string_view text) {
 
 bool gINI::Load() {
   std::string bytes;
-  ReadIniFileBytes(fileName_, bytes);
-  return LoadFromBytes(std::move(bytes));
+  const FileLoadError read = ReadIniFileBytes(fileName_, bytes);
+  const bool parsed = LoadFromBytes(std::move(bytes));
+  if (read == FileLoadError::kUnreadable || read == FileLoadError::kTooLarge) {
+    readState_ = ReadState::kUnreadable;
+    LogAndDebugOutPrintf("Ini file %s is there but could not be read; it is not saved over",
+                         fileName_.c_str());
+  }
+  return parsed;
 }
 
 bool gINI::LoadFromBytes(const char* data, size_t size) {
@@ -397,7 +406,7 @@ template void gINI::ParseLines<char>(const char*, size_t);
 template void gINI::ParseLines<char16_t>(const char16_t*, size_t);
 
 void gINI::InvalidHeader(std::string_view header) {
-  incomplete_ = true;
+  readState_ = ReadState::kStoppedAtHeader;
   const std::string text(header);
   const std::string caption = "gINI::ParseQVBuffer::Invalid section detected in file " + fileName_;
   LogPrintf(
@@ -457,16 +466,42 @@ std::string gINI::Serialize() const {
 
 size_t gINI::Save(bool force) {
   if (!modified_ && !force) return 0;
-  if (incomplete_) {
-    LogAndDebugOutPrintf("Ini file %s was not read to its end; it is not saved over",
-                         fileName_.c_str());
+  if (readState_ == ReadState::kStoppedAtHeader) {
+    ReportSaveFailure("it was not read to its end");
+    return 0;
+  }
+  if (readState_ == ReadState::kUnreadable) {
+    ReportSaveFailure("it could not be read");
     return 0;
   }
   const std::string bytes = Serialize();
-  if (!SaveIniFileBytes(fileName_, bytes)) {
-    LogAndDebugOutPrintf("Cannot save ini file %s", fileName_.c_str());
+  int error = 0;
+  if (!SaveIniFileBytes(fileName_, bytes, &error)) {
+    ReportSaveFailure(std::strerror(error));
     return 0;
   }
   modified_ = false;
   return bytes.size();
+}
+
+namespace {
+
+std::set<std::string>& SaveFailureBoxes() {
+  static std::set<std::string> files;
+  return files;
+}
+
+}  // namespace
+
+void gINI::ReportSaveFailure(const std::string& why) const {
+  LogAndDebugOutPrintf("Ini file %s not saved: %s", fileName_.c_str(), why.c_str());
+  if (!SaveFailureBoxes().insert(LowerAscii(fileName_)).second) return;
+  const std::string text = "Could not save " + platform::NativePath(fileName_) + " (" + why +
+                           "). The file keeps what it held before; changes to it are lost "
+                           "when the game ends.";
+  appMessageBox(text.c_str(), "Save error", kMessageBoxOk);
+}
+
+void ForgetIniSaveFailureBoxes() {
+  SaveFailureBoxes().clear();
 }

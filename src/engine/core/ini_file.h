@@ -128,7 +128,9 @@ class gINI {
 
   // Reads the file and parses it. False when the file is missing, empty or
   // could not be converted; the object is then empty (and can still be filled
-  // and saved).
+  // and saved). A file that is there but could not be read (no permission, an
+  // I/O error, too large) leaves the object empty and incomplete: it is never
+  // saved over, since what it holds is unknown.
   bool Load();
   // Parses a whole file's bytes: byte-order mark, encoding, then the lines.
   // Replaces what the object held. False when there was nothing to parse.
@@ -153,14 +155,19 @@ class gINI {
   std::string Serialize() const;
   // Writes the file when it is modified or `force` is set. Returns the bytes
   // written, 0 when nothing was written (not needed, incomplete file, or the
-  // file could not be saved: the modified flag then stays).
+  // file could not be saved: the modified flag then stays). A save refused or
+  // failed is logged each time and shown to the player in a box once per
+  // file and run.
   size_t Save(bool force);
 
   bool IsModified() const { return modified_; }
   void SetModified() { modified_ = true; }
-  // The parse stopped at an invalid section header, so the object does not
-  // hold the whole file: it is never saved over the file.
-  bool IsIncomplete() const { return incomplete_; }
+  // Whether the object holds the whole file: the parse may have stopped at an
+  // invalid section header, or the file was there but could not be read.
+  // An incomplete object is never saved over the file.
+  enum class ReadState { kWhole, kStoppedAtHeader, kUnreadable };
+  ReadState GetReadState() const { return readState_; }
+  bool IsIncomplete() const { return readState_ != ReadState::kWhole; }
 
   size_t SectionCount() const { return sectionCount_; }
   const std::vector<gIniSection*>& SaveOrder() const { return saveOrder_; }
@@ -198,6 +205,12 @@ class gINI {
   std::vector<int32_t> keyBuckets_;
   std::vector<int32_t> indexedSections_;
   size_t indexedKeys_ = 0;
+  // Logs a save that did not happen; the box once per file and run.
+  void ReportSaveFailure(const std::string& why) const;
+
   bool modified_ = false;
-  bool incomplete_ = false;
+  ReadState readState_ = ReadState::kWhole;
 };
+
+// Forgets which files' save failures were shown in a box this run (tests).
+void ForgetIniSaveFailureBoxes();

@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
-// Reads the whole file into `out`. False (and `out` empty) when the file is
-// missing or cannot be read.
-bool ReadIniFileBytes(std::string_view fileName, std::string& out);
+#include "engine/core/file_manager.h"
+
+// Reads the whole file into `out` (empty unless the file was read). Says why
+// nothing was read: a missing or empty file, or one that is there but could
+// not be read whole (kUnreadable, kTooLarge).
+FileLoadError ReadIniFileBytes(std::string_view fileName, std::string& out);
 
 // Replaces the file with `bytes` atomically: a crash during the save leaves
 // either the old file or the new one. False when it could not be saved; the
-// old file is then untouched.
-bool SaveIniFileBytes(std::string_view fileName, std::string_view bytes);
+// old file is then untouched and `error` (when given) holds the errno.
+bool SaveIniFileBytes(std::string_view fileName, std::string_view bytes, int* error = nullptr);

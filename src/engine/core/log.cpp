@@ -155,5 +155,8 @@ bool InitCrashDump(const char*, const char* dumpFolder, const char* version, int
   name += "dump";
   name += version ? version : "";
   name += ".0.dmp";
-  return platform::InstallCrashHandler(platform::NativePath(name), CrashDumpType(crashSetting));
+  // A working folder that cannot be written (an installed game) leaves the
+  // report in the user's local-data folder.
+  return platform::InstallCrashHandler(platform::NativePath(name), CrashDumpType(crashSetting),
+                                       platform::NativePath(GetLocalDataFolder()));
 }

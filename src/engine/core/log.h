@@ -47,7 +47,8 @@ int GetVerboseLevel();
 void SetVerboseLevel(int level);
 
 // Installs the crash handler. The dump file is "dump" + version + ".0.dmp"
-// inside `dumpFolder` (the working folder when empty); while that name exists
+// inside `dumpFolder` (the working folder when empty), or inside the
+// local-data folder when no file can be made there; while that name exists
 // the digit before ".dmp" counts up to 9. `libraryFolder` is not used: nothing
 // is loaded from data folders. `crashSetting` is game.ini [main] `crash`:
 // 0 selects dump type 1, 2 selects 2, every other value 0.

@@ -6,6 +6,8 @@
 #include "engine/core/folders.h"
 #include "engine/core/ini_cache.h"
 #include "engine/core/text.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ void InitSettingsPaths() {
   p.userData = WithBackslashes(p.userData);
   p.gameIni = JoinPath(GetWorkingFolder(), "game.ini");
   CreateFolderTreeUTF8(p.userData);
+  // Saves killed midway (a crash, a power cut) left their temporary files.
+  platform::RemoveStaleSaveTemps(platform::NativePath(p.userData));
 }
 
 const std::string& GetUserDataPath() {

@@ -7,8 +7,9 @@
 #include <string>
 
 // Builds the per-user file paths (user-data folder, game.ini, profgame.ini,
-// profile.ini, scores.ini) and creates the user-data folder. Start-up calls
-// it before any settings call.
+// profile.ini, scores.ini), creates the user-data folder and removes the
+// temporary files that saves killed midway left in it. Start-up calls it
+// before any settings call.
 void InitSettingsPaths();
 
 // The paths InitSettingsPaths built (empty before it ran).

@@ -161,22 +161,20 @@ SoundHandle sndLoadScriptSection(const char* file, const char* section) {
 
 void sndFreeScript(const char* file) {
   if (!file || !*file) return;
-  for (const std::string& section : SectionNames(file)) {
-    // Every entry of the section that this script made: loading a script
-    // twice makes two. Copies share the name but not the mark.
-    for (;;) {
-      SoundHandle found;
-      {
-        gSynchLock lock(SoundMutex());
-        for (int slot = 0; slot < SoundTableSize() && !found; ++slot) {
-          SoundEntry* entry = SoundTableAt(slot);
-          if (entry && SoundNameEquals(entry->script.c_str(), file) &&
-              SoundNameEquals(entry->name.c_str(), section.c_str()))
-            found = SoundHandleOf(entry);
-        }
+  // The entries carry the script that made them, so the script itself is not
+  // read again: quitting costs nothing however large (or gone) the file is.
+  // Loading a script twice makes two of each; copies share the name but not
+  // the mark.
+  for (;;) {
+    SoundHandle found;
+    {
+      gSynchLock lock(SoundMutex());
+      for (int slot = 0; slot < SoundTableSize() && !found; ++slot) {
+        SoundEntry* entry = SoundTableAt(slot);
+        if (entry && SoundNameEquals(entry->script.c_str(), file)) found = SoundHandleOf(entry);
       }
-      if (!found) break;
-      sndFree(found);
     }
+    if (!found) break;
+    sndFree(found);
   }
 }

@@ -14,6 +14,7 @@
 #include "engine/core/folders.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "platform/memory_files.h"
 #include "platform/paths.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct WindowSpec {
 voidpf ZCALLBACK WindowOpen(voidpf opaque, const void*, int mode) {
   auto* window = static_cast<WindowSpec*>(opaque);
   if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
-  FILE* file = std::fopen(window->diskPath.c_str(), "rb");
+  FILE* file = platform::OpenFileStream(window->diskPath, "rb");
   if (!file) return nullptr;
   // The window never reaches past the end of the file, so that minizip's
   // search for the directory from the end starts where the bytes are.
@@ -73,9 +74,9 @@ uLong ZCALLBACK WindowRead(voidpf, voidpf stream, void* buffer, uLong count) {
     if (!inBlock) {
       const int64_t want =
           std::min<int64_t>(static_cast<int64_t>(s->block.size()), s->size - s->position);
-      const ssize_t got = pread(fileno(s->file), s->block.data(), static_cast<size_t>(want),
-                                static_cast<off_t>(s->base + s->position));
-      if (got <= 0) break;
+      if (fseeko(s->file, static_cast<off_t>(s->base + s->position), SEEK_SET) != 0) break;
+      const size_t got = std::fread(s->block.data(), 1, static_cast<size_t>(want), s->file);
+      if (got == 0) break;
       s->blockStart = s->position;
       s->blockLength = static_cast<size_t>(got);
     }
@@ -326,7 +327,7 @@ int cZipReader::EntrySize(const char* relativePath) const {
 cFileArchive* cZipReader::OpenEntry(const char* relativePath) const {
   const Entry* entry = Find(relativePath);
   if (!entry) return nullptr;
-  FILE* stream = std::fopen(diskPath_.c_str(), "rb");
+  FILE* stream = platform::OpenFileStream(diskPath_, "rb");
   if (!stream) return nullptr;
   return new cFileArchive(stream, entry->dataOffset + window_.baseOffset, entry->size);
 }

@@ -1,5 +1,6 @@
 #include "engine/render/image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -40,13 +41,33 @@ int cFileImage::LoadFile(const char*) {
 }
 
 int cFileImage::LoadWholeFile(const char* name) {
-  char* data = nullptr;
-  const int size = FileLoad(name, &data);
-  if (size <= 0 || !data) {
+  cFileBase* file = FileOpen(name, kFileModeRead);
+  if (!file) {
     LogPrintf("Image file %s not found", name ? name : "(null)");
     return 1;
   }
-  return Load(data, size);
+  const int size = FileSize(file);
+  const int64_t usable =
+      size > 0 && size <= kMaxLoadFileBytes ? UsableFileBytes(file, size) : int64_t{-1};
+  if (usable < 0 || !file->Seek(0)) {
+    FileClose(file);
+    LogPrintf("Image file %s (%d bytes) not read", name, size);
+    return 1;
+  }
+  const int want = static_cast<int>(std::min<int64_t>(usable, size));
+  char* data = static_cast<char*>(std::malloc(static_cast<size_t>(want) + 1));
+  const int done = data ? FileReadFully(file, data, want) : 0;
+  FileClose(file);
+  if (!data || done != want) {
+    LogPrintf("Image file %s: read %d of %d bytes", name, done, want);
+    std::free(data);
+    return 1;
+  }
+  return Load(data, want);
+}
+
+int64_t cFileImage::UsableFileBytes(cFileBase*, int64_t fileSize) {
+  return fileSize;
 }
 
 int cFileImage::Load(char* data, int /*size*/) {
@@ -120,6 +141,15 @@ int cFileImage::DitherOwnPixels(int bits0, int bits1, int bits2) {
   }
   DitherPixels(first, pitch, source_.width, source_.height, bytes, bits0, bits1, bits2);
   return 0;
+}
+
+std::unique_ptr<cFileImage> LoadImageByName(const char* name) {
+  std::unique_ptr<cFileImage> image = CreateImageForFile(name);
+  if (!image) return nullptr;
+  // The built-in image has no file.
+  const int result =
+      dynamic_cast<cXPMImage*>(image.get()) ? image->Load(nullptr, 0) : image->LoadWholeFile(name);
+  return result == 0 ? std::move(image) : nullptr;
 }
 
 std::unique_ptr<cFileImage> CreateImageForFile(const char* name) {

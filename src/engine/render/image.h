@@ -23,6 +23,8 @@ void SetImagePixelLimit(int64_t pixels);
 // True when a width x height image may be decoded; logs the refusal.
 bool ImageSizeAllowed(const char* kind, int64_t width, int64_t height);
 
+class cFileBase;
+
 // A block from malloc (the file manager's loads), given back with free.
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
@@ -40,6 +42,9 @@ class cFileImage {
   // Decodes `size` bytes of `data` (a block from malloc, which the image owns
   // from now on). 0 ok, 1 failure (nothing is kept).
   virtual int Load(char* data, int size);
+  // Reads the file through the file manager, header first (see
+  // LoadImageByName), then Load: the LoadFile of the kinds that offer one.
+  int LoadWholeFile(const char* name);
   // Width and height without decoding; true when found.
   virtual bool ReadSize(const char* name, int* width, int* height);
   // Writes a file of the given pixels: 0 written, 1 failure, -1 when the kind
@@ -73,8 +78,11 @@ class cFileImage {
   const PixelSource& GetPixelSource() const { return source_; }
 
  protected:
-  // LoadFile for the kinds that offer it.
-  int LoadWholeFile(const char* name);
+  // How many bytes of an open file of `fileSize` bytes the image can use,
+  // judged from its header (read from the file's start); -1 when the header
+  // gives a size that ImageSizeAllowed refuses. A header that cannot be read
+  // is left to the decoder to report. By default the whole file.
+  virtual int64_t UsableFileBytes(cFileBase* file, int64_t fileSize);
   // Takes the decoded pixels: `rows` is the top row as shown inside
   // `buffer`, `pitch` the signed step between shown rows.
   void SetPixels(MallocBuffer buffer, const uint8_t* rows, ptrdiff_t pitch, int width, int height,
@@ -105,3 +113,10 @@ class cFileImage {
 // ".png", ".xpm" looked for in this order anywhere in the lowered name); an
 // XPM only for the built-in "qvengine0.xpm". Null for any other name.
 std::unique_ptr<cFileImage> CreateImageForFile(const char* name);
+
+// Loads an image file by name through the file manager into the image that
+// CreateImageForFile makes for it (the built-in XPM needs no file). The
+// header is read first: an image whose size is refused costs no more than
+// its header, and only the bytes the image can use are read. Null when the
+// file is missing, refused or does not decode.
+std::unique_ptr<cFileImage> LoadImageByName(const char* name);

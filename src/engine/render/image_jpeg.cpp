@@ -8,6 +8,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "engine/core/file_manager.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -164,6 +165,32 @@ int cJPGImage::Load(char* data, int size) {
   SetPixels(MallocBuffer(out.pixels), rows, static_cast<ptrdiff_t>(out.width) * out.components,
             out.width, out.height, layout, nullptr);
   return 0;
+}
+
+int64_t cJPGImage::UsableFileBytes(cFileBase* file, int64_t fileSize) {
+  // The markers up to the frame header (after the start-of-image 0xD8), each
+  // segment skipped by its length.
+  uint8_t b[5];
+  if (FileRead(file, b, 2) != 2 || b[0] != 0xFF || b[1] != 0xD8) return fileSize;
+  for (int segment = 0; segment < 4096; ++segment) {
+    // A marker: 0xFF (any number of them), then its code.
+    int code = 0xFF;
+    while (code == 0xFF) {
+      if (FileRead(file, b, 1) != 1) return fileSize;
+      code = b[0];
+    }
+    if (code == 0 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;  // no length
+    if (code == JPEG_EOI || code == 0xDA) return fileSize;  // no frame before the scan
+    if (FileRead(file, b, 2) != 2) return fileSize;
+    const int length = b[0] << 8 | b[1];
+    const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+    if (frame) {
+      if (FileRead(file, b, 5) != 5) return fileSize;
+      return ImageSizeAllowed("JPEG", b[3] << 8 | b[4], b[1] << 8 | b[2]) ? fileSize : -1;
+    }
+    if (length < 2 || !file->SeekRelative(length - 2)) return fileSize;
+  }
+  return fileSize;
 }
 
 int cJPGImage::Dither(int bits0, int bits1, int bits2) {

@@ -133,6 +133,19 @@ int cPNGImage::Load(char* data, int size) {
   return 0;
 }
 
+int64_t cPNGImage::UsableFileBytes(cFileBase* file, int64_t fileSize) {
+  // The signature, then the header chunk: length, "IHDR", width, height.
+  uint8_t h[24];
+  if (FileRead(file, h, sizeof h) != static_cast<int>(sizeof h) || png_sig_cmp(h, 0, 8) != 0 ||
+      std::memcmp(h + 12, "IHDR", 4) != 0) {
+    return fileSize;
+  }
+  const auto word = [](const uint8_t* p) {
+    return int64_t{p[0]} << 24 | int64_t{p[1]} << 16 | int64_t{p[2]} << 8 | p[3];
+  };
+  return ImageSizeAllowed("PNG", word(h + 16), word(h + 20)) ? fileSize : -1;
+}
+
 bool cPNGImage::ReadSize(const char* name, int* width, int* height) {
   cFileBase* file = FileOpen(name, kFileModeRead);
   if (!file) return false;

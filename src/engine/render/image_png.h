@@ -17,4 +17,8 @@ class cPNGImage : public cFileImage {
     return CopyColourOwnScaled(region, w, h);
   }
   int Dither(int bits0, int bits1, int bits2) override;
+
+ protected:
+  // The size in the header chunk decides before the file is read.
+  int64_t UsableFileBytes(cFileBase* file, int64_t fileSize) override;
 };

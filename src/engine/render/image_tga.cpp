@@ -1,5 +1,6 @@
 #include "engine/render/image_tga.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -183,6 +184,21 @@ int cTGAImage::Load(char* data, int size) {
     }
   }
   return 0;
+}
+
+int64_t cTGAImage::UsableFileBytes(cFileBase* file, int64_t fileSize) {
+  uint8_t h[kHeaderSize];
+  if (FileRead(file, h, kHeaderSize) != kHeaderSize) return fileSize;  // Load says why
+  const int width = Word(h + 12);
+  const int height = Word(h + 14);
+  if (!ImageSizeAllowed("TGA", width, height)) return -1;
+  const int64_t pixelBytes = std::max((h[16] + 7) / 8, 1);
+  const bool rle = h[2] >= 9 && h[2] <= 11;
+  const int64_t pixels = int64_t{width} * height;
+  const int64_t mapBytes = (h[1] & 1) ? int64_t{Word(h + 5)} * ((h[7] + 7) / 8) : 0;
+  const int64_t usable =
+      kHeaderSize + h[0] + mapBytes + pixels * (rle ? 1 + pixelBytes : pixelBytes);
+  return std::min(usable, fileSize);
 }
 
 bool cTGAImage::ReadSize(const char* name, int* width, int* height) {

@@ -31,6 +31,11 @@ class cTGAImage : public cFileImage {
     return DitherOwnPixels(bits0, bits1, bits2);
   }
 
+ protected:
+  // The header, the ID field, the colour map and the pixels (each pixel's
+  // worst case when run-length encoded); nothing after them is read.
+  int64_t UsableFileBytes(cFileBase* file, int64_t fileSize) override;
+
  private:
   bool hasColourMap_ = false;
   uint8_t colourMap_[768] = {};

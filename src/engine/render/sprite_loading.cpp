@@ -1,11 +1,9 @@
 #include "engine/render/sprite_loading.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/app_messages.h"
-#include "engine/core/file_manager.h"
 #include "engine/core/file_names.h"
 #include "engine/core/log.h"
 #include "engine/render/graphics.h"
@@ -55,18 +53,7 @@ const TextureFormat* SpriteTextureFormat(bool alpha, cFileImage* colour) {
 std::unique_ptr<cFileImage> LoadImageFile(const char* name, const char* extension) {
   if (!name || !*name) return nullptr;
   const std::string file = extension ? ChangeFileExtension(name, extension) : std::string(name);
-  char* data = nullptr;
-  const int size = FileLoad(file.c_str(), &data);
-  const bool builtIn = file.find(".xpm") != std::string::npos;
-  if (size <= 0 && !builtIn) return nullptr;
-  std::unique_ptr<cFileImage> image = CreateImageForFile(file.c_str());
-  if (!image) {
-    std::free(data);
-    return nullptr;
-  }
-  // Load owns the block from here on, also when it fails.
-  if (image->Load(data, size > 0 ? size : 0) != 0) return nullptr;
-  return image;
+  return LoadImageByName(file.c_str());
 }
 
 std::string DerivedAlphaName(const char* imageName) {

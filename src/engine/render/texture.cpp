@@ -1,11 +1,9 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/core/app_messages.h"
-#include "engine/core/file_manager.h"
 #include "engine/core/file_names.h"
 #include "engine/core/log.h"
 #include "engine/render/graphics.h"
@@ -200,33 +198,16 @@ void CRegularTexture::Touch() {
   CCachedTexture::Touch();
 }
 
-namespace {
-
-std::unique_ptr<cFileImage> LoadImage(const std::string& name) {
-  char* data = nullptr;
-  const int size = FileLoad(name.c_str(), &data);
-  if (size <= 0) return nullptr;
-  std::unique_ptr<cFileImage> image = CreateImageForFile(name.c_str());
-  if (!image) {
-    std::free(data);
-    return nullptr;
-  }
-  if (image->Load(data, size) != 0) return nullptr;
-  return image;
-}
-
-}  // namespace
-
 bool CRegularTexture::LoadPixels() {
   if (!Format()) return false;
-  std::unique_ptr<cFileImage> colour = LoadImage(fileName_);
+  std::unique_ptr<cFileImage> colour = LoadImageByName(fileName_.c_str());
   std::unique_ptr<cFileImage> alpha;
   if (!colour || colour->GetBitsPerPixel() != 32) {
     // The alpha image lies beside the image, "_" before its name, as a TGA.
     std::string folder;
     CopyFolderPart(fileName_.c_str(), &folder);
     const std::string name = ChangeFileExtension(ExtractFileName(fileName_), "tga");
-    alpha = LoadImage(folder.empty() ? "_" + name : folder + "/_" + name);
+    alpha = LoadImageByName((folder.empty() ? "_" + name : folder + "/_" + name).c_str());
   }
   if (!colour && !alpha) {
     appMessageBox(fileName_.c_str(), "file not found", kMessageBoxOk);

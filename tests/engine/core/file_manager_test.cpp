@@ -15,6 +15,7 @@
 #include "engine/core/singleton.h"
 #include "engine/core/zip_reader.h"
 #include "pack_builder.h"
+#include "platform/memory_files.h"
 #include "platform/paths.h"
 #include "support/test_support.h"
 
@@ -82,6 +83,25 @@ TEST(FileNames, AbsolutePathsAndExtensions) {
   EXPECT_EQ(LowerAscii("Data/\xC3\x84X.PNG"), "data/\xC3\x84x.png");
 }
 
+TEST(FileNames, NamesThatClimbOutOfTheirFolder) {
+  const struct {
+    const char* name;
+    bool climbs;
+  } cases[] = {{"..\\..\\etc\\passwd", true},
+               {"../x", true},
+               {"data/../../x", true},
+               {".\\..\\x", true},
+               {"./data/../..", true},
+               {"data\\fx\\..\\x", false},
+               {"data/./../x", false},
+               {"a/b/../../c", false},
+               {"..x/y", false},
+               {"/etc/passwd", false},
+               {"C:\\..\\x", false},
+               {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(ClimbsOutOfFolder(c.name), c.climbs) << c.name;
+}
+
 TEST_F(FileManagerTest, MixedCaseLooseFilesAreFoundByLowerCasedNames) {
   Put("Data/Menu/Main.INI", "[main]");
   EXPECT_EQ(std::string(Files()->FindFile("data/menu/main.ini").view()), ".\\data\\menu\\main.ini");
@@ -104,7 +124,7 @@ TEST_F(FileManagerTest, DirectoriesAreNotFiles) {
   EXPECT_FALSE(Files()->PathExists(".\\data\\menu"));
   EXPECT_FALSE(Files()->FileExists("data/menu"));
   EXPECT_EQ(Files()->Open("data/menu", kFileModeRead), nullptr);
-  EXPECT_EQ(Files()->Open(".\\data\\menu", kFileModeReadWrite), nullptr);
+  EXPECT_EQ(Files()->Open(".\\data\\menu", kFileModeWrite), nullptr);
   EXPECT_FALSE(Files()->PathExists(""));
   EXPECT_FALSE(Files()->PathExists(nullptr));
 }
@@ -148,17 +168,15 @@ TEST_F(FileManagerTest, OpenModes) {
   Files()->Close(file);
   EXPECT_EQ(ReadFile(root_ + "/save.txt"), "hello world");
 
-  // Read-write mode opens an existing file and fails on a missing one.
-  EXPECT_EQ(Files()->Open("missing.txt", kFileModeReadWrite), nullptr);
+  // Files are never changed in place: no other mode opens anything.
+  for (int mode : {0, 3, 4, -1}) EXPECT_EQ(Files()->Open("save.txt", mode), nullptr) << mode;
   EXPECT_EQ(ListFolder(root_), std::vector<std::string>{"save.txt"});
-  file = Files()->Open("save.txt", kFileModeReadWrite);
+  file = Files()->Open("save.txt", kFileModeRead);
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->Seek(6));
-  EXPECT_EQ(file->Write("there", 5), 5);
-  ASSERT_TRUE(file->Seek(0));
   char buffer[32] = {};
-  EXPECT_EQ(file->Read(buffer, sizeof buffer), 11);
-  EXPECT_EQ(std::string(buffer), "hello there");
+  EXPECT_EQ(file->Read(buffer, sizeof buffer), 5);
+  EXPECT_EQ(std::string(buffer), "world");
   EXPECT_TRUE(file->IsEof());
   EXPECT_TRUE(file->SeekRelative(-5));
   EXPECT_EQ(file->Tell(), 6);
@@ -179,6 +197,72 @@ TEST_F(FileManagerTest, OpenModes) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->Write("x", 1), 0);
   Files()->Close(file);
+}
+
+// Data names from data files cannot reach files outside the working folder;
+// a name that climbs and comes back down inside it still works.
+TEST_F(FileManagerTest, NamesThatClimbOutOfTheWorkingFolderAreRefused) {
+  const std::string outside = testing_support::MakeTempFolder("outside");
+  WriteFile(outside + "/secret.txt", "secret");
+  Put("data/fx/x.txt", "inside");
+  const std::string sibling = outside.substr(outside.rfind('/') + 1);
+  const std::string up = "..\\" + sibling + "\\secret.txt";
+  ASSERT_EQ(ReadFile(root_ + "/../" + sibling + "/secret.txt"), "secret");  // it does lead there
+  for (const std::string& name : {up, ".\\" + up, "data/../" + up}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Files()->FindFile(name.c_str()).empty());
+    EXPECT_FALSE(Files()->FileExists(name.c_str()));
+    EXPECT_FALSE(Files()->PathExists(name.c_str()));
+    EXPECT_EQ(Files()->FileSize(name.c_str()), 0);
+    EXPECT_EQ(Files()->Open(name.c_str(), kFileModeRead), nullptr);
+    EXPECT_EQ(Load(name.c_str()), "<none>");
+    EXPECT_EQ(Files()->Open(name.c_str(), kFileModeWrite), nullptr);
+    EXPECT_EQ(Files()->SaveFile(name.c_str(), "x", 1), 0);
+    EXPECT_FALSE(Files()->RemoveFile(name.c_str()));
+  }
+  EXPECT_EQ(ReadFile(outside + "/secret.txt"), "secret");
+  EXPECT_EQ(Load("data/fx/../fx/x.txt"), "inside");
+  EXPECT_EQ(Load("data\\fx\\..\\fx\\x.txt"), "inside");
+}
+
+// A file that is there but cannot be read whole is told apart from a
+// missing or empty one: callers must not save over it.
+TEST_F(FileManagerTest, LoadSaysWhyNothingWasRead) {
+  Put("data/empty.txt", "");
+  Put("data/folder/inner.txt", "x");
+  Put("data/bad.txt", "0123456789");
+  Put("data/huge.bin", "");
+  Put("data/giant.bin", "");
+  ASSERT_EQ(truncate((root_ + "/data/huge.bin").c_str(), kMaxLoadFileBytes + 1), 0);
+  ASSERT_EQ(truncate((root_ + "/data/giant.bin").c_str(), int64_t{3} << 30), 0);
+  platform::SetMemoryFile("data/bad.txt", "0123456789");
+  platform::SetMemoryFileReadError("data/bad.txt", 4);
+  const std::string folder = root_ + "/data/folder";
+  const struct {
+    std::string name;
+    FileLoadError error;
+  } cases[] = {
+      {"data/missing.txt", FileLoadError::kMissing},
+      {"data/empty.txt", FileLoadError::kEmpty},
+      {folder, FileLoadError::kUnreadable},
+      {"data/bad.txt", FileLoadError::kUnreadable},
+      {"data/huge.bin", FileLoadError::kTooLarge},
+      {"data/giant.bin", FileLoadError::kTooLarge},
+      {"data/folder/inner.txt", FileLoadError::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char* data = nullptr;
+    FileLoadError error = FileLoadError::kNone;
+    const int size = Files()->LoadFile(c.name.c_str(), &data, &error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(size, c.error == FileLoadError::kNone ? 1 : 0);
+    EXPECT_EQ(data != nullptr, c.error == FileLoadError::kNone);
+    std::free(data);
+  }
+  platform::ClearMemoryFiles();
+  // Sizes beyond the int range are not cut to look like smaller files.
+  EXPECT_EQ(Files()->FileSize("data/giant.bin"), INT32_MAX);
 }
 
 TEST_F(FileManagerTest, LoadingAnEmptyFileLeavesTheBufferAlone) {

@@ -25,6 +25,11 @@ TEST(Folders, UserSubFolderName) {
   EXPECT_EQ(UserSubFolderName(u"", u"My Game!"), u"My_Game_");
   EXPECT_EQ(UserSubFolderName(u"", u"Caf\u00E9 9"), u"Caf__9");
   EXPECT_EQ(UserSubFolderName(u"Studio/Game", u"ignored"), u"Studio/Game");
+  // A path that leads out of the application-data folder is not used: it
+  // decides where user files go and which folder is emptied at start.
+  EXPECT_EQ(UserSubFolderName(u"..\\..\\Documents", u"My Game"), u"My_Game");
+  EXPECT_EQ(UserSubFolderName(u"Studio/../../x", u"My Game"), u"My_Game");
+  EXPECT_EQ(UserSubFolderName(u"Studio/../Game", u"ignored"), u"Studio/../Game");
   EXPECT_EQ(JoinFolderPathW(u"", u"a.ini"), u"a.ini");
   EXPECT_EQ(JoinFolderPathW(u"dir/", u"a.ini"), u"dir/a.ini");
   EXPECT_EQ(JoinFolderPathW(u"dir", u"a.ini"), u"dir\\a.ini");

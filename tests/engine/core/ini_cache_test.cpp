@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "platform/memory_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -26,7 +27,11 @@ const std::string kBom = "\xEF\xBB\xBF";
 
 class IniCache : public testing::Test {
  protected:
-  void TearDown() override { ClearIniCache(); }
+  void SetUp() override { ForgetIniSaveFailureBoxes(); }
+  void TearDown() override {
+    ClearIniCache();
+    platform::ClearMemoryFiles();
+  }
   // A fresh file with the given text; returns its name.
   std::string File(const std::string& text, const std::string& name = "a.ini") {
     const std::string path = testing_support::MakeTempFolder("ini") + "/" + name;
@@ -218,28 +223,89 @@ TEST_F(IniCache, IncompleteFileIsNeverSavedOver) {
   const std::string f = File(original);
   EXPECT_EQ(GetIniInt(f.c_str(), "Profile", "level", 0), 3);
   EXPECT_EQ(boxes.Requests().size(), 1u);
-  // Refused to the caller, and said on the debug output with logging off.
+  // Refused to the caller, and said on the debug output with logging off and
+  // to the player once.
   SetLogEnabled(false);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(SetIniInt(f.c_str(), "Profile", "level", 4, true));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find(f + " was not read to its end"),
-            std::string::npos);
+  EXPECT_NE(
+      testing::internal::GetCapturedStderr().find(f + " not saved: it was not read to its end"),
+      std::string::npos);
   EXPECT_EQ(SaveIniIfLoaded(f.c_str()), 0u);
   {
     // Also inside a batch, where saves wait for its end.
     IniSaveBatch batch;
     EXPECT_FALSE(SetIniInt(f.c_str(), "Profile", "level", 5, true));
   }
+  ASSERT_EQ(boxes.Requests().size(), 2u);
+  EXPECT_NE(boxes.Requests()[1].text.find("Could not save " + f), std::string::npos);
   EXPECT_EQ(ReadFile(f), original);
   EXPECT_TRUE(FindIni(f.c_str())->IsModified());
 }
 
-TEST_F(IniCache, FailedSaveKeepsTheModifiedFlag) {
+TEST_F(IniCache, FailedSaveKeepsTheModifiedFlagAndIsShownOncePerFile) {
+  testing_support::MessageBoxRecorder boxes;
   const std::string f = testing_support::MakeTempFolder("ini") + "/missing-folder/a.ini";
   EXPECT_FALSE(SetIniInt(f.c_str(), "S", "k", 1, true));
   EXPECT_TRUE(SetIniInt(f.c_str(), "S", "k", 2, false));  // stored, no save asked
   EXPECT_TRUE(FindIni(f.c_str())->IsModified());
   EXPECT_FALSE(FileExists(f));
+  EXPECT_EQ(SaveIniIfLoaded(f.c_str()), 0u);
+  // Loaded anew (the cache cleared), the same file is not shown again.
+  ClearIniCache();
+  EXPECT_FALSE(SetIniInt(f.c_str(), "S", "k", 3, true));
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].caption, "Save error");
+  EXPECT_EQ(boxes.Requests()[0].text, "Could not save " + f +
+                                          " (No such file or directory). The file keeps what it "
+                                          "held before; changes to it are lost when the game "
+                                          "ends.");
+  // Another file gets its own box.
+  const std::string g = testing_support::MakeTempFolder("ini") + "/missing-folder/b.ini";
+  EXPECT_FALSE(SetIniInt(g.c_str(), "S", "k", 1, true));
+  EXPECT_EQ(boxes.Requests().size(), 2u);
+}
+
+// A file that is there but cannot be read (here: its reads fail midway, as
+// on a bad disk; a folder in its place; no permission) is never saved over:
+// the settings in it would be lost.
+TEST_F(IniCache, UnreadableFileIsNeverSavedOver) {
+  testing_support::MessageBoxRecorder boxes;
+  const std::string original = "[main]\r\nvolume=7\r\nname=kept\r\n";
+  const std::string f = File(original, "profgame.ini");
+  platform::SetMemoryFile(f, original);
+  platform::SetMemoryFileReadError(f, 10);
+  EXPECT_EQ(GetIniInt(f.c_str(), "main", "volume", 1), 1);
+  EXPECT_TRUE(FindIni(f.c_str())->IsIncomplete());
+  EXPECT_FALSE(SetIniInt(f.c_str(), "main", "x", 5, true));
+  platform::ClearMemoryFiles();
+  EXPECT_EQ(ReadFile(f), original);
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_NE(boxes.Requests()[0].text.find("(it could not be read)"), std::string::npos);
+
+  const std::string folder = testing_support::MakeTempFolder("ini") + "/profile.ini";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  EXPECT_FALSE(SetIniInt(folder.c_str(), "main", "x", 5, true));
+  EXPECT_TRUE(FindIni(folder.c_str())->IsIncomplete());
+  EXPECT_EQ(boxes.Requests().size(), 2u);
+}
+
+TEST_F(IniCache, FileWithoutReadPermissionIsNeverSavedOver) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files of any mode";
+  const std::string original = "[main]\r\nvolume=7\r\n";
+  const std::string locked = File(original, "scores.ini");
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  EXPECT_FALSE(SetIniInt(locked.c_str(), "main", "x", 5, true));
+  chmod(locked.c_str(), 0644);
+  EXPECT_EQ(ReadFile(locked), original);
+}
+
+// A missing and an empty file hold nothing that could be lost: both are
+// written.
+TEST_F(IniCache, MissingOrEmptyFileIsWritten) {
+  const std::string empty = File("");
+  EXPECT_TRUE(SetIniInt(empty.c_str(), "S", "k", 1, true));
+  EXPECT_EQ(ReadFile(empty), kBom + "[S]\r\nk=1\r\n");
 }
 
 TEST_F(IniCache, BatchWritesEachFileOnceAtTheEnd) {
@@ -285,7 +351,7 @@ TEST_F(IniCache, FloatsAreWrittenTheSameInEveryLocale) {
 
 // Whether the save of process `pid` has its temporary file beside `name`.
 bool SaveInProgress(const std::string& folder, const std::string& name, pid_t pid) {
-  const std::string prefix = name + ".tmp" + std::to_string(pid) + "_";
+  const std::string prefix = name + ".qvsave-" + std::to_string(pid) + "-";
   for (const std::string& entry : testing_support::ListFolder(folder)) {
     if (entry.compare(0, prefix.size(), prefix) == 0) return true;
   }

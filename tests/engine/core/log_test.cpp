@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,34 +94,66 @@ TEST(CrashDump, TypeFromSetting) {
   for (const auto& c : cases) EXPECT_EQ(CrashDumpType(c.setting), c.type) << c.setting;
 }
 
-// A child process installs the handler the way start-up does and then faults;
-// each crash leaves the next dump name.
+// Faults by storing into a page with no access rights. Its name must show in
+// the report.
+[[gnu::noinline]] void FaultInNamedFunction() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) _exit(5);
+  *static_cast<volatile int*>(page) = 1;
+  _exit(4);
+}
+
+// Runs a child process that installs the handler the way start-up does (with
+// the user folder named "Crash Test") and then faults.
+void CrashChild(const std::string& dumpFolder) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    SetUserFolderSettings(u"", u"Crash Test");
+    if (!InitCrashDump("dump", dumpFolder.c_str(), "0.0")) _exit(3);
+    FaultInNamedFunction();
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+}
+
+// Each crash leaves the next dump name, and the backtrace names the
+// functions with their source lines.
 TEST(CrashDump, FaultingChildLeavesCountingDumpFiles) {
   const std::string folder = testing_support::MakeTempFolder("dumps");
-  for (int run = 0; run < 2; ++run) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
-      if (!InitCrashDump("dump", folder.c_str(), "0.0")) _exit(3);
-      // A page with no access rights: the store faults.
-      void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (page == MAP_FAILED) _exit(5);
-      *static_cast<volatile int*>(page) = 1;
-      _exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-  }
+  for (int run = 0; run < 2; ++run) CrashChild(folder);
   EXPECT_EQ(testing_support::ListFolder(folder),
             (std::vector<std::string>{"dump0.0.0.dmp", "dump0.0.1.dmp"}));
   const std::string report = ReadFile(folder + "/dump0.0.1.dmp");
   EXPECT_THAT(report, testing::HasSubstr("signal: 11 (SIGSEGV)"));
   EXPECT_THAT(report, testing::HasSubstr("dump type: 1"));
   EXPECT_THAT(report, testing::HasSubstr("backtrace:"));
+  EXPECT_THAT(report, testing::ContainsRegex("FaultInNamedFunction[^\n]* at [^\n]*log_test.cpp:"));
+  EXPECT_THAT(report, testing::HasSubstr("CrashChild"));
+}
+
+// Where the report cannot be written (here the folder is missing; an
+// installed game's folder is read-only) it goes to the local-data folder.
+TEST(CrashDump, UnwritableFolderSendsTheReportToTheLocalDataFolder) {
+  const std::string missing = testing_support::MakeTempFolder("dumps") + "/missing";
+  CrashChild(missing);
+  const std::string local = std::string(getenv("XDG_CACHE_HOME")) + "/Crash_Test";
+  EXPECT_THAT(ReadFile(local + "/dump0.0.0.dmp"), testing::HasSubstr("signal: 11 (SIGSEGV)"));
+}
+
+TEST(CrashDump, ReadOnlyFolderSendsTheReportToTheLocalDataFolder) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string folder = testing_support::MakeTempFolder("readonly");
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  CrashChild(folder);
+  chmod(folder.c_str(), 0755);
+  EXPECT_TRUE(testing_support::ListFolder(folder).empty());
+  const std::string local = std::string(getenv("XDG_CACHE_HOME")) + "/Crash_Test";
+  EXPECT_FALSE(testing_support::ListFolder(local).empty());
 }
 
 TEST(CrashDump, GivesUpWhenTenNamesAreTaken) {

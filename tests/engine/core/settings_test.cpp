@@ -3,9 +3,11 @@
 #include "engine/core/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/folders.h"
 #include "engine/core/ini_cache.h"
@@ -41,6 +43,20 @@ TEST_F(Settings, PathsLieInTheUserDataFolder) {
   EXPECT_TRUE(platform::IsDirectory(platform::NativePath(user)));
   EXPECT_STREQ(GetPlatformSuffix(0), "win");
   EXPECT_EQ(GetPlatformSuffix(1), nullptr);
+}
+
+// What saves killed in an earlier run left beside the user's files goes at
+// start; the files themselves stay.
+TEST_F(Settings, StartRemovesTemporaryFilesOfKilledSaves) {
+  const std::string user = platform::NativePath(GetUserDataPath());
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string temp = "profile.ini.qvsave-" + std::to_string(dead) + "-7.tmp";
+  WriteFile(user + "/profile.ini", "[a]");
+  WriteFile(user + "/" + temp, "[a");
+  InitSettingsPaths();
+  EXPECT_EQ(testing_support::ListFolder(user), std::vector<std::string>{"profile.ini"});
 }
 
 TEST_F(Settings, TheLastLayerWithTheKeyWins) {

@@ -281,4 +281,20 @@ TEST_F(SoundScriptTest, FreeScriptFreesOnlyItsOwnEntries) {
   sndFreeScript("data/missing.ini");
 }
 
+// Freeing reads nothing: quitting must not read (or parse) a script that
+// changed, grew or went away since it was loaded, nor one never loaded.
+TEST_F(SoundScriptTest, FreeScriptReadsNothing) {
+  Put("data/click.wav", MonoWav(200));
+  Put("data/s.ini", "[click]\nname=data/click.wav\n[other]\nname=data/click.wav\n");
+  sndLoadScript("data/s.ini");
+  ClearIniCache();
+  Put("data/s.ini", "[click]\nname=data/click.wav\n");
+  sndFreeScript("data/s.ini");
+  sndFreeScript("data/never-loaded.ini");
+  EXPECT_EQ(FindIni("data/s.ini"), nullptr);
+  EXPECT_EQ(FindIni("data/never-loaded.ini"), nullptr);
+  EXPECT_EQ(FindSound("click"), nullptr);
+  EXPECT_EQ(FindSound("other"), nullptr);
+}
+
 }  // namespace

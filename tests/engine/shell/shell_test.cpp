@@ -22,6 +22,7 @@
 #include "platform/folders.h"
 #include "platform/input_codes.h"
 #include "platform/instance_lock.h"
+#include "platform/memory_files.h"
 #include "platform/window.h"
 #include "support/test_support.h"
 
@@ -58,6 +59,50 @@ TEST_F(ShellTest, WithoutNameThereIsNoWindowButInitAndDoneRun) {
   EXPECT_EQ(game.frames, 0);
   EXPECT_EQ(game.dones, 1);
   EXPECT_EQ(gApp().window, nullptr);
+}
+
+// A game.ini that is missing, cannot be read or is damaged ends the start
+// with a box and a line on standard error that say which file in which
+// folder, before any window or the game's init.
+TEST_F(ShellTest, GameIniProblemsAreNamedBeforeAnythingStarts) {
+  const struct {
+    const char* what;
+    std::string content;  // empty: no file
+    bool unreadable;
+    const char* says;
+  } cases[] = {
+      {"missing", "", false, "There is no game.ini in the folder "},
+      {"unreadable", "[main]\r\nname=Game\r\n", true, "game.ini in the folder "},
+      {"bad header", "[Bad Header]\r\n[main]\r\nname=Game\r\n", false, "is damaged"},
+      {"not an ini", std::string("\x7F\x45\x4C\x46\x02\x01\x01\x00", 8), false,
+       "has no [main] section"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetAppState();
+    ClearIniCache();
+    TheFakeGame() = FakeGame();
+    std::remove((root_ + "/game.ini").c_str());
+    if (!c.content.empty()) WriteFile(root_ + "/game.ini", c.content);
+    if (c.unreadable) {
+      platform::SetMemoryFile("game.ini", c.content);
+      platform::SetMemoryFileReadError("game.ini", 4);
+    }
+    testing_support::MessageBoxRecorder boxes;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    platform::ClearMemoryFiles();
+    EXPECT_EQ(TheFakeGame().inits, 0);
+    EXPECT_EQ(gApp().window, nullptr);
+    // The last box (a bad header has its own before).
+    ASSERT_FALSE(boxes.Requests().empty());
+    EXPECT_EQ(boxes.Requests().back().caption, "The game cannot start");
+    const std::string& text = boxes.Requests().back().text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_NE(text.find("folder " + root_), std::string::npos) << text;
+    EXPECT_NE(said.find(text), std::string::npos) << said;
+  }
 }
 
 TEST_F(ShellTest, FramesRunUntilOneAsksToCloseThenGeometryIsSaved) {
