@@ -159,7 +159,8 @@ bool WriteLayoutKeys(const char* iniFile, const std::vector<LayoutKeyEdit>& edit
     return false;
   }
   std::string bytes;
-  if (!ReadIniFileBytes(path, bytes)) {
+  const FileLoadError readError = ReadIniFileBytes(path, bytes);
+  if (readError != FileLoadError::kNone && readError != FileLoadError::kEmpty) {
     DebugOutPrintf("Layout %s was not written: %s cannot be read", iniFile, path.c_str());
     return false;
   }
