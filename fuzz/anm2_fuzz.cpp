@@ -16,6 +16,7 @@
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
 #include "engine/anim/keyframe/text_container.h"
+#include "memory_folder.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -46,13 +47,8 @@ void LoadAsFile(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  char folder[] = "/dev/shm/fuzz_anm2.XXXXXX";
-  char fallback[] = "/tmp/fuzz_anm2.XXXXXX";
-  const char* made = mkdtemp(folder);
-  if (!made) made = mkdtemp(fallback);
-  if (!made) std::abort();
-  gFolder = made;
-  rmdir(made);
+  gFolder = fuzz_support::MakeMemoryFolder("fuzz_anm2");
+  rmdir(gFolder.c_str());
   return 0;
 }
 

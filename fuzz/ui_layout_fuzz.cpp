@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,16 @@
 #include "engine/core/sound.h"
 #include "engine/render/font_manager.h"
 #include "engine/render/transform.h"
+#include "engine/ui/core/core_widgets.h"
+#include "engine/ui/core/layout_base.h"
+#include "engine/ui/core/logo.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widget_factory.h"
+#include "engine/ui/widgets/engine_widgets.h"
 #include "platform/input_codes.h"
 #include "recording_graphics_fuzz.h"
 
@@ -64,7 +69,9 @@ class ReplacerWnd : public UIWnd {
   bool end_ = false;
 };
 
-// Every section with a "type" under the screen, by the three loaders in turn.
+// Every section with a "type" under the screen, by the three loaders in turn;
+// then each box or table layout among them arranges every other child, as
+// screens have their layouts arrange their windows.
 void LoadChildren(UIWnd* screen) {
   static std::vector<char> names(1 << 16);
   names[0] = 0;
@@ -84,6 +91,15 @@ void LoadChildren(UIWnd* screen) {
         LoadChildWindowDocked(screen, kLayout, name);
         break;
     }
+  }
+  for (int i = 0; i < screen->GetChildCount(); ++i) {
+    auto* layout = dynamic_cast<Core::UILayoutBase*>(screen->PeekChild(i));
+    if (!layout) continue;
+    for (int k = 0; k < screen->GetChildCount(); ++k) {
+      UIWnd* child = screen->PeekChild(k);
+      if (!dynamic_cast<Core::UILayoutBase*>(child)) layout->AddChild(child);
+    }
+    layout->Reset();
   }
 }
 
@@ -107,6 +123,15 @@ void Step(uint32_t seed) {
   UIDispatchKeyDown(platform::kKeyReturn, 0);
   UIDispatchKeyUp(platform::kKeyReturn, 0);
   UIDispatchChar('a', 0);
+  UIDispatchChar(0xD83D, 0);  // half a surrogate pair, then a whole one
+  UIDispatchChar(0xD83D, 0);
+  UIDispatchChar(0xDE00, 0);
+  UIDispatchKeyDown(platform::kKeyRight, 0);
+  UIDispatchKeyDown(platform::kKeyBack, 0);
+  UIDispatchKeyUp(platform::kKeyRight, 0);
+  UIDispatchKeyDown(platform::kKeyMouseLeft, point);
+  UIDispatchMouseMove(1, platform::PackPoint(static_cast<int>(seed % 700), 10));
+  UIDispatchKeyUp(platform::kKeyMouseLeft, point);
   UIDispatchMessage(platform::kMsgMouseWheel, 0xFF880000u, point);
   {
     UIDispatchScope edit;
@@ -128,6 +153,7 @@ int32_t FontCount() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   EnterScratchFolder("/tmp/ui_layout_fuzz_XXXXXX");
+  std::filesystem::create_directories("data/logo");
   WriteTga("a.tga", 16, 8);
   WriteTga("b.tga", 4, 30);
   WriteTga("f.tga", 20, 40);
@@ -140,6 +166,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!gHeld[0] || !gHeld[1]) std::abort();
   // No state sound plays: the library is not started.
   sndSetGroupVolume(0.0f, kSoundGroupSounds);
+  RegisterEngineWidgets();
+  RegisterCoreWidgets();
   RegisterWidgetClass<UIWnd>("wnd");
   RegisterWidgetClass<ReplacerWnd>("replacer");
   Enter(gHome);
@@ -158,10 +186,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UISetEditMode((seed & 6) == 6);
 
   UISetRootWindow(new UIWnd);
-  UIWnd* screen = new UIWnd;
-  screen->Load(kLayout, "Main");
-  SetCurrentScreen(screen, 0);
-  LoadChildren(screen);
+  if (seed & 8) {
+    // The same bytes as the logo list: the logo screens follow each other
+    // (and end at a loading screen that is not there).
+    WriteBytes("data/logo/logo.ini", std::vector<uint8_t>(data, data + size));
+    ClearIniCache();
+    SetCurrentScreen(UILogo::Create(static_cast<int>(seed >> 4 & 3)), 0);
+  } else {
+    UIWnd* screen = new UIWnd;
+    screen->Load(kLayout, "Main");
+    SetCurrentScreen(screen, 0);
+    LoadChildren(screen);
+  }
   for (int i = 0; i < 3; ++i) Step(seed >> (i * 3));
   UIDestroyWindow(UIGetRootWindow());
 

@@ -13,10 +13,12 @@
 #include "engine/render/shell_link.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/render/texture_lib.h"
+#include "engine/ui/core/core_widgets.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
+#include "engine/ui/widgets/engine_widgets.h"
 #include "game/game_icon.h"
 #include "game/rules/game_sounds.h"
 
@@ -36,6 +38,9 @@ void GameInit() {
   InstallFontHooks();
   grInit(1024, 768, 32, (appIsFullScreen() & 1) != 0, 0, nullptr);
   UILinkApplicationShell();
+  // The engine's widget keywords first: later layers may take one over.
+  RegisterEngineWidgets();
+  RegisterCoreWidgets();
   UISetRootWindow(new UIWnd);
 }
 

@@ -197,6 +197,11 @@ struct PresentParams {
   PixelFormat format = PixelFormat::X8R8G8B8;
   DeviceWindow window = nullptr;
   bool vsync = true;
+  // The presented picture stays readable after Present (ReadBackBuffer):
+  // the device then draws into a picture of its own and copies it to the
+  // window, a copy per frame. Without it a device may draw straight into
+  // the window, whose picture can be read only until Present.
+  bool readBack = false;
 };
 
 enum class DeviceStatus { Ok, Lost, NotReset };
@@ -296,8 +301,10 @@ class GraphicsDevice {
   virtual bool DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint32_t minIndex,
                                     uint32_t vertexCount, uint32_t startIndex, uint32_t count) = 0;
 
-  // The back buffer as 0xAARRGGBB, rows from the top; what the last frame
-  // drew also after Present. False when the device cannot read it.
+  // The back buffer as 0xAARRGGBB, rows from the top: what the frame drew,
+  // also after Present when the present parameters ask for read-back. False
+  // when the device cannot read it (after Present without read-back).
+  // A back-buffer format without alpha reads alpha 0xFF, as blending sees it.
   virtual bool ReadBackBuffer(std::vector<uint32_t>* pixels, int32_t* width, int32_t* height) = 0;
   // Waits until the device has finished every draw sent so far (benchmarks
   // time whole frames with it). Nothing to wait for on a device that does

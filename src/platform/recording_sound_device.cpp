@@ -131,7 +131,13 @@ void RecordingSoundDevice::Advance(uint32_t milliseconds) {
   const uint32_t frames =
       static_cast<uint32_t>(static_cast<uint64_t>(milliseconds) * mixer_->OutputRate() / 1000);
   lastOutput_.assign(static_cast<size_t>(frames) * 2, 0);
-  mixer_->Mix(lastOutput_.data(), frames);
+  if (!paused_) mixer_->Mix(lastOutput_.data(), frames);
+}
+
+void RecordingSoundDevice::SetOutputPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  state_->Log(paused ? "output paused" : "output resumed", SoundResult::Ok);
 }
 
 std::vector<std::string> RecordingSoundDevice::Calls() const {

@@ -23,9 +23,14 @@ class RecordingSoundDevice final : public SoundDevice {
   SoundResult CreateSecondaryBuffer(const PcmFormat& format, uint32_t bytes,
                                     std::unique_ptr<SecondaryBuffer>* buffer) override;
   PcmFormat OutputFormat() const override { return PrimaryPcmFormat(); }
+  // Logged as "output paused" / "output resumed"; while paused Advance plays
+  // nothing and the buffers stand still.
+  void SetOutputPaused(bool paused) override;
+  bool OutputPaused() const { return paused_; }
 
   // Plays `milliseconds` of output (44.1 frames per millisecond, rounded down)
-  // and keeps it in LastOutput() (interleaved left/right).
+  // and keeps it in LastOutput() (interleaved left/right); silence while the
+  // output is paused.
   void Advance(uint32_t milliseconds);
   void Mix(int16_t* out, uint32_t frames) { mixer_->Mix(out, frames); }
   const std::vector<int16_t>& LastOutput() const { return lastOutput_; }
@@ -59,6 +64,7 @@ class RecordingSoundDevice final : public SoundDevice {
   std::shared_ptr<State> state_;
   std::shared_ptr<SoundMixer> mixer_;
   std::vector<int16_t> lastOutput_;
+  bool paused_ = false;
 };
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 // library's) and allocates nothing.
 #include <SDL.h>
 
+#include <atomic>
+#include <string>
 #include <utility>
 
 #include "platform/sound_device.h"
@@ -16,6 +18,10 @@ namespace {
 // enough for a relaxed audio thread.
 constexpr int kPeriodFrames = 512;
 
+// Opens the default output with the mixer as its callback's data; 0 on
+// failure, with the reason in `error`.
+SDL_AudioDeviceID OpenOutput(SoundMixer* mixer, std::string* error);
+
 class SdlSoundDevice final : public SoundDevice {
  public:
   SdlSoundDevice(SDL_AudioDeviceID id, std::shared_ptr<SoundMixer> mixer)
@@ -25,7 +31,8 @@ class SdlSoundDevice final : public SoundDevice {
   }
 
   ~SdlSoundDevice() override {
-    SDL_CloseAudioDevice(id_);  // returns once the callback has run for the last time
+    // Closing returns once the callback has run for the last time.
+    if (const SDL_AudioDeviceID id = id_.exchange(0)) SDL_CloseAudioDevice(id);
     mixer_->SetLossProbe(nullptr, nullptr);
     mixer_->SetDeviceLost(true);  // buffers that outlive the device fail from now on
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -42,6 +49,26 @@ class SdlSoundDevice final : public SoundDevice {
 
   PcmFormat OutputFormat() const override { return PrimaryPcmFormat(); }
 
+  // SDL's audio thread keeps waking for every period of a paused device,
+  // writing silence; only a closed device lets it rest. So pausing closes
+  // the output and resuming opens it again for the same mixer.
+  void SetOutputPaused(bool paused) override {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+      if (const SDL_AudioDeviceID id = id_.exchange(0)) SDL_CloseAudioDevice(id);
+      return;
+    }
+    std::string error;
+    const SDL_AudioDeviceID id = OpenOutput(mixer_.get(), &error);
+    if (id == 0) {
+      mixer_->SetDeviceLost(true);
+      return;
+    }
+    id_ = id;
+    SDL_PauseAudioDevice(id, 0);
+  }
+
   static void SDLCALL Callback(void* userdata, Uint8* stream, int length) {
     // SDL hands out the stream in the format we asked for: 16-bit stereo.
     static_cast<SoundMixer*>(userdata)->Mix(reinterpret_cast<int16_t*>(stream),
@@ -51,14 +78,34 @@ class SdlSoundDevice final : public SoundDevice {
  private:
   // SDL stops a device that was unplugged or whose server went away; it does
   // not come back, so buffers report loss and the owner opens a new device.
+  // An output closed for a pause is not lost.
   static bool Lost(void* context) {
-    return SDL_GetAudioDeviceStatus(static_cast<SdlSoundDevice*>(context)->id_) ==
-           SDL_AUDIO_STOPPED;
+    auto* self = static_cast<SdlSoundDevice*>(context);
+    const SDL_AudioDeviceID id = self->id_;
+    return id != 0 && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED;
   }
 
-  const SDL_AudioDeviceID id_;
+  std::atomic<SDL_AudioDeviceID> id_;
   const std::shared_ptr<SoundMixer> mixer_;
+  bool paused_ = false;  // the owner's calls are serialised
 };
+
+SDL_AudioDeviceID OpenOutput(SoundMixer* mixer, std::string* error) {
+  const PcmFormat primary = PrimaryPcmFormat();
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(primary.samplesPerSecond);
+  want.format = AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(primary.channels);
+  want.samples = kPeriodFrames;
+  want.callback = &SdlSoundDevice::Callback;
+  want.userdata = mixer;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts our fixed output to whatever the
+  // hardware wants.
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0 && error) *error = std::string("SDL audio device: ") + SDL_GetError();
+  return id;
+}
 
 }  // namespace
 
@@ -67,22 +114,11 @@ std::unique_ptr<SoundDevice> CreateSdlSoundDevice(std::string* error) {
     if (error) *error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;
   }
-  const PcmFormat primary = PrimaryPcmFormat();
-  SDL_AudioSpec want{};
-  want.freq = static_cast<int>(primary.samplesPerSecond);
-  want.format = AUDIO_S16SYS;
-  want.channels = static_cast<Uint8>(primary.channels);
-  want.samples = kPeriodFrames;
-  want.callback = &SdlSoundDevice::Callback;
   // The mixer is made first so that the callback has it from its first call.
-  std::shared_ptr<SoundMixer> mixer = SoundMixer::Create(primary.samplesPerSecond, kPeriodFrames);
-  want.userdata = mixer.get();
-  SDL_AudioSpec have{};
-  // No changes allowed: SDL converts our fixed output to whatever the
-  // hardware wants.
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  std::shared_ptr<SoundMixer> mixer =
+      SoundMixer::Create(PrimaryPcmFormat().samplesPerSecond, kPeriodFrames);
+  const SDL_AudioDeviceID id = OpenOutput(mixer.get(), error);
   if (id == 0) {
-    if (error) *error = std::string("SDL audio device: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

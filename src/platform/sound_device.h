@@ -136,6 +136,12 @@ class SoundDevice {
   virtual SoundResult CreateSecondaryBuffer(const PcmFormat& format, uint32_t bytes,
                                             std::unique_ptr<SecondaryBuffer>* buffer) = 0;
   virtual PcmFormat OutputFormat() const = 0;
+  // While `paused` the output stops and so does every bit of work behind it
+  // (no mixing, no wake-ups of an audio thread): for an application that is
+  // inactive with every sound paused. Buffers keep their bytes and cursors,
+  // and playing ones do not advance meanwhile. A device that cannot come
+  // back reports its buffers lost.
+  virtual void SetOutputPaused(bool paused) = 0;
 };
 
 // The default output device through the current factory: the SDL device

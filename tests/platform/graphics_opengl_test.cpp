@@ -57,6 +57,10 @@ class OpenGLDevice : public ::testing::Test {
     params.width = params.height = kSize;
     params.window = window_;
     params.vsync = false;
+    // A back buffer with alpha, which the blend factors of the destination
+    // read.
+    params.format = PixelFormat::A8R8G8B8;
+    params.readBack = true;
     device_ = driver_->CreateDevice(params);
     ASSERT_NE(device_, nullptr);
     vertices_ = device_->CreateVertexBuffer(64, kFvf);
@@ -884,6 +888,78 @@ TEST(OpenGLFiltering, NearestWhereTexelsMapOneToOneDrawsLikeLinear) {
   };
 
   ExpectSamePixelsWithSwitch("QV_OPENGL_FILTER_AS_SET", kSide, draw, "nearest", "linear");
+}
+
+}  // namespace
+
+namespace {
+
+// A device draws straight into the window unless read-back after Present is
+// asked for; then into a picture of its own that Present copies. Both give
+// the same pixels: every blend factor (those that read the back buffer's
+// alpha too, which a format without alpha keeps at 1), write masks, scaled
+// and blended quads over each other. After Present only the device's own
+// picture can still be read.
+TEST(OpenGLBackBuffer, DrawingIntoTheWindowGivesThePictureOfTheDevicesOwn) {
+  constexpr int kSide = 64, kQuads = 40;
+  auto draw = [&](GraphicsDevice* device, std::vector<uint32_t>* pixels) {
+    auto vertices = device->CreateVertexBuffer(4 * kQuads, kFvf);
+    ASSERT_NE(vertices, nullptr);
+    auto texture = device->CreateTexture(8, 8, PixelFormat::A8R8G8B8);
+    int32_t pitch = 0;
+    uint8_t* texels = texture->Lock(&pitch);
+    for (int k = 0; k < 64; ++k) {
+      const uint32_t t = 0x2F3E4D5Cu * static_cast<uint32_t>(k + 5) ^ 0x40C08010u;
+      std::memcpy(texels + k / 8 * pitch + k % 8 * 4, &t, 4);
+    }
+    texture->Unlock();
+    device->SetFvf(kFvf);
+    device->SetStreamSource(vertices.get(), sizeof(Vertex));
+    device->SetTransform(TransformKind::Projection, ScreenProjection(0, 0, kSide, kSide));
+    device->SetViewport({0, 0, kSide, kSide, 0.0f, 1.0f});
+    device->SetTexture(0, texture.get());
+    device->SetStageState(0, StageState::ColorOp, 4);
+    device->SetStageState(0, StageState::AlphaOp, 4);
+    for (int s = 0; s < 2; ++s) {
+      device->SetSamplerState(s, SamplerState::MagFilter, 2);
+      device->SetSamplerState(s, SamplerState::MinFilter, 2);
+    }
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    ASSERT_TRUE(device->BeginScene());
+    ASSERT_TRUE(device->Clear(0x80305070));
+    Vertex* v = reinterpret_cast<Vertex*>(
+        vertices->Lock(0, 4 * kQuads * sizeof(Vertex), LockMode::Discard));
+    ASSERT_NE(v, nullptr);
+    for (int q = 0; q < kQuads; ++q) {
+      const float x = static_cast<float>(q * 7 % 50), y = static_cast<float>(q * 13 % 50);
+      const float s = 6.5f + static_cast<float>(q % 9);
+      const uint32_t diffuse = 0x30FFFFFFu + static_cast<uint32_t>(q) * 0x05102030u;
+      for (int c = 0; c < 4; ++c) {
+        const float u = static_cast<float>(c & 1), w = static_cast<float>(c >> 1);
+        v[4 * q + c] = {x + s * u, y + s * w, 0, diffuse, 0, u, w, 0, 0};
+      }
+    }
+    vertices->Unlock();
+    for (int q = 0; q < kQuads; ++q) {
+      device->SetRenderState(RenderState::SrcBlend, 1 + q % 13);
+      device->SetRenderState(RenderState::DestBlend, 1 + q * 5 % 11);
+      device->SetRenderState(RenderState::ColorWriteEnable, q % 7 == 3 ? 0x5 : 0xF);
+      ASSERT_TRUE(device->DrawPrimitive(PrimitiveKind::TriangleStrip, 4 * q, 2));
+    }
+    device->EndScene();
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(device->ReadBackBuffer(pixels, &w, &h));
+    // After Present: the window's picture is gone, the device's own stays.
+    ASSERT_TRUE(device->Present());
+    std::vector<uint32_t> after;
+    const bool viaTexture = std::getenv("QV_OPENGL_BACK_BUFFER_TEXTURE") != nullptr;
+    EXPECT_EQ(device->ReadBackBuffer(&after, &w, &h), viaTexture);
+    if (viaTexture) {
+      EXPECT_EQ(after, *pixels);
+    }
+  };
+  ExpectSamePixelsWithSwitch("QV_OPENGL_BACK_BUFFER_TEXTURE", kSide, draw, "into_window",
+                             "into_texture");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "support/test_support.h"
 
@@ -31,6 +32,22 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& argb, int wi
   std::error_code error;
   std::filesystem::rename(temp, path, error);
   return !error;
+}
+
+bool ReadPng(const std::string& path, std::vector<uint32_t>* argb, int* width, int* height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in little-endian memory
+  std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  *argb = std::move(pixels);
+  *width = static_cast<int>(image.width);
+  *height = static_cast<int>(image.height);
+  return true;
 }
 
 std::string SavePicture(const std::string& name, const std::vector<uint32_t>& argb, int width,

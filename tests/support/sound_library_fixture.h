@@ -42,6 +42,7 @@ class TrackedDevice : public platform::SoundDevice {
     return inner_->CreateSecondaryBuffer(format, bytes, buffer);
   }
   platform::PcmFormat OutputFormat() const override { return inner_->OutputFormat(); }
+  void SetOutputPaused(bool paused) override { inner_->SetOutputPaused(paused); }
 
  private:
   std::unique_ptr<platform::RecordingSoundDevice> inner_;

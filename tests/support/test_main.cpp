@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
   setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Every test process has a cache folder of its own, so Mesa's shader cache
+  // would only be written, never read; its writer thread, still busy when
+  // the process exits, also trips the leak checker's thread walk.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   // No test may block on a box a person would have to answer.
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });

@@ -5,6 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+// Clamped to the 32-bit range.
+inline int32_t SaturateToInt(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
 // Toward zero; 0 for not-a-number.
 inline int32_t TruncToInt(float value) {
   if (!(value == value)) return 0;

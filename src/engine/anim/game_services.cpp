@@ -37,3 +37,15 @@ int16_t GameDeveloperFlag(int number) {
   int16_t (*flag)(int) = Services().developerFlag;
   return flag ? flag(number) : 0;
 }
+
+float GameSoundPan(int x) {
+  float (*pan)(int) = Services().soundPan;
+  return pan ? pan(x) : 0.0f;
+}
+
+int GameVisualRandom() {
+  if (int (*random)() = Services().visualRandom) return random();
+  static uint32_t state = 125423;
+  state = state * 214013u + 2531011u;
+  return static_cast<int>((state >> 16) & 0x7fff);
+}

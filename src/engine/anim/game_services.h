@@ -2,7 +2,8 @@
 // What the animation layer (and the windows above it) asks of the game,
 // which sits above the engine and installs these services at start-up. Until
 // it does, and for every service it leaves null, the neutral answer stands:
-// nothing is logged and every developer flag reads 0.
+// nothing is logged, every developer flag reads 0, sounds sit in the middle
+// and the visual random stream is a stand-in of the engine's own.
 #include <cstdint>
 
 // The developer flags the animation catalogue reads (data/test.ini).
@@ -15,6 +16,11 @@ struct GameServices {
   void (*gameLog)(const char* line) = nullptr;
   // The developer flag of that number.
   int16_t (*developerFlag)(int number) = nullptr;
+  // The pan -1 ... 1 of a sound at screen position x.
+  float (*soundPan)(int x) = nullptr;
+  // The next value 0 ... 32767 of the game's visual random stream (never
+  // logged, not part of replays).
+  int (*visualRandom)() = nullptr;
 };
 
 // The services are copied.
@@ -25,3 +31,9 @@ const GameServices& GetGameServices();
 void GameLogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The flag through the service; 0 without one.
 int16_t GameDeveloperFlag(int number);
+// The pan through the service; 0 (the middle) without one.
+float GameSoundPan(int x);
+// The next visual random value through the service. Without one, a stream of
+// the engine's own answers: the game's step x = x * 214013 + 2531011 from the
+// game's unseeded state, value (x >> 16) & 0x7fff.
+int GameVisualRandom();

@@ -1,22 +1,11 @@
 #include "engine/anim/period_timer.h"
 
 #include <cstdint>
-#include <limits>
 
-namespace {
-
-// A timer left repeating with steps longer than its period drifts further
-// each update; its current saturates instead of wrapping round.
-int32_t Saturate(int64_t value) {
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
-
-}  // namespace
+#include "engine/anim/anim_math.h"
 
 void cPeriodTimer::Start(int32_t offset) {
-  current = IsCountDown() ? Saturate(int64_t{period} - offset) : offset;
+  current = IsCountDown() ? SaturateToInt(int64_t{period} - offset) : offset;
   flags &= ~kFinished;
 }
 
@@ -35,23 +24,25 @@ void cPeriodTimer::SetPeriod(int32_t ms) {
   if (IsCountDown()) current = ms;
 }
 
+// A timer left repeating with steps longer than its period drifts further
+// each update; its current saturates instead of wrapping round.
 bool cPeriodTimer::Update(int32_t dt) {
   if (flags & (kFinished | kPaused)) return false;
   if (IsCountDown()) {
-    current = Saturate(int64_t{current} - dt);
+    current = SaturateToInt(int64_t{current} - dt);
     if (current > 0) return false;
     if (flags & kRepeat) {
-      current = Saturate(int64_t{current} + period);
+      current = SaturateToInt(int64_t{current} + period);
       return true;
     }
     flags |= kFinished;
     if (!(flags & kHold)) current = period;
     return true;
   }
-  current = Saturate(int64_t{current} + dt);
+  current = SaturateToInt(int64_t{current} + dt);
   if (current < period) return false;
   if (flags & kRepeat) {
-    current = Saturate(int64_t{current} - period);
+    current = SaturateToInt(int64_t{current} - period);
     return true;
   }
   flags |= kFinished;

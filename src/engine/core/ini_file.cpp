@@ -322,12 +322,22 @@ std::string_view Stored(IniTextArena& arena, const char16_t* b, const char16_t* 
   return arena.Store(Utf8Lenient(b, e));
 }
 
-// Room for the keys of a text, guessed from its "=" signs.
-size_t ExpectedKeys(const char* text, size_t size) {
-  return static_cast<size_t>(std::count(text, text + size, '=')) + 1;
+// Room for the keys and sections of a text, guessed from its "=" and "["
+// signs (a UTF-16 text, rarely large, from its length): the tables are made
+// once at their size instead of growing step by step.
+struct ExpectedCounts {
+  size_t keys = 0, sections = 0;
+};
+ExpectedCounts Expect(const char* text, size_t size) {
+  size_t equals = 0, brackets = 0;
+  for (size_t i = 0; i < size; ++i) {
+    equals += text[i] == '=';
+    brackets += text[i] == '[';
+  }
+  return {equals + 1, brackets + 1};
 }
-size_t ExpectedKeys(const char16_t*, size_t count) {
-  return count / 16 + 1;
+ExpectedCounts Expect(const char16_t*, size_t count) {
+  return {count / 16 + 1, count / 256 + 1};
 }
 
 }  // namespace
@@ -335,7 +345,11 @@ size_t ExpectedKeys(const char16_t*, size_t count) {
 template <class Unit>
 void gINI::ParseLines(const Unit* p, size_t count) {
   const Unit* const end = p + count;
-  keys_.reserve(keys_.size() + ExpectedKeys(p, count));
+  const ExpectedCounts expected = Expect(p, count);
+  keys_.reserve(keys_.size() + expected.keys);
+  sections_.reserve(expected.sections);
+  saveOrder_.reserve(saveOrder_.size() + expected.sections);
+  sectionIndex_.Reserve(static_cast<size_t>(sectionIndex_.Size()) + expected.sections);
   gIniSection* current = nullptr;
   while (true) {
     // Blanks, and with them the line ends of empty lines.

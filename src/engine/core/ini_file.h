@@ -19,13 +19,14 @@
 // Saving always writes UTF-8 with its byte-order mark and CR LF line ends.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/ini_name_index.h"
+#include "engine/core/ini_section_store.h"
 #include "engine/core/ini_text_arena.h"
+#include "engine/core/large_block_allocator.h"
 
 inline constexpr const char* kIniDefaultSection = "qvengine_default_section";
 
@@ -185,7 +186,7 @@ class gINI {
 
   std::string fileName_;
   IniTextArena arena_;
-  std::deque<gIniSection> sections_;  // removed ones stay, marked
+  IniStableStore<gIniSection> sections_;  // removed ones stay, marked
   size_t sectionCount_ = 0;
   IniNameIndex sectionIndex_;
   std::vector<gIniSection*> saveOrder_;
@@ -193,7 +194,7 @@ class gINI {
   // list (they mostly lie side by side); a section that grows past that many
   // keys enters the file's hash table keyed by section and name.
   static constexpr uint32_t kKeysWithoutIndex = 16;
-  std::vector<gIniKey> keys_;
+  LargeBlockVector<gIniKey> keys_;
   std::vector<int32_t> keyBuckets_;
   std::vector<int32_t> indexedSections_;
   size_t indexedKeys_ = 0;

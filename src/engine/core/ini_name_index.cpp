@@ -26,6 +26,12 @@ void IniNameIndex::Clear() {
 void IniNameIndex::Reserve(size_t slots) {
   next_.reserve(slots);
   hashes_.reserve(slots);
+  // The buckets too, so that they are not doubled and relinked on the way.
+  size_t buckets = heads_.size();
+  while (buckets < slots) buckets *= 2;
+  if (buckets == heads_.size()) return;
+  heads_.assign(buckets, -1);
+  for (int32_t s = 0; s < Size(); ++s) Link(s);
 }
 
 void IniNameIndex::Link(int32_t slot) {

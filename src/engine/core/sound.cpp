@@ -53,10 +53,23 @@ void sndThreadProc() {
     }
     sndUpdate(true);
     std::unique_lock<std::mutex> lock(lib.stopMutex);
+    // Nothing to service while the output rests: no wake-ups until it comes
+    // back.
+    lib.stopSignal.wait(lock, [&lib] { return lib.stopRequested || !lib.threadResting; });
     if (lib.stopSignal.wait_for(lock, std::chrono::milliseconds(kServiceStepMs),
-                                [&lib] { return lib.stopRequested; }))
+                                [&lib] { return lib.stopRequested || lib.threadResting; }) &&
+        lib.stopRequested)
       break;
   }
+}
+
+void SetThreadResting(bool resting) {
+  SoundLibrary& lib = Sound();
+  {
+    std::lock_guard<std::mutex> lock(lib.stopMutex);
+    lib.threadResting = resting;
+  }
+  lib.stopSignal.notify_all();
 }
 
 void StopThread() {
@@ -70,6 +83,7 @@ void StopThread() {
   lib.thread.join();
   std::lock_guard<std::mutex> lock(lib.stopMutex);
   lib.stopRequested = false;
+  lib.threadResting = false;
 }
 
 // Stops and releases everything an entry holds; the entry is already out of
@@ -245,6 +259,7 @@ void sndDone() {
     }
     lib.table.clear();
     lib.device.reset();
+    lib.outputPaused = false;
     lib.fadeDoneQueue.clear();
     lib.window = nullptr;
     lib.inited = false;
@@ -277,6 +292,11 @@ void sndCheckDevice() {
   // The device mixes into its own output format (PCM, 44,100 Hz, stereo,
   // 16 bits); there is no primary buffer to set.
   lib.device = std::move(device);
+  // A new device plays at once.
+  if (lib.outputPaused) {
+    lib.outputPaused = false;
+    SetThreadResting(false);
+  }
 }
 
 void sndReleaseBuffers() {
@@ -314,9 +334,26 @@ void sndUpdate(bool fromThread) {
   if (!fromThread) RunQueuedFadeDone();
 }
 
+void PauseSoundOutput() {
+  SoundLibrary& lib = Sound();
+  if (!lib.device || lib.outputPaused) return;
+  lib.device->SetOutputPaused(true);
+  lib.outputPaused = true;
+  SetThreadResting(true);
+}
+
+void ResumeSoundOutput() {
+  SoundLibrary& lib = Sound();
+  if (!lib.outputPaused) return;
+  lib.outputPaused = false;
+  if (lib.device) lib.device->SetOutputPaused(false);
+  SetThreadResting(false);
+}
+
 void sndPauseAll(bool active) {
   SoundLibrary& lib = Sound();
   gSynchLock lock(lib.mutex);
+  if (active) ResumeSoundOutput();
   for (size_t i = lib.table.size(); i-- > 0;) {
     SoundEntry* entry = lib.table[i].get();
     if (!entry) continue;
@@ -331,6 +368,9 @@ void sndPauseAll(bool active) {
       StartSound(entry);
     }
   }
+  // Every sound is paused now: the output and the streaming thread rest
+  // until the application comes back or a sound starts.
+  if (!active) PauseSoundOutput();
 }
 
 void sndDBGOut() {

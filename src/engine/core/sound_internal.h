@@ -112,7 +112,14 @@ void SetupVoice(SoundVariant& variant, int group, bool keepReader);
 // 0 when the file was opened, 1 otherwise. Main thread only (it opens a file).
 int LoadVariant(SoundVariant& variant, int group);
 bool FillVoice(SoundVariant& variant, uint32_t offset, int count, bool loop);
+// Starts the entry's current variant; the device's output comes back first
+// when it was paused while the application was inactive.
 void StartSound(SoundEntry* entry);
+// Stops the device's output (and lets the streaming thread rest) while the
+// application is inactive and every sound is paused; ResumeSoundOutput
+// brings it back.
+void PauseSoundOutput();
+void ResumeSoundOutput();
 void StopSound(SoundEntry* entry);
 bool IsPlayingNow(SoundEntry* entry);
 void HandleLostBuffer(SoundEntry* entry, SoundVariant& variant);

@@ -29,6 +29,7 @@ struct SoundLibrary {
   int fadeTime = 1000;
   uint32_t random = 125423;
   std::vector<PendingFadeDone> fadeDoneQueue;
+  bool outputPaused = false;  // the device's output, paused while inactive
 
   // The streaming thread and its stop request.
   bool threadEnabled = true;
@@ -36,6 +37,9 @@ struct SoundLibrary {
   std::mutex stopMutex;
   std::condition_variable stopSignal;
   bool stopRequested = false;
+  // Set while the output is paused: the thread waits for the output (or
+  // the stop) instead of a service pass every 100 ms.
+  bool threadResting = false;
 
   std::atomic<int64_t> lastPass{0};  // engine ms of the last service pass
 };

@@ -167,6 +167,7 @@ int LoadVariant(SoundVariant& variant, int group) {
 void StartSound(SoundEntry* entry) {
   SoundVariant* variant = entry->Current();
   if (!variant) return;
+  ResumeSoundOutput();
   if (!variant->buffer && Sound().device) {
     // A streamed variant keeps its open reader: a new buffer is enough, and
     // the streaming thread may make it. Loading opens a file, which only the

@@ -291,15 +291,13 @@ void grDrawTriangles(const DrawState& state, CSprite* sprite, int32_t vertices,
   out.clear();
 
   if (!indices) {
-    if (triangles > static_cast<int32_t>(CRenderBatch::kMaxPrimitives) ||
-        vertices > static_cast<int32_t>(CRenderBatch::kCapacity) || vertices < 3) {
-      return;
-    }
+    // The limits of one strip; strips of one state after each other join in
+    // one draw.
+    constexpr int32_t kStripTriangles = 1024, kStripVertices = 2048;
+    if (triangles > kStripTriangles || vertices > kStripVertices || vertices < 3) return;
     for (int32_t i = 0; i < vertices; ++i) out.push_back(vertex(i));
-    if (batch.AddVertices2(out.data(), static_cast<uint32_t>(vertices), PrimKind::TriangleStrip,
-                           static_cast<uint32_t>(vertices - 2), state, texture, nullptr)) {
-      batch.Flush();
-    }
+    batch.AddVertices2(out.data(), static_cast<uint32_t>(vertices), PrimKind::TriangleStrip,
+                       static_cast<uint32_t>(vertices - 2), state, texture, nullptr);
     return;
   }
 

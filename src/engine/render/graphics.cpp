@@ -244,6 +244,14 @@ void grSetDriverFactory(GraphicsDriverFactory factory) {
   DriverFactory() = std::move(factory);
 }
 
+namespace {
+PresentOptions gPresentOptions;
+}  // namespace
+
+void grSetPresentOptions(const PresentOptions& options) {
+  gPresentOptions = options;
+}
+
 bool CBackBuffer::Restore() {
   if (!device_) return false;
   colour_ = std::make_unique<CSurfaceTexture>(device_->GetRenderTarget());
@@ -314,7 +322,8 @@ int grInit(int32_t w, int32_t h, int32_t depth, bool fullScreen, int /*sync*/,
   r.params.height = bh;
   r.params.format = mode.format;
   r.params.window = deviceWindow;
-  r.params.vsync = true;
+  r.params.vsync = gPresentOptions.waitForDisplay;
+  r.params.readBack = gPresentOptions.keepForReadBack;
   r.clientWidth = bw;
   r.clientHeight = bh;
   r.box = ComputeLetterBox(bw, bh, w, h);

@@ -78,3 +78,13 @@ const GraphicsResourceHooks& grResourceHooks();
 // in a recording driver. An empty function restores the default.
 using GraphicsDriverFactory = std::function<std::unique_ptr<platform::GraphicsDriver>()>;
 void grSetDriverFactory(GraphicsDriverFactory factory);
+
+// How grInit's device presents. Swaps wait for the display by default
+// (where a swap does not wait, the device holds frames to the refresh rate);
+// benchmarks that time frames turn that off. Tests that read the picture
+// after grEndFrame keep it for read-back, which costs a copy per frame.
+struct PresentOptions {
+  bool waitForDisplay = true;
+  bool keepForReadBack = false;
+};
+void grSetPresentOptions(const PresentOptions& options);

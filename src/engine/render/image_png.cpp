@@ -64,6 +64,12 @@ bool Decode(const uint8_t* data, size_t size, PngOutput* out) {
     return false;
   }
   png_set_read_fn(png, &input, ReadData);
+  // The compressed data are in memory already: large reads mean fewer calls
+  // into the inflater. Every chunk's CRC is still checked, which covers the
+  // compressed bytes; the inflated stream's own checksum adds a second pass
+  // over every pixel for nothing more.
+  png_set_compression_buffer_size(png, 256 * 1024);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_read_info(png, info);
 

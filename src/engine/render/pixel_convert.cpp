@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -62,6 +63,93 @@ struct PixelMove {
     return r.Apply(pixel) | g.Apply(pixel) | b.Apply(pixel) | a.Apply(pixel) | opaque;
   }
 };
+
+// Layouts whose channels are whole bytes convert by moving bytes: where
+// each of the four destination bytes comes from, a source byte or one of
+// the two constants. The general converter gives the same bytes.
+constexpr int kByteZero = -1, kByteOpaque = -2;
+struct ByteShuffle {
+  int from[4] = {kByteZero, kByteZero, kByteZero, kByteZero};
+};
+
+bool ByteChannel(int bits, int shift, int bytes) {
+  return bits == 8 && shift % 8 == 0 && shift / 8 < bytes;
+}
+
+// Whole-byte sources of 3 or 4 bytes into 4-byte destinations of whole
+// bytes: the common decoded images into 32-bit textures.
+bool MakeByteShuffle(const PixelLayout& src, const PixelLayout& dest, ByteShuffle* out) {
+  if ((src.bytesPerPixel != 3 && src.bytesPerPixel != 4) || dest.bytesPerPixel != 4) return false;
+  const int srcBits[4] = {src.bitsR, src.bitsG, src.bitsB, src.bitsA};
+  const int srcShift[4] = {src.shiftR, src.shiftG, src.shiftB, src.shiftA};
+  const int destBits[4] = {dest.bitsR, dest.bitsG, dest.bitsB, dest.bitsA};
+  const int destShift[4] = {dest.shiftR, dest.shiftG, dest.shiftB, dest.shiftA};
+  for (int c = 0; c < 4; ++c) {
+    if (destBits[c] == 0) continue;
+    if (!ByteChannel(destBits[c], destShift[c], 4)) return false;
+    int& from = out->from[destShift[c] / 8];
+    if (c == 3 && srcBits[c] == 0) {
+      from = kByteOpaque;
+    } else if (ByteChannel(srcBits[c], srcShift[c], src.bytesPerPixel)) {
+      from = srcShift[c] / 8;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <int kSrcBytes>
+void ShuffleRowGeneric(uint8_t* dest, const uint8_t* src, int width, const ByteShuffle& shuffle) {
+  for (int i = 0; i < width; ++i, src += kSrcBytes, dest += 4) {
+    for (int k = 0; k < 4; ++k) {
+      const int from = shuffle.from[k];
+      dest[k] = from >= 0 ? src[from] : from == kByteOpaque ? 0xFF : 0;
+    }
+  }
+}
+
+// Three source bytes in the order given into the low three destination
+// bytes, and `top` in the fourth.
+template <int k0, int k1, int k2>
+void ShuffleRow3(uint8_t* dest, const uint8_t* src, int width, uint32_t top) {
+  for (int i = 0; i < width; ++i, src += 3, dest += 4) {
+    const uint32_t v = static_cast<uint32_t>(src[k0]) | static_cast<uint32_t>(src[k1]) << 8 |
+                       static_cast<uint32_t>(src[k2]) << 16 | top;
+    std::memcpy(dest, &v, 4);
+  }
+}
+
+// Red and blue exchanged, green and alpha (or the fourth byte) kept.
+void SwapRedBlueRow(uint8_t* dest, const uint8_t* src, int width) {
+  for (int i = 0; i < width; ++i) {
+    uint32_t v;
+    std::memcpy(&v, src + 4 * i, 4);
+    v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+    std::memcpy(dest + 4 * i, &v, 4);
+  }
+}
+
+void ShuffleRow(uint8_t* dest, const uint8_t* src, int width, int srcBytes,
+                const ByteShuffle& shuffle) {
+  const int* f = shuffle.from;
+  if (srcBytes == 4) {
+    if (f[0] == 0 && f[1] == 1 && f[2] == 2 && f[3] == 3) {
+      std::memcpy(dest, src, static_cast<size_t>(width) * 4);
+    } else if (f[0] == 2 && f[1] == 1 && f[2] == 0 && f[3] == 3) {
+      SwapRedBlueRow(dest, src, width);
+    } else {
+      ShuffleRowGeneric<4>(dest, src, width, shuffle);
+    }
+    return;
+  }
+  const uint32_t top = f[3] == kByteOpaque ? 0xFF000000u : 0;
+  if (f[3] == kByteOpaque || f[3] == kByteZero) {
+    if (f[0] == 0 && f[1] == 1 && f[2] == 2) return ShuffleRow3<0, 1, 2>(dest, src, width, top);
+    if (f[0] == 2 && f[1] == 1 && f[2] == 0) return ShuffleRow3<2, 1, 0>(dest, src, width, top);
+  }
+  ShuffleRowGeneric<3>(dest, src, width, shuffle);
+}
 
 bool ValidLayout(const PixelLayout& layout) {
   return layout.bytesPerPixel >= 1 && layout.bytesPerPixel <= 4;
@@ -217,9 +305,17 @@ void ConvertPixels(uint8_t* dest, ptrdiff_t destPitch, const PixelLayout& destLa
                    int height, const uint8_t* src, ptrdiff_t srcPitch,
                    const PixelLayout& srcLayout) {
   if (!dest || !src || !ValidLayout(destLayout) || !ValidLayout(srcLayout)) return;
-  const PixelMove move(srcLayout, destLayout);
   const int w = std::abs(width);
   const int h = std::abs(height);
+  ByteShuffle shuffle;
+  if (width >= 0 && MakeByteShuffle(srcLayout, destLayout, &shuffle)) {
+    for (int j = 0; j < h; ++j, dest += destPitch) {
+      ShuffleRow(dest, src + (height < 0 ? h - 1 - j : j) * srcPitch, w, srcLayout.bytesPerPixel,
+                 shuffle);
+    }
+    return;
+  }
+  const PixelMove move(srcLayout, destLayout);
   const int sbpp = srcLayout.bytesPerPixel;
   const int dbpp = destLayout.bytesPerPixel;
   for (int j = 0; j < h; ++j, dest += destPitch) {
@@ -249,8 +345,15 @@ int CopyColourPixels(const PixelSource& source, const ImageRegion& region) {
       const uint8_t* entry = palette + i * 3;
       table[i] = move.Apply(0xFF000000u | entry[2] << 16 | entry[1] << 8 | entry[0]);
     }
-    ForEachPixel(source, region, start,
-                 [&](const uint8_t* src, uint8_t* dest) { WritePixel(dest, dbpp, table[src[0]]); });
+    if (dbpp == 4) {
+      ForEachPixel(source, region, start, [&](const uint8_t* src, uint8_t* dest) {
+        std::memcpy(dest, &table[src[0]], 4);
+      });
+    } else {
+      ForEachPixel(source, region, start, [&](const uint8_t* src, uint8_t* dest) {
+        WritePixel(dest, dbpp, table[src[0]]);
+      });
+    }
     return 1;
   }
   ConvertPixels(DestStart(region), region.destPitch, region.destFormat, region.width, region.height,
@@ -265,6 +368,20 @@ int CopyAlphaPixels(const PixelSource& source, const ImageRegion& region) {
   const int dbpp = destLayout.bytesPerPixel;
   const uint32_t alphaMask = Mask(destLayout.bitsA) << destLayout.shiftA;
   if (alphaMask == 0) return 1;
+  // A whole alpha byte from a byte of the source: the alpha image merged
+  // into a 32-bit texture, one byte moved per pixel.
+  const PixelLayout& srcLayout = source.layout;
+  const int alphaByte = srcLayout.bytesPerPixel < 3 ? -1
+                        : srcLayout.bitsA == 0      ? 0
+                        : ByteChannel(srcLayout.bitsA, srcLayout.shiftA, srcLayout.bytesPerPixel)
+                            ? srcLayout.shiftA / 8
+                            : -1;
+  if (ByteChannel(destLayout.bitsA, destLayout.shiftA, dbpp) && alphaByte >= 0) {
+    const int destByte = destLayout.shiftA / 8;
+    ForEachPixel(source, region, start,
+                 [&](const uint8_t* src, uint8_t* dest) { dest[destByte] = src[alphaByte]; });
+    return 1;
+  }
   const ChannelMove move = MakeMove(8, 0, destLayout.bitsA, destLayout.shiftA);
   ForEachPixel(source, region, start, [&](const uint8_t* src, uint8_t* dest) {
     const uint32_t kept = ReadPixel(dest, dbpp) & ~alphaMask;

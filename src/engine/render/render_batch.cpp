@@ -17,10 +17,6 @@ bool InFrame() {
   return grFrameCounter() > 0;
 }
 
-bool IsStrip(PrimKind kind) {
-  return kind == PrimKind::LineStrip || kind == PrimKind::TriangleStrip;
-}
-
 platform::Texture* DeviceTextureOf(CBaseTexture* texture) {
   return texture ? texture->DeviceTexture() : nullptr;
 }
@@ -48,16 +44,21 @@ std::unique_ptr<platform::VertexBuffer> CreateDynamicVertexBuffer(uint32_t verti
   return device->CreateVertexBuffer(vertices, fvf);
 }
 
+bool CRenderBatch::Joins(PrimKind kind, const DrawState& state, CBaseTexture* texture0,
+                         CBaseTexture* texture1) const {
+  return pendingPrimitives_ > 0 && kind == kind_ && state == state_ && texture0 == texture0_ &&
+         texture1 == texture1_;
+}
+
 bool CRenderBatch::Begin(PrimKind kind, uint32_t vertices, uint32_t primitives,
                          const DrawState& state, CBaseTexture* texture0, CBaseTexture* texture1) {
   if (vertices == 0 || primitives == 0 || vertices > kCapacity || primitives > kMaxPrimitives) {
     return false;
   }
-  // Strips cannot be joined: the next strip's first vertices would be drawn
-  // as triangles (or lines) bridging the two.
+  // Line strips cannot be joined: the line bridging the two would be drawn.
   if (pendingPrimitives_ > 0 &&
-      (kind != kind_ || !(state == state_) || texture0 != texture0_ || texture1 != texture1_ ||
-       IsStrip(kind) || pendingVertices_ + vertices > kCapacity ||
+      (!Joins(kind, state, texture0, texture1) || kind == PrimKind::LineStrip ||
+       pendingVertices_ + vertices > kCapacity ||
        pendingPrimitives_ + primitives > kMaxPrimitives || used_ + vertices > kCapacity)) {
     Flush();
   }
@@ -83,36 +84,53 @@ uint8_t* CRenderBatch::Lock(uint32_t count) {
   return bytes;
 }
 
+template <class Write>
+bool CRenderBatch::Add(uint32_t count, PrimKind kind, uint32_t primitives, const DrawState& state,
+                       CBaseTexture* texture0, CBaseTexture* texture1, Write write) {
+  if (!InFrame() || !vertexBuffer_ || count == 0) return false;
+  // A strip after a pending strip of the same state: the last vertex and
+  // this strip's first again, then the strip.
+  const uint32_t bridge =
+      kind == PrimKind::TriangleStrip && Joins(kind, state, texture0, texture1) ? 2 : 0;
+  if (!Begin(kind, count + bridge, primitives + 2 * bridge, state, texture0, texture1)) {
+    return false;
+  }
+  const bool joined = bridge != 0 && pendingPrimitives_ > 0;
+  const uint32_t extra = joined ? bridge : 0;
+  uint8_t* bytes = Lock(count + extra);
+  if (!bytes) return false;
+  write(bytes + extra * kStride);
+  if (joined) {
+    std::memcpy(bytes, lastVertex_, kStride);
+    std::memcpy(bytes + kStride, bytes + 2 * kStride, kStride);
+  }
+  std::memcpy(lastVertex_, bytes + (extra + count - 1) * kStride, kStride);
+  vertexBuffer_->Unlock();
+  pendingVertices_ += count + extra;
+  pendingPrimitives_ += primitives + 2 * extra;
+  return true;
+}
+
 bool CRenderBatch::AddVertices(const sVertexXYZDST1* vertices, uint32_t count, PrimKind kind,
                                uint32_t primitives, const DrawState& state, CBaseTexture* texture0,
                                CBaseTexture* texture1) {
-  if (!vertices || !InFrame() || !vertexBuffer_) return false;
-  if (!Begin(kind, count, primitives, state, texture0, texture1)) return false;
-  uint8_t* bytes = Lock(count);
-  if (!bytes) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    const sVertexXYZDST1& s = vertices[i];
-    const sVertexXYZDST2 v{s.x, s.y, s.z, s.diffuse, s.specular, s.u, s.v, 0.0f, 0.0f};
-    std::memcpy(bytes + i * kStride, &v, kStride);
-  }
-  vertexBuffer_->Unlock();
-  pendingVertices_ += count;
-  pendingPrimitives_ += primitives;
-  return true;
+  if (!vertices) return false;
+  return Add(count, kind, primitives, state, texture0, texture1, [&](uint8_t* bytes) {
+    for (uint32_t i = 0; i < count; ++i) {
+      const sVertexXYZDST1& s = vertices[i];
+      const sVertexXYZDST2 v{s.x, s.y, s.z, s.diffuse, s.specular, s.u, s.v, 0.0f, 0.0f};
+      std::memcpy(bytes + i * kStride, &v, kStride);
+    }
+  });
 }
 
 bool CRenderBatch::AddVertices2(const sVertexXYZDST2* vertices, uint32_t count, PrimKind kind,
                                 uint32_t primitives, const DrawState& state, CBaseTexture* texture0,
                                 CBaseTexture* texture1) {
-  if (!vertices || !InFrame() || !vertexBuffer_) return false;
-  if (!Begin(kind, count, primitives, state, texture0, texture1)) return false;
-  uint8_t* bytes = Lock(count);
-  if (!bytes) return false;
-  std::memcpy(bytes, vertices, static_cast<size_t>(count) * kStride);
-  vertexBuffer_->Unlock();
-  pendingVertices_ += count;
-  pendingPrimitives_ += primitives;
-  return true;
+  if (!vertices) return false;
+  return Add(count, kind, primitives, state, texture0, texture1, [&](uint8_t* bytes) {
+    std::memcpy(bytes, vertices, static_cast<size_t>(count) * kStride);
+  });
 }
 
 void CRenderBatch::ApplyDrawState() {

@@ -16,9 +16,11 @@ class CBaseTexture;
 
 class CRenderBatch {
  public:
-  static constexpr uint32_t kCapacity = 2048;       // vertices in the buffer
-  static constexpr uint32_t kMaxPrimitives = 1024;  // primitives in one draw
-  static constexpr uint32_t kQuadIndices = 3072;    // 512 quads
+  // Room for a frame's longest run of one state (its particles, its fog) in
+  // one draw: every draw call costs the driver work, however small.
+  static constexpr uint32_t kCapacity = 16384;                 // vertices in the buffer
+  static constexpr uint32_t kMaxPrimitives = kCapacity;        // primitives in one draw
+  static constexpr uint32_t kQuadIndices = kCapacity / 4 * 6;  // a quad for every 4 vertices
   static constexpr uint32_t kStride = 36;
 
   // Makes room for `vertices` vertices of `primitives` primitives with this
@@ -29,7 +31,9 @@ class CRenderBatch {
              CBaseTexture* texture0, CBaseTexture* texture1);
   // Begin, then the vertices into the buffer (the short layout widened, its
   // second texture coordinates 0). False when nothing was added (no buffer,
-  // outside a frame, too many vertices).
+  // outside a frame, too many vertices). A triangle strip joins a pending
+  // strip of the same state through two repeated vertices: the four
+  // triangles between the two have no area and draw nothing.
   bool AddVertices(const sVertexXYZDST1* vertices, uint32_t count, PrimKind kind,
                    uint32_t primitives, const DrawState& state, CBaseTexture* texture0,
                    CBaseTexture* texture1);
@@ -56,6 +60,13 @@ class CRenderBatch {
   // The vertex buffer's bytes for `count` vertices, discarding when the rest
   // of the buffer is too short. Null when there is no buffer or it fails.
   uint8_t* Lock(uint32_t count);
+  // AddVertices and AddVertices2: `write` puts `count` vertices at its
+  // argument.
+  template <class Write>
+  bool Add(uint32_t count, PrimKind kind, uint32_t primitives, const DrawState& state,
+           CBaseTexture* texture0, CBaseTexture* texture1, Write write);
+  bool Joins(PrimKind kind, const DrawState& state, CBaseTexture* texture0,
+             CBaseTexture* texture1) const;
   void ApplyDrawState();
 
   PrimKind kind_ = PrimKind::None;
@@ -65,6 +76,8 @@ class CRenderBatch {
   uint32_t start_ = 0, used_ = 0;
   bool discardNext_ = true;
   uint32_t pendingVertices_ = 0, pendingPrimitives_ = 0;
+  // The last vertex written, which a joined strip repeats.
+  uint8_t lastVertex_[kStride] = {};
   DrawState lastState_;
   bool lastStateKnown_ = false;
   std::unique_ptr<platform::VertexBuffer> vertexBuffer_;

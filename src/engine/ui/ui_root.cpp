@@ -1,5 +1,6 @@
 #include "engine/ui/ui_root.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace {
 struct RootState {
   UIWnd* root = nullptr;
   int scopeDepth = 0;
-  std::vector<UIWnd*> doomed;  // destroyed inside a scope, in order
+  std::vector<UIWnd*> doomed;          // destroyed inside a scope, in order
+  std::vector<UIWnd*> referenceLists;  // registered holders, in order
 };
 
 RootState& R() {
@@ -30,6 +32,13 @@ void DeleteDoomed() {
 }
 
 }  // namespace
+
+void UIForgetInReferenceLists(UIWnd* window) {
+  // A holder may be the window itself: its own list is cleared by its owner.
+  for (UIWnd* holder : R().referenceLists) {
+    if (holder != window) holder->DetachChild(window);
+  }
+}
 
 UIWnd* UIGetRootWindow() {
   return R().root;
@@ -51,6 +60,7 @@ void UIDestroyWindow(UIWnd* window) {
   if (!window || window->destroyPending_) return;
   window->destroyPending_ = true;
   UIRemoveInputTree(window);
+  UIForgetInReferenceLists(window);
   if (R().root == window) R().root = nullptr;
   // The parent may be gone before the window is deleted.
   window->listener = nullptr;
@@ -63,4 +73,16 @@ void UIDestroyWindow(UIWnd* window) {
 
 int UIPendingDestroyCount() {
   return static_cast<int>(R().doomed.size());
+}
+
+void UIRegisterReferenceList(UIWnd* holder) {
+  std::vector<UIWnd*>& lists = R().referenceLists;
+  if (holder && std::find(lists.begin(), lists.end(), holder) == lists.end()) {
+    lists.push_back(holder);
+  }
+}
+
+void UIUnregisterReferenceList(UIWnd* holder) {
+  std::vector<UIWnd*>& lists = R().referenceLists;
+  lists.erase(std::remove(lists.begin(), lists.end(), holder), lists.end());
 }

@@ -39,3 +39,13 @@ void UIDestroyWindow(UIWnd* window);
 
 // Windows destroyed and not yet deleted (for tests).
 int UIPendingDestroyCount();
+
+// Windows whose child list holds windows they do not own (the layouts, which
+// arrange windows of their screen) register here, so that a window destroyed
+// anywhere leaves every such list at once instead of staying there dangling.
+// Registering twice or unregistering an unknown window does nothing.
+void UIRegisterReferenceList(UIWnd* holder);
+void UIUnregisterReferenceList(UIWnd* holder);
+// Takes the window out of every registered list but its own; UIDestroyWindow
+// and the window's destructor call it.
+void UIForgetInReferenceLists(UIWnd* window);

@@ -47,6 +47,8 @@ int32_t AddClock(int32_t clock, int elapsed) {
 UIWnd::UIWnd() : children_(1, nullptr) {}
 
 UIWnd::~UIWnd() {
+  // Also for windows deleted without UIDestroyWindow.
+  UIForgetInReferenceLists(this);
   for (CSprite*& sprite : sprites) {
     ReleaseSprite(sprite);
     sprite = nullptr;

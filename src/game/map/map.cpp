@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/anim/fx/fx_manager.h"
 #include "engine/core/log.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_math.h"
@@ -382,6 +383,8 @@ void cMap::Teardown() {
     LogPrintf("[cMap] teardown during a pass is not done");
     return;
   }
+  // The level's fireworks go quiet before the objects they burst over.
+  if (FxManager::cFireWorks* fireWorks = FxManager::cFxManager::FireWorks()) fireWorks->Stop(true);
   std::vector<ObjectPtr> doomed = std::move(objects_);
   objects_ = decltype(objects_)();
   drawList_ = decltype(drawList_)();

@@ -125,8 +125,8 @@ class cMap {
   // The vertical draw offset now.
   int32_t ShakeOffset() const;
 
-  // Destroys every object the map owns (each leaves the event bus first) and
-  // empties the lists.
+  // Stops the level's fireworks at once, then destroys every object the map
+  // owns (each leaves the event bus first) and empties the lists.
   void Teardown();
 
   // The level's path finder, or null (not owned).

@@ -73,6 +73,14 @@ inline constexpr int32_t kDebugFogArea = 0x10;
 
 class cObject;
 
+// The size of an object's look: one frame of its sprite and the number of
+// frames.
+struct FrameSize {
+  int16_t width = 0;
+  int16_t height = 0;
+  int32_t frames = 0;
+};
+
 // Takes the object off the event bus, then destroys it as its ownership
 // flags say (see the file comment).
 struct ObjectDeleter {
@@ -160,6 +168,9 @@ class cObject : public Game::cObserver {
   // visual stream with randomStart.
   virtual void SetCurrentAnimation(int32_t index, bool randomStart);
   virtual void SetFlipX(bool flip);
+  // The sprite of slot 0, or of slot 1 when slot 0 has none; zeros without
+  // either.
+  virtual FrameSize GetFrameSize();
   // The developer overlays chosen by the debug mask and developer flags.
   virtual void DebugDraw(const MapDrawContext& context);
   // True: the object takes the selection.

@@ -5,6 +5,7 @@
 #include "engine/core/name_id.h"
 #include "engine/render/debug_text.h"
 #include "engine/render/draw_calls.h"
+#include "engine/render/sprite.h"
 #include "game/map/map_math.h"
 #include "game/map/map_object.h"
 #include "game/rules/developer_flags.h"
@@ -54,6 +55,14 @@ void cObject::DrawAnimation(const MapDrawContext& context, Core::cAnimation& ani
     animation.DrawEx(record);
   }
   animation.SetFlag(Core::cAnimation::isFlipX, ownFlip);
+}
+
+FrameSize cObject::GetFrameSize() {
+  CSprite* sprite = animations_[0].GetSprite();
+  if (!sprite) sprite = animations_[1].GetSprite();
+  if (!sprite) return {};
+  sprite->EnsureLoaded();
+  return {sprite->GetWidth(), sprite->GetHeight(), sprite->FrameCount()};
 }
 
 void cObject::DebugDraw(const MapDrawContext& context) {

@@ -5,10 +5,6 @@
 #include "engine/core/ini_cache.h"
 #include "engine/core/text.h"
 
-namespace {
-constexpr char kTranslationFile[] = "data/translation.ini";
-}
-
 int CountWords(const char16_t* text) {
   if (!text) return 0;
   int words = 1;
@@ -17,12 +13,17 @@ int CountWords(const char16_t* text) {
   return words;
 }
 
+const char16_t* GetTranslationText(const char* key, const char16_t* missing) {
+  if (!key) return missing;
+  return GetIniWString(kTranslationFile, kIniDefaultSection, key, missing);
+}
+
 const char16_t* GetCaseTranslation(const char* key) {
   if (!key) return nullptr;
   const std::string caseKey = std::string(key) + "_CASE";
-  const char16_t* text = GetIniUnsectionedWString(kTranslationFile, caseKey.c_str());
-  if (text && text[0]) return text;
-  return GetIniUnsectionedWString(kTranslationFile, key);
+  const char16_t* text = GetTranslationText(caseKey.c_str());
+  if (text[0]) return text;
+  return GetTranslationText(key);
 }
 
 int FormatTimeText(int seconds, char* buffer) {

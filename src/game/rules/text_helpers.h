@@ -5,6 +5,15 @@
 // text gives 1.
 int CountWords(const char16_t* text);
 
+// The display texts of the rules' own keys ("#LEVEL", achievement and bonus
+// names) stand before the first section of this file.
+inline constexpr char kTranslationFile[] = "data/translation.ini";
+
+// The text of the key among the keys before the first section of
+// data/translation.ini, or `missing` when it is not there (or the key is
+// null). Valid until four further ini string reads.
+const char16_t* GetTranslationText(const char* key, const char16_t* missing = u"");
+
 // The display text of key + "_CASE" among the keys before the first section
 // of data/translation.ini; when that is missing or empty, the text of the key
 // itself (empty when neither exists; null only for a null key). Valid until

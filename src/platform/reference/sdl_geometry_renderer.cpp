@@ -18,6 +18,8 @@ class Renderer final : public SdlGeometryRenderer {
   bool Init(int32_t width, int32_t height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    // Naming the driver turns SDL's batching off unless it is asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     window_ = SDL_CreateWindow("reference", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                                height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -26,21 +28,20 @@ class Renderer final : public SdlGeometryRenderer {
     if (!renderer_) return false;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) name_ = info.name;
+    width_ = width;
+    height_ = height;
     return true;
   }
-  int AddTexture(int32_t width, int32_t height, bool additive) override {
+  int AddTexture(int32_t width, int32_t height, const uint32_t* argb, bool linear,
+                 GeometryBlend blend) override {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) return -1;
-    std::vector<uint32_t> texels(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x) {
-        texels[static_cast<size_t>(y) * width + x] =
-            ((x / 8 + y / 8) & 1) ? 0xFFC0C0C0u : 0x80406080u;
-      }
-    }
-    SDL_UpdateTexture(t, nullptr, texels.data(), width * 4);
-    SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(t, nullptr, argb, width * 4);
+    SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t, blend == GeometryBlend::None    ? SDL_BLENDMODE_NONE
+                               : blend == GeometryBlend::Blend ? SDL_BLENDMODE_BLEND
+                                                               : SDL_BLENDMODE_ADD);
     textures_.push_back(t);
     return static_cast<int>(textures_.size()) - 1;
   }
@@ -64,6 +65,11 @@ class Renderer final : public SdlGeometryRenderer {
                          : nullptr;
     return SDL_RenderGeometry(renderer_, t, scratch_.data(), count, indices, indexCount) == 0;
   }
+  bool ReadPixels(std::vector<uint32_t>* argb) override {
+    argb->assign(static_cast<size_t>(width_) * height_, 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->data(),
+                                width_ * 4) == 0;
+  }
   void EndFrame() override {
     SDL_RenderPresent(renderer_);
     glFinish();
@@ -76,6 +82,7 @@ class Renderer final : public SdlGeometryRenderer {
   std::vector<SDL_Texture*> textures_;
   std::vector<SDL_Vertex> scratch_;
   const char* name_ = "unknown";
+  int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

@@ -162,6 +162,17 @@ TEST(IniDialect, ManySectionsAndKeysStayFindable) {
   for (int k = 0; k < 20; ++k) again->SetValue("n" + std::to_string(k), std::to_string(k));
   EXPECT_EQ(Key(ini, "sec5", "N19")->GetValue(), "19");
   EXPECT_EQ(Key(ini, "sec6", "key39")->GetValue(), std::to_string(6 * 39));
+
+  // Sections added past what the parse made room for go to further blocks;
+  // the ones already handed out stay where they are.
+  const gIniSection* first = ini.FindSection("sec0");
+  for (int s = 0; s < 700; ++s) ini.AddSection("More" + std::to_string(s));
+  ini.ParseQVBuffer("[Late]\nx=1\n", 11);
+  EXPECT_EQ(ini.FindSection("SEC0"), first);
+  EXPECT_EQ(first->GetName(), "Sec0");
+  EXPECT_EQ(ini.FindSection("more699")->GetName(), "More699");
+  EXPECT_EQ(Key(ini, "late", "X")->GetValue(), "1");
+  EXPECT_EQ(ini.SectionCount(), 300u + 700u + 1u);
 }
 
 std::string Utf16LE(const std::u16string& text) {

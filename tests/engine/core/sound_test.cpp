@@ -57,6 +57,7 @@ class TrackedDevice : public platform::SoundDevice {
     return inner_->CreateSecondaryBuffer(format, bytes, buffer);
   }
   platform::PcmFormat OutputFormat() const override { return inner_->OutputFormat(); }
+  void SetOutputPaused(bool paused) override { inner_->SetOutputPaused(paused); }
 
  private:
   std::unique_ptr<RecordingSoundDevice> inner_;
@@ -377,18 +378,39 @@ TEST_F(SoundTest, FocusLossPausesAndFocusGainResumesWhereItWas) {
   gDevice->Advance(100);
   const uint32_t cursor = Cursor(playing);
   EXPECT_EQ(cursor, 8820u);
+  gDevice->ClearCalls();
   sndPauseAll(false);
   EXPECT_FALSE(sndIsPlaying(playing));
   EXPECT_TRUE(Entry(playing).Has(sound_flags::kPausedByFocus));
+  // With every sound paused the output itself stops: no mixing while the
+  // application is away.
+  EXPECT_TRUE(gDevice->OutputPaused());
   gDevice->Advance(300);
   EXPECT_EQ(Cursor(playing), cursor);
   sndPauseAll(true);
+  EXPECT_FALSE(gDevice->OutputPaused());
   EXPECT_TRUE(sndIsPlaying(playing));
   EXPECT_FALSE(Entry(playing).Has(sound_flags::kPausedByFocus));
   EXPECT_EQ(Cursor(playing), cursor);
   EXPECT_FALSE(sndIsPlaying(stopped));
   gDevice->Advance(100);
   EXPECT_EQ(Cursor(playing), cursor + 8820u);
+  // The output came back before the sound played on.
+  const std::vector<std::string> calls = gDevice->Calls();
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "#1 stop");
+  EXPECT_EQ(calls[1], "output paused");
+  EXPECT_EQ(calls[2], "output resumed");
+  EXPECT_EQ(calls[3], "#1 play loop");
+
+  // A game that stays active in the background may start a sound while the
+  // output rests: it comes back for it.
+  sndPauseAll(false);
+  EXPECT_TRUE(gDevice->OutputPaused());
+  sndPlaySound(stopped, 0);
+  EXPECT_FALSE(gDevice->OutputPaused());
+  EXPECT_TRUE(sndIsPlaying(stopped));
+  sndPauseAll(true);
 }
 
 TEST_F(SoundTest, DeviceLossReleasesEverythingAndANewDeviceResumesStreams) {

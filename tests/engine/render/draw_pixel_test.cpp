@@ -299,3 +299,79 @@ TEST_F(DrawPixels, RotatedQuadAcrossAPieceBoundary) {
 }
 
 }  // namespace
+
+namespace {
+
+// Strips of one state join in one draw, and so do the particle kit's quad
+// lists; the picture is the one the draws give one by one (a flush after
+// each). Fog-like strips over each other with varying alpha, and additive
+// particle quads over each other, so that any bridging triangle that drew a
+// pixel, or a change of order, would show.
+TEST_F(DrawPixels, JoinedStripsAndQuadListsDrawLikeSeparateDraws) {
+  CBaseTexture* atlas = MakeAtlas(64);
+  std::vector<uint32_t> texels(16 * 16);
+  for (size_t i = 0; i < texels.size(); ++i)
+    texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 997);
+  CSprite* fog = Keep(MakeSprite(atlas, texels, 16, 16, 16, 16));
+  ASSERT_TRUE(fog);
+  std::vector<std::vector<float>> positions, uvs;
+  std::vector<std::vector<uint32_t>> colours;
+  uint32_t seed = 3;
+  auto next = [&seed](uint32_t range) {
+    return ((seed = seed * 1664525u + 1013904223u) >> 8) % range;
+  };
+  for (int r = 0; r < 7; ++r) {
+    std::vector<float> p, uv;
+    std::vector<uint32_t> c;
+    for (int k = 0; k <= 9; ++k) {
+      for (int row = 0; row < 2; ++row) {
+        const float x = 37.0f * k + 3.5f * r, y = 30.0f * r + 45.0f * row + 0.25f * k;
+        p.insert(p.end(), {x, y});
+        uv.insert(uv.end(), {x / 400.0f, y / 300.0f});
+        c.push_back((next(200) + 30) << 24 | 0x304050);
+      }
+    }
+    positions.push_back(p), uvs.push_back(uv), colours.push_back(c);
+  }
+  std::vector<std::vector<sVertexXYZDST2>> emitters;
+  for (int e = 0; e < 4; ++e) {
+    std::vector<sVertexXYZDST2> v;
+    for (int q = 0; q < 40; ++q) {
+      const float x = 500.0f + static_cast<float>(next(200)),
+                  y = 100.0f + static_cast<float>(next(200));
+      const float s = 5.0f + static_cast<float>(next(20));
+      const uint32_t c = 0x60000000u | (next(0xFFFFFF) & 0xFFFFFF);
+      v.push_back({x, y, 0, c, 0, 0, 0, 0, 0});
+      v.push_back({x + s, y, 0, c, 0, 1, 0, 0, 0});
+      v.push_back({x, y + s, 0, c, 0, 0, 1, 0, 0});
+      v.push_back({x + s, y + s, 0, c, 0, 1, 1, 0, 0});
+    }
+    emitters.push_back(v);
+  }
+  const DrawState tinted = DrawState::Init(4, 4, 1, kBlendAlpha);
+  const DrawState additive = DrawState::Init(4, 4, 1, kBlendAdditive);
+  CBaseTexture* particles = fog->Frame(0)->front().texture;
+  auto draw = [&](bool apart) {
+    for (size_t r = 0; r < positions.size(); ++r) {
+      const int32_t n = static_cast<int32_t>(colours[r].size());
+      grDrawTriangles(tinted, fog, n, positions[r].data(), colours[r].data(), uvs[r].data(), n - 2,
+                      nullptr);
+      if (apart) grFlush();
+    }
+    for (const auto& e : emitters) {
+      grDrawRawVertices(e.data(), static_cast<uint32_t>(e.size()), PrimKind::QuadList,
+                        static_cast<uint32_t>(e.size() / 4), additive, particles, nullptr);
+      if (apart) grFlush();
+    }
+  };
+  std::vector<uint32_t> apart;
+  render_test::DrawFrameAndRead([&] { draw(true); }, &apart);
+  Frame([&] { draw(false); });
+  EXPECT_EQ(grStateCache().LastFrameStats().drawPrimitive, 2);
+  size_t differing = 0;
+  for (size_t i = 0; i < apart.size(); ++i) differing += apart[i] != pixels_[i];
+  EXPECT_EQ(differing, 0u);
+  SaveOnFailure("joined_draws.png");
+}
+
+}  // namespace

@@ -49,6 +49,14 @@ inline bool StartRecordingGraphics(Layers layers) {
   return grInit(kScreenWidth, kScreenHeight, 32, false, 0) == kGrInitOk;
 }
 
+// Pixel tests read the picture after grEndFrame: the device keeps it (until
+// StopGraphics).
+inline void KeepPicturesForReadBack() {
+  PresentOptions present;
+  present.keepForReadBack = true;
+  grSetPresentOptions(present);
+}
+
 // A real window named `title` and the OpenGL device; `shell` may carry hooks
 // of the test's own (its window is set here). False when the window or
 // grInit fails.
@@ -58,6 +66,7 @@ inline bool StartWindowGraphics(const char* title, Layers layers, GraphicsShellH
   shell.applicationWindow = [] { return gWindow; };
   grSetShellHooks(shell);
   InstallLayers(layers);
+  KeepPicturesForReadBack();
   return grInit(kScreenWidth, kScreenHeight, 32, false, 0) == kGrInitOk;
 }
 
@@ -75,6 +84,7 @@ inline void StopGraphics() {
   grSetDriverFactory(nullptr);
   grSetShellHooks({});
   grSetResourceHooks({});
+  grSetPresentOptions({});
   if (gWindow != nullptr) platform::DestroyGraphicsWindow(gWindow);
   gWindow = nullptr;
 }

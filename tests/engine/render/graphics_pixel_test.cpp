@@ -80,6 +80,7 @@ class GraphicsPixels : public ::testing::Test {
     };
     grSetShellHooks(shell);
     render_test::InstallLayers(render_test::Layers::kSprites);
+    render_test::KeepPicturesForReadBack();
     ASSERT_EQ(grInit(1024, 768, 32, true, 0), kGrInitOk);
     // From files, so that they come back after a device reset.
     ASSERT_TRUE(sprite_test::WritePngFile(

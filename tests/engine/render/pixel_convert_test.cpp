@@ -84,6 +84,50 @@ TEST(ConvertPixels, NegativeSizesReadMirrored) {
   }
 }
 
+// Whole-byte layouts (the decoded images and the 32-bit textures) go through
+// byte moves; they must give what the channel rule gives: every 8-bit
+// channel as it is, alpha from the source or opaque, absent fields zero.
+TEST(ConvertPixels, WholeByteLayoutsFollowTheChannelRule) {
+  const PixelLayout sources[] = {kLayoutR8G8B8,
+                                 kLayoutA8R8G8B8,
+                                 kLayoutX8R8G8B8,
+                                 kLayoutR8G8B8Bytes,
+                                 kLayoutR8G8B8A8Bytes,
+                                 {4, 8, 8, 8, 8, 8, 16, 24, 0},
+                                 {3, 8, 8, 8, 0, 8, 0, 16, 0}};
+  const PixelLayout dests[] = {kLayoutA8R8G8B8, kLayoutX8R8G8B8, {4, 8, 8, 8, 8, 0, 8, 16, 24}};
+  constexpr int kW = 7, kH = 3, kPad = 5;
+  uint32_t seed = 99;
+  std::vector<uint8_t> src(static_cast<size_t>(kH) * (kW * 4 + kPad));
+  for (uint8_t& b : src) b = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+  auto channel = [](uint32_t p, int bits, int shift) { return bits ? (p >> shift) & 0xFF : 0; };
+  for (const PixelLayout& from : sources) {
+    for (const PixelLayout& to : dests) {
+      for (const int height : {kH, -kH}) {
+        SCOPED_TRACE(testing::Message() << from.bytesPerPixel << " bytes, shifts " << +from.shiftR
+                                        << "/" << +from.shiftA << " into shifts " << +to.shiftR
+                                        << "/" << +to.shiftA << ", height " << height);
+        const ptrdiff_t srcPitch = kW * from.bytesPerPixel + kPad;
+        std::vector<uint8_t> dest(kW * kH * 4 + 4, 0xEE);
+        ConvertPixels(dest.data(), kW * 4, to, kW, height, src.data(), srcPitch, from);
+        for (int y = 0; y < kH; ++y) {
+          const int sy = height < 0 ? kH - 1 - y : y;
+          for (int x = 0; x < kW; ++x) {
+            const uint32_t p =
+                ReadValue(&src[sy * srcPitch + x * from.bytesPerPixel], from.bytesPerPixel);
+            uint32_t want = channel(p, from.bitsR, from.shiftR) << to.shiftR |
+                            channel(p, from.bitsG, from.shiftG) << to.shiftG |
+                            channel(p, from.bitsB, from.shiftB) << to.shiftB;
+            if (to.bitsA) want |= (from.bitsA ? channel(p, 8, from.shiftA) : 0xFF) << to.shiftA;
+            ASSERT_EQ(ReadValue(&dest[(y * kW + x) * 4], 4), want) << x << "," << y;
+          }
+        }
+        EXPECT_EQ(ReadValue(&dest[kW * kH * 4], 4), 0xEEEEEEEEu);
+      }
+    }
+  }
+}
+
 PixelSource Source(const std::vector<uint8_t>& bytes, int width, int height,
                    const PixelLayout& layout, const uint8_t* palette = nullptr) {
   PixelSource source;

@@ -279,10 +279,11 @@ TEST_F(Pyro, DrawsAreSplitClampedAndSkippedWithoutTexture) {
   BigBuffer big(4 * 1100);
   FillQuads(big);
   graphics_.SetTexture(0, texture);
-  // More quads than one batch holds: several draws, every quad drawn.
+  // More quads than one addition to the batch takes: added in parts, which
+  // join in one draw, every quad drawn.
   auto draws = Frame([&] { EXPECT_EQ(graphics_.RenderQuads(&big, 0, 1100), 0); });
-  ASSERT_EQ(draws.size(), 3u);
-  EXPECT_EQ(draws[0].count + draws[1].count + draws[2].count, 2u * 1100);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].count, 2u * 1100);
   // Past the end of the buffer: what it holds is drawn, the rest is refused.
   draws = Frame([&] { EXPECT_NE(graphics_.RenderQuads(&big, 1090, 20), 0); });
   ASSERT_EQ(draws.size(), 1u);

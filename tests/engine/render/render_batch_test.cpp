@@ -146,18 +146,19 @@ TEST_F(RenderBatch, TextureMadeWhereADestroyedOneWasIsBound) {
   grEndFrame(nullptr, nullptr);
 }
 
-TEST_F(RenderBatch, The2049thVertexFlushesAndDiscards) {
+TEST_F(RenderBatch, TheVertexPastTheBufferFlushesAndDiscards) {
+  constexpr int kQuads = static_cast<int>(CRenderBatch::kCapacity / 4);
   ASSERT_TRUE(grBeginFrame());
   const int discards = Device().counts.lockDiscard;
-  for (int i = 0; i < 512; ++i) grFillRect(i, 0, i + 1, 1, 0xFFFFFFFF);
-  EXPECT_EQ(Device().draws.size(), 0u);  // 2048 vertices: the buffer is full, nothing drawn yet
-  EXPECT_EQ(grBatch().PendingVertices(), 2048u);
+  for (int i = 0; i < kQuads; ++i) grFillRect(i, 0, i + 1, 1, 0xFFFFFFFF);
+  EXPECT_EQ(Device().draws.size(), 0u);  // the buffer is full, nothing drawn yet
+  EXPECT_EQ(grBatch().PendingVertices(), CRenderBatch::kCapacity);
   EXPECT_EQ(Device().counts.lockDiscard, discards + 1);  // the frame's first write
-  EXPECT_EQ(Device().counts.lockNoOverwrite, 511);
+  EXPECT_EQ(Device().counts.lockNoOverwrite, kQuads - 1);
   grFillRect(0, 1, 1, 2, 0xFFFFFFFF);
   ASSERT_EQ(Device().draws.size(), 1u);
-  EXPECT_EQ(Device().draws[0].count, 1024u);  // 512 quads
-  EXPECT_EQ(Device().draws[0].vertexCount, 2048u);
+  EXPECT_EQ(Device().draws[0].count, 2u * kQuads);
+  EXPECT_EQ(Device().draws[0].vertexCount, CRenderBatch::kCapacity);
   EXPECT_EQ(Device().draws[0].baseVertex, 0);
   EXPECT_EQ(Device().counts.lockDiscard, discards + 2);
   EXPECT_EQ(grBatch().PendingVertices(), 4u);
@@ -352,19 +353,29 @@ TEST_F(RenderBatch, MeshesDrawInChunksAndSkipBadTriangles) {
     grDrawTriangles(kSprite, a, 30, positions.data(), colours.data(), uvs.data(), 1000,
                     indices.data());
   });
-  ASSERT_EQ(draws.size(), 2u);
+  ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].kind, PrimitiveKind::TriangleList);
-  EXPECT_EQ(draws[0].count, 682u);
-  EXPECT_EQ(draws[1].count, 999u - 682u);
+  EXPECT_EQ(draws[0].count, 999u);
   EXPECT_EQ(draws[0].textures[0], atlas->DeviceTexture());
 
-  // Without indices: one strip, drawn at once.
-  ASSERT_TRUE(grBeginFrame());
-  grDrawTriangles(kSprite, a, 30, positions.data(), colours.data(), uvs.data(), 28, nullptr);
-  ASSERT_EQ(Device().draws.size(), 1u);
-  EXPECT_EQ(Device().draws[0].kind, PrimitiveKind::TriangleStrip);
-  EXPECT_EQ(Device().draws[0].count, 28u);
-  grEndFrame(nullptr, nullptr);
+  // Without indices: a strip. Strips of one state join through four
+  // triangles without area (the first's last vertex and the second's first
+  // repeated); another state draws on its own.
+  const DrawState tinted = DrawState::Init(4, 4, 1, kBlendAlpha);
+  const auto strips = Frame([&] {
+    grDrawTriangles(kSprite, a, 30, positions.data(), colours.data(), uvs.data(), 28, nullptr);
+    grDrawTriangles(kSprite, a, 30, positions.data(), colours.data(), uvs.data(), 28, nullptr);
+    grDrawTriangles(tinted, a, 30, positions.data(), colours.data(), uvs.data(), 28, nullptr);
+  });
+  ASSERT_EQ(strips.size(), 2u);
+  EXPECT_EQ(strips[0].kind, PrimitiveKind::TriangleStrip);
+  EXPECT_EQ(strips[0].count, 28u + 4u + 28u);
+  EXPECT_EQ(strips[1].count, 28u);
+  // Too long for one strip: nothing.
+  EXPECT_TRUE(Frame([&] {
+                grDrawTriangles(kSprite, a, 2049, positions.data(), colours.data(), uvs.data(),
+                                2047, nullptr);
+              }).empty());
 
   // A sprite over several pieces has no one texture space.
   CBaseTexture* big = MakeAtlas(256);

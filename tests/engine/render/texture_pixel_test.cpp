@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/graphics.h"
+#include "engine/render/graphics_hooks.h"
 #include "engine/render/texture_lib.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
@@ -55,6 +56,9 @@ TEST(TexturePixels, UploadedPieceAndItsBorderOnScreen) {
   res.releaseBatchBuffers = [] { gVertices.reset(); };
   grSetResourceHooks(res);
   InstallTextureHooks();
+  PresentOptions present;
+  present.keepForReadBack = true;  // the picture is read after grEndFrame
+  grSetPresentOptions(present);
   ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
   int32_t cw = 0, ch = 0;
   grGetClientSize(&cw, &ch);
@@ -111,6 +115,7 @@ TEST(TexturePixels, UploadedPieceAndItsBorderOnScreen) {
   gVertices.reset();
   grSetShellHooks({});
   grSetResourceHooks({});
+  grSetPresentOptions({});
   platform::DestroyGraphicsWindow(gWindow);
 }
 

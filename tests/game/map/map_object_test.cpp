@@ -363,6 +363,20 @@ TEST_F(MapTest, DrawPlacesScalesAndMirrors) {
   EXPECT_TRUE(DrawnVertices([&] { object->Draw({}); }).empty());
 }
 
+TEST_F(MapTest, FrameSizeComesFromTheFirstOrSecondSlot) {
+  TestObject object;
+  EXPECT_EQ(object.GetFrameSize().frames, 0);
+  object.SetAnimation(Catalogue().Get("glow"), 1);
+  const Map::FrameSize glow = object.GetFrameSize();
+  EXPECT_EQ(glow.width, 8);
+  EXPECT_EQ(glow.frames, 2);
+  object.SetAnimation(Catalogue().Get("walk"), 0);
+  const Map::FrameSize walk = object.GetFrameSize();
+  EXPECT_EQ(walk.width, 16);
+  EXPECT_EQ(walk.height, 8);
+  EXPECT_EQ(walk.frames, 4);
+}
+
 TEST_F(MapTest, BlinkRunsThreePulsesThenStops) {
   TestObject object;
   object.SetBlinking(true);

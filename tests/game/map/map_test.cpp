@@ -10,11 +10,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/anim/fx/fx_manager.h"
 #include "engine/core/allocator.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_sections.h"
 #include "map_fixture.h"
+#include "platform/particle_kit.h"
 
 namespace {
 
@@ -300,6 +302,25 @@ TEST_F(MapTest, OwnershipHeapArenaAndTheFogAllLeaveTheBus) {
   EXPECT_EQ(map_->AddFog(&fog), -1);
   EXPECT_EQ(map_->Count(), 1);
   map_->Teardown();
+}
+
+TEST_F(MapTest, TeardownStopsTheFireworksAtOnce) {
+  // Without the particle kit the show still runs (and the player is told).
+  platform::SetPyroKitAvailable(false);
+  testing_support::MessageBoxRecorder boxes;
+  ASSERT_TRUE(testing_support::WriteFile("data/fx/effects.ini",
+                                         "[fireWorks]\nrocketsCount=2\niterationsCount=3\n"));
+  platform::InvalidatePathCache();
+  FxManager::InitEffects();
+  FxManager::cFireWorks* show = FxManager::cFxManager::FireWorks();
+  ASSERT_NE(show, nullptr);
+  show->Start();
+  ASSERT_TRUE(show->IsRunning());
+  DestroyMapContainer();
+  EXPECT_EQ(show->GetState(), FxManager::cFireWorks::kIdle);
+  FxManager::DoneEffects();
+  platform::SetPyroKitAvailable(true);
+  map_ = CreateMapContainer();
 }
 
 TEST_F(MapTest, DrawSkipsHiddenAndDeletedAndShiftsTheFog) {

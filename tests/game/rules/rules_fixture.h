@@ -4,8 +4,10 @@
 // put back after each test.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/ini_cache.h"
 #include "engine/core/singleton.h"
@@ -58,6 +60,31 @@ class RulesTest : public ::testing::Test {
   }
 
   std::unique_ptr<testing_support::ScopedWorkingFolder> work_;
+};
+
+// Keeps every event of the given numbers that the level's event manager (made
+// when missing) delivers, in order.
+class EventJournal : public Game::cObserver {
+ public:
+  explicit EventJournal(std::initializer_list<int> ids) {
+    GameEventManager* bus =
+        GetGameEventManager() ? GetGameEventManager() : CreateGameEventManager();
+    for (int id : ids) bus->Subscribe(id, this);
+  }
+  ~EventJournal() override {
+    if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(this);
+  }
+  EventJournal(const EventJournal&) = delete;
+  EventJournal& operator=(const EventJournal&) = delete;
+
+  void OnEvent(const GameEvent& event) override { events.push_back(event); }
+  std::vector<int> Ids() const {
+    std::vector<int> ids;
+    for (const GameEvent& event : events) ids.push_back(event.id);
+    return ids;
+  }
+
+  std::vector<GameEvent> events;
 };
 
 }  // namespace rules_fixture

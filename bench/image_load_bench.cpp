@@ -1,0 +1,185 @@
+// Image files into 32-bit texture memory (A8R8G8B8: bytes blue, green, red,
+// alpha, rows from the top): the engine's loaders (the file read through the
+// file manager, decoded, copied into the texels) against stb_image (the file
+// read and decoded as RGBA) plus the byte swizzle into the same texels. Both
+// sides load the same files and write the same texels, which are compared
+// after every round; the sides take turns round by round.
+//
+// Files: a 1024 x 1024 picture with gradients and noise as an uncompressed
+// 32-bit TGA (stored bottom-up, as most tools write them), an uncompressed
+// 24-bit TGA, and 32-bit and 24-bit PNGs.
+//
+// Usage: bench_image_load [rounds]
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/render/image.h"
+#include "engine/render/sprite_loading.h"
+#include "rounds.h"
+
+namespace {
+
+constexpr int kSide = 1024;
+
+// RGBA bytes, top row first: smooth colour with a little noise, so that the
+// PNG compresses like a painted sprite rather than a flat fill.
+std::vector<uint8_t> Picture() {
+  std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
+  uint32_t seed = 7;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int noise = static_cast<int>(seed >> 29);
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+      p[0] = static_cast<uint8_t>(x / 4 + noise);
+      p[1] = static_cast<uint8_t>(y / 4 + noise);
+      p[2] = static_cast<uint8_t>((x + y) / 8 + noise);
+      p[3] = static_cast<uint8_t>(x < 64 || y < 64 ? 0 : 255 - (x ^ y) / 16);
+    }
+  }
+  return rgba;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// An uncompressed TGA, rows bottom-up, blue-green-red(-alpha) bytes.
+bool WriteTga(const std::string& path, const std::vector<uint8_t>& rgba, int bytes) {
+  std::vector<uint8_t> out(18, 0);
+  out[2] = 2;
+  out[12] = kSide & 0xFF, out[13] = kSide >> 8;
+  out[14] = kSide & 0xFF, out[15] = kSide >> 8;
+  out[16] = static_cast<uint8_t>(bytes * 8);
+  out[17] = bytes == 4 ? 8 : 0;
+  for (int y = kSide - 1; y >= 0; --y) {
+    for (int x = 0; x < kSide; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+      out.insert(out.end(), {p[2], p[1], p[0]});
+      if (bytes == 4) out.push_back(p[3]);
+    }
+  }
+  return WriteFile(path, out);
+}
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int channels) {
+  std::vector<uint8_t> pixels;
+  if (channels == 4) {
+    pixels = rgba;
+  } else {
+    for (size_t i = 0; i < rgba.size(); i += 4)
+      pixels.insert(pixels.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+  }
+  return stbi_write_png(path.c_str(), kSide, kSide, channels, pixels.data(), kSide * channels) != 0;
+}
+
+// Texture memory of the benchmark: 32-bit texels, rows from the top.
+using Texels = std::vector<uint32_t>;
+
+bool EngineLoad(const std::string& path, Texels* texels) {
+  std::unique_ptr<cFileImage> image = LoadImageFile(path.c_str());
+  if (!image) return false;
+  ImageRegion region;
+  region.width = image->GetWidth();
+  region.height = image->GetHeight();
+  region.dest = reinterpret_cast<uint8_t*>(texels->data());
+  region.destPitch = static_cast<ptrdiff_t>(kSide) * 4;
+  region.destFormat = kLayoutA8R8G8B8;
+  return region.width == kSide && region.height == kSide && image->CopyColour(region) == 1;
+}
+
+bool StbLoad(const std::string& path, Texels* texels) {
+  int w = 0, h = 0, n = 0;
+  uint8_t* rgba = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!rgba) return false;
+  const bool ok = w == kSide && h == kSide;
+  if (ok) {
+    const size_t count = static_cast<size_t>(w) * h;
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t* p = rgba + i * 4;
+      (*texels)[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                     static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+  }
+  stbi_image_free(rgba);
+  return ok;
+}
+
+bool Compare(const char* label, const std::string& path, int rounds) {
+  Texels ours(static_cast<size_t>(kSide) * kSide), peer(ours.size());
+  bool failed = false, differ = false;
+  std::vector<bench_rounds::Side> sides = {
+      {"engine",
+       [&] {
+         const double start = bench_rounds::NowSeconds();
+         failed |= !EngineLoad(path, &ours);
+         return bench_rounds::NowSeconds() - start;
+       },
+       {}},
+      {"stb_image",
+       [&] {
+         const double start = bench_rounds::NowSeconds();
+         failed |= !StbLoad(path, &peer);
+         return bench_rounds::NowSeconds() - start;
+       },
+       {}},
+  };
+  bench_rounds::RunRounds(sides, 2);  // warm-up: the file in the page cache
+  for (auto& s : sides) s.seconds.clear();
+  for (int r = 0; r < rounds && !failed; ++r) {
+    std::fill(ours.begin(), ours.end(), 0u);
+    std::fill(peer.begin(), peer.end(), 1u);
+    bench_rounds::RunRounds(sides, 1);
+    std::rotate(sides.begin(), sides.begin() + 1, sides.end());  // the other one first next time
+    differ |= ours != peer;
+  }
+  if (sides[0].name != "engine") std::swap(sides[0], sides[1]);
+  if (failed) {
+    std::printf("%s: a load failed\n", label);
+    return false;
+  }
+  bench_rounds::Report(label, sides[0], sides[1]);
+  if (differ) std::printf("%-44s DIFFERENT: the texels differ\n", "");
+  return !differ;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 25;
+  char folder[] = "/tmp/qv-image-bench-XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  const std::string dir = folder;
+  const std::vector<uint8_t> rgba = Picture();
+  const std::string tga32 = dir + "/picture32.tga", tga24 = dir + "/picture24.tga";
+  const std::string png32 = dir + "/picture32.png", png24 = dir + "/picture24.png";
+  if (!WriteTga(tga32, rgba, 4) || !WriteTga(tga24, rgba, 3) || !WritePng(png32, rgba, 4) ||
+      !WritePng(png24, rgba, 3)) {
+    return 1;
+  }
+  double load[3] = {};
+  if (getloadavg(load, 3) > 0)
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+  std::printf(
+      "1024 x 1024 files into A8R8G8B8 texels; the speed-up is stb_image's time over the "
+      "engine's\n");
+  bool ok = true;
+  ok &= Compare("TGA, 32-bit uncompressed", tga32, rounds);
+  ok &= Compare("TGA, 24-bit uncompressed", tga24, rounds);
+  ok &= Compare("PNG, 32-bit", png32, rounds);
+  ok &= Compare("PNG, 24-bit", png24, rounds);
+  for (const std::string& f : {tga32, tga24, png32, png24}) unlink(f.c_str());
+  rmdir(folder);
+  return ok ? 0 : 1;
+}

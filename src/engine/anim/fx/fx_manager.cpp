@@ -1,0 +1,81 @@
+#include "engine/anim/fx/fx_manager.h"
+
+#include <memory>
+
+#include "engine/anim/fx/pyro_manager.h"
+#include "engine/render/pyro_library.h"
+
+namespace FxManager {
+namespace {
+
+struct Shows {
+  std::unique_ptr<cFireWorks> fireWorks;
+  std::unique_ptr<cTaskEffect> taskEffect;
+};
+
+// Never destroyed: shows still held at exit would give their kit textures
+// back to a renderer that may already be gone. DoneEffects frees them.
+Shows& State() {
+  static Shows* shows = new Shows;
+  return *shows;
+}
+
+}  // namespace
+
+cFxManager::~cFxManager() {
+  DoneEffects();
+}
+
+cFireWorks* cFxManager::FireWorks() {
+  return State().fireWorks.get();
+}
+
+cTaskEffect* cFxManager::TaskEffect() {
+  return State().taskEffect.get();
+}
+
+void InitEffects() {
+  Shows& shows = State();
+  // The old shows go first: their emitters belong to the old registry's files.
+  shows.fireWorks.reset();
+  shows.taskEffect.reset();
+  // One attempt at the kit: without it the player is told once.
+  LoadPyroLibrary();
+  cPyroManager::Clear();
+  cPyroManager::BuildRegistry();
+  shows.fireWorks = std::make_unique<cFireWorks>();
+  shows.fireWorks->Load(kEffectsFile, kFireWorksSection);
+  shows.taskEffect = std::make_unique<cTaskEffect>();
+  shows.taskEffect->CreateFlares();
+}
+
+void UpdateEffects(float dt) {
+  if (cFireWorks* fireWorks = State().fireWorks.get()) fireWorks->Update(dt);
+  UpdateTaskFlares(dt);
+}
+
+bool UpdateTaskFlares(float dt) {
+  cTaskEffect* flares = State().taskEffect.get();
+  return flares ? flares->Update(dt) : true;
+}
+
+void DrawTaskFlares() {
+  if (cTaskEffect* flares = State().taskEffect.get()) flares->Draw();
+}
+
+void DrawFireWorks() {
+  if (cFireWorks* fireWorks = State().fireWorks.get()) fireWorks->Draw();
+}
+
+void LaunchTaskFlare(FPoint from, FPoint to) {
+  if (cTaskEffect* flares = State().taskEffect.get()) flares->Launch(from, to);
+}
+
+void DoneEffects() {
+  Shows& shows = State();
+  shows.fireWorks.reset();
+  shows.taskEffect.reset();
+  cPyroManager::Clear();
+}
+
+}  // namespace FxManager

@@ -1,0 +1,363 @@
+#include "game/rules/progress/player_profile.h"
+
+#include <string>
+
+#include "engine/core/ini_cache.h"
+#include "engine/core/player_store.h"
+#include "engine/core/settings.h"
+#include "engine/core/sound.h"
+#include "game/rules/developer_flags.h"
+
+namespace {
+
+// The range of the stored ints that have no range of their own.
+constexpr int kWide = 1048575;
+constexpr int kMaxAchievementProgress = 60000001;
+constexpr int kLastOrdinaryLevel = kFirstBonusLevel - 1;
+constexpr float kMusicOnVolume = 0.7f;
+// The total stars that open the bonus levels 46 to 50.
+constexpr int kStarsForBonusLevel[] = {30, 60, 90, 120, 147};
+
+bool gGameCursorOn = true;
+
+// The keys of one profile.ini section (the current one in the player store).
+struct Section {
+  std::string name;
+
+  int Int(const std::string& key, int min, int max, int defaultValue) const {
+    int value = defaultValue;
+    GetPlayerInt(name.c_str(), key.c_str(), &value, min, max, defaultValue);
+    return value;
+  }
+  float Float(const char* key, float defaultValue) const {
+    float value = defaultValue;
+    GetPlayerFloat(name.c_str(), key, &value, 0.0f, 1.0f, defaultValue);
+    return value;
+  }
+  // A flag text: "1" sets the flag of its level, any other character clears
+  // it; a short text changes only the flags it covers.
+  template <class Flag>
+  void Flags(const char* key, Flag (&flags)[kLevelCount]) const {
+    char text[kLevelCount + 1] = {};
+    GetPlayerString(name.c_str(), key, text, sizeof text);
+    for (int i = 0; i < kLevelCount && text[i]; ++i) flags[i] = text[i] == '1' ? 1 : 0;
+  }
+
+  void SetInt(const std::string& key, int value) const {
+    SetPlayerInt(name.c_str(), key.c_str(), value, false);
+  }
+  void SetFloat(const char* key, float value) const {
+    SetPlayerFloat(name.c_str(), key, value, false);
+  }
+  template <class Flag>
+  void SetFlags(const char* key, const Flag (&flags)[kLevelCount]) const {
+    char text[kLevelCount + 1] = {};
+    for (int i = 0; i < kLevelCount; ++i) text[i] = flags[i] ? '1' : '0';
+    SetPlayerString(name.c_str(), key, text, false);
+  }
+};
+
+std::string Numbered(const char* key, int n, const char* suffix = "") {
+  return key + std::to_string(n) + suffix;
+}
+
+std::string ModeSectionName(const std::string& player, int mode) {
+  return player + "_" + GetGameModeName(mode);
+}
+
+bool ValidMode(int mode) {
+  return mode >= 0 && mode < kGameModeCount;
+}
+
+}  // namespace
+
+bool OpenProfileSection(const char* section) {
+  if (!section || !*section) return false;
+  IniSaveBatch batch;
+  // A false answer with the section current only says that profile.ini
+  // cannot be saved: its values still read, and the failure shows when the
+  // profile is saved.
+  const auto open = [section] {
+    SetCurrentPlayer(section);
+    return GetCurrentPlayer() == section;
+  };
+  if (!open()) return false;
+  int version = 0;
+  GetPlayerInt(section, "version", &version, -kWide, kWide, 0);
+  if (version != 0) {
+    DeletePlayer(section);
+    if (!open()) return false;
+  }
+  SetPlayerInt(section, "version", 0, true);
+  return true;
+}
+
+bool IsIniFileSaved(const std::string& path) {
+  const gINI* ini = FindIni(path.c_str());
+  return !ini || !ini->IsModified();
+}
+
+void SetGameCursorSwitch(bool on) {
+  gGameCursorOn = on;
+}
+
+bool GetGameCursorSwitch() {
+  return gGameCursorOn;
+}
+
+ModeProgress ModeProgress::Zeroed() {
+  ModeProgress zero;
+  zero.levelLabel = zero.level = zero.returnLevel = zero.returnLevelLabel = zero.levelMax = 0;
+  return zero;
+}
+
+ModeProgress& PlayerProfile::Mode(int which) {
+  if (ValidMode(which)) return modes_[which];
+  static ModeProgress scratch;
+  scratch = ModeProgress::Zeroed();
+  return scratch;
+}
+
+bool PlayerProfile::ProfileLoad(int part) {
+  IniSaveBatch batch;
+  return ReadProfile(part);
+}
+
+bool PlayerProfile::SaveProfile(int part) {
+  return WriteProfileOnce([&] { return WriteProfile(part); });
+}
+
+bool PlayerProfile::LoadModeProgress(int which) {
+  IniSaveBatch batch;
+  return ReadModeProgress(which);
+}
+
+bool PlayerProfile::SaveModeProgress(int which) {
+  return WriteProfileOnce([&] { return WriteModeProgress(which); });
+}
+
+bool PlayerProfile::ReadProfile(int part) {
+  if (!OpenProfileSection(name.c_str())) return false;
+  const Section player{name};
+  if (part == kProfileAll) {
+    music = player.Float("music", kMusicOnVolume);
+    sound = player.Float("sound", 1.0f);
+    isSound = player.Int("isSound", 0, 1, 1) != 0;
+    isMusic = player.Int("isMusic", 0, 1, 1) != 0;
+    tipsOn = player.Int("tips", 0, 1, 1) != 0;
+    cursor = player.Int("cursor", -255, 255, 1) != 0;
+    voices = player.Int("voices", -255, 255, 1) != 0;
+    mode = player.Int("mode", 0, kNoGameMode, kGameModeNormal);
+    isChooseMode = player.Int("isChooseMode", -kWide, kWide, 0) != 0;
+  }
+  for (int n = 1; n <= kTipFlagCount; ++n)
+    tips[n - 1] = player.Int(Numbered("tips", n), -kWide, kWide, 0) != 0;
+  for (int n = 1; n <= kExactTipCount; ++n)
+    exacttip[n - 1] = player.Int(Numbered("exacttip", n), -kWide, kWide, 0) != 0;
+  if (ValidMode(mode) && part != kProfileOptions) ReadModeProgress(mode);
+  if (AchievementTable* table = GetAchievementTable()) table->LoadFromList(Current().achievements);
+  return true;
+}
+
+bool PlayerProfile::WriteProfile(int part) {
+  if (!OpenProfileSection(name.c_str())) return false;
+  const Section player{name};
+  if (part == kProfileAll || part == kProfileOptions) {
+    player.SetInt("isChooseMode", isChooseMode);
+    player.SetFloat("music", music);
+    player.SetFloat("sound", sound);
+    player.SetInt("isSound", isSound);
+    player.SetInt("isMusic", isMusic);
+    player.SetInt("tips", tipsOn);
+    player.SetInt("cursor", cursor);
+    player.SetInt("voices", voices);
+  }
+  for (int n = 1; n <= kTipFlagCount; ++n) player.SetInt(Numbered("tips", n), tips[n - 1]);
+  for (int n = 1; n <= kExactTipCount; ++n) player.SetInt(Numbered("exacttip", n), exacttip[n - 1]);
+  if (const AchievementTable* table = GetAchievementTable())
+    table->CopyToList(Current().achievements);
+  if (ValidMode(mode) && part != kProfileOptions) WriteModeProgress(mode);
+  return true;
+}
+
+bool PlayerProfile::ReadModeProgress(int which) {
+  if (!ValidMode(which)) return false;
+  const Section section{ModeSectionName(name, which)};
+  if (name.empty() || !OpenProfileSection(section.name.c_str())) return false;
+  ModeProgress& m = modes_[which];
+  m.level = section.Int("level", 1, kLevelCount, 1);
+  m.levelLabel = section.Int("levelLabel", 1, kLevelCount, 1);
+  m.levelMax = section.Int("levelMax", 1, kLevelCount, 1);
+  section.Flags("lft", m.lft);
+  section.Flags("lw", m.lw);
+  section.Flags("lgms", m.lgms);
+  for (int n = 1; n <= kLevelCount; ++n)
+    m.lp[n - 1] = section.Int(Numbered("lp", n), -kWide, kWide, 0);
+  for (int n = 1; n <= kLevelCount; ++n)
+    m.s[n - 1] = section.Int(Numbered("s", n), -kWide, kWide, 0);
+  for (int n = 1; n <= kLevelCount; ++n)
+    m.sl[n - 1] = section.Int(Numbered("sl", n), -kWide, kWide, 0);
+  for (int n = 1; n <= kLevelCount; ++n)
+    m.t[n - 1] = section.Int(Numbered("t", n), -kWide, kWide, 0);
+  for (int n = 0; n < kAchievementCount; ++n) {
+    AchievementEntry& entry = m.achievements.entries[n];
+    entry.index = n;
+    entry.progress = section.Int(Numbered("achiv", n, "_v"), 0, kMaxAchievementProgress, 0);
+    entry.unlockNumber = section.Int(Numbered("achiv", n, "_n"), -kWide, kWide, 0);
+  }
+  return true;
+}
+
+bool PlayerProfile::WriteModeProgress(int which) {
+  if (!ValidMode(which) || !OpenProfileSection(name.c_str())) return false;
+  Section{name}.SetInt("mode", which);
+  const Section section{ModeSectionName(name, which)};
+  if (!OpenProfileSection(section.name.c_str())) return false;
+  const ModeProgress& m = modes_[which];
+  section.SetInt("level", m.level);
+  section.SetInt("levelLabel", m.levelLabel);
+  section.SetInt("levelMax", m.levelMax);
+  section.SetFlags("lft", m.lft);
+  section.SetFlags("lw", m.lw);
+  section.SetFlags("lgms", m.lgms);
+  for (int n = 1; n <= kLevelCount; ++n) section.SetInt(Numbered("lp", n), m.lp[n - 1]);
+  for (int n = 1; n <= kLevelCount; ++n) section.SetInt(Numbered("s", n), m.s[n - 1]);
+  for (int n = 1; n <= kLevelCount; ++n) section.SetInt(Numbered("sl", n), m.sl[n - 1]);
+  for (int n = 1; n <= kLevelCount; ++n) section.SetInt(Numbered("t", n), m.t[n - 1]);
+  for (int n = 0; n < kAchievementCount; ++n) {
+    const AchievementEntry& entry = m.achievements.entries[n];
+    section.SetInt(Numbered("achiv", n, "_v"), entry.progress);
+    section.SetInt(Numbered("achiv", n, "_n"), entry.unlockNumber);
+  }
+  return true;
+}
+
+bool PlayerProfile::SelectMode(int which) {
+  if (which < 0 || which > kNoGameMode) return false;
+  return WriteProfileOnce([&] {
+    bool written = true;
+    if (!isChooseMode) {
+      isChooseMode = true;
+      written = WriteProfile(kProfileOptions);
+    }
+    if (which != mode) {
+      written = WriteProfile(kProfileAll) && written;
+      mode = which;
+      ReadProfile(kProfileModeProgress);
+    }
+    return written;
+  });
+}
+
+void PlayerProfile::ApplyAudio() {
+  sndSetGroupVolume(music, 1);
+  sndSetGroupVolume(sound, 0);
+  if (!isSound) {
+    sndSetGroupVolume(0.0f, 0);
+    sound = 0.0f;
+  }
+  if (!isMusic) {
+    sndSetGroupVolume(0.0f, 1);
+    music = 0.0f;
+  }
+  SetGameCursorSwitch(cursor);
+  if (IsDeveloperFlagSet(Game_Open_All_Levels))
+    for (ModeProgress& m : modes_) m.levelMax = kLevelCount;
+}
+
+void PlayerProfile::SetSoundOn(bool on) {
+  if (on && !isSound) sound = 1.0f;
+  isSound = on;
+  sound = on ? sound : 0.0f;
+  sndSetGroupVolume(sound, 0);
+}
+
+void PlayerProfile::SetMusicOn(bool on) {
+  if (on && !isMusic) music = kMusicOnVolume;
+  isMusic = on;
+  music = on ? music : 0.0f;
+  sndSetGroupVolume(music, 1);
+}
+
+void PlayerProfile::SetSoundVolume(float volume) {
+  sndSetGroupVolume(volume, 0);
+  sound = volume;
+}
+
+void PlayerProfile::SetMusicVolume(float volume) {
+  sndSetGroupVolume(volume, 1);
+  music = volume;
+}
+
+void PlayerProfile::SetCursorOption(bool on) {
+  cursor = on;
+  SetGameCursorSwitch(on);
+}
+
+void PlayerProfile::SetLevel(int level, bool remember) {
+  if (!IsLevelNumber(level)) return;
+  ModeProgress& m = Current();
+  m.level = level;
+  if (!remember) return;
+  m.lft[level - 1] = 1;
+  m.returnLevel = level;
+}
+
+void PlayerProfile::SetLevelLabel(int label, bool remember) {
+  if (!IsLevelNumber(label)) return;
+  ModeProgress& m = Current();
+  m.levelLabel = label;
+  if (label <= kLastOrdinaryLevel && m.levelMax < label) m.levelMax = label;
+  if (remember) m.returnLevelLabel = label;
+}
+
+void PlayerProfile::MarkLevelFlag(int level) {
+  if (IsLevelNumber(level)) Current().lw[level - 1] = 1;
+}
+
+bool PlayerProfile::IsFirstLevelUnplayed() {
+  return Current().lft[0] == 0;
+}
+
+void PlayerProfile::SetLevelScore(int level, int score) {
+  if (IsLevelNumber(level)) Current().sl[level - 1] = score;
+}
+
+void PlayerProfile::SetLevelTime(int level, int seconds) {
+  if (IsLevelNumber(level)) Current().t[level - 1] = seconds;
+}
+
+void PlayerProfile::SetLevelStars(int level, int stars) {
+  if (!IsLevelNumber(level)) return;
+  int32_t& best = Current().lp[level - 1];
+  if (stars > best) best = stars;
+}
+
+int PlayerProfile::GetTotalStars() {
+  int total = 0;
+  for (int32_t stars : Current().lp) total += stars;
+  return total;
+}
+
+int PlayerProfile::GetTotalScore() {
+  int total = 0;
+  for (int32_t score : Current().sl) total += score;
+  return total;
+}
+
+bool PlayerProfile::IsLevelOpen(int level) {
+  if (!IsLevelNumber(level)) return false;
+  if (IsDeveloperFlagSet(Game_Open_All_Levels)) return true;
+  if (level <= kLastOrdinaryLevel) return level <= Current().levelMax;
+  return HasStarsForLevel(level);
+}
+
+bool PlayerProfile::HasStarsForLevel(int level) {
+  return GetTotalStars() >= GetStarsForBonusLevel(level);
+}
+
+int PlayerProfile::GetStarsForBonusLevel(int level) {
+  const int bonus = level - kFirstBonusLevel;
+  constexpr int count = sizeof kStarsForBonusLevel / sizeof kStarsForBonusLevel[0];
+  return bonus >= 0 && bonus < count ? kStarsForBonusLevel[bonus] : 0;
+}

@@ -1,0 +1,279 @@
+// The player list: adding, finding, selecting and deleting players, the
+// [Players] section, names in many scripts across a restart, and a save
+// killed halfway.
+#include "game/rules/progress/player_list.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "progress_fixture.h"
+
+namespace {
+
+class PlayerListTest : public progress_fixture::ProgressTest {
+ protected:
+  PlayerList& list = GetPlayerList();
+
+  std::vector<std::u16string> Names() const {
+    std::vector<std::u16string> names;
+    for (int i = 0; i < list.Count(); ++i) names.push_back(list.At(i).name);
+    return names;
+  }
+  void AddAll(std::initializer_list<const char16_t*> names) {
+    for (const char16_t* name : names)
+      ASSERT_TRUE(list.Add(name)) << PlayerList::GetNameUtf8({name});
+  }
+};
+
+TEST_F(PlayerListTest, AddRefusesBadTakenAndSurplusNames) {
+  AddAll({u"Ann", u"Bob", u"Jo Di"});
+  const struct {
+    const char16_t* name;
+    const char* why;
+  } refused[] = {
+      {nullptr, "null"},
+      {u"", "empty"},
+      {u"Alexandra", "nine characters"},
+      {u"bob", "differs only in case"},
+      {u"JO DI", "differs only in case"},
+      {u"Jo%20Di", "stored in the same section as Jo Di"},
+      {u"Ann_Normal", "Ann's Normal section"},
+      {u"ann_notime", "Ann's NoTime section"},
+      {u" Cy", "leading blank"},
+      {u"Cy ", "trailing blank"},
+      {u"=Cy", "leading ="},
+      {u"\"Cy", "leading quote"},
+      {u"C\ny", "line break"},
+      {u"C\xD800y", "lone surrogate"},
+  };
+  for (const auto& c : refused) EXPECT_FALSE(list.Add(c.name)) << c.why;
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Ann", u"Bob", u"Jo Di"}));
+
+  // A name whose mode section would be a player's own section is taken too.
+  AddAll({u"D_Normal"});
+  EXPECT_FALSE(list.Add(u"d"));
+  EXPECT_TRUE(list.Contains(u"d"));
+  EXPECT_EQ(list.FindByName(u"d"), -1);  // taken, but not a player
+
+  // Eight characters outside the basic plane are eight characters.
+  AddAll({u"😀😀😀😀😀😀😀😀", u"Zoë", u"Иван", u"李小龍"});
+  EXPECT_EQ(list.Count(), 8);
+  EXPECT_FALSE(list.Add(u"Ninth"));
+  EXPECT_EQ(list.FindByName(u"иван"), -1);  // only ASCII letters fold
+  EXPECT_EQ(list.FindByName(u"Иван"), 6);
+  EXPECT_EQ(list.FindByName(u"JO di"), 2);
+  EXPECT_EQ(list.FindByName(u"Alexandra"), -1);
+  EXPECT_EQ(list.GetCurrent(), -1);                           // adding selects nothing
+  EXPECT_FALSE(testing_support::FileExists(ProfGamePath()));  // and saves nothing
+}
+
+TEST_F(PlayerListTest, EntryOperations) {
+  list.PushBack({u"A"});
+  list.PushBack({u"B"});
+  list.PushBack({u"C"});
+  EXPECT_EQ(list.RemoveAt(1), 1);
+  EXPECT_EQ(list.RemoveAt(2), -1);
+  EXPECT_EQ(list.RemoveAt(-1), -1);
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"C"}));
+  EXPECT_EQ(list.At(5).name, u"");
+  EXPECT_EQ(list.At(-1).Length(), 0);
+}
+
+TEST_F(PlayerListTest, SelectingSavesTheOldPlayerAndLoadsTheNew) {
+  AddAll({u"Ann", u"Bob"});
+  SetGlobalMapStarTotal(12);
+  ASSERT_TRUE(list.SelectByName(u"ANN"));
+  EXPECT_EQ(GetGlobalMapStarTotal(), 0);
+  EXPECT_EQ(list.GetCurrent(), 0);
+  EXPECT_EQ(list.GetProfile().name, "Ann");
+  EXPECT_EQ(list.GetProfile().music, 0.7f);
+  list.GetProfile().SetLevel(9, true);
+
+  ASSERT_TRUE(list.Select(1));
+  EXPECT_EQ(list.GetProfile().name, "Bob");
+  EXPECT_EQ(list.GetProfile().Current().level, 1);
+  ASSERT_TRUE(list.Select(0));
+  EXPECT_EQ(list.GetProfile().Current().level, 9);
+  EXPECT_FALSE(list.Select(2));
+  EXPECT_FALSE(list.SelectByName(u"Cy"));
+  EXPECT_EQ(list.GetCurrent(), 0);
+}
+
+TEST_F(PlayerListTest, DeletingMovesTheCurrentPlayer) {
+  const struct {
+    int current;
+    int removed;
+    int after;
+    const char* profile;
+  } cases[] = {
+      {0, 0, 0, "Bob"},  // the next player
+      {2, 2, 1, "Bob"},  // the one before
+      {2, 0, 1, "Cy"},   // the same player
+      {0, 2, 0, "Ann"},
+  };
+  for (const auto& c : cases) {
+    Restart();
+    WriteProfile("");
+    list = PlayerList();
+    AddAll({u"Ann", u"Bob", u"Cy"});
+    ASSERT_TRUE(list.Select(c.current));
+    ASSERT_TRUE(list.Delete(c.removed));
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.GetCurrent(), c.after) << c.current << " " << c.removed;
+    EXPECT_EQ(list.GetProfile().name, c.profile) << c.current << " " << c.removed;
+  }
+  EXPECT_FALSE(list.Delete(2));
+}
+
+TEST_F(PlayerListTest, DeletingRemovesOnlyThatPlayersSections) {
+  AddAll({u"Ann", u"Anna", u"Bob"});
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(list.Select(i));
+    ASSERT_TRUE(list.GetProfile().SelectMode(kGameModeMulticlick));
+  }
+  ASSERT_TRUE(list.Delete(0));
+  const std::string text = ProfileText();
+  EXPECT_EQ(text.find("[Ann]"), std::string::npos);
+  EXPECT_EQ(text.find("[Ann_"), std::string::npos);
+  EXPECT_NE(text.find("[Anna]"), std::string::npos);
+  EXPECT_NE(text.find("[Anna_Multiclick]"), std::string::npos);
+  EXPECT_NE(text.find("[Bob_Multiclick]"), std::string::npos);
+
+  list.Delete(0);
+  list.Delete(0);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.GetCurrent(), -1);
+  EXPECT_FALSE(list.HasProfile());
+  EXPECT_EQ(ProfileText(), "\xEF\xBB\xBF");
+}
+
+TEST_F(PlayerListTest, EightPlayersInManyScriptsSurviveARestart) {
+  const std::vector<std::u16string> names = {
+      u"Zoë", u"Иван", u"Ελένη", u"李小龍", u"سارا", u"John Doe", u"😀😀😀😀😀😀😀😀", u"[a=b];",
+  };
+  for (const std::u16string& name : names) ASSERT_TRUE(list.Add(name.c_str()));
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(list.Select(i));
+    list.GetProfile().SetLevel(i + 2, true);
+    list.GetProfile().SetLevelStars(i + 2, 3);
+    list.GetProfile().music = 0.125f * static_cast<float>(i);
+  }
+  ASSERT_TRUE(list.Select(6));
+  ASSERT_TRUE(list.Save());
+  const std::string profile = ProfileText();
+  const std::string profGame = ProfGameText();
+  EXPECT_NE(profGame.find("\r\nplayer7=😀😀😀😀😀😀😀😀\r\n"), std::string::npos);
+
+  Restart();
+  ASSERT_TRUE(list.Load());
+  EXPECT_EQ(Names(), names);
+  EXPECT_EQ(list.GetCurrent(), 6);
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(list.Select(i));
+    PlayerProfile& p = list.GetProfile();
+    EXPECT_EQ(p.name, PlayerList::GetNameUtf8(list.At(i)));
+    EXPECT_EQ(p.music, 0.125f * static_cast<float>(i)) << p.name;
+    EXPECT_EQ(p.Mode(kGameModeNormal).level, i + 2) << p.name;
+    EXPECT_EQ(p.Mode(kGameModeNormal).lp[i + 1], 3) << p.name;
+  }
+  ASSERT_TRUE(list.Select(6));
+  ASSERT_TRUE(list.Save());
+  EXPECT_EQ(ProfileText(), profile);
+  EXPECT_EQ(ProfGameText(), profGame);
+}
+
+TEST_F(PlayerListTest, LoadKeepsOnlyWhatAddWouldAccept) {
+  const struct {
+    const char* players;
+    std::vector<std::u16string> names;
+    int current;
+  } cases[] = {
+      {"release=0\namount=1\nplayer1=Ann\n", {}, -1},
+      {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=1\n", {u"Ann", u"Bob"}, 1},
+      {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\n", {u"Ann", u"Bob"}, 0},
+      {"release=1\namount=3\nplayer1=Ann\nplayer2=ANN\nplayer3=Bob\ncurrent=2\n",
+       {u"Ann", u"Bob"},
+       1},
+      {"release=1\namount=2\nplayer1=Ann\nplayer2=Alexandra\ncurrent=1\n", {u"Ann"}, -1},
+      {"release=1\namount=2\nplayer1=A\tB\nplayer2=Bob\ncurrent=0\n", {u"Bob"}, -1},
+      {"release=1\namount=1\nplayer1=Ann\ncurrent=5\n", {u"Ann"}, -1},
+      {"release=1\namount=0\nplayer1=Ann\ncurrent=0\n", {}, -1},
+      {"release=1\namount=2000000000\nplayer1=Ann\nplayer9=Ivy\ncurrent=0\n", {u"Ann"}, 0},
+      {"release=1\namount=-4\ncurrent=-1\n", {}, -1},
+  };
+  for (const auto& c : cases) {
+    Restart();
+    WriteProfGame(std::string("[Players]\n") + c.players);
+    list.Load();
+    EXPECT_EQ(Names(), c.names) << c.players;
+    EXPECT_EQ(list.GetCurrent(), c.current) << c.players;
+    EXPECT_EQ(list.HasProfile(), c.current >= 0) << c.players;
+  }
+}
+
+// Saves of an eight-player list with two states are killed at different
+// moments; every time the files on disk are one whole state or the other.
+TEST_F(PlayerListTest, ProfileSurvivesAKillDuringItsSave) {
+  for (const char16_t* name : {u"Ann", u"Bob", u"Cy", u"Di", u"Ed", u"Flo", u"Gus", u"Hal"})
+    ASSERT_TRUE(list.Add(name));
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(list.Select(i));
+    for (int level = 1; level <= 52; ++level) list.GetProfile().SetLevelScore(level, level * 1000);
+  }
+  ASSERT_TRUE(list.Save());
+  const std::string profGame = ProfGameText();
+  const std::string stateA = ProfileText();
+  list.GetProfile().SetLevelScore(1, 7);
+  ASSERT_TRUE(list.Save());
+  const std::string stateB = ProfileText();
+  ASSERT_NE(stateA, stateB);
+  ASSERT_EQ(ProfGameText(), profGame);
+
+  const std::string folder = ProfilePath().substr(0, ProfilePath().rfind('/'));
+  const std::vector<std::string> filesBefore = testing_support::ListFolder(folder);
+  // Files beside the user's files: the temporary file of a save under way.
+  const auto strangers = [&] {
+    std::vector<std::string> found;
+    for (const std::string& file : testing_support::ListFolder(folder))
+      if (std::find(filesBefore.begin(), filesBefore.end(), file) == filesBefore.end())
+        found.push_back(file);
+    return found;
+  };
+  int interrupted = 0;
+  for (int round = 0; round < 12; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) {
+        list.GetProfile().SetLevelScore(1, i % 2 ? 7 : 1000);
+        list.Save();
+      }
+    }
+    // Kill the saver while a new file is being written, or a little later.
+    for (int wait = 0; wait < 20000 && strangers().empty(); ++wait) usleep(100);
+    usleep(static_cast<useconds_t>(round * 300));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::vector<std::string> left = strangers();
+    interrupted += !left.empty();
+    for (const std::string& file : left) unlink((folder + "/" + file).c_str());
+    const std::string text = ProfileText();
+    EXPECT_TRUE(text == stateA || text == stateB) << "round " << round << ": " << text.size();
+    EXPECT_EQ(ProfGameText(), profGame) << "round " << round;
+  }
+  EXPECT_GT(interrupted, 0);
+
+  Restart();
+  ASSERT_TRUE(list.Load());
+  EXPECT_EQ(list.Count(), 8);
+  EXPECT_EQ(list.GetProfile().name, "Hal");
+}
+
+}  // namespace

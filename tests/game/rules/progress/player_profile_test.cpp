@@ -1,0 +1,260 @@
+// The player profile: its defaults, its keys in profile.ini, the version wipe
+// of a section, per-mode progress and flag texts, level gates, audio options,
+// and saves that report failure.
+#include "game/rules/progress/player_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/sound.h"
+#include "progress_fixture.h"
+
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+class PlayerProfileTest : public progress_fixture::ProgressTest {
+ protected:
+  void SetUp() override {
+    ProgressTest::SetUp();
+    profile.name = "Ann";
+  }
+  PlayerProfile profile;
+};
+
+TEST_F(PlayerProfileTest, FreshProfileAndFirstLoad) {
+  PlayerProfile fresh;
+  EXPECT_EQ(fresh.Current().level, 1);
+  EXPECT_EQ(fresh.Current().levelLabel, 1);
+  EXPECT_EQ(fresh.Current().levelMax, 1);
+  EXPECT_EQ(fresh.Current().returnLevelLabel, 2);
+  EXPECT_EQ(fresh.tips[0], 0);
+  EXPECT_EQ(fresh.music, 1.0f);
+  EXPECT_EQ(fresh.sound, 1.0f);
+  EXPECT_FALSE(fresh.ProfileLoad(kProfileAll));  // no name: nothing happens
+  EXPECT_FALSE(fresh.SaveProfile(kProfileAll));
+  EXPECT_FALSE(testing_support::FileExists(ProfilePath()));
+
+  ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
+  EXPECT_EQ(profile.music, 0.7f);
+  EXPECT_EQ(profile.sound, 1.0f);
+  EXPECT_TRUE(profile.isMusic && profile.isSound && profile.tipsOn && profile.cursor);
+  EXPECT_EQ(profile.Current().level, 1);
+  // Opening a section writes its name and version, saved at once.
+  EXPECT_EQ(ProfileText(), kBom +
+                               "[Ann]\r\nmain_name=Ann\r\nAnn_version=0\r\n"
+                               "[Ann_Normal]\r\nmain_name=Ann_Normal\r\nAnn_Normal_version=0\r\n");
+}
+
+TEST_F(PlayerProfileTest, SectionOfAnotherVersionIsEmptiedBeforeUse) {
+  WriteProfile(
+      "[Ann]\nmain_name=Ann\nAnn_version=3\nAnn_music=0.2\nAnn_tips4=1\n"
+      "[Bob]\nmain_name=Bob\nBob_version=0\n");
+  ASSERT_TRUE(profile.ProfileLoad(kProfileOptions));
+  EXPECT_EQ(profile.tips[3], 0);
+  EXPECT_EQ(ProfileText(), kBom +
+                               "[Bob]\r\nmain_name=Bob\r\nBob_version=0\r\n"
+                               "[Ann]\r\nmain_name=Ann\r\nAnn_version=0\r\n");
+  ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
+  EXPECT_EQ(profile.music, 0.7f);
+
+  // A version outside the key's range reads as missing, that is as 0.
+  WriteProfile("[Ann]\nmain_name=Ann\nAnn_version=2000000\nAnn_music=0.2\n");
+  ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
+  EXPECT_EQ(profile.music, 0.2f);
+}
+
+TEST_F(PlayerProfileTest, ProgressOfEveryModeRoundTrips) {
+  AchievementTable* table = LoadAchievementTable();  // no data: 64 empty records
+  profile.music = 0.25f;
+  profile.isSound = false;
+  profile.cursor = false;
+  profile.tips[51] = 1;
+  profile.exacttip[14] = 1;
+  profile.SetLevel(7, true);
+  profile.SetLevelLabel(7, true);
+  profile.SetLevelScore(7, 1234);
+  profile.SetLevelTime(7, 95);
+  profile.SetLevelStars(7, 2);
+  profile.MarkLevelFlag(7);
+  profile.Current().lgms[0] = 1;
+  profile.Current().s[51] = -8;
+  profile.Current().achievements.entries[5].progress = 4;
+  ASSERT_TRUE(profile.SaveProfile(kProfileAll));
+  // Only the table's progress is saved: it is the current mode's.
+  EXPECT_EQ(profile.Current().achievements.entries[5].progress, 0);
+  table->LoadFromList(profile.Current().achievements);
+
+  ASSERT_TRUE(profile.SelectMode(kGameModeNoTime));
+  EXPECT_TRUE(profile.isChooseMode);
+  EXPECT_EQ(profile.Current().level, 1);
+  profile.SetLevel(3, false);
+  profile.SetLevelStars(3, 3);
+  profile.Current().achievements.entries[63].unlockNumber = 2;
+  table->LoadFromList(profile.Current().achievements);
+  ASSERT_TRUE(profile.SaveProfile(kProfileAll));
+  const std::string saved = ProfileText();
+  EXPECT_NE(saved.find("\r\nAnn_Normal_lft=000000100000000000000000000000000000000000000000000"
+                       "0\r\n"),
+            std::string::npos);
+  EXPECT_NE(saved.find("\r\nAnn_NoTime_achiv63_n=2\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nAnn_music=0.250000\r\n"), std::string::npos);
+
+  Restart();
+  PlayerProfile again;
+  again.name = "Ann";
+  ASSERT_TRUE(again.ProfileLoad(kProfileAll));
+  EXPECT_EQ(again.mode, kGameModeNoTime);
+  EXPECT_EQ(again.music, 0.25f);
+  EXPECT_FALSE(again.isSound);
+  EXPECT_FALSE(again.cursor);
+  EXPECT_EQ(again.tips[51], 1);
+  EXPECT_EQ(again.exacttip[14], 1);
+  EXPECT_EQ(again.Current().level, 3);
+  EXPECT_EQ(again.GetTotalStars(), 3);
+  EXPECT_EQ(again.Current().achievements.entries[63].unlockNumber, 2);
+  ASSERT_TRUE(again.SelectMode(kGameModeNormal));
+  const ModeProgress& normal = again.Current();
+  EXPECT_EQ(normal.level, 7);
+  EXPECT_EQ(normal.lft[6], 1);
+  EXPECT_EQ(normal.lw[6], 1);
+  EXPECT_EQ(normal.lgms[0], 1);
+  EXPECT_EQ(normal.sl[6], 1234);
+  EXPECT_EQ(normal.t[6], 95);
+  EXPECT_EQ(normal.lp[6], 2);
+  EXPECT_EQ(normal.s[51], -8);
+  EXPECT_EQ(normal.returnLevel, 1);  // not stored
+  ASSERT_TRUE(again.SelectMode(kGameModeNoTime));
+  ASSERT_TRUE(again.SaveProfile(kProfileAll));
+  EXPECT_TRUE(ProfileText() == saved);  // nothing changed, nothing moved
+}
+
+TEST_F(PlayerProfileTest, FlagTextsCoverTheirLevelsOnly) {
+  WriteProfile("[Ann_Normal]\nAnn_Normal_lft=" + std::string(51, '0') +
+               "1\nAnn_Normal_lw=1x1\nAnn_Normal_lgms=" + std::string(60, '1') +
+               "\nAnn_Normal_level=53\nAnn_Normal_levelMax=45\n"
+               "Ann_Normal_achiv0_v=60000002\nAnn_Normal_achiv1_v=60000001\n");
+  ModeProgress& normal = profile.Mode(kGameModeNormal);
+  normal.lw[1] = 1;
+  normal.lw[10] = 1;
+  ASSERT_TRUE(profile.LoadModeProgress(kGameModeNormal));
+  EXPECT_EQ(normal.lft[51], 1);
+  EXPECT_EQ(normal.lft[0], 0);
+  EXPECT_EQ(normal.lw[0], 1);
+  EXPECT_EQ(normal.lw[1], 0);
+  EXPECT_EQ(normal.lw[2], 1);
+  EXPECT_EQ(normal.lw[10], 1);  // beyond the short text: unchanged
+  EXPECT_EQ(normal.lgms[51], 1);
+  EXPECT_EQ(normal.level, 1);  // out of range: the default
+  EXPECT_EQ(normal.levelMax, 45);
+  EXPECT_EQ(normal.achievements.entries[0].progress, 0);
+  EXPECT_EQ(normal.achievements.entries[1].progress, 60000001);
+
+  ASSERT_TRUE(profile.SaveModeProgress(kGameModeNormal));
+  EXPECT_NE(ProfileText().find("\r\nAnn_Normal_lw=101000000010" + std::string(40, '0') + "\r\n"),
+            std::string::npos);
+  EXPECT_NE(ProfileText().find("[Ann]\r\nmain_name=Ann\r\nAnn_version=0\r\nAnn_mode=0\r\n"),
+            std::string::npos);
+}
+
+TEST_F(PlayerProfileTest, NoModeReadsZerosAndLosesWrites) {
+  profile.mode = kNoGameMode;
+  profile.SetLevel(5, true);
+  profile.SetLevelStars(5, 3);
+  EXPECT_EQ(profile.Current().level, 0);
+  EXPECT_EQ(profile.Current().levelMax, 0);
+  EXPECT_EQ(profile.GetTotalStars(), 0);
+  EXPECT_FALSE(profile.LoadModeProgress(kNoGameMode));
+  ASSERT_TRUE(profile.SaveProfile(kProfileAll));
+  EXPECT_EQ(ProfileText().find("Ann_NoTime"), std::string::npos);
+  EXPECT_EQ(ProfileText().find("Ann_Normal"), std::string::npos);
+}
+
+TEST_F(PlayerProfileTest, LevelLabelsAndGates) {
+  profile.SetLevelLabel(46, true);
+  EXPECT_EQ(profile.Current().levelLabel, 46);
+  EXPECT_EQ(profile.Current().levelMax, 1);  // bonus levels never raise it
+  profile.SetLevelLabel(45, false);
+  EXPECT_EQ(profile.Current().levelMax, 45);
+  EXPECT_EQ(profile.Current().returnLevelLabel, 46);
+  profile.SetLevelLabel(53, true);
+  profile.SetLevelLabel(0, true);
+  profile.SetLevel(0, true);
+  profile.SetLevel(53, true);
+  EXPECT_EQ(profile.Current().levelLabel, 45);
+  EXPECT_EQ(profile.Current().level, 1);
+  EXPECT_TRUE(profile.IsFirstLevelUnplayed());
+  profile.SetLevel(1, true);
+  EXPECT_FALSE(profile.IsFirstLevelUnplayed());
+
+  profile.SetLevelStars(3, 2);
+  profile.SetLevelStars(3, 1);  // never lowered
+  EXPECT_EQ(profile.Current().lp[2], 2);
+  for (int level = 4; level <= 32; ++level) profile.SetLevelStars(level, 3);
+  EXPECT_EQ(profile.GetTotalStars(), 89);
+  EXPECT_TRUE(profile.IsLevelOpen(45));
+  EXPECT_TRUE(profile.IsLevelOpen(47));
+  EXPECT_FALSE(profile.IsLevelOpen(48));
+  EXPECT_TRUE(profile.IsLevelOpen(51));
+  EXPECT_TRUE(profile.IsLevelOpen(52));
+  EXPECT_FALSE(profile.IsLevelOpen(53));
+  EXPECT_EQ(PlayerProfile::GetStarsForBonusLevel(50), 147);
+  EXPECT_EQ(PlayerProfile::GetStarsForBonusLevel(51), 0);
+  EXPECT_EQ(PlayerProfile::GetStarsForBonusLevel(10), 0);
+
+  PlayerProfile fresh;
+  EXPECT_TRUE(fresh.IsLevelOpen(51));  // with 0 stars
+  EXPECT_FALSE(fresh.IsLevelOpen(2));
+  SetDeveloperFlag(Game_Open_All_Levels, 1);
+  EXPECT_TRUE(fresh.IsLevelOpen(50));
+  fresh.ApplyAudio();
+  EXPECT_EQ(fresh.Mode(kGameModeMulticlick).levelMax, 52);
+
+  profile.SetLevelScore(2, 100);
+  profile.SetLevelScore(9, 50);
+  profile.SetLevelScore(60, 50);
+  EXPECT_EQ(profile.GetTotalScore(), 150);
+}
+
+TEST_F(PlayerProfileTest, AudioAndCursorOptions) {
+  profile.SetSoundVolume(0.3f);
+  EXPECT_EQ(sndGetGroupVolume(0), 0.3f);
+  profile.SetSoundOn(false);
+  EXPECT_EQ(profile.sound, 0.0f);
+  EXPECT_EQ(sndGetGroupVolume(0), 0.0f);
+  profile.SetSoundOn(true);
+  EXPECT_EQ(profile.sound, 1.0f);
+  EXPECT_EQ(sndGetGroupVolume(0), 1.0f);
+  profile.SetMusicVolume(0.1f);
+  profile.SetMusicOn(false);
+  profile.SetMusicOn(true);
+  EXPECT_EQ(profile.music, 0.7f);
+  EXPECT_EQ(sndGetGroupVolume(1), 0.7f);
+
+  profile.isMusic = false;
+  profile.music = 0.5f;
+  profile.sound = 0.4f;
+  profile.cursor = false;
+  profile.ApplyAudio();
+  EXPECT_EQ(profile.music, 0.0f);
+  EXPECT_EQ(sndGetGroupVolume(1), 0.0f);
+  EXPECT_EQ(sndGetGroupVolume(0), 0.4f);
+  EXPECT_FALSE(GetGameCursorSwitch());
+  profile.SetCursorOption(true);
+  EXPECT_TRUE(profile.cursor);
+  EXPECT_TRUE(GetGameCursorSwitch());
+}
+
+TEST_F(PlayerProfileTest, AFileThatCannotBeSavedOverReportsTheFailure) {
+  // A header without "]" stops the parse: the file is never saved over.
+  const std::string damaged = "[Ann]\nmain_name=Ann\nAnn_music=0.5\n[Broken\nkey=1\n";
+  WriteProfile(damaged);
+  ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
+  EXPECT_EQ(profile.music, 0.5f);
+  EXPECT_FALSE(profile.SaveProfile(kProfileAll));
+  EXPECT_FALSE(profile.SelectMode(kGameModeNoTime));
+  EXPECT_EQ(ProfileText(), damaged);
+}
+
+}  // namespace

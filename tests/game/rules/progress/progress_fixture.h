@@ -1,0 +1,63 @@
+#pragma once
+// The rules' working folder plus a user-data folder for profile.ini and
+// profgame.ini, with the run's progress state (player list, achievement
+// table, score values, hooks) put back around each test.
+#include <string>
+
+#include "../rules_fixture.h"
+#include "engine/core/folders.h"
+#include "engine/core/ini_cache.h"
+#include "engine/core/settings.h"
+#include "game/rules/progress/achievements.h"
+#include "game/rules/progress/player_list.h"
+#include "game/rules/progress/scores.h"
+#include "platform/paths.h"
+#include "support/test_support.h"
+
+namespace progress_fixture {
+
+class ProgressTest : public rules_fixture::RulesTest {
+ protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    SetUserFolderSettings(u"", u"Progress Test");
+    InitSettingsPaths();
+    ResetProgress();
+  }
+  void TearDown() override {
+    ResetProgress();
+    RulesTest::TearDown();
+  }
+
+  // What a new start of the program sees: the files on disk, nothing cached.
+  static void Restart() {
+    GetPlayerList() = PlayerList();
+    ClearIniCache();
+  }
+
+  static std::string ProfilePath() { return platform::NativePath(GetProfileIniPath()); }
+  static std::string ProfGamePath() { return platform::NativePath(GetProfGameIniPath()); }
+  static std::string ProfileText() { return testing_support::ReadFile(ProfilePath()); }
+  static std::string ProfGameText() { return testing_support::ReadFile(ProfGamePath()); }
+  static void WriteProfile(const std::string& text) {
+    ASSERT_TRUE(testing_support::WriteFile(ProfilePath(), text));
+    ClearIniCache();
+  }
+  static void WriteProfGame(const std::string& text) {
+    ASSERT_TRUE(testing_support::WriteFile(ProfGamePath(), text));
+    ClearIniCache();
+  }
+
+ private:
+  static void ResetProgress() {
+    GetPlayerList() = PlayerList();
+    DestroyAchievementTable();
+    DestroyScoreValues();
+    SetAchievementPopupHook(nullptr);
+    SetGameCursorSwitch(true);
+    SetGlobalMapStarTotal(0);
+    ClearIniCache();
+  }
+};
+
+}  // namespace progress_fixture
