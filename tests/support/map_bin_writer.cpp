@@ -51,7 +51,7 @@ std::vector<uint8_t> MapBinWriter::TailBytes() const {
 
 std::vector<uint8_t> MapBinWriter::Bytes() const {
   BinWriter writer;
-  writer.WriteInt(count_ >= 0 ? count_ : recordCount_);
+  writer.WriteInt(count_.value_or(recordCount_));
   std::vector<uint8_t> bytes = writer.Bytes();
   bytes.insert(bytes.end(), records_.begin(), records_.end());
   const std::vector<uint8_t> tail = TailBytes();

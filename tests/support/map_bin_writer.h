@@ -4,6 +4,7 @@
 // the path grid (every cell free unless set) and the fog grid (clear unless
 // set), in the layout of game/map/load/map_file.h.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ class MapBinWriter {
  private:
   std::vector<uint8_t> records_;
   int32_t recordCount_ = 0;
-  int32_t count_ = -1;
+  std::optional<int32_t> count_;
   std::vector<int32_t> cells_;
   std::vector<float> fog_;
 };

@@ -61,7 +61,7 @@ void AddToMap(MapObjectList& objects) {
 void FindTail(bool binary) {
   BinReader& stream = GetMapStream();
   gLoad.tailReady = false;
-  if (!stream.HasFile()) return;
+  if (!stream.HasFile() || gLoad.failed) return;
   if (!binary) {
     if (stream.Size() < kMapTailBytes) return FailLoad("shorter than its grids", stream.Size());
     stream.SetCursor(stream.Size() - kMapTailBytes);
