@@ -1,10 +1,11 @@
 #include "support/map_bin_writer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "game/map/load/map_file.h"
 #include "game/rules/bin_stream.h"
-#include "support/test_support.h"
 
 namespace testing_support {
 
@@ -61,7 +62,12 @@ std::vector<uint8_t> MapBinWriter::Bytes() const {
 
 bool MapBinWriter::Save(const std::string& path) const {
   const std::vector<uint8_t> bytes = Bytes();
-  return WriteFile(path, std::string(bytes.begin(), bytes.end()));
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
 }
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #include "game/map/load/map_load.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/allocator.h"
@@ -117,6 +118,11 @@ void SetWorkerSpeed(float speed) {
 }
 
 void CreateMapFactoryAndFog(int32_t stage) {
+  // A run that ends without DestroyMapFactoryAndFog must still free the
+  // services before the catalogues and caches their objects reach into,
+  // which exist by now and so are destroyed after this handler runs.
+  static const bool kFreedAtExit = [] { return std::atexit(DestroyMapFactoryAndFog) == 0; }();
+  (void)kFreedAtExit;
   if (stage == 0) {
     gFactory = std::make_unique<cObjectFactory>();
     for (const char* file : kChildScriptFiles) {
