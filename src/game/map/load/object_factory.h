@@ -20,6 +20,7 @@
 
 class BinReader;
 class GameEventManager;
+struct ObjectTypeRow;
 
 // The one window that shows an object's hint, shared by the hint icons; it
 // belongs to the screens above the map, which install its maker.
@@ -100,5 +101,5 @@ class cObjectFactory {
   ChildScriptList childScripts_;
   int32_t nextId_ = 1;
   // Rows whose missing class was reported.
-  std::vector<const void*> reported_;
+  std::vector<const ObjectTypeRow*> reported_;
 };
