@@ -3,31 +3,32 @@
 //  - "open": scattered obstacle rectangles, the upper levels closed;
 //  - "maze": serpentine walls with a few breaches, the upper levels closed;
 //  - "three-level": a river crossed by bridges on level 1 and an overpass
-//    on level 2, and a wide free square on level 1 that the search floods.
+//    on level 2, and a wide free terrace on level 1 that the search floods.
 //
-// BM_Search: our A* beside a textbook A* written here (a binary heap that
-// finds an entry through its node, node records reset before every search,
-// bounds tested per neighbour, the estimate from a square root), with the
-// same costs, neighbours, estimate and heap rules, so that both expand the
-// same nodes: every path of both sides is read back and compared cell by
-// cell, and the path lengths (costs) must agree. The sides take turns going
-// first; reported are searches per second and nodes expanded per search of
-// each, and the min and median ratio of the textbook's time to ours.
+// Search: our A* beside the textbook A* of textbook_astar.h, with the same
+// costs, neighbours, estimate and heap rules, so that both expand the same
+// nodes; every path of both sides is compared cell by cell after every
+// round (and with it the path lengths). Two textbook forms: the classic one
+// that scans its open list for a node's entry, and one that keeps each
+// node's place in the heap ("indexed").
+// Whole query: the path finder's FindPath (search, smoothing, cache) cold
+// and with a warm cache, beside the classic textbook's search alone.
+// Reported: searches per second and nodes expanded per search of each side,
+// and the min and median per-round ratio of the textbook's time to ours.
 //
-// BM_FindPath: the whole query (search, smoothing, cache) cold (the cache
-// emptied before each question) and warm (every question asked before),
-// beside the textbook's search alone.
-#include <benchmark/benchmark.h>
-
+// Usage: bench_path [rounds]
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/map/path_finder.h"
 #include "game/rules/bin_stream.h"
+#include "rounds.h"
 #include "textbook_astar.h"
 
 namespace {
@@ -130,10 +131,6 @@ std::vector<Question> MakeQuestions(const Grid& grid) {
 
 // ---------------------------------------------------------------------------
 
-double SecondsSince(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 int PathCost(const std::vector<PathPoint>& path) {
   int cost = 0;
   for (size_t i = 1; i < path.size(); ++i) {
@@ -158,116 +155,88 @@ struct Fixture {
   }
 };
 
-Fixture& GetFixture(int which) {
-  static Fixture open("open"), maze("maze"), levels("three-level");
-  return which == 0 ? open : which == 1 ? maze : levels;
-}
-
-struct Batch {
-  double seconds = 0;
-  int64_t expanded = 0;
-  int found = 0;
-};
-
 using Paths = std::vector<std::vector<PathPoint>>;
 
-Batch RunOurs(Fixture& f, Paths* paths) {
-  Batch b;
+// One side's answers to every question, and the nodes it expanded.
+struct Answers {
+  Paths paths = Paths(kQuestions);
+  int64_t expanded = 0;
+};
+
+double Timed(const std::function<void()>& run) {
+  const double start = bench_rounds::NowSeconds();
+  run();
+  return bench_rounds::NowSeconds() - start;
+}
+
+void SearchOurs(Fixture& f, Answers& answers) {
   PathPoints out;
-  const auto start = std::chrono::steady_clock::now();
+  answers.expanded = 0;
   for (size_t i = 0; i < f.questions.size(); ++i) {
     const Question& q = f.questions[i];
-    b.found += f.finder.SearchPath(q.from, q.to, kMask, out);
-    b.expanded += f.finder.LastSearchExpanded();
-    if (paths) (*paths)[i].assign(out.begin(), out.end());
+    f.finder.SearchPath(q.from, q.to, kMask, out);
+    answers.expanded += f.finder.LastSearchExpanded();
+    answers.paths[i].assign(out.begin(), out.end());
   }
-  b.seconds = SecondsSince(start);
-  return b;
 }
 
 template <class Textbook>
-Batch RunTextbook(Fixture& f, Textbook& textbook, Paths* paths) {
-  Batch b;
-  std::vector<PathPoint> out;
-  const auto start = std::chrono::steady_clock::now();
+void SearchTextbook(Fixture& f, Textbook& textbook, Answers& answers) {
+  answers.expanded = 0;
   for (size_t i = 0; i < f.questions.size(); ++i) {
     const Question& q = f.questions[i];
-    b.found += textbook.Find(q.from, q.to, kMask, out);
-    b.expanded += textbook.expanded;
-    if (paths) (*paths)[i] = out;
+    textbook.Find(q.from, q.to, kMask, answers.paths[i]);
+    answers.expanded += textbook.expanded;
   }
-  b.seconds = SecondsSince(start);
-  return b;
 }
 
-Batch RunPeer(Fixture& f, bool indexed, Paths* paths) {
-  return indexed ? RunTextbook(f, f.indexed, paths) : RunTextbook(f, f.classic, paths);
+// The same cells on every question, so the same path lengths (costs).
+bool Same(const Answers& a, const Answers& b) {
+  for (size_t i = 0; i < a.paths.size(); ++i)
+    if (a.paths[i] != b.paths[i] || PathCost(a.paths[i]) != PathCost(b.paths[i])) return false;
+  return a.expanded == b.expanded;
 }
 
-// Both sides answer every question alike, path for path.
-bool SameAnswers(Fixture& f, bool indexed) {
-  Paths ours(f.questions.size()), theirs(f.questions.size());
-  RunOurs(f, &ours);
-  RunPeer(f, indexed, &theirs);
-  for (size_t i = 0; i < ours.size(); ++i)
-    if (ours[i] != theirs[i] || PathCost(ours[i]) != PathCost(theirs[i])) return false;
-  return true;
+void PrintRates(const char* label, const bench_rounds::Side& ours, const bench_rounds::Side& peer,
+                double oursNodes, double peerNodes) {
+  const double n = kQuestions;
+  std::printf(
+      "%-44s searches/s: ours %.0f, textbook %.0f; nodes expanded per search: ours %.0f, "
+      "textbook %.0f\n",
+      label, n / bench_rounds::Median(ours.seconds), n / bench_rounds::Median(peer.seconds),
+      oursNodes, peerNodes);
 }
 
-void Report(benchmark::State& state, std::vector<double>& ratios, double oursSeconds,
-            double textbookSeconds, int64_t oursExpanded, int64_t textbookExpanded) {
-  std::sort(ratios.begin(), ratios.end());
-  const double searches = static_cast<double>(ratios.size()) * kQuestions;
-  state.counters["searches_per_s"] = searches / oursSeconds;
-  state.counters["textbook_searches_per_s"] = searches / textbookSeconds;
-  if (oursExpanded)
-    state.counters["nodes_per_search"] = static_cast<double>(oursExpanded) / searches;
-  state.counters["textbook_nodes_per_search"] = static_cast<double>(textbookExpanded) / searches;
-  state.counters["textbook_over_ours_min"] = ratios.front();
-  state.counters["textbook_over_ours_median"] = ratios[ratios.size() / 2];
-}
-
-const char* GridLabel(const Fixture& f, bool indexed) {
-  static std::string label;
-  label = f.grid.name + (indexed ? ", indexed textbook" : ", textbook");
-  return label.c_str();
-}
-
-void BM_Search(benchmark::State& state) {
-  Fixture& f = GetFixture(static_cast<int>(state.range(0)));
-  const bool indexed = state.range(1) != 0;
-  state.SetLabel(GridLabel(f, indexed));
-  if (!SameAnswers(f, indexed)) state.SkipWithError("the searches answer differently");
-  std::vector<double> ratios;
-  double ours = 0, textbook = 0;
-  int64_t oursExpanded = 0, textbookExpanded = 0;
-  for (auto _ : state) {
-    const bool oursFirst = ratios.size() % 2 == 0;
-    Batch a, b;
-    if (oursFirst) a = RunOurs(f, nullptr);
-    b = RunPeer(f, indexed, nullptr);
-    if (!oursFirst) a = RunOurs(f, nullptr);
-    if (a.found != b.found) state.SkipWithError("the searches found different numbers of paths");
-    ratios.push_back(b.seconds / a.seconds);
-    ours += a.seconds;
-    textbook += b.seconds;
-    oursExpanded += a.expanded;
-    textbookExpanded += b.expanded;
+// Our search beside a textbook's, question for question; false when they
+// answer differently.
+template <class Textbook>
+bool CompareSearch(Fixture& f, Textbook& textbook, const char* peerName, int rounds) {
+  Answers ours, theirs;
+  std::vector<bench_rounds::Side> sides = {
+      {"ours", [&] { return Timed([&] { SearchOurs(f, ours); }); }, {}},
+      {peerName, [&] { return Timed([&] { SearchTextbook(f, textbook, theirs); }); }, {}},
+  };
+  bench_rounds::RunRounds(sides, 2);  // warm-up
+  for (auto& side : sides) side.seconds.clear();
+  bool same = true;
+  for (int r = 0; r < rounds; ++r) {
+    bench_rounds::RunRounds(sides, 1);
+    std::rotate(sides.begin(), sides.begin() + 1, sides.end());
+    same &= Same(ours, theirs);
   }
-  Report(state, ratios, ours, textbook, oursExpanded, textbookExpanded);
+  if (sides[0].name != "ours") std::swap(sides[0], sides[1]);
+  const std::string label = f.grid.name + ", search";
+  bench_rounds::Report(label.c_str(), sides[0], sides[1]);
+  PrintRates("", sides[0], sides[1], static_cast<double>(ours.expanded) / kQuestions,
+             static_cast<double>(theirs.expanded) / kQuestions);
+  if (!same) std::printf("%-44s DIFFERENT: the paths differ\n", "");
+  return same;
 }
-BENCHMARK(BM_Search)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->Iterations(20)
-    ->Unit(benchmark::kMillisecond);
 
-// The whole query beside the textbook's search; cold: the cache emptied
-// before each question (an empty rectangle marks nothing and empties it),
-// warm: every question asked once before the timed run.
-void BM_FindPath(benchmark::State& state) {
-  Fixture& f = GetFixture(static_cast<int>(state.range(0)));
-  const bool warm = state.range(1) != 0;
-  state.SetLabel(f.grid.name + (warm ? ", warm" : ", cold"));
+// The whole query (search, smoothing, cache) beside the textbook's search:
+// cold, the cache emptied before each question (an empty rectangle marks
+// nothing and empties it); warm, every question asked before.
+void CompareFindPath(Fixture& f, bool warm, int rounds) {
   PathPoints out;
   const auto ask = [&](const Question& q) {
     const IntPair from{q.from.x * 10 + 5, q.from.y * 10 + 5}, to{q.to.x * 10 + 5, q.to.y * 10 + 5};
@@ -276,31 +245,44 @@ void BM_FindPath(benchmark::State& state) {
   };
   f.finder.MarkRect(-1, 0, {0, 0}, {0, 0}, false);
   for (const Question& q : f.questions) ask(q);
-  std::vector<double> ratios;
-  double ours = 0, textbook = 0;
-  int64_t textbookExpanded = 0;
-  for (auto _ : state) {
-    const bool oursFirst = ratios.size() % 2 == 0;
-    double a = 0;
-    const auto runOurs = [&] {
-      const auto start = std::chrono::steady_clock::now();
-      for (const Question& q : f.questions) ask(q);
-      a = SecondsSince(start);
-    };
-    if (oursFirst) runOurs();
-    const Batch b = RunPeer(f, false, nullptr);
-    if (!oursFirst) runOurs();
-    ratios.push_back(b.seconds / a);
-    ours += a;
-    textbook += b.seconds;
-    textbookExpanded += b.expanded;
+  Answers theirs;
+  std::vector<bench_rounds::Side> sides = {
+      {"ours",
+       [&] {
+         return Timed([&] {
+           for (const Question& q : f.questions) ask(q);
+         });
+       },
+       {}},
+      {"textbook", [&] { return Timed([&] { SearchTextbook(f, f.classic, theirs); }); }, {}},
+  };
+  for (int r = 0; r < rounds; ++r) {
+    bench_rounds::RunRounds(sides, 1);
+    std::rotate(sides.begin(), sides.begin() + 1, sides.end());
   }
-  Report(state, ratios, ours, textbook, 0, textbookExpanded);
-  state.counters["free_cache_entries"] = f.finder.FreeCacheEntries();
+  if (sides[0].name != "ours") std::swap(sides[0], sides[1]);
+  const std::string label =
+      f.grid.name + (warm ? ", whole query, warm cache" : ", whole query, cold");
+  bench_rounds::Report(label.c_str(), sides[0], sides[1]);
+  std::printf("%-44s queries/s: ours %.0f; %d of 512 cache entries free\n", "",
+              kQuestions / bench_rounds::Median(sides[0].seconds), f.finder.FreeCacheEntries());
 }
-BENCHMARK(BM_FindPath)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+  double load[3] = {};
+  if (getloadavg(load, 3) > 0)
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+  std::printf("%d questions per grid; the speed-up is the textbook's time over ours\n", kQuestions);
+  bool ok = true;
+  for (const char* name : {"open", "maze", "three-level"}) {
+    Fixture f(name);
+    ok &= CompareSearch(f, f.classic, "textbook", rounds);
+    ok &= CompareSearch(f, f.indexed, "indexed", rounds);
+    CompareFindPath(f, false, rounds);
+    CompareFindPath(f, true, rounds);
+  }
+  return ok ? 0 : 1;
+}

@@ -150,6 +150,11 @@ class ViewerSession {
     InstallRenderBatchHooks();
     InstallSpriteHooks();
     InstallFontHooks();
+    // The picture is read after the last grEndFrame; no display to wait for.
+    PresentOptions present;
+    present.waitForDisplay = false;
+    present.keepForReadBack = true;
+    grSetPresentOptions(present);
     if (grInit(kScreenWidth, kScreenHeight, 32, false, 0) != kGrInitOk) {
       *error = "graphics did not start";
       return false;

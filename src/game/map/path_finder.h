@@ -16,10 +16,8 @@
 // search when its passability bits and the caller's mask share a bit: 1 is
 // terrain from the map file, 2 the obstacle rectangles marked at run time.
 //
-// The search keeps its node state between searches and tells a node of this
-// search by a search number, so a search costs what it visits, not the whole
-// grid. The cache evicts by the order of storing (a counter), so the answers
-// never depend on timing. Objects are named by id. Main thread only.
+// The cache evicts by the order of storing, so the answers never depend on
+// timing. Objects are named by id. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -38,12 +36,11 @@ class cObject;
 class cPathFinder : public IMapPathFinder {
  public:
   static constexpr int32_t kCellSize = 10;
-  static constexpr int32_t kLevels = 3;
-  static constexpr int32_t kCacheEntries = 512;
+  static constexpr int32_t kLevels = PathGrid::kLevels;
   // Passability bits.
   static constexpr uint8_t kTerrain = 1;
-  static constexpr uint8_t kObstacle = 2;
-  static constexpr uint8_t kPassBits = 0x7f;
+  static constexpr uint8_t kObstacle = PathGrid::kObstacleBit;
+  static constexpr uint8_t kPassBits = PathGrid::kPassBits;
   // The mask of workers, creatures and reachability checks.
   static constexpr uint8_t kWalkMask = kTerrain | kObstacle;
 

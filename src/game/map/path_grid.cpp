@@ -295,11 +295,21 @@ bool PathGrid::Run(int32_t start, int32_t target, PathPoint targetCell, uint8_t 
       const auto gatherRange = [&]<int32_t... K>(std::integer_sequence<int32_t, K...>) {
         (gather(std::integral_constant<int32_t, K>{}), ...);
       };
+      // Whether any of the nine cells a level up (dz 1) or down (-1) can be
+      // entered: on most maps the upper levels are closed nearly everywhere,
+      // and nine flag bytes answer for nine nodes.
+      const auto layerOpen = [&](int32_t dz) {
+        bool open = false;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+          for (int32_t dx = -1; dx <= 1; ++dx)
+            open |= (cells[current + dy * rowStride + dx * kLevelStride + dz] & skipMask) == 0;
+        return open;
+      };
       // The level below, the same level, the level above; the levels past
       // the grid's are walls.
-      if (cell.z > 0) gatherRange(Range<0, kFirstSameLevel>());
+      if (cell.z > 0 && layerOpen(-1)) gatherRange(Range<0, kFirstSameLevel>());
       gatherRange(Range<kFirstSameLevel, kFirstLevelUp>());
-      if (cell.z < kLevels - 1) gatherRange(Range<kFirstLevelUp, kNeighbours>());
+      if (cell.z < kLevels - 1 && layerOpen(1)) gatherRange(Range<kFirstLevelUp, kNeighbours>());
       for (int32_t i = 0; i < count; ++i) Relax(work[i], current, cost, openMark, tx, ty, tz);
     }
   }

@@ -17,8 +17,8 @@
 // Cells sit in a padded layout: a ring of cells around the grid and a level
 // above and below it are walls, like the border cells, so a neighbour needs
 // no range test. Node state lives on between searches and counts for the
-// search whose number it carries; the open list finds a node's entry
-// through the node.
+// search whose number it carries, so a search costs what it visits, not the
+// whole grid. Costs are 32-bit, so no detour overflows them.
 #include <cstdint>
 #include <vector>
 
