@@ -63,8 +63,12 @@ Kind KindOf(int i) {
 // A working folder with the level's files, made once.
 const std::string& Level() {
   static const std::string folder = [] {
-    char name[] = "/tmp/bench_map_load.XXXXXX";
+    static char name[] = "/tmp/bench_map_load.XXXXXX";
     if (!mkdtemp(name) || chdir(name) != 0) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(name, ignored);
+    });
     WriteText(kIcons,
               "[house]\nisList=1\n1=bar\n2=hint\n"
               "[bar]\ntype=icon\nsubType=bar\nx=0\ny=-40\n"
