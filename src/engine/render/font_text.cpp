@@ -132,10 +132,13 @@ void DrawSpriteFontText(const DrawState& drawState, float scaleX, float scaleY,
   sprite->EnsureLoaded();
   if (scaleX == 0 || scaleY == 0) return;
   const int32_t s = state & 3;
-  if (s == 3) y += 1;
   const int32_t page = SpriteFontPageForState(sprite->Period(), s);
   const int32_t lineHeight = sprite->LineHeight();
   const int32_t h = TruncToInt(std::nearbyint(static_cast<float>(lineHeight) * scaleY));
+  // Positions come from layout files: the top is worked out wide and held to
+  // the int range rather than wrapping.
+  int64_t top = y;
+  if (s == 3) top += 1;
   const float width = static_cast<float>(GetTextWidth(font, text, kWholeText));
   float startX = x;
   if (hAlign == 0) {
@@ -144,10 +147,11 @@ void DrawSpriteFontText(const DrawState& drawState, float scaleX, float scaleY,
     startX = x - width * scaleX;
   }
   if (vAlign == 0) {
-    y -= h / 2;
+    top -= h / 2;
   } else if (vAlign > 0) {
-    y -= h;
+    top -= h;
   }
+  y = static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX));
   const float space = static_cast<float>(sprite->SpaceWidth()) * scaleX;
   for (const char16_t* p = text; *p; ++p) {
     const int32_t code = *p;

@@ -204,6 +204,13 @@ TEST_F(FontPixels, SpriteFontStackedPagesAndCodePageRemap) {
   EXPECT_EQ(At(115, 310), kBackground);
   EXPECT_EQ(Find(kRed, 300, 280, 1024, 330), (Box{485, 290, 514, 309}));
   SaveOnFailure("sprite_font");
+  // Positions at the ends of the int range (from layout files) are held there
+  // instead of wrapping onto the screen.
+  Frame([&] {
+    DrawFontText(PointState(), font, 100, INT32_MIN + 5, 1, 1, u"A", ~0u, 1, -1, 0);
+    DrawFontText(PointState(), font, 100, INT32_MAX, 1, 1, u"A", ~0u, 3, -1, -1);
+  });
+  EXPECT_EQ(Find(kRed), Box());
   ReleaseFont(font);
 }
 
