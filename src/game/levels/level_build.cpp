@@ -84,6 +84,13 @@ void Destroy(std::unique_ptr<T>& controller) {
   controller.reset();
 }
 
+// Makes the controller anew; a stage run again replaces the earlier one.
+template <class T, class Maker>
+void Make(std::unique_ptr<T>& controller, Maker maker) {
+  Destroy(controller);
+  if (maker) controller = maker();
+}
+
 void DumpAnimations() {
   if (IsDeveloperFlagSet(Game_Dump_Animations)) Core::GetAnimationManager()->Dump();
 }
@@ -107,7 +114,10 @@ void HoldWorkerSkin(int skin) {
   gHeldSkin = skin;
 }
 
+void DestroyView();
+
 void CreateView() {
+  DestroyView();
   const LevelControllerMakers& makers = GetLevelControllerMakers();
   gView = makers.view ? makers.view() : nullptr;
   if (!gView) return;
@@ -242,19 +252,20 @@ void LoadLevelStage(int level, int stage) {
     case 1:
       if (ResourceStore* store = GetResourceStore(); store && balance)
         store->FillAtLevelStart(balance->resources, balance->resourceHarvest);
-      if (makers.model) gModel = makers.model();
+      Make(gModel, makers.model);
       CreateView();
-      if (makers.workers) gWorkers = makers.workers();
+      Make(gWorkers, makers.workers);
       if (gWorkers && balance) gWorkers->SetWorkerSkin(balance->iWorkersSkin + 1);
-      if (makers.operationsQueue) gQueue = makers.operationsQueue();
-      if (makers.bonusController) gBonus = makers.bonusController();
+      Make(gQueue, makers.operationsQueue);
+      Make(gBonus, makers.bonusController);
       break;
     case 2:
       if (GameEventManager* events = GetGameEventManager(); events && gTasks && gGameDataLoaded)
         gTasks->SubscribeTasks(*events);
-      if (makers.allTasks) gAllTasks = makers.allTasks();
+      Make(gAllTasks, makers.allTasks);
       break;
     case 3:
+      LeaveBus(GetSoundsController());
       CreateSoundsController()->LoadAmbientSounds(GetLevelSoundsIniPath(level));
       sndLoadScript(kLevelSoundsScript);
       break;

@@ -113,9 +113,7 @@ TEST_F(LevelBuildTest, TheLastStageSubscribesInItsOrder) {
   WriteLevel1();
   SetLevelInterface(&hud_);
   StartGame();
-  CreateLevelTasks(1);
-  CreateMap();
-  for (int stage = 0; stage < kLevelBuildStages; ++stage) LoadLevelStage(1, stage);
+  BuildLevel(1);
 
   EXPECT_EQ(EventsOf(GetSoundsController()),
             Sorted({32, 28, 29, 30, 27, 34, 35, 38,  47,  2,  4,  6,
@@ -163,9 +161,7 @@ TEST_F(LevelBuildTest, TasksJoinTheBusOnlyWithTheGameData) {
   WriteLevel1();
   CreateMapFactoryAndFog(0);
   CreateMapFactoryAndFog(1);
-  CreateLevelTasks(1);
-  CreateMap();
-  for (int stage = 0; stage < kLevelBuildStages; ++stage) LoadLevelStage(1, stage);
+  BuildLevel(1);
   EXPECT_EQ(EventsOf(GetLevelTaskContainer()), (std::vector<int>{14}));
 }
 
@@ -173,11 +169,8 @@ TEST_F(LevelBuildTest, StartPlacesTheBarnWorkersAndTheStartWorker) {
   WriteLevel1();
   SetLevelInterface(&hud_);
   StartGame();
-  CreateLevelTasks(1);
-  CreateMap();
-  for (int stage = 0; stage < kLevelBuildStages; ++stage) LoadLevelStage(1, stage);
-  const int32_t steps = BeginMapLoad(false, "data/maps/1/map.ini");
-  for (int32_t step = 0; step < steps; ++step) LoadMapStep(step, false, "data/maps/1/map.ini");
+  BuildLevel(1);
+  LoadLevelMap(1);
   calls_.clear();
   ::StartLevel(1, 2);
   EXPECT_EQ(calls_,

@@ -192,14 +192,21 @@ class LevelTest : public map_load_test::LoadTest {
     for (int step = 0; step < kGameDataSteps; ++step) LoadGameData(step);
   }
 
-  // The level-loading screen's steps, then the level start.
-  static void PlayLevel(int level, int mode = 0) {
+  // The level-loading screen's steps: the tasks, the map services, the six
+  // stages; then every step of the map; then the level start.
+  static void BuildLevel(int level) {
     CreateLevelTasks(level);
     CreateMap();
     for (int stage = 0; stage < kLevelBuildStages; ++stage) LoadLevelStage(level, stage);
+  }
+  static void LoadLevelMap(int level) {
     const std::string mapIni = GetLevelMapPath(level, false);
     const int32_t steps = BeginMapLoad(false, mapIni.c_str());
     for (int32_t step = 0; step < steps; ++step) LoadMapStep(step, false, mapIni.c_str());
+  }
+  static void PlayLevel(int level, int mode = 0) {
+    BuildLevel(level);
+    LoadLevelMap(level);
     ::StartLevel(level, mode);
   }
 
