@@ -1,6 +1,6 @@
 #include "game/levels/level_build.h"
 
-#include <initializer_list>
+#include <cstdint>
 #include <memory>
 
 #include "engine/anim/animation_manager.h"
@@ -95,21 +95,27 @@ void DumpAnimations() {
   if (IsDeveloperFlagSet(Game_Dump_Animations)) Core::GetAnimationManager()->Dump();
 }
 
-// Holds the animations of the level's worker skin, giving back the last
-// level's when it differs.
+// Skins count from 0 in balance.ini and from 1 in animation groups and for
+// the workers.
+int SkinNumber(int skin) {
+  return skin < INT32_MAX ? skin + 1 : skin;
+}
+
 void ReleaseWorkerSkin() {
   if (gHeldSkin == -1) return;
   LabelBuffer group;
-  group.AppendFormat("skin%d", gHeldSkin + 1);
+  group.AppendFormat("skin%d", SkinNumber(gHeldSkin));
   Core::GetAnimationManager()->ReleaseGroup(group.c_str());
   gHeldSkin = -1;
 }
 
+// Holds the animations of the level's worker skin, giving back the last
+// level's when it differs.
 void HoldWorkerSkin(int skin) {
   if (gHeldSkin == skin) return;
   ReleaseWorkerSkin();
   LabelBuffer group;
-  group.AppendFormat("skin%d", skin + 1);
+  group.AppendFormat("skin%d", SkinNumber(skin));
   Core::GetAnimationManager()->AcquireGroup(group.c_str());
   gHeldSkin = skin;
 }
@@ -255,7 +261,7 @@ void LoadLevelStage(int level, int stage) {
       Make(gModel, makers.model);
       CreateView();
       Make(gWorkers, makers.workers);
-      if (gWorkers && balance) gWorkers->SetWorkerSkin(balance->iWorkersSkin + 1);
+      if (gWorkers && balance) gWorkers->SetWorkerSkin(SkinNumber(balance->iWorkersSkin));
       Make(gQueue, makers.operationsQueue);
       Make(gBonus, makers.bonusController);
       break;

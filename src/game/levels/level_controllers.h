@@ -104,7 +104,8 @@ LevelControllerMakers SetLevelControllerMakers(const LevelControllerMakers& make
 const LevelControllerMakers& GetLevelControllerMakers();
 
 // The HUD, set by the screens when they make it and cleared (null) before
-// they destroy it.
+// they destroy it, which they do while no level exists (a level's view
+// holds it as a child until DestroyLevel).
 void SetLevelInterface(Game::ILevelInterface* hud);
 Game::ILevelInterface* GetLevelInterface();
 
