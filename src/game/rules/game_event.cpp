@@ -123,6 +123,14 @@ bool GameEventManager::IsSubscribed(int id, const Game::cObserver* observer) con
   return false;
 }
 
+std::vector<Game::cObserver*> GameEventManager::Observers(int id) const {
+  std::vector<Game::cObserver*> observers;
+  if (!ValidId(id)) return observers;
+  for (int32_t i = 0; i < lists_[id].count; ++i)
+    if (lists_[id].data[i]) observers.push_back(lists_[id].data[i]);
+  return observers;
+}
+
 GameEventManager* GetGameEventManager() {
   return gManager.get();
 }

@@ -10,6 +10,7 @@
 // that goes away before the manager calls RemoveObserver first. Main thread
 // only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/containers.h"
 #include "engine/core/name_id.h"
@@ -90,6 +91,8 @@ class GameEventManager {
   // Observers of the number (empty slots of a running send not counted).
   int ObserverCount(int id) const;
   bool IsSubscribed(int id, const Game::cObserver* observer) const;
+  // The number's observers in the order they are called.
+  std::vector<Game::cObserver*> Observers(int id) const;
 
  private:
   static bool ValidId(int id) { return id >= 0 && id < kGameEventCount; }

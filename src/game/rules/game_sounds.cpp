@@ -2,6 +2,7 @@
 
 #include "engine/core/ini_cache.h"
 #include "engine/core/sound.h"
+#include "engine/core/sound_calls.h"
 #include "engine/core/sound_music.h"
 #include "engine/core/sound_script.h"
 #include "game/rules/developer_flags.h"
@@ -29,4 +30,46 @@ float GetSoundPan(int x) {
   static const float panFactor = GetIniFloat(kSoundsScript, "main", "pan_factor", 0.0f);
   const float pan = static_cast<float>(x - 512) / 512.0f * panFactor;
   return !(pan > -1.0f) ? -1.0f : pan > 1.0f ? 1.0f : pan;
+}
+
+namespace {
+
+class LibrarySoundOutput final : public IGameSoundOutput {
+ public:
+  void Play(const char* name, int group) override { sndPlay(name, group); }
+  void PlayEx(const char* name, int group, float volume, float pan, float frequency) override {
+    sndPlayEx(name, group, volume, pan, frequency);
+  }
+};
+
+LibrarySoundOutput gLibraryOutput;
+IGameSoundOutput* gOutput = &gLibraryOutput;
+
+}  // namespace
+
+IGameSoundOutput* SetGameSoundOutput(IGameSoundOutput* output) {
+  IGameSoundOutput* previous = gOutput == &gLibraryOutput ? nullptr : gOutput;
+  gOutput = output ? output : &gLibraryOutput;
+  return previous;
+}
+
+void PlayGameSound(const char* name) {
+  gOutput->Play(name, kSoundGroupSounds);
+}
+
+void PlaySoundAt(const char* name, int32_t x, float volume) {
+  if (!name || !*name) return;
+  if (x == kNoSoundPosition) return gOutput->Play(name, kSoundGroupSounds);
+  gOutput->PlayEx(name, kSoundGroupSounds, volume, GetSoundPan(x), -1.0f);
+}
+
+void PlaySoundObject(SoundHandle sound, int32_t x, float volume) {
+  if (!sound) return;
+  if (x != kNoSoundPosition) sndSetPan(sound, GetSoundPan(x));
+  sndSetVolume(sound, volume);
+  sndPlaySound(sound, 0);
+}
+
+SoundHandle GetStatisticsCountSound() {
+  return sndGetSound("StatisticsCount", 0);
 }

@@ -85,4 +85,19 @@ TEST_F(GameSoundsTest, FreeGameSoundsLeavesHeldCopiesInEarlySlotsAlone) {
   EXPECT_FALSE(sndIsInited());
 }
 
+TEST_F(GameSoundsTest, SoundObjectsStartWithoutLoop) {
+  Put(kSoundsScript,
+      "[main]\ndefaultSoundVolume=1\npan_factor=0.5\n"
+      "[StatisticsCount]\nname=data/click.wav\nloop=1\n");
+  LoadSoundVolumes();
+  const SoundHandle count = GetStatisticsCountSound();
+  ASSERT_TRUE(count);
+  PlaySoundObject(count, 768, 0.5f);
+  EXPECT_TRUE(sndIsPlaying(count));
+  Pass(5);  // longer than the sound: it played once
+  EXPECT_FALSE(sndIsPlaying(count));
+  PlaySoundObject(SoundHandle{}, 0, 1.0f);
+  sndFree(count);
+}
+
 }  // namespace

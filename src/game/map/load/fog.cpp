@@ -237,8 +237,9 @@ void cFog::StartThicken(IntPair centre, int32_t radius1, int32_t radius2, int32_
 }
 
 void cFog::SubscribeToLevel(GameEventManager& events) {
-  events.Subscribe(kEventFogRevealed, this);
+  // The level build's order: the totem's thickening before the reveals.
   events.Subscribe(kEventTotemRevealsFog, this);
+  events.Subscribe(kEventFogRevealed, this);
   events.Subscribe(kEventEvilRootDestroyed, this);
 }
 

@@ -67,7 +67,7 @@ class cFog : public cObject, public IMapFogMesh {
                    int32_t delay, bool removeWhenDone);
   void StartThicken(IntPair centre, int32_t radius1, int32_t radius2, int32_t duration,
                     int32_t delay);
-  // Events 34, 35 and 38 of the level's bus.
+  // Events 35, 34 and 38 of the level's bus, in that order.
   void SubscribeToLevel(GameEventManager& events);
 
   // Event 34 reveals a fog area (counted when its first radius is not 0),

@@ -1,0 +1,67 @@
+#include "game/rules/level_balance.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/ini_cache.h"
+#include "game/rules/text_buffers.h"
+
+namespace {
+
+std::unique_ptr<LevelBalance> gBalance;
+
+void ReadAmounts(const char* path, const char* section, ResourceAmounts& amounts) {
+  for (int kind = 0; kind < kResourceKindCount; ++kind)
+    amounts[kind] = GetIniInt(path, section, ResourceNames::GetName(kind), 0);
+}
+
+void ReadBonusPeriods(const char* path, const char* prefix, int32_t (&periods)[kBonusKindCount]) {
+  for (int kind = 0; kind < kBonusKindCount; ++kind) {
+    LabelBuffer key;
+    key.AppendFormat("%s%s", prefix, GetBonusName(kind));
+    periods[kind] = GetIniInt(path, "Bonuses", key.c_str(), 0);
+  }
+}
+
+}  // namespace
+
+void LevelBalance::Load(const char* path) {
+  tLevelTime = GetIniInt(path, "Main", "tLevelTime", 0);
+  tGoldTime = GetIniInt(path, "Main", "tGoldTime", 0);
+  tSilverTime = GetIniInt(path, "Main", "tSilverTime", 0);
+  iEpisode = GetIniInt(path, "Main", "iEpisode", 0);
+  tScoreBonusPeriodMax = GetIniInt(path, "Main", "tScoreBonusPeriodMax", 0);
+  bIsFog = GetIniInt(path, "Main", "bIsFog", 0) != 0 ? 1 : 0;
+  iWorkersSkin = GetIniInt(path, "Main", "iWorkersSkin", 0);
+  tScoreBonusPeriodMin = GetIniInt(path, "Main", "tScoreBonusPeriodMin", 0);
+  MinuteTime = GetIniInt(path, "Main", "MinuteTime", 0);
+  if (MinuteTime <= 0) MinuteTime = kDefaultMinuteTime;
+  BonusMaxTime = GetIniInt(path, "Bonuses", "BonusMaxTime", 0);
+  BonusStartTime = GetIniInt(path, "Bonuses", "BonusStartTime", 0);
+  ReadAmounts(path, "Resources", resources);
+  ReadAmounts(path, "ResourcesMax", resourcesMax);
+  for (int kind = 0; kind < kResourceKindCount; ++kind)
+    if (resourcesMax[kind] == 0) resourcesMax[kind] = kDefaultResourceMax;
+  ReadAmounts(path, "ResourceHarvest", resourceHarvest);
+  ReadBonusPeriods(path, "WaitPeriod_", waitPeriod);
+  ReadBonusPeriods(path, "ActPeriod_", actPeriod);
+}
+
+int32_t LevelBalance::MinutePeriod(int32_t reduction) const {
+  // In 64 bits: a reduction from the data may be any int.
+  const int64_t period = static_cast<int64_t>(MinuteTime) - reduction;
+  return static_cast<int32_t>(std::clamp<int64_t>(period, kLevelLogicStepMs, INT32_MAX));
+}
+
+LevelBalance* GetLevelBalance() {
+  return gBalance.get();
+}
+
+LevelBalance* CreateLevelBalance() {
+  gBalance = std::make_unique<LevelBalance>();
+  return gBalance.get();
+}
+
+void DestroyLevelBalance() {
+  gBalance.reset();
+}
