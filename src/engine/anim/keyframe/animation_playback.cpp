@@ -27,29 +27,6 @@ constexpr float kTimeEpsilon = 0.00001f;
 // random state; colour, sound and corner channels never spread.
 constexpr int32_t kSpreadChannels[] = {1, 2, 3, 4, 8, 7, 5, 13, 6, 11, 12};
 
-Matrix3f Translation(float x, float y) {
-  Matrix3f m;
-  m.m[2][0] = x;
-  m.m[2][1] = y;
-  return m;
-}
-
-Matrix3f Scale(float sx, float sy) {
-  Matrix3f m;
-  m.m[0][0] = sx;
-  m.m[1][1] = sy;
-  return m;
-}
-
-Matrix3f RotationZ(float a) {
-  Matrix3f m;
-  m.m[0][0] = std::cos(a);
-  m.m[0][1] = std::sin(a);
-  m.m[1][0] = -std::sin(a);
-  m.m[1][1] = std::cos(a);
-  return m;
-}
-
 void Transform(const Matrix3f& m, float x, float y, float* outX, float* outY) {
   float w = x * m.m[0][2] + y * m.m[1][2] + m.m[2][2];
   if (w == 0) w = 1;
@@ -218,7 +195,8 @@ void N_Animation::Evaluate(float t, float xArg, float yArg, float alphaArg, floa
     baseScaleX = parent->scaleX;
     baseScaleY = parent->scaleY;
   } else {
-    base = Scale(scaleXArg, scaleYArg) * RotationZ(rotationArg) * Translation(xArg, yArg);
+    base = Matrix3f::Scale(scaleXArg, scaleYArg) * Matrix3f::RotationZ(rotationArg) *
+           Matrix3f::Translation(xArg, yArg);
     baseX = xArg;
     baseY = yArg;
     baseRotation = rotationArg;
@@ -256,8 +234,8 @@ void N_Animation::Evaluate(float t, float xArg, float yArg, float alphaArg, floa
     drawnAlpha = alpha;
     const float mx = ignoreParentScaleX ? sx / baseScaleX : sx;
     const float my = ignoreParentScaleY ? sy / baseScaleY : sy;
-    world = Translation(pivotX, pivotY) * Scale(mx, my) * RotationZ(r) *
-            Translation(px - pivotX, py - pivotY) * base;
+    world = Matrix3f::Translation(pivotX, pivotY) * Matrix3f::Scale(mx, my) *
+            Matrix3f::RotationZ(r) * Matrix3f::Translation(px - pivotX, py - pivotY) * base;
 
     const float local[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
     float sumX = 0, sumY = 0;
@@ -309,8 +287,7 @@ void N_Animation::Draw(float t, float xArg, float yArg, float alphaArg, float sc
   int32_t clip[4] = {};
   if (clipChildren) {
     grGetClipRect(&clip[0], &clip[1], &clip[2], &clip[3]);
-    grSetClipRect(static_cast<int32_t>(TruncToInt32(corners[0])),
-                  static_cast<int32_t>(TruncToInt32(corners[1])), TruncToInt32(corners[4]),
+    grSetClipRect(TruncToInt32(corners[0]), TruncToInt32(corners[1]), TruncToInt32(corners[4]),
                   TruncToInt32(corners[5]));
   }
   for (const std::unique_ptr<N_Animation>& child : children) {
