@@ -177,6 +177,49 @@ TEST(RenderLayout, SampleEngineWidgetsScreen) {
   EXPECT_EQ(p.At(420 + 6, 110 + 18), 0xFF2F6DB5u);
 }
 
+// The sample keyframed animation screen at four moments: the title's letters
+// drop in one by one, the caption types itself out and the button grows in
+// and then idles. Pictures in build/artifacts, named by the time in ms.
+TEST(RenderLayout, SampleKeyframedAnimationScreen) {
+  struct Moment {
+    int steps;
+    int titleLetters;    // pixels of the title's letters
+    int captionLetters;  // pixels of the caption's
+  };
+  std::vector<Moment> moments;
+  for (int steps : {4, 20, 60, 120}) {
+    const std::string name = "layout_keyframe_demo_" + std::to_string(steps * 25) + "ms.png";
+    const std::string out = Artifact(name.c_str());
+    const ToolRun run = RunTool({"-C", QV_SAMPLE_DIR, "--steps", std::to_string(steps),
+                                 "data/menu/keyframe_demo.ini", out});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::printf("keyframed animation screen: %s\n", out.c_str());
+    const Picture p = Read(out);
+    auto lit = [&p](int x0, int y0, int x1, int y1) {
+      int count = 0;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) count += (p.At(x, y) & 0xFFFFFF) != 0;
+      }
+      return count;
+    };
+    moments.push_back({steps, lit(312, 200, 712, 280), lit(312, 290, 712, 350)});
+    // The button's face (64 pixels across) has grown to its full width and
+    // colour after its 0.3 s appearance; at 0.1 s it is narrower and faint.
+    const uint32_t green = 0xFF5D9E3B;
+    EXPECT_EQ(Near(p.At(484, 500), green, 12), steps >= 20) << steps;
+    const uint32_t centre = p.At(512, 500);
+    EXPECT_EQ(Near(centre, green, 12), steps >= 20) << steps;
+    EXPECT_NE(centre & 0xFFFFFF, 0u) << steps;
+  }
+  for (size_t i = 1; i < moments.size(); ++i) {
+    EXPECT_GE(moments[i].titleLetters, moments[i - 1].titleLetters) << moments[i].steps;
+    EXPECT_GT(moments[i].captionLetters + moments[i].titleLetters,
+              moments[i - 1].captionLetters + moments[i - 1].titleLetters)
+        << moments[i].steps;
+  }
+  EXPECT_EQ(moments[0].captionLetters, 0);
+}
+
 // A bar in a folder of its own: a click at its middle and then the Right
 // key in the next step leave it at 0.6.
 TEST(RenderLayout, ScriptedPointerAndKeys) {

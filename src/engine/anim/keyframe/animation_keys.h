@@ -38,6 +38,10 @@ struct C_FilterDesc {
   float startTimeTangent = 1.0f;
   float startValueTangent = 0.0f;
 
+  // The Hermite segment from p0 to p1 at the fraction f of its time: the
+  // time tangents bend the time axis, the value tangents the values.
+  float EvaluateCurve(float p0, float p1, float f) const;
+
   bool operator==(const C_FilterDesc&) const = default;
 };
 

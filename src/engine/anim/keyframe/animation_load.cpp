@@ -153,7 +153,7 @@ bool N_Animation::Load(const char* path, cFileBase* file, bool openFlag, const c
   const std::string folderCopy = nodeFolder ? nodeFolder : "";
   if (!openFlag) {
     if (!file) {
-      Reset();
+      ResetToNew();
       folder = folderCopy;
       return false;
     }
@@ -168,7 +168,7 @@ bool N_Animation::Load(const char* path, cFileBase* file, bool openFlag, const c
     return !in.Failed();
   }
 
-  Reset();
+  ResetToNew();
   folder = folderCopy;
   name = pathCopy;
   std::vector<uint8_t> bytes;
@@ -196,7 +196,7 @@ bool N_Animation::LoadFromBytes(const uint8_t* data, size_t size, const char* no
 }
 
 void N_Animation::LoadEncoding(ByteCursor& in, const std::string& nodeFolder) {
-  Reset();
+  ResetToNew();
   folder = nodeFolder;
   ReadEncoding(in);
 }

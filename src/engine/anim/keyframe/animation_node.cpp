@@ -31,7 +31,7 @@ void N_Animation::Clear() {
   parent = nullptr;
 }
 
-void N_Animation::Reset() {
+void N_Animation::ResetToNew() {
   Clear();
   // Clear gave the sprite and font back, so the handles may be overwritten.
   static_cast<N_AnimationFields&>(*this) = N_AnimationFields{};

@@ -147,6 +147,47 @@ class N_Animation : public N_AnimationFields {
   // Shows this node only.
   void Show() { visible = 1; }
 
+  // Playback (animation_playback.cpp). The owner keeps the clock: times are
+  // seconds, the placement is in logical screen coordinates.
+  //
+  // Evaluates this node at `t` with the placement (or, with a parent, the
+  // parent's evaluated state) and draws its image, its text layer, its
+  // children and, once prepared, its copies. Hidden, transparent and
+  // non-visual nodes draw nothing below them.
+  void Draw(float t, float x, float y, float alphaArg, float scaleXArg, float scaleYArg,
+            float rotationArg);
+  // Evaluates this node alone: with the parent's evaluated state, else with
+  // the placement stored by the last evaluation.
+  void EvaluateAt(float t);
+  float GetWidth(float t);
+  float GetHeight(float t);
+  // The value of channel 1 to 21 at `t`; 0 for an empty or unknown channel.
+  float EvaluateChannel(int32_t channel, float t) const;
+  // The colour of channel 9 at `t` as 0xAARRGGBB with alpha byte 0 (one key)
+  // or 255 (between two keys); 0 without keys.
+  uint32_t EvaluateColour(float t) const;
+  // Starts the sound keys of sound nodes with a time in (from, to], drops
+  // the tracked sounds that finished; recursive over the children.
+  void PlaySoundKeys(float from, float to);
+  // Stops and releases every tracked sound; recursive: copies, then children.
+  void StopSounds(bool recursive);
+  // Once per run: makes the copies and spreads the keys that have a spread,
+  // drawing from the caller's 32-bit random state. Nothing for a null state
+  // or a prepared node. Returns `state`.
+  uint32_t* Prepare(uint32_t* state);
+  // Undoes Prepare (spread values restored, copies deleted) and stops sounds.
+  void Reset();
+  // The latest key time of the length channels over the node and its
+  // children, also stored in each node's `loopLength`.
+  float GetLength();
+  int32_t SelectTrack(const char* trackName);
+  bool HasTrack(const char* trackName) const;
+  float GetTrackStartTime() const;
+  float GetTrackEndTime();
+  int32_t GetSelectedTrack() const { return selectedTrack; }
+  int32_t SelectTrackIndex(int32_t index);
+  bool IsTrackIndex(int32_t index) const;
+
   std::vector<SoundHandle> sounds;  // started by sound keys, still tracked
   std::vector<PlayTrack> tracks;
   std::array<std::vector<N_Key>, kChannelCount> channels;  // channel c at c - 1
@@ -157,8 +198,20 @@ class N_Animation : public N_AnimationFields {
 
  private:
   // Clear, then every value back to the defaults of a new node.
-  void Reset();
-  // Reset, the folder, and a node encoding read from `in`.
+  void ResetToNew();
+  // Inputs: time, placement, and whether the placement's x and y add to the
+  // node's own position (the Symbol node of a per-character text). Writes
+  // every evaluation result of this node and its `world` matrices.
+  void Evaluate(float t, float xArg, float yArg, float alphaArg, float scaleXArg, float scaleYArg,
+                float rotationArg, bool offset);
+  void DrawImage();
+  void DrawTextLayer(float t);
+  void DrawSymbolText(float t, CGraphFont* textFont, const char16_t* text);
+  // Draws one character through the Symbol node at its local time `ct`;
+  // writes that node's scale to gx and gy when it draws the character.
+  void DrawSymbolChar(char16_t character, CGraphFont* textFont, float xArg, float yArg,
+                      float alphaArg, float s, float rotationArg, float ct, float* gx, float* gy);
+  // ResetToNew, the folder, and a node encoding read from `in`.
   void LoadEncoding(ByteCursor& in, const std::string& nodeFolder);
   void ReadEncoding(ByteCursor& in);
   bool ReadProperties(ByteCursor& in);
@@ -170,6 +223,12 @@ class N_Animation : public N_AnimationFields {
   void LoadSprite(const std::string& path);
   void LoadMask(const std::string& imagePath);
 };
+
+// Spreads the keys of one channel that have a spread over [value - spread,
+// value + spread), saving the values first; the state steps once per key.
+void RandomizeKeyList(std::vector<N_Key>* keys, uint32_t* state);
+// Gives the keys that have a spread their saved values back.
+void RestoreKeyList(std::vector<N_Key>* keys);
 
 // Root nodes owned together.
 class N_AnimationList {

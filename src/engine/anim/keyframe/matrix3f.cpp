@@ -2,6 +2,29 @@
 
 #include <cmath>
 
+Matrix3f Matrix3f::Translation(float x, float y) {
+  Matrix3f t;
+  t.m[2][0] = x;
+  t.m[2][1] = y;
+  return t;
+}
+
+Matrix3f Matrix3f::Scale(float sx, float sy) {
+  Matrix3f s;
+  s.m[0][0] = sx;
+  s.m[1][1] = sy;
+  return s;
+}
+
+Matrix3f Matrix3f::RotationZ(float angle) {
+  Matrix3f r;
+  r.m[0][0] = std::cos(angle);
+  r.m[0][1] = std::sin(angle);
+  r.m[1][0] = -std::sin(angle);
+  r.m[1][1] = std::cos(angle);
+  return r;
+}
+
 Matrix3f Matrix3f::operator*(const Matrix3f& other) const {
   Matrix3f r;
   for (int i = 0; i < 3; ++i) {

@@ -7,6 +7,12 @@ struct Matrix3f {
   float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
   static Matrix3f Identity() { return Matrix3f{}; }
+  // The identity with x and y in the third row.
+  static Matrix3f Translation(float x, float y);
+  // Diagonal sx, sy, 1.
+  static Matrix3f Scale(float sx, float sy);
+  // m00 = cos a, m01 = sin a, m10 = -sin a, m11 = cos a.
+  static Matrix3f RotationZ(float angle);
   // This matrix times `other`.
   Matrix3f operator*(const Matrix3f& other) const;
   // The inverse of an affine matrix (third column 0, 0, 1 within 0.001) into

@@ -3,6 +3,9 @@
 #include "engine/ui/animated/anim_wnd.h"
 #include "engine/ui/animated/arrows_marker.h"
 #include "engine/ui/animated/effect_buttons.h"
+#include "engine/ui/animated/new_anim_scroll.h"
+#include "engine/ui/animated/new_anim_switch.h"
+#include "engine/ui/animated/new_anim_wnd.h"
 #include "engine/ui/animated/particle_wnd.h"
 #include "engine/ui/animated/rolling_sprite.h"
 #include "engine/ui/animated/rotating_glow.h"
@@ -11,8 +14,9 @@
 #include "engine/ui/widget_factory.h"
 
 const char* const kAnimatedWidgetKeywords[] = {
-    "anim",       "arrowsMarker", "rollingSprite", "rotatingGlow", "wavingWnd", "floatButton",
-    "glowButton", "particleWnd",  "scrollWnd",     "wndMouse",     nullptr};
+    "anim",        "arrowsMarker", "rollingSprite", "rotatingGlow", "wavingWnd",
+    "floatButton", "glowButton",   "particleWnd",   "scrollWnd",    "wndMouse",
+    "newAnim",     "newAnimBtn",   "newAnimScroll", nullptr};
 
 void RegisterAnimatedWidgets() {
   RegisterWidgetClass<Core::UIAnimWnd>("anim");
@@ -25,4 +29,7 @@ void RegisterAnimatedWidgets() {
   RegisterWidgetClass<Core::UIParticleWnd>("particleWnd");
   RegisterWidgetClass<Core::UIScrollWnd>("scrollWnd");
   RegisterWidgetClass<Core::UIWndWithMouseTest>("wndMouse");
+  RegisterWidgetClass<Core::UINewAnimWnd>("newAnim");
+  RegisterWidgetClass<Core::UINewAnimSwitch>("newAnimBtn");
+  RegisterWidgetClass<Core::UINewAnimScroll>("newAnimScroll");
 }

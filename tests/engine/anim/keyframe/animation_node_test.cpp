@@ -18,29 +18,6 @@ namespace {
 using keyframe_test::KeyframeTest;
 using keyframe_test::MakeKey;
 
-Matrix3f Translation(float x, float y) {
-  Matrix3f m;
-  m.m[2][0] = x;
-  m.m[2][1] = y;
-  return m;
-}
-
-Matrix3f Scale(float x, float y) {
-  Matrix3f m;
-  m.m[0][0] = x;
-  m.m[1][1] = y;
-  return m;
-}
-
-Matrix3f Rotation(float a) {
-  Matrix3f m;
-  m.m[0][0] = std::cos(a);
-  m.m[0][1] = std::sin(a);
-  m.m[1][0] = -std::sin(a);
-  m.m[1][1] = std::cos(a);
-  return m;
-}
-
 void ExpectNear(const Matrix3f& a, const Matrix3f& b) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], 1e-5f) << i << j;
@@ -49,12 +26,13 @@ void ExpectNear(const Matrix3f& a, const Matrix3f& b) {
 
 TEST(Matrix3f, ProductsActLeftFirstAndInvertAffineMatrices) {
   // Row vectors: scaling first, then moving, puts the translation unscaled.
-  const Matrix3f m = Scale(2, 3) * Translation(10, 20);
+  const Matrix3f m = Matrix3f::Scale(2, 3) * Matrix3f::Translation(10, 20);
   EXPECT_EQ(m.m[2][0], 10);
   EXPECT_EQ(m.m[2][1], 20);
-  EXPECT_EQ((Translation(10, 20) * Scale(2, 3)).m[2][0], 20);
+  EXPECT_EQ((Matrix3f::Translation(10, 20) * Matrix3f::Scale(2, 3)).m[2][0], 20);
 
-  const Matrix3f t = Scale(2, 0.5f) * Rotation(0.7f) * Translation(-30, 45);
+  const Matrix3f t =
+      Matrix3f::Scale(2, 0.5f) * Matrix3f::RotationZ(0.7f) * Matrix3f::Translation(-30, 45);
   Matrix3f inverse;
   ASSERT_TRUE(t.Invert(&inverse));
   ExpectNear(t * inverse, Matrix3f::Identity());
@@ -63,13 +41,13 @@ TEST(Matrix3f, ProductsActLeftFirstAndInvertAffineMatrices) {
   // Not affine, or scaled to nothing: the target stays as it was.
   Matrix3f projective = t;
   projective.m[0][2] = 0.5f;
-  const Matrix3f before = Translation(1, 2);
+  const Matrix3f before = Matrix3f::Translation(1, 2);
   Matrix3f target = before;
   EXPECT_FALSE(projective.Invert(&target));
   EXPECT_EQ(target, before);
-  EXPECT_FALSE((Scale(0, 1) * Translation(5, 5)).Invert(&target));
+  EXPECT_FALSE((Matrix3f::Scale(0, 1) * Matrix3f::Translation(5, 5)).Invert(&target));
   EXPECT_EQ(target, before);
-  EXPECT_FALSE(Scale(1e-30f, 1e-30f).Invert(&target));
+  EXPECT_FALSE(Matrix3f::Scale(1e-30f, 1e-30f).Invert(&target));
   EXPECT_EQ(target, before);
 }
 
@@ -267,7 +245,7 @@ TEST_F(AnimNode, ClearAndLoadStartFromANewNode) {
   node.tracks.push_back({});
   AddNamed(node, "child");
   node.textIndex = 4;
-  node.world = Scale(2, 2);
+  node.world = Matrix3f::Scale(2, 2);
   node.alignH = 5;
   node.Clear();
   EXPECT_EQ(node.name, "");

@@ -42,7 +42,10 @@ TEST_F(AnimatedWindows, KeywordsMakeTheirClassesWithTheirTypeNames) {
       {"glowButton", "ieButton"},
       {"particleWnd", "sprite"},
       {"scrollWnd", "not specified"},
-      {"wndMouse", "not specified"}};
+      {"wndMouse", "not specified"},
+      {"newAnim", "sprite"},
+      {"newAnimBtn", "sprite"},
+      {"newAnimScroll", "switch"}};
   int count = 0;
   for (const char* const* k = kAnimatedWidgetKeywords; *k; ++k) ++count;
   EXPECT_EQ(count, static_cast<int>(expected.size()));
