@@ -51,6 +51,10 @@ class IPersonOperationWorkers {
   virtual int32_t ChooseWorker(int32_t targetId, int personTypeNameId, int walkAnimation,
                                bool takeFromBarn, int supportIndex) = 0;
   virtual void SendHome(int32_t workerId, int returnAnimation, int flags) = 0;
+  // Persons of the type (name ID; 0 the plain Worker), all or only the free.
+  virtual int CountPersons(uint32_t personType, bool freeOnly) = 0;
+  // Whether workers of the type can walk to the object.
+  virtual bool IsReachable(int32_t objectId, bool fromHome, uint32_t personType, bool freeOnly) = 0;
 };
 
 void SetPersonOperationWorkers(IPersonOperationWorkers* workers);
@@ -138,8 +142,8 @@ class PersonOperation {
   bool Update(int32_t dt);
   // Ends the work now: state 6, workers held, kept or released.
   void Stop(int offsetX, int offsetY);
-  // Takes the order back: refunds the cost unless the work has ended or
-  // never started, lets the workers go, state 0.
+  // Takes the order back: refunds the cost while the order is open (states
+  // 2 to 5), lets walking or working workers go, state 0.
   void Cancel();
   void ReleaseWorkers(int offsetX, int offsetY);
   void ReleaseAndReset();

@@ -71,6 +71,8 @@ struct FakeWorkers : Game::IPersonOperationWorkers {
     return id;
   }
   void SendHome(int32_t workerId, int, int) override { sentHome.push_back(workerId); }
+  int CountPersons(uint32_t, bool) override { return static_cast<int>(persons.size()); }
+  bool IsReachable(int32_t, bool, uint32_t, bool) override { return true; }
 };
 
 struct Target : Game::IOperationTarget {
