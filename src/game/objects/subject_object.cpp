@@ -1,0 +1,248 @@
+#include "game/objects/subject_object.h"
+
+#include "engine/anim/animation_manager.h"
+#include "game/rules/game_event_ids.h"
+#include "game/rules/progress/player_list.h"
+#include "game/rules/resource_store.h"
+
+namespace Map {
+
+namespace {
+
+constexpr int32_t kNoSignHoldMs = 400;
+constexpr int32_t kRefusalSoundWindowMs = 1500;
+constexpr int kRefusalSoundsPerWindow = 2;
+
+void AssignSign(Core::cAnimation& sign, const char* name) {
+  if (Core::cAnimationManager* manager = Core::GetAnimationManager())
+    if (const Core::cAnimation* found = manager->Get(name)) sign.Assign(*found);
+  // A sign only plays when restarted.
+  sign.Timer().SetFlags(cPeriodTimer::kFinished, true);
+}
+
+}  // namespace
+
+cSubjectObject::cSubjectObject() {
+  SetFlag(kFlagClickable, true);
+  AssignSign(yesSign, "Object_Sign_Yes");
+  AssignSign(noSign, "Object_Sign_No");
+  AssignSign(forbiddenSign, "Object_Sign_No");
+}
+
+void cSubjectObject::OnEvent(const GameEvent& event) {
+  cObject::OnEvent(event);
+  switch (event.id) {
+    case kEventPersonTripFinished:
+      if (event.objectId != -1 && event.otherId == GetId()) AssignWorker(event.objectId);
+      break;
+    case kEventWorkerSent:
+      if (operation.HasWorker(event.objectId)) CancelOperation();
+      SetFinished(true);
+      break;
+    case kEventWorkerReleased:
+      if (operation.HasWorker(event.objectId)) CancelOperation();
+      break;
+    case kEventActivateFastOperationsBonus:
+      operationTimes.speedFactor = 2.0f;
+      break;
+    case kEventFastOperationsBonusEnded:
+      operationTimes.speedFactor = 1.0f;
+      break;
+    default:
+      break;
+  }
+}
+
+void cSubjectObject::RegisterInModel(GameEventManager& events) {
+  for (int id :
+       {kEventSelectionCleared, kEventPersonTripFinished, kEventWorkerReleased, kEventWorkerSent,
+        kEventClearObstacle, kEventActivateFastOperationsBonus, kEventFastOperationsBonusEnded})
+    events.Subscribe(id, this);
+}
+
+bool cSubjectObject::ResumeWork(int, int32_t) {
+  operation.ResumeWork();
+  return true;
+}
+
+bool cSubjectObject::HasEnoughWorkers(bool all) {
+  Game::IPersonOperationWorkers* workers = Game::GetPersonOperationWorkers();
+  return workers && workers->CountPersons(workerType, !all) >= workersNeeded;
+}
+
+bool cSubjectObject::HasPathForWorkers(bool fromHome, bool freeOnly) {
+  Game::IPersonOperationWorkers* workers = Game::GetPersonOperationWorkers();
+  return workers && workers->IsReachable(GetId(), fromHome, workerType, freeOnly);
+}
+
+bool cSubjectObject::LacksResources() {
+  ResourceAmounts gain, cost, hint;
+  return !HasResourcesForOperation(gain, cost, hint);
+}
+
+int32_t cSubjectObject::GetOperationState() {
+  const int32_t state = operation.state;
+  if (state != Game::PersonOperation::kIdle && state != Game::PersonOperation::kRequested) return 4;
+  if (!HasPathForWorkers(true, false) || LacksResources()) return 3;
+  if (needsFreeWorkers && !HasEnoughWorkers(true)) return 3;
+  if (HasEnoughWorkers(false) && state == Game::PersonOperation::kIdle) return 0;
+  return 1;
+}
+
+bool cSubjectObject::RequestOperation(bool byPlayer) {
+  if (operation.state != Game::PersonOperation::kIdle) return false;
+  if (byPlayer) {
+    if (finished) return false;
+    ShowSign(true);
+    if (GetGameEventManager()) {
+      GameEvent ordered(kEventWorkOrdered);
+      ordered.objectId = GetId();
+      const IntPair at = GetIntPosition();
+      ordered.x = at.x;
+      ordered.y = at.y;
+      ordered.tag = GetTag();
+      ordered.type = GetType();
+      ordered.subType = GetSubType();
+      SendGameEvent(ordered);
+      if (!HasEnoughWorkers(true) || (needsFreeWorkers && !HasEnoughWorkers(false))) {
+        GameEvent missing(kEventWorkerTypeMissing);
+        missing.type = workerType;
+        SendGameEvent(missing);
+        OnOrderRefused();
+        return false;
+      }
+      if (!HasPathForWorkers(true, false)) {
+        GameEvent noPath(kEventNoPath);
+        noPath.objectId = GetId();
+        noPath.x = at.x;
+        noPath.y = at.y;
+        SendGameEvent(noPath);
+        OnOrderRefused();
+        return false;
+      }
+      if (!IsOperationAvailable()) {
+        OnOperationUnavailable();
+        OnOrderRefused();
+        return false;
+      }
+      if (LacksResources()) {
+        NotifyResourceShortage();
+        OnOrderRefused();
+        return false;
+      }
+    }
+  }
+  const int result = EvaluateOrder(byPlayer);
+  if (result == 1) {
+    OnOrderRefused();
+    return false;
+  }
+  if (result == 0) {
+    RestartSign(true);
+    refusalCount = 0;
+    return true;
+  }
+  return false;
+}
+
+int cSubjectObject::EvaluateOrder(bool) {
+  // Only the Normal mode waits for a free worker; the others queue the work.
+  if (GetPlayerProfile().mode == kGameModeNormal && Game::GetPersonOperationWorkers() &&
+      !HasEnoughWorkers(false))
+    return 1;
+  return operation.state == Game::PersonOperation::kIdle ? 2 : 1;
+}
+
+void cSubjectObject::OnOrderRefused() {
+  noSign.Timer().Restart();
+  ++refusalCount;
+  lastSignYes = false;
+  if (refusalSoundCount < kRefusalSoundsPerWindow) {
+    refusalSounds.Play(0, GetIntPosition().x, 0, 1.0f);
+    ++refusalSoundCount;
+    if (refusalSoundTimer.IsFinished()) refusalSoundTimer.StartPeriod(kRefusalSoundWindowMs);
+  }
+}
+
+bool cSubjectObject::StartOperation(int kind) {
+  if (!CanAffordOperation(kind)) return false;
+  const int32_t time = static_cast<int32_t>(static_cast<float>(operationTimes.GetTime(kind)) /
+                                            operationTimes.speedFactor);
+  const bool started = operation.Request(-1, kind, time, operationTimes.GetCost(kind));
+  RestartSign(true);
+  if (started) ShowSign(false);
+  return started;
+}
+
+void cSubjectObject::CallWorkers() {
+  operation.AssignNearestWorker(this, static_cast<int>(workerType), TakesWorkersTogether(),
+                                workersNeeded > 1 ? workersNeeded : 1, -1);
+}
+
+void cSubjectObject::CancelOperation() {
+  operation.Cancel();
+  yesSign.Timer().Stop();
+  noSign.Timer().Stop();
+  lastSignYes = false;
+  SetForbiddenSign(false);
+}
+
+bool cSubjectObject::AssignWorker(int32_t workerId) {
+  if (workerId == -1) return false;
+  lastSignYes = false;
+  return operation.OnWorkerArrived(workerId);
+}
+
+bool cSubjectObject::Update(int32_t dt) {
+  cObject::Update(dt);
+  refusalSounds.Update(dt);
+  if (refusalSoundTimer.Update(dt)) refusalSoundCount = 0;
+  operation.Update(dt);
+  if (operation.state == Game::PersonOperation::kStopped) OnOperationDone();
+  if (noSign.Timer().Update(dt)) {
+    if (noSign.HasFlag(Core::cAnimation::isLoop)) noSign.Timer().Restart();
+    noSignHold.StartPeriod(kNoSignHoldMs);
+  }
+  if (yesSign.Timer().Update(dt) && yesSign.HasFlag(Core::cAnimation::isLoop))
+    yesSign.Timer().Restart();
+  noSignHold.Update(dt);
+  return IsDeleted();
+}
+
+void cSubjectObject::RestartSign(bool yes) {
+  (yes ? yesSign : noSign).Timer().Restart();
+  lastSignYes = yes;
+}
+
+cSubjectObject::Sign cSubjectObject::GetSignToDraw() const {
+  if (forbiddenShown) return Sign::kForbidden;
+  if (!yesSign.IsFinished()) return Sign::kYesAnimated;
+  if (lastSignYes) return Sign::kYesHeld;
+  if (!noSign.IsFinished()) return Sign::kNoAnimated;
+  if (!noSignHold.IsFinished()) return Sign::kNoHeld;
+  return Sign::kNone;
+}
+
+bool cSubjectObject::CanAffordOperation(int kind) const {
+  const ResourceStore* store = GetResourceStore();
+  return store && ResourceAmountsCover(store->amounts, operationTimes.GetCost(kind));
+}
+
+bool cSubjectObject::AreAllWorkersAssigned() const {
+  return operation.workers.Count() == operation.workersNeeded &&
+         operation.state == Game::PersonOperation::kAssigned;
+}
+
+void cSubjectObject::SetFinished(bool on) {
+  if (on && !finished) HideChildren();
+  finished = on;
+}
+
+void cSubjectObject::NotifyResourceShortage() {
+  GameEvent shortage(kEventNoResourcesForWork);
+  shortage.objectId = GetId();
+  SendGameEvent(shortage);
+  RestartSign(false);
+}
+
+}  // namespace Map
