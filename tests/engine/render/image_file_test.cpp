@@ -77,10 +77,10 @@ TEST_F(ImageFileTest, OnlyTheBytesAnImageUsesAreRead) {
 }
 
 TEST_F(ImageFileTest, EveryKindLoadsByName) {
-  image_test::PngSpec spec;
-  spec.width = 2;
-  spec.rows = {{1, 2, 3, 4, 5, 6}};
-  Put("a.png", image_test::WritePng(spec), 0);
+  image_test::PngPicture picture;
+  picture.width = 2;
+  picture.rows = {{1, 2, 3, 4, 5, 6}};
+  Put("a.png", image_test::WritePng(picture), 0);
   Put("a.jpg", image_test::WriteJpeg(3, 2, 3, Bytes(18, 128)), 0);
   for (const char* name : {"a.png", "a.jpg", "qvengine0.xpm"}) {
     SCOPED_TRACE(name);

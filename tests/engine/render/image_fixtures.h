@@ -42,7 +42,7 @@ inline std::vector<uint32_t> ReadArgb(cFileImage& image) {
 
 // A PNG written by libpng. `rows` hold the file's own sample layout
 // (including 16-bit big-endian samples and packed sub-byte pixels).
-struct PngSpec {
+struct PngPicture {
   int width = 1, height = 1, bitDepth = 8, colourType = PNG_COLOR_TYPE_RGB;
   bool interlaced = false;
   std::vector<png_color> palette;
@@ -55,7 +55,7 @@ inline void AppendPng(png_structp png, png_bytep data, png_size_t size) {
   out->insert(out->end(), data, data + size);
 }
 
-inline Bytes WritePng(const PngSpec& image) {
+inline Bytes WritePng(const PngPicture& image) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);

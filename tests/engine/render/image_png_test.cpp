@@ -13,12 +13,12 @@ namespace {
 
 using image_test::Bytes;
 using image_test::LoadBytes;
-using image_test::PngSpec;
+using image_test::PngPicture;
 using image_test::ReadArgb;
 using image_test::WritePng;
 
-PngSpec Rgb2x2() {
-  PngSpec fixture;
+PngPicture Rgb2x2() {
+  PngPicture fixture;
   fixture.width = 2;
   fixture.height = 2;
   fixture.rows = {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}, {0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0}};
@@ -28,35 +28,35 @@ PngSpec Rgb2x2() {
 TEST(PngImage, EveryKindComesOutAsEightBitChannels) {
   struct Case {
     const char* what;
-    PngSpec fixture;
+    PngPicture fixture;
     int bitsPerPixel;
     std::vector<uint32_t> argb;
   };
   std::vector<Case> cases;
   cases.push_back({"rgb", Rgb2x2(), 24, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0}});
   {
-    PngSpec s;
+    PngPicture s;
     s.width = 2;
     s.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
     s.rows = {{1, 2, 3, 0x40, 4, 5, 6, 0xFF}};
     cases.push_back({"rgba", s, 32, {0x40010203, 0xFF040506}});
   }
   {
-    PngSpec s;
+    PngPicture s;
     s.width = 2;
     s.bitDepth = 16;
     s.rows = {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x01, 0x80, 0x00}};
     cases.push_back({"16-bit rgb", s, 24, {0xFF12569A, 0xFFFF0080}});
   }
   {
-    PngSpec s;
+    PngPicture s;
     s.width = 2;
     s.colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
     s.rows = {{0x40, 0x80, 0xC0, 0x10}};
     cases.push_back({"grey + alpha", s, 32, {0x80404040, 0x10C0C0C0}});
   }
   {
-    PngSpec s;
+    PngPicture s;
     s.width = 2;
     s.bitDepth = 16;
     s.colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
@@ -64,14 +64,14 @@ TEST(PngImage, EveryKindComesOutAsEightBitChannels) {
     cases.push_back({"16-bit grey + alpha", s, 32, {0x80404040, 0x10C0C0C0}});
   }
   {
-    PngSpec s;
+    PngPicture s;
     s.width = 3;
     s.colourType = PNG_COLOR_TYPE_GRAY;
     s.rows = {{0x00, 0x7F, 0xFF}};
     cases.push_back({"grey", s, 8, {0xFF000000, 0xFF7F7F7F, 0xFFFFFFFF}});
   }
   {
-    PngSpec s;
+    PngPicture s;
     s.width = 4;
     s.bitDepth = 1;
     s.colourType = PNG_COLOR_TYPE_GRAY;
@@ -79,7 +79,7 @@ TEST(PngImage, EveryKindComesOutAsEightBitChannels) {
     cases.push_back({"1-bit grey", s, 8, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000}});
   }
   {
-    PngSpec s;
+    PngPicture s;
     s.width = 3;
     s.bitDepth = 4;
     s.colourType = PNG_COLOR_TYPE_PALETTE;
@@ -90,7 +90,7 @@ TEST(PngImage, EveryKindComesOutAsEightBitChannels) {
     cases.push_back({"palette with tRNS", s, 32, {0x00112233, 0xFFAABBCC, 0x00112233}});
   }
   {
-    PngSpec s;
+    PngPicture s;
     s.width = 9;
     s.height = 9;
     s.interlaced = true;
@@ -140,7 +140,7 @@ TEST(PngImage, TruncatedAndCorruptedFilesFailCleanly) {
 }
 
 TEST(PngImage, HeaderAskingForAHugeImageIsRefusedBeforeDecoding) {
-  PngSpec fixture;
+  PngPicture fixture;
   fixture.width = 1;
   fixture.height = 1;
   fixture.rows = {{1, 2, 3}};
@@ -156,7 +156,7 @@ TEST(PngImage, HeaderAskingForAHugeImageIsRefusedBeforeDecoding) {
 TEST(PngImage, SizeProbeReadsOnlyTheFileStart) {
   const std::string folder = testing_support::MakeTempFolder("png");
   const std::string path = folder + "/Picture.PNG";
-  PngSpec fixture = Rgb2x2();
+  PngPicture fixture = Rgb2x2();
   fixture.width = 300;
   fixture.height = 2;
   for (Bytes& row : fixture.rows) row.resize(900, 0x42);

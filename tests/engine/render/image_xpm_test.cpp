@@ -17,7 +17,7 @@ namespace {
 
 using image_test::Bytes;
 using image_test::LoadBytes;
-using image_test::PngSpec;
+using image_test::PngPicture;
 using image_test::ReadArgb;
 using image_test::WritePng;
 
@@ -122,7 +122,7 @@ TEST(BuiltInImage, SavedAsPngForPeopleToLookAt) {
   ASSERT_EQ(image->Load(nullptr, 0), 0);
   const std::vector<uint32_t> argb = ReadArgb(*image);
   // Shown white on dark grey so that the transparent parts can be seen.
-  PngSpec table;
+  PngPicture table;
   table.width = 512;
   table.height = 64;
   for (int y = 0; y < 64; ++y) {

@@ -35,7 +35,7 @@ using Pixel = std::function<uint32_t(int x, int y)>;  // 0xAARRGGBB
 enum class PngKind { kRgba, kRgb, kGrey };
 
 inline image_test::Bytes MakePng(int w, int h, PngKind kind, const Pixel& pixel) {
-  image_test::PngSpec png;
+  image_test::PngPicture png;
   png.width = w;
   png.height = h;
   png.colourType = kind == PngKind::kRgba  ? PNG_COLOR_TYPE_RGB_ALPHA
