@@ -9,24 +9,21 @@
 // Input: the record itself.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "engine/anim/animation_manager.h"
 #include "game/map/map.h"
 #include "game/objects/indirect_subject_object.h"
 #include "game/objects/subject_object.h"
-#include "game/rules/bin_stream.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
+#include "map_record_fuzz.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using map_record_fuzz::Check;
+using map_record_fuzz::LoadAndRoundTrip;
 
 const bool kReady = [] {
   static const char kCatalogue[] =
@@ -38,37 +35,6 @@ const bool kReady = [] {
   CreateResourceStore();
   return true;
 }();
-
-// Reads a record the way the factory does.
-template <class T>
-Map::ObjectPtr Load(const std::vector<uint8_t>& bytes, bool* ok) {
-  BinReader reader;
-  reader.Assign(bytes.data(), bytes.size());
-  Map::ObjectPtr object = Map::MakeMapObject<T>(nullptr);
-  const std::string type = reader.ReadString();
-  object->SetType(type.c_str());
-  object->SetSubType(reader.ReadString());
-  *ok = object->LoadBinary(reader);
-  return object;
-}
-
-std::vector<uint8_t> Save(Map::cObject& object) {
-  BinWriter writer;
-  object.SaveBinary(writer);
-  return writer.Bytes();
-}
-
-template <class T>
-Map::ObjectPtr LoadAndRoundTrip(const std::vector<uint8_t>& bytes) {
-  bool ok = false;
-  Map::ObjectPtr object = Load<T>(bytes, &ok);
-  const std::vector<uint8_t> saved = Save(*object);
-  bool reloadedOk = false;
-  Map::ObjectPtr reloaded = Load<T>(saved, &reloadedOk);
-  Check(reloadedOk);
-  Check(Save(*reloaded) == saved);
-  return object;
-}
 
 }  // namespace
 
