@@ -223,7 +223,17 @@ void cMap::SortObjects() {
     return DrawsBefore(a.get(), b.get());
   };
   if (std::is_sorted(objects_.begin(), objects_.end(), less)) return;
-  std::sort(objects_.begin(), objects_.end(), less);
+  // From one step to the next only the objects that moved are out of place
+  // (walking workers, a few pixels each): an insertion sort puts them back
+  // in time proportional to how far they moved. A list far from sorted
+  // goes to the full sort once the moves pass a budget. The order is
+  // total, so both give the same list.
+  int64_t budget = 8 * static_cast<int64_t>(objects_.size());
+  for (size_t i = 1; i < objects_.size() && budget > 0; ++i) {
+    for (size_t j = i; j > 0 && less(objects_[j], objects_[j - 1]) && budget > 0; --j, --budget)
+      std::swap(objects_[j], objects_[j - 1]);
+  }
+  if (budget <= 0) std::sort(objects_.begin(), objects_.end(), less);
   tagIndexValid_ = false;
 }
 
