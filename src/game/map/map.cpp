@@ -78,7 +78,17 @@ bool cMap::DrawsBefore(const cObject* a, const cObject* b) {
   return a->mapSerial_ < b->mapSerial_;
 }
 
-cMap::cMap() {
+namespace {
+// Shared by every map, so that no two lists ever carry the same revision.
+uint64_t gListRevisions = 0;
+}  // namespace
+
+void cMap::ListChanged() {
+  tagIndexValid_ = false;
+  revision_ = ++gListRevisions;
+}
+
+cMap::cMap() : revision_(++gListRevisions) {
   objects_.reserve(kInitialCapacity);
   drawList_.reserve(kInitialCapacity);
   idIndex_.reserve(kInitialCapacity);
@@ -136,7 +146,7 @@ void cMap::Append(ObjectPtr object) {
                                      [](int32_t key, const IdEntry& e) { return key < e.id; });
     idIndex_.insert(at, {id, added});
   }
-  tagIndexValid_ = false;
+  ListChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -234,7 +244,7 @@ void cMap::SortObjects() {
       std::swap(objects_[j], objects_[j - 1]);
   }
   if (budget <= 0) std::sort(objects_.begin(), objects_.end(), less);
-  tagIndexValid_ = false;
+  ListChanged();
 }
 
 template <class Step>
@@ -359,7 +369,7 @@ void cMap::Purge() {
   objects_.resize(kept);
   std::erase_if(drawList_, deleted);
   std::erase_if(idIndex_, [](const IdEntry& e) { return e.object->IsDeleted(); });
-  tagIndexValid_ = false;
+  ListChanged();
   for (ObjectPtr& object : doomed) {
     if (object.get() == fog_) fog_ = nullptr;
     object->mapSerial_ = 0;
@@ -381,7 +391,7 @@ int32_t cMap::Remove(int32_t id) {
   ObjectPtr doomed = std::move(*at);
   objects_.erase(at);
   Unindex(doomed.get());
-  tagIndexValid_ = false;
+  ListChanged();
   if (doomed.get() == fog_) fog_ = nullptr;
   doomed->mapSerial_ = 0;
   doomed.reset();
@@ -400,7 +410,7 @@ void cMap::Teardown() {
   drawList_ = decltype(drawList_)();
   idIndex_ = decltype(idIndex_)();
   tagIndex_ = decltype(tagIndex_)();
-  tagIndexValid_ = false;
+  ListChanged();
   fog_ = nullptr;
   for (ObjectPtr& object : doomed) object->mapSerial_ = 0;
   for (ObjectPtr& object : doomed) object.reset();

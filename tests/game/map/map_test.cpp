@@ -202,6 +202,18 @@ TEST_F(MapTest, ResortingAfterMovesGivesTheFullDrawOrder) {
   map_->Animate(25);
   EXPECT_TRUE(sorted());
   EXPECT_EQ(map_->ObjectAt(0)->GetId(), 200);
+
+  // The list's revision moves with every change of the list, and no other
+  // map, even one made in the same place, has it.
+  const uint64_t before = map_->Revision();
+  map_->Animate(25);  // sorted already
+  EXPECT_EQ(map_->Revision(), before);
+  Add(500, 1, 1);
+  EXPECT_NE(map_->Revision(), before);
+  const uint64_t last = map_->Revision();
+  DestroyMapContainer();
+  map_ = CreateMapContainer();
+  EXPECT_GT(map_->Revision(), last);
 }
 
 TEST_F(MapTest, UpdateDeletesDescendantsBeforeTheirTurn) {

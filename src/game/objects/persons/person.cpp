@@ -144,19 +144,20 @@ Core::cAnimation& EmptyAnimation() {
 }  // namespace
 
 const std::vector<int32_t>& PassageIds() {
-  // Rebuilt in each logic step (the step time changes) and whenever the
-  // map's object count changes; positions are always read from the objects.
-  static const cMap* cachedMap = nullptr;
-  static int32_t cachedCount = -1;
-  static int32_t cachedStep = 0;
+  // Found anew whenever the map's list changed (in practice once per logic
+  // step, when the map re-sorts its moved objects); positions are always
+  // read from the objects.
+  static uint64_t cachedRevision = 0;
   static std::vector<int32_t> ids;
   const cMap* map = GetMap();
-  const int32_t count = map ? map->Count() : 0;
-  const int32_t step = Random::GetStepTime();
-  if (map == cachedMap && count == cachedCount && step == cachedStep) return ids;
-  cachedMap = map;
-  cachedCount = count;
-  cachedStep = step;
+  if (!map) {
+    cachedRevision = 0;
+    ids.clear();
+    return ids;
+  }
+  if (map->Revision() == cachedRevision) return ids;
+  cachedRevision = map->Revision();
+  const int32_t count = map->Count();
   ids.clear();
   for (int32_t i = 0; i < count; ++i) {
     const cObject* object = map->ObjectAt(i);

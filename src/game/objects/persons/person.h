@@ -81,8 +81,8 @@ inline constexpr int32_t kTeleportMs = 500;
 
 // The ids of the objects on the workers' ways, in the map's list order:
 // broken paths (ladders, ropes, teleporters, arm doors and the heights of
-// the rest), appearing obstacles, eagle portals and wind holes. Found once
-// per logic step for every walking person instead of by each of them.
+// the rest), appearing obstacles, eagle portals and wind holes. Found again
+// only when the map's list changed, for all walking persons at once.
 const std::vector<int32_t>& PassageIds();
 
 // The facing 0..7 of a vector (0 up, 2 right, 4 down, 6 left; y grows
