@@ -1,24 +1,26 @@
 // Fifty workers sent at once on a level of 3,000 map objects: the player
-// orders fifty objects in one step, the operations queue serves them all in
-// the next, the workers controller chooses each worker by path length among
+// orders fifty objects at once, the operations queue serves them all in
+// the next logic step, the workers controller chooses each worker by path length among
 // the free ones and sends it; then the level runs for 25 s of game time
 // while the workers walk, work for 2 s, wait and walk home.
 //
 // One logic step is what the game model runs: the map's animate and update
 // passes, the workers controller, the operations queue. Reported: the
-// median, 99th percentile and longest step, the step in which the fifty were
-// sent, the 99th percentile as a share of the 25 ms logic step, and how many
-// workers arrived at their work (all fifty must). The level: a barn, 50
+// median, 99th percentile and longest step, the first step (in which the
+// fifty are sent), the 99th percentile as a share of the 25 ms logic step,
+// and how many workers arrived at their work (all fifty must); the same
+// level without orders runs beside it, taking turns. The level: a barn, 50
 // targets, 100 obstacles marked in the path grid, 30 broken paths (persons
 // look up their height over them) and decor; the paths from the barn are
-// warmed as the level load does. Headless, as game logic runs; building and
-// tearing down the level is not timed.
+// warmed as the level load does. Steps are timed in the thread's processor
+// time. Headless, as game logic runs; building and tearing down the level is
+// not timed.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -220,44 +222,66 @@ struct Level {
   Arrivals arrivals;
 };
 
+// The processor time of this thread: a step's own cost, without the time
+// the thread waits while a busy machine runs others.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   const auto at = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
   return values[std::min(at, values.size() - 1)];
 }
 
-void BM_FiftyWorkersSent(benchmark::State& state) {
+// Runs the level's steps, with the fifty orders or without any (the level
+// alone, as the peer: what the workers and the queue add is the
+// difference).
+void RunLevel(benchmark::State& state, bool order) {
   Prepare();
-  std::vector<double> steps, sendSteps;
+  std::vector<double> steps, firstSteps;
   int arrived = kWorkers, accepted = kWorkers;
   for (auto _ : state) {
     state.PauseTiming();
     auto level = std::make_unique<Level>();
-    accepted = std::min(accepted, level->Order());
+    if (order) accepted = std::min(accepted, level->Order());
     state.ResumeTiming();
     for (int i = 0; i < kSteps; ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ThreadSeconds();
       level->Step();
-      const double seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double seconds = ThreadSeconds() - start;
       steps.push_back(seconds);
-      if (i == 0) sendSteps.push_back(seconds);
+      if (i == 0) firstSteps.push_back(seconds);
     }
     state.PauseTiming();
     arrived = std::min(arrived, level->arrivals.count);
     level.reset();
     state.ResumeTiming();
   }
-  if (accepted != kWorkers || arrived != kWorkers)
+  if (order && (accepted != kWorkers || arrived != kWorkers))
     state.SkipWithError("not every order was taken and served");
   const double p99 = Percentile(steps, 0.99);
   state.counters["p50_us"] = Percentile(steps, 0.5) * 1e6;
   state.counters["p99_us"] = p99 * 1e6;
   state.counters["max_us"] = *std::max_element(steps.begin(), steps.end()) * 1e6;
-  state.counters["send_step_us"] = Percentile(sendSteps, 0.5) * 1e6;
+  state.counters["first_step_us"] = Percentile(firstSteps, 0.5) * 1e6;
   state.counters["p99_percent_of_25ms"] = p99 / kStepSeconds * 100.0;
-  state.counters["arrived"] = arrived;
+  if (order) state.counters["arrived"] = arrived;
 }
+
+// The fifty are sent in the first step.
+void BM_FiftyWorkersSent(benchmark::State& state) {
+  RunLevel(state, true);
+}
+void BM_LevelWithoutOrders(benchmark::State& state) {
+  RunLevel(state, false);
+}
+// Interleaved, so that a machine busy with other work slows both alike.
 BENCHMARK(BM_FiftyWorkersSent)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelWithoutOrders)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiftyWorkersSent)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelWithoutOrders)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
