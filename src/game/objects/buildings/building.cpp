@@ -27,13 +27,11 @@ constexpr const char* kRepairDust = "RepairDust_big";
 constexpr int32_t kEditorKeyTablet = '1';
 
 bool IsWorkersBusy(int32_t state) {
-  return state == kBuildingBeingBuilt || state == kBuildingUpgrading ||
-         state == kBuildingRepairing;
+  return state == kBuildingBeingBuilt || state == kBuildingUpgrading || state == kBuildingRepairing;
 }
 
 bool IsJoyOrBuilt(int32_t state) {
-  return state == kBuildingBuilt || state == kBuildingUpgradeDone ||
-         state == kBuildingBuildDone;
+  return state == kBuildingBuilt || state == kBuildingUpgradeDone || state == kBuildingBuildDone;
 }
 
 }  // namespace
@@ -56,28 +54,11 @@ cBuilding::~cBuilding() = default;
 // Helpers
 
 int32_t cBuilding::OperationDuration(int kind) const {
-  return TruncToInt(static_cast<float>(operationTimes.GetTime(kind)) /
-                    operationTimes.speedFactor);
-}
-
-FxManager::cSimplePyro* cBuilding::Effect(int slot) const {
-  return slot == 0 || slot == 1 ? effects_[slot].get() : nullptr;
+  return TruncToInt(static_cast<float>(operationTimes.GetTime(kind)) / operationTimes.speedFactor);
 }
 
 void cBuilding::SetEffect(int slot, const char* name) {
-  if (slot == 0 || slot == 1) effects_[slot] = std::make_unique<FxManager::cSimplePyro>(name);
-}
-
-void cBuilding::PlaceEffect(int slot) {
-  if (FxManager::cSimplePyro* effect = Effect(slot)) {
-    const IntPair at = GetIntPosition();
-    effect->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
-    effect->Start();
-  }
-}
-
-void cBuilding::StopEffect(int slot) {
-  if (FxManager::cSimplePyro* effect = Effect(slot)) effect->Stop(false);
+  if (slot == 0 || slot == 1) effects[slot].reset(new FxManager::cSimplePyro(name));
 }
 
 void cBuilding::ShowChild(const char* subType, bool show) {
@@ -166,7 +147,7 @@ void cBuilding::SetState(int32_t newState, bool flag) {
   }
 
   if (IsWorkersBusy(newState)) {
-    const int kind = newState == kBuildingBeingBuilt ? kOperationBuild
+    const int kind = newState == kBuildingBeingBuilt  ? kOperationBuild
                      : newState == kBuildingUpgrading ? UpgradeKind()
                                                       : kOperationRepair;
     const int32_t duration = OperationDuration(kind);
@@ -404,6 +385,7 @@ const char* cBuilding::GetWaitingHint() {
 }
 
 const char* cBuilding::GetCantStartHint() {
+  if (const char* key = cSubjectObject::GetCantStartHint()) return key;
   switch (state_) {
     case kBuildingBeingBuilt:
       return "#OBJECT_HINT_BUILDING";
@@ -452,7 +434,8 @@ void cBuilding::StopWorkerOperation() {
 void cBuilding::OnEvent(const GameEvent& event) {
   cSubjectObject::OnEvent(event);
   if (event.id == kEventStoreChanged) UpdateStatusIcons();
-  if (event.id == kEventEvilSmokeCast && event.objectId == GetId()) SetState(kBuildingBroken, false);
+  if (event.id == kEventEvilSmokeCast && event.objectId == GetId())
+    SetState(kBuildingBroken, false);
 }
 
 void cBuilding::RegisterInModel(GameEventManager& events) {
@@ -496,12 +479,6 @@ void cBuilding::SetPosition(float x, float y) {
 
 // ---------------------------------------------------------------------------
 // Steps
-
-bool cBuilding::Animate(int32_t dt) {
-  for (auto& effect : effects_)
-    if (effect) effect->Update(static_cast<float>(dt));
-  return cSubjectObject::Animate(dt);
-}
 
 void cBuilding::IdleUpdate(int32_t dt) {
   Animate(dt);
@@ -562,17 +539,22 @@ void cBuilding::DrawReveal(const MapDrawContext& context) {
 
 void cBuilding::Draw(const MapDrawContext& context) {
   if (!context.target) return;
+  DrawBuilding(context);
+  DrawSignsAndEffects(context);
+}
+
+void cBuilding::DrawBuilding(const MapDrawContext& context) {
   switch (state_) {
     case kBuildingUpgrading: {
       MapDrawContext swollen = context;
       const float s = std::max(1.0f, swellAmplitude * std::sin(swell.value));
       swollen.scaleX *= s;
       swollen.scaleY *= s;
-      cSubjectObject::Draw(swollen);
+      cObject::Draw(swollen);
       break;
     }
     case kBuildingUnbuilt:
-      cSubjectObject::Draw(context);
+      cObject::Draw(context);
       break;
     case kBuildingBeingBuilt:
     case kBuildingRepairing:
@@ -582,13 +564,18 @@ void cBuilding::Draw(const MapDrawContext& context) {
       const bool scriptsShown = state_ != kBuildingBroken && state_ != kBuildingRepairing;
       DrawScripts(context, kScriptJoy, kScriptJoy, true);
       if (scriptsShown) DrawWorkScripts(context, true);
-      cSubjectObject::Draw(context);
+      cObject::Draw(context);
       if (scriptsShown) DrawWorkScripts(context, false);
       DrawScripts(context, kScriptJoy, kScriptJoy, false);
       break;
     }
   }
-  for (auto& effect : effects_)
+}
+
+void cBuilding::DrawSignsAndEffects(const MapDrawContext& context) {
+  DrawSigns({ClampedSum(RoundToInt(x_), context.dx, boundX_),
+             ClampedSum(RoundToInt(y_), context.dy, boundY_)});
+  for (OwnedEffect& effect : effects)
     if (effect) effect->Draw();
 }
 

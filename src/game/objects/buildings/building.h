@@ -18,17 +18,12 @@
 //   14 not yet loaded (construction)
 // Main thread only.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/anim/anim_script.h"
 #include "engine/anim/interpolators.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/object_sound_set.h"
-
-namespace FxManager {
-class cSimplePyro;
-}
 
 namespace Map {
 
@@ -109,7 +104,6 @@ class cBuilding : public cSubjectObject {
   const char16_t* GetDisplayName() override { return displayText_.c_str(); }
   int32_t GetCursor() override { return state_ == kBuildingBroken ? 4 : 0; }
   void IdleUpdate(int32_t dt) override;
-  bool Animate(int32_t dt) override;
   bool Update(int32_t dt) override;
   void Draw(const MapDrawContext& context) override;
   void AfterLoad() override;
@@ -132,16 +126,12 @@ class cBuilding : public cSubjectObject {
   int EvaluateOrder(bool byPlayer) override;
   void OnOrderRefused() override;
 
-  // --- What a building answers of a worked-on object ---
-  // 0 plain, 1 worker housing, 2 mine.
-  virtual int GetBuildingKind() { return 0; }
-  virtual bool IsAvailable() { return state_ != kBuildingOutOfUse; }
-  virtual bool IsWorkerOperation();
-  // The hint's keys: what the player gets, will get, and the work offered
-  // (null when none).
-  virtual void GetHintKeys(const char*& get, const char*& willGet, const char*& action);
-  virtual const char* GetWaitingHint();
-  virtual const char* GetCantStartHint();
+  bool IsAvailable() override { return state_ != kBuildingOutOfUse; }
+  bool IsWorkerOperation() override;
+  // What the player gets, will get, and the work offered (null for none).
+  void GetHintKeys(const char*& get, const char*& willGet, const char*& action) override;
+  const char* GetWaitingHint() override;
+  const char* GetCantStartHint() override;
 
   // --- Building operations ---
   // The five scripts from the file that data/buildings/buildings.ini names
@@ -180,11 +170,8 @@ class cBuilding : public cSubjectObject {
   int UpgradeKind() const { return upgradeLevel == 0 ? kOperationUpgrade : kOperationUpgrade2; }
   // The kind's time divided by the speed factor, truncated.
   int32_t OperationDuration(int kind) const;
-  // The effect slot (0 or 1), or null when the class made none.
-  FxManager::cSimplePyro* Effect(int slot) const;
+  // Effect slot 0 or 1 gets a new effect of that name.
   void SetEffect(int slot, const char* name);
-  void PlaceEffect(int slot);
-  void StopEffect(int slot);
   // Shows or hides the child of that subtype (nothing without one).
   void ShowChild(const char* subType, bool show);
   IBuildingStatusIcon* StatusIcon(const char* subType) const;
@@ -227,9 +214,13 @@ class cBuilding : public cSubjectObject {
   // 1 not affordable.
   int StartRepairOrBuild(int kind);
 
+  // The building by its state, without the signs and effects.
+  void DrawBuilding(const MapDrawContext& context);
+  // The worked-on object's signs and effects, drawn over the building.
+  void DrawSignsAndEffects(const MapDrawContext& context);
+
   int32_t state_ = kBuildingNotLoaded;
   std::u16string displayText_;
-  std::unique_ptr<FxManager::cSimplePyro> effects_[2];
 };
 
 }  // namespace Map
