@@ -525,6 +525,7 @@ void cBuilding::DrawReveal(const MapDrawContext& context) {
     Core::cAnimation& look = GetAnimation(slot);
     CSprite* sprite = look.GetSprite();
     if (!sprite) return;
+    sprite->EnsureLoaded();
     const int32_t w = sprite->GetWidth(), h = sprite->GetHeight();
     const int32_t split = TruncToInt(static_cast<float>(h) * (1.0f - p));
     const int32_t y0 = top ? 0 : split;

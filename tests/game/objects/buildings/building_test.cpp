@@ -329,4 +329,24 @@ TEST_F(BuildingTest, AResidentComingHomeGoesInside) {
   EXPECT_EQ(resident->entered, 1);
 }
 
+TEST_F(BuildingTest, WhileWorkersBuildTheBuiltLookGrowsFromTheBottom) {
+  cBuilding* house = LoadHouse("state=1\nanim0=walk\nanim7=walk\n");
+  ASSERT_TRUE(OrderAndArrive(*house));
+  Step(*house, 1000);  // half of the 2000 ms build
+  ASSERT_EQ(house->GetState(), Map::kBuildingBeingBuilt);
+  const int marker = 0;
+  MapDrawContext context;
+  context.target = &marker;
+  context.dx = 3;
+  const std::vector<sVertexXYZDST2> v = DrawnVertices([&] { house->Draw(context); });
+  ASSERT_EQ(v.size(), 8u);
+  // The unbuilt look's top half, then the built look's bottom half of the
+  // 16 x 8 frame centred on (103, 200).
+  EXPECT_EQ(v[0].x, 95.0f);
+  EXPECT_EQ(v[0].y, 196.0f);
+  EXPECT_EQ(v[2].y, 200.0f);
+  EXPECT_EQ(v[4].y, 200.0f);
+  EXPECT_EQ(v[6].y, 204.0f);
+}
+
 }  // namespace
