@@ -27,6 +27,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "game/levels/workers/install_workers.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -131,6 +132,7 @@ void GameInit() {
   FxManager::InitEffects();
   RegisterWidgetKeywords();
   Map::RegisterBuildingClasses();
+  Game::InstallWorkers();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
