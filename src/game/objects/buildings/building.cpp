@@ -11,6 +11,7 @@
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"
+#include "game/objects/persons/person.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
@@ -18,8 +19,6 @@
 namespace Map {
 
 namespace {
-
-IOperationsQueueState* g_queueState = nullptr;
 
 constexpr const char* kScriptNames[cBuilding::kScriptCount] = {
     "Idle", "WorkerOperation", "WorkerOperation2", "WorkerOperation3", "WorkerJoy"};
@@ -35,14 +34,6 @@ bool IsJoyOrBuilt(int32_t state) {
 }
 
 }  // namespace
-
-void SetOperationsQueueState(IOperationsQueueState* queue) {
-  g_queueState = queue;
-}
-
-IOperationsQueueState* GetOperationsQueueState() {
-  return g_queueState;
-}
 
 cBuilding::cBuilding() {
   SetFlag(kFlagClickable, true);
@@ -344,11 +335,13 @@ bool cBuilding::AssignWorker(int32_t workerId) {
     }
     return true;
   }
-  // Not one of the operation's workers: a resident coming home goes inside.
+  // Not one of the operation's workers: a person coming home goes inside.
   if (cMap* map = GetMap())
-    if (cObject* person = map->FindById(workerId))
-      if (IHomeResident* resident = person->As<IHomeResident>())
-        if (resident->GetHomeId() == GetId()) resident->EnterHome();
+    if (auto* person = dynamic_cast<cPerson*>(map->FindById(workerId)))
+      if (person->homeId == GetId()) {
+        person->inHome = true;
+        person->Appear(false);
+      }
   return false;
 }
 

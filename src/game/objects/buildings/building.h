@@ -53,27 +53,6 @@ struct IBuildingStatusIcon {
   ~IBuildingStatusIcon() = default;
 };
 
-// A person that lives in a building (its home) and goes inside when it
-// arrives there; the person class implements it (FindInterface).
-struct IHomeResident {
-  static constexpr NameId kInterface = NameIdOf("IHomeResident");
-  virtual int32_t GetHomeId() const = 0;
-  // Inside (the inHome flag) and appearing (not silent).
-  virtual void EnterHome() = 0;
-
- protected:
-  ~IHomeResident() = default;
-};
-
-// The operations queue as the barn asks it; the queue installs itself.
-class IOperationsQueueState {
- public:
-  virtual ~IOperationsQueueState() = default;
-  virtual bool IsQueueEmpty() const = 0;
-};
-void SetOperationsQueueState(IOperationsQueueState* queue);
-IOperationsQueueState* GetOperationsQueueState();
-
 inline constexpr const char* kBuildingsIni = "data/buildings/buildings.ini";
 inline constexpr const char* kBuildingSoundsIni = "data/buildings/sounds.ini";
 inline constexpr const char* kBuildingIconsIni = "data/buildings/icons.ini";
