@@ -199,7 +199,7 @@ class cSubjectObject : public cObject,
   cObject* FindHintChild();
 
  private:
-  // The fields after the base record, both forms.
+  // nameKey and its display text from the translation file.
   void ReadNameKey(const char* key);
 };
 
