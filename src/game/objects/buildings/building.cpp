@@ -20,8 +20,6 @@ namespace Map {
 
 namespace {
 
-constexpr const char* kScriptNames[cBuilding::kScriptCount] = {
-    "Idle", "WorkerOperation", "WorkerOperation2", "WorkerOperation3", "WorkerJoy"};
 constexpr const char* kRepairDust = "RepairDust_big";
 constexpr int32_t kEditorKeyTablet = '1';
 
@@ -398,13 +396,19 @@ const char* cBuilding::GetCantStartHint() {
 // Scripts and joy
 
 void cBuilding::LoadAnimScript(bool reload) {
-  if (reload)
-    for (cAnimScript& script : scripts) script.Stop();
+  if (reload) StopScripts();
   const char* name = GetSubTypeName();
   if (!name || !*name) return;
   const std::string file = GetIniString(kBuildingsIni, name, "animScript", "");
-  if (file.empty()) return;
-  for (int i = 0; i < kScriptCount; ++i) scripts[i].Load(file.c_str(), kScriptNames[i]);
+  if (!file.empty()) LoadScripts(file.c_str());
+}
+
+void cBuilding::StopScripts() {
+  for (cAnimScript& script : scripts) script.Stop();
+}
+
+void cBuilding::LoadScripts(const char* file) {
+  for (int i = 0; i < kScriptCount; ++i) scripts[i].Load(file, kScriptNames[i]);
 }
 
 bool cBuilding::IsReadyIdle() {
@@ -622,6 +626,11 @@ bool cBuilding::LoadBinary(BinReader& reader) {
   return true;
 }
 
+int32_t cBuilding::SavedState() const {
+  // A building never loaded is written as the state it would load as.
+  return state_ == kBuildingNotLoaded ? kBuildingBuilt : state_;
+}
+
 void cBuilding::SaveToIni(const char* file) {
   if (!file || !*file) return;
   cSubjectObject::SaveToIni(file);
@@ -635,7 +644,7 @@ void cBuilding::SaveToIni(const char* file) {
   write("upgradeLevelMax", upgradeLevelMax);
   write("upgradeTabletDeltaX", upgradeTabletOffset.x);
   write("upgradeTabletDeltaY", upgradeTabletOffset.y);
-  write("state", state_);
+  write("state", SavedState());
   SetIniString(file, section, "animScript", scripts[kScriptIdle].File().c_str(), false);
   SetIniString(file, section, "childScript", kBuildingIconsIni, false);
   SaveOwnIni(file, section);
@@ -644,7 +653,7 @@ void cBuilding::SaveToIni(const char* file) {
 void cBuilding::SaveBinary(BinWriter& writer) {
   cSubjectObject::SaveBinary(writer);
   for (int32_t value : {0, 0, isBreak ? 1 : 0, upgradeLevel, upgradeLevelMax, 0,
-                        upgradeTabletOffset.x, upgradeTabletOffset.y, state_})
+                        upgradeTabletOffset.x, upgradeTabletOffset.y, SavedState()})
     writer.WriteInt(value);
   SaveOwnBinary(writer);
 }

@@ -67,6 +67,8 @@ class cBuilding : public cSubjectObject {
 
   // The scripts, by index; each loads the section of its name.
   enum Script { kScriptIdle, kScriptWork, kScriptWork2, kScriptWork3, kScriptJoy, kScriptCount };
+  static constexpr const char* kScriptNames[kScriptCount] = {
+      "Idle", "WorkerOperation", "WorkerOperation2", "WorkerOperation3", "WorkerJoy"};
   // Sound slots of the building's set.
   static constexpr int kSoundWorkStarts = 0;
   static constexpr int kSoundFullyUpgraded = 1;
@@ -113,9 +115,12 @@ class cBuilding : public cSubjectObject {
   const char* GetCantStartHint() override;
 
   // --- Building operations ---
-  // The five scripts from the file that data/buildings/buildings.ini names
+  // The scripts from the file that data/buildings/buildings.ini names
   // under the subtype ("animScript"); with reload they stop first.
   virtual void LoadAnimScript(bool reload);
+  virtual void StopScripts();
+  // The class's scripts from the file: the five sections of their names.
+  virtual void LoadScripts(const char* file);
   // Built, below three upgrades and below the building's maximum; with
   // checkCost the store also covers the next upgrade.
   virtual bool CanUpgrade(bool checkCost);
@@ -171,6 +176,7 @@ class cBuilding : public cSubjectObject {
   // The building's record, shared by both forms: applies the loaded level
   // through Upgrade (silent) and stores the state.
   void ApplyLoadedRecord(int32_t level, int32_t state);
+  int32_t SavedState() const;
   // The fields a class adds after the building's record, in each form;
   // false when the stream ran short.
   virtual void LoadOwnIni(const char*, const char*) {}
