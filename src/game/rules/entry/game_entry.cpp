@@ -28,6 +28,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
 #include "game/levels/workers/install_workers.h"
+#include "game/objects/buildings/register_buildings.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
@@ -130,6 +131,7 @@ void GameInit() {
   Core::GetAnimationManager()->Load();
   FxManager::InitEffects();
   RegisterWidgetKeywords();
+  Map::RegisterBuildingClasses();
   Game::InstallWorkers();
 
   UISetRootWindow(new UIWnd);
