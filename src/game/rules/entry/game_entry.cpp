@@ -27,6 +27,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "game/levels/model/install_level_model.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
@@ -129,6 +130,7 @@ void GameInit() {
   Core::GetAnimationManager()->Load();
   FxManager::InitEffects();
   RegisterWidgetKeywords();
+  InstallLevelModel();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
