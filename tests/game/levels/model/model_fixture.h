@@ -138,6 +138,19 @@ class FakeFlyingMessage : public Map::cObject, public IFlyingMessage {
   bool started = false;
 };
 
+// The hint arrow: notes its targets.
+class FakeHintMarker : public Map::cObject, public IObjectHintMarker {
+ public:
+  bool AddTarget(int32_t objectId, bool) override {
+    Note("hint at " + std::to_string(objectId));
+    return true;
+  }
+  void* FindInterface(NameId id) override {
+    if (id == IObjectHintMarker::kInterface) return static_cast<IObjectHintMarker*>(this);
+    return cObject::FindInterface(id);
+  }
+};
+
 // Every event of the given numbers, in order.
 class Journal : public Game::cObserver {
  public:
