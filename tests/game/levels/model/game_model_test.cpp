@@ -252,6 +252,16 @@ TEST_F(ModelTest, TheWinCheatCompletesEveryTask) {
   EXPECT_EQ(model()->state, Game::kLevelTasksDone);
 }
 
+TEST_F(ModelTest, WithoutAnAllTasksControllerTheLevelIsWonAfterASecond) {
+  LevelControllerMakers makers = GetLevelControllerMakers();
+  makers.allTasks = nullptr;
+  SetLevelControllerMakers(makers);
+  Run();
+  Send(kEventAllTasksDone);
+  EXPECT_EQ(StepFor(975), std::vector<int>{});
+  EXPECT_EQ(StepFor(25), std::vector<int>{Game::kStepLevelWon});
+}
+
 TEST(TimeMedalPhase, FollowsTheGoldAndSilverTimes) {
   LevelBalance balance;
   balance.tLevelTime = 300000;
