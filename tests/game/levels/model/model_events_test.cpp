@@ -4,6 +4,7 @@
 
 #include "game/levels/model/model_fixture.h"
 #include "game/map/load/object_types.h"
+#include "game/map/path_finder.h"
 #include "game/rules/progress/achievements.h"
 
 namespace model_test {
@@ -243,6 +244,78 @@ TEST_F(ModelEventsTest, TaskObjectsBlinkByTagOrByName) {
   Game::HighlightTaskObjects(NameIdOf("stone"), 0);
   EXPECT_TRUE(typed->HasFlag(Map::kFlagBlinking));
   EXPECT_TRUE(other->HasFlag(Map::kFlagBlinking));
+}
+
+TEST_F(ModelEventsTest, MissingResourcesPointToTheNearestReachableProducerFirst) {
+  BuildAndStart();
+  GetPathFinder()->LoadPathGrid({1024, 768}, nullptr);
+  Map::cObject* barn = AddObject<FakeBuilding>("building", "barn");
+  barn->SetPosition(100, 100);
+  auto* near = AddObject<FakeBuilding>("building", "farm");
+  near->SetPosition(300, 100);
+  near->producedKind = kResourceFood;
+  auto* far = AddObject<FakeBuilding>("building", "farm");
+  far->SetPosition(900, 700);
+  far->producedKind = kResourceFood;
+  auto* mine = AddObject<FakeBuilding>("building", "mine");
+  mine->producedKind = kResourceOre;
+  auto* berries = AddObject<FakeBonus>("bonus", "food");
+  berries->SetPosition(150, 150);
+  berries->kind = kResourceFood;
+  AddObject<FakeHintMarker>("icon", "objectHintMarker");
+  Journal journal({78});
+
+  ResourceAmounts cost;
+  cost[kResourceFood] = 5;
+  Game::HighlightResourceSources(cost);
+  ASSERT_EQ(journal.events.size(), 1u);
+  EXPECT_EQ(journal.events[0].kind, kResourceFood);
+  for (Map::cObject* source : std::initializer_list<Map::cObject*>{near, far, berries})
+    EXPECT_TRUE(source->HasFlag(Map::kFlagBlinking));
+  EXPECT_FALSE(mine->HasFlag(Map::kFlagBlinking));
+  // The buildings come first, however near the bonus is.
+  EXPECT_EQ(notes_, std::vector<std::string>{"hint at " + std::to_string(near->GetId())});
+
+  // Walled in, the near farm cannot be reached; with both farms walled in
+  // the bonus is shown.
+  notes_.clear();
+  GetPathFinder()->MarkRect(near->GetId(), 0, {250, 50}, {350, 150}, true);
+  Game::HighlightResourceSources(cost);
+  GetPathFinder()->MarkRect(far->GetId(), 0, {850, 650}, {950, 750}, true);
+  Game::HighlightResourceSources(cost);
+  EXPECT_EQ(notes_, (std::vector<std::string>{"hint at " + std::to_string(far->GetId()),
+                                              "hint at " + std::to_string(berries->GetId())}));
+}
+
+TEST_F(ModelEventsTest, NoPathShowsTheObstacleInTheWay) {
+  BuildAndStart();
+  GetPathFinder()->LoadPathGrid({1024, 768}, nullptr);
+  Map::cObject* barn = AddObject("building", "barn");
+  barn->SetPosition(100, 384);
+  Map::cObject* target = AddObject("bonus", "gold");
+  target->SetPosition(800, 384);
+  // A wall across the map with a place to stand on either side.
+  Map::cObject* wall = AddObject("obstacle", "wall");
+  wall->SetPosition(400, 384);
+  wall->SetSupportOffset(0, {-30, 0});
+  wall->OnEditorKey({430, 384}, 'p');
+  GetPathFinder()->MarkRect(wall->GetId(), 0, {390, 10}, {410, 760}, true);
+  AddObject<FakeHintMarker>("icon", "objectHintMarker");
+
+  GameEvent noPath(kEventNoPath);
+  noPath.objectId = target->GetId();
+  Send(noPath);
+  EXPECT_TRUE(wall->HasFlag(Map::kFlagBlinking));
+  EXPECT_EQ(notes_, std::vector<std::string>{"hint at " + std::to_string(wall->GetId())});
+
+  // The object that stands there as an obstacle is shown instead.
+  notes_.clear();
+  Map::cObject* stone = AddObject("obstacle", "stoneXL");
+  stone->SetPosition(400, 384);
+  stone->SetFlag(Map::kFlagObstacle, true);
+  Send(noPath);
+  EXPECT_TRUE(stone->HasFlag(Map::kFlagBlinking));
+  EXPECT_EQ(notes_, std::vector<std::string>{"hint at " + std::to_string(stone->GetId())});
 }
 
 }  // namespace

@@ -113,12 +113,24 @@ class OrderObject : public Map::cObject {
 class FakeBuilding : public Map::cObject, public IModelBuilding {
  public:
   int32_t GetUpgradeLevel() override { return 0; }
-  int GetProducedKind() override { return kResourceNone; }
+  int GetProducedKind() override { return producedKind; }
   void StopWorkerOperation() override { Note("stop work animation " + std::to_string(GetId())); }
   void* FindInterface(NameId id) override {
     if (id == IModelBuilding::kInterface) return static_cast<IModelBuilding*>(this);
     return cObject::FindInterface(id);
   }
+  int producedKind = kResourceNone;
+};
+
+// A bonus of a resource kind.
+class FakeBonus : public Map::cObject, public IModelBonus {
+ public:
+  int GetBonusKind() override { return kind; }
+  void* FindInterface(NameId id) override {
+    if (id == IModelBonus::kInterface) return static_cast<IModelBonus*>(this);
+    return cObject::FindInterface(id);
+  }
+  int kind = kResourceNone;
 };
 
 // The flying message class the factory makes for "fx"/"flyingMessage".
