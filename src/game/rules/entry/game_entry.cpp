@@ -27,6 +27,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "game/levels/model/install_level_model.h"
 #include "game/levels/workers/install_workers.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/rules/developer_flags.h"
@@ -133,6 +134,7 @@ void GameInit() {
   RegisterWidgetKeywords();
   Map::RegisterBuildingClasses();
   Game::InstallWorkers();
+  InstallLevelModel();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
