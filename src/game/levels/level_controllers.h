@@ -73,8 +73,6 @@ class ILevelTaskContainer : public cObserver {
  public:
   // Registers every task with the bus, in the container's order.
   virtual void SubscribeTasks(GameEventManager& events) = 0;
-  // The model's per-step call (dt ms).
-  virtual void Update(int /*dt*/) {}
 };
 
 // The in-level HUD root.

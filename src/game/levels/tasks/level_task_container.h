@@ -16,7 +16,7 @@ class cLevelTaskContainer : public Game::ILevelTaskContainer {
   // Inputs: dt ms. Updates every unfinished task in list order; when the
   // list is not empty and every task (hidden ones too) is finished, sends
   // event 6 and stops for good.
-  void Update(int dt) override;
+  void Update(int dt);
 
   void Add(std::unique_ptr<cLevelTask> task);
   // By order, ascending; equal orders keep no defined order.
