@@ -27,12 +27,18 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "game/levels/level_build.h"
+#include "game/levels/tasks/level_task_container.h"
+#include "game/levels/view/game_view.h"
+#include "game/map/load/map_load.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
+#include "game/rules/profiler/profiler.h"
 #include "game/rules/random.h"
+#include "game/screens/level_flow.h"
 #include "game/screens/music_playlist.h"
 #include "game/screens/screen_flow.h"
 #include "platform/input_codes.h"
@@ -135,7 +141,15 @@ void GameInit() {
   appShowCursor(0);
   entry.promo = GetIniInt("game.ini", "main", "promo", 0);
 
+  InstallLevelTasks();
+  Game::InstallGameView();
   SetShowApplicationLoadingHook(ShowApplicationLoading);
+  // The developers' shortcut: straight into the current (or test) level.
+  if (IsDeveloperFlagSet(Game_No_Menu)) {
+    OnAppInit();
+    ShowLevelLoading();
+    return;
+  }
   ShowLogo();
 }
 
@@ -167,6 +181,7 @@ void GameRender() {
   UIDispatchScope frame;
   if (!grBeginFrame()) return;
   if (UIWnd* root = UIGetRootWindow()) root->Draw();
+  DrawProfilerOverlay();
   grEndFrame(entry.border, nullptr);
 }
 
@@ -200,11 +215,15 @@ void GameMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
 void GameDone() {
   EntryState& entry = Entry();
   sndStopMusic(kStopMusicFlags);
+  CloseLevel();
+  FreeGameData();
+  DestroyMapFactoryAndFog();
   UIDestroyWindow(UIGetRootWindow());
   SetShowApplicationLoadingHook(nullptr);
   FreeGameSounds();
   GameLogFlush();
   ReleaseSprite(entry.border);
+  ReleaseProfilerFont();
   // A later GameInit starts from the beginning.
   entry = EntryState();
   ClearIniCache();
