@@ -7,21 +7,18 @@
 // Input: the record itself.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "engine/anim/animation_manager.h"
 #include "game/map/map.h"
 #include "game/map/map_object.h"
-#include "game/rules/bin_stream.h"
 #include "game/rules/game_event.h"
+#include "map_record_fuzz.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using map_record_fuzz::Check;
+using map_record_fuzz::LoadAndRoundTrip;
 
 // The catalogue knows one animation (no sprite: nothing is drawn).
 const bool kReady = [] {
@@ -34,36 +31,11 @@ const bool kReady = [] {
   return true;
 }();
 
-// Reads a record the way the factory does.
-Map::ObjectPtr Load(const std::vector<uint8_t>& bytes, bool* ok) {
-  BinReader reader;
-  reader.Assign(bytes.data(), bytes.size());
-  Map::ObjectPtr object = Map::MakeMapObject<Map::cObject>(nullptr);
-  const std::string type = reader.ReadString();
-  object->SetType(type.c_str());
-  object->SetSubType(reader.ReadString());
-  *ok = object->LoadBinary(reader);
-  return object;
-}
-
-std::vector<uint8_t> Save(Map::cObject& object) {
-  BinWriter writer;
-  object.SaveBinary(writer);
-  return writer.Bytes();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(kReady);
-  bool ok = false;
-  Map::ObjectPtr object = Load(std::vector<uint8_t>(data, data + size), &ok);
-
-  const std::vector<uint8_t> saved = Save(*object);
-  bool reloadedOk = false;
-  Map::ObjectPtr reloaded = Load(saved, &reloadedOk);
-  Check(reloadedOk);
-  Check(Save(*reloaded) == saved);
+  Map::ObjectPtr object = LoadAndRoundTrip<Map::cObject>(std::vector<uint8_t>(data, data + size));
 
   cMap* map = GetMap();
   object->AfterLoad();

@@ -1,5 +1,6 @@
 #include "game/objects/indirect_subject_object.h"
 
+#include "engine/core/ini_cache.h"
 #include "game/map/map.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
@@ -26,13 +27,46 @@ void cIndirectSubjectObject::Announce(int eventId) {
   SendGameEvent(event);
 }
 
-bool cIndirectSubjectObject::HasResourcesForOperation(ResourceAmounts&, ResourceAmounts&,
+bool cIndirectSubjectObject::LoadBinary(BinReader& reader) {
+  if (!cSubjectObject::LoadBinary(reader)) return false;
+  objectSounds.Load(kObstacleSoundsFile, GetSubTypeName());
+  return true;
+}
+
+bool cIndirectSubjectObject::LoadFromIni(const char* file, const char* section) {
+  if (!cSubjectObject::LoadFromIni(file, section)) return false;
+  objectSounds.Load(kObstacleSoundsFile, GetSubTypeName());
+  return true;
+}
+
+void cIndirectSubjectObject::SaveToIni(const char* file) {
+  if (!file || !*file) return;
+  cSubjectObject::SaveToIni(file);
+  if (*GetTagName()) SetIniString(file, GetTagName(), "childScript", kIndirectChildScript, false);
+}
+
+void cIndirectSubjectObject::AfterLoad() {
+  SetCurrentAnimation(0, false);
+  effects[0].reset(new FxManager::cSimplePyro(GetEffectName()));
+  PlaceEffect(0);
+  if (IsFlipX()) effects[0]->MirrorX();
+}
+
+void cIndirectSubjectObject::GetHintKeys(const char*& gain, const char*& spend,
+                                         const char*& third) {
+  gain = "#OBJECT_HINT_GET";
+  spend = "#OBJECT_HINT_SPEND";
+  third = nullptr;
+}
+
+bool cIndirectSubjectObject::HasResourcesForOperation(ResourceAmounts&, ResourceAmounts& cost,
                                                       ResourceAmounts&) {
-  return CanAffordOperation(kOperationRepair);
+  return GetOperationCost(kOperationRepair, cost, true);
 }
 
 bool cIndirectSubjectObject::AssignWorker(int32_t workerId) {
-  cSubjectObject::AssignWorker(workerId);
+  // The effect marks the object as waiting for its workers.
+  if (cSubjectObject::AssignWorker(workerId)) StopEffect(0);
   return true;
 }
 
@@ -58,6 +92,7 @@ void cIndirectSubjectObject::StartQueuedOperation(int32_t workerId) {
 }
 
 bool cIndirectSubjectObject::Update(int32_t dt) {
+  objectSounds.Update(dt);
   if (operation.state == Game::PersonOperation::kStopped) {
     SetCurrentAnimation(1, false);
     SetFlag(kFlagObstacle, false);

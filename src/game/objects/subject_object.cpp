@@ -32,6 +32,15 @@ cSubjectObject::cSubjectObject() {
 void cSubjectObject::OnEvent(const GameEvent& event) {
   cObject::OnEvent(event);
   switch (event.id) {
+    case kEventSelectionCleared:  // game play is over
+      yesSign.Timer().Stop();
+      noSign.Timer().Stop();
+      lastSignYes = false;
+      if (deleteOnGamePlayFinished) ClearObstacle();
+      break;
+    case kEventClearObstacle:
+      if (event.tag == GetTag()) ClearObstacle();
+      break;
     case kEventPersonTripFinished:
       if (event.objectId != -1 && event.otherId == GetId()) AssignWorker(event.objectId);
       break;
@@ -58,6 +67,11 @@ void cSubjectObject::RegisterInModel(GameEventManager& events) {
        {kEventSelectionCleared, kEventPersonTripFinished, kEventWorkerReleased, kEventWorkerSent,
         kEventClearObstacle, kEventActivateFastOperationsBonus, kEventFastOperationsBonusEnded})
     events.Subscribe(id, this);
+}
+
+void cSubjectObject::AfterLoad() {
+  cObject::AfterLoad();
+  workerType = workerTypeName.Empty() ? 0 : GetNameId(workerTypeName.c_str());
 }
 
 bool cSubjectObject::ResumeWork(int, int32_t) {
@@ -190,7 +204,9 @@ void cSubjectObject::CancelOperation() {
 bool cSubjectObject::AssignWorker(int32_t workerId) {
   if (workerId == -1) return false;
   lastSignYes = false;
-  return operation.OnWorkerArrived(workerId);
+  if (!operation.OnWorkerArrived(workerId)) return false;
+  if (cObject* hint = FindHintChild(); hint && !hint->IsHidden()) hint->SetHidden(true);
+  return true;
 }
 
 bool cSubjectObject::Update(int32_t dt) {
@@ -226,6 +242,14 @@ cSubjectObject::Sign cSubjectObject::GetSignToDraw() const {
 bool cSubjectObject::CanAffordOperation(int kind) const {
   const ResourceStore* store = GetResourceStore();
   return store && ResourceAmountsCover(store->amounts, operationTimes.GetCost(kind));
+}
+
+bool cSubjectObject::GetOperationCost(int kind, ResourceAmounts& out, bool full) const {
+  const ResourceStore* store = GetResourceStore();
+  if (!store) return false;
+  const ResourceAmounts cost = operationTimes.GetCost(kind);
+  out = full && !hintShown ? cost : ResourceAmountsDiff(cost, store->amounts);
+  return ResourceAmountsCover(store->amounts, cost);
 }
 
 bool cSubjectObject::AreAllWorkersAssigned() const {

@@ -4,16 +4,59 @@
 // PersonOperation with the object's table of times and costs), takes or
 // refuses the player's order, and shows the yes and no signs over itself.
 // The refusal sound is limited to two in any 1.5 s window, so that clicking
-// on a blocked object does not flood the mixer. Main thread only.
+// on a blocked object does not flood the mixer. It explains why an order
+// cannot start (hint texts), carries two work-effect slots, a localised
+// name and a cursor, and fades out over 500 ms when its obstacle is
+// cleared. Main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/fx/simple_pyro.h"
 #include "engine/anim/period_timer.h"
 #include "game/map/map_object.h"
+#include "game/map/map_text.h"
 #include "game/rules/object_sound_set.h"
 #include "game/rules/person_operation.h"
+#include "game/rules/text_buffers.h"
 
 namespace Map {
+
+// The file the sound sets of worked-on objects come from.
+inline constexpr char kObstacleSoundsFile[] = "data/obstacles/sounds.ini";
+// The removal fade of a cleared obstacle.
+inline constexpr int32_t kClearObstacleFadeMs = 500;
+
+// The hint icon over a worked-on object, where it can fade out rather than
+// vanish (the object-info icon implements it); other hint children are
+// hidden at once.
+struct IObjectInfoHint {
+  static constexpr NameId kInterface = NameIdOf("IObjectInfoHint");
+  // Fades the icon out after `delayMs`.
+  virtual void FadeOut(int32_t delayMs) = 0;
+
+ protected:
+  ~IObjectInfoHint() = default;
+};
+
+// A work-effect slot: the object owns its particle effect. A copy (a clone
+// of the object) starts without one; the clone's class makes its own.
+class OwnedEffect {
+ public:
+  OwnedEffect() = default;
+  OwnedEffect(const OwnedEffect&) {}
+  OwnedEffect& operator=(const OwnedEffect&) {
+    effect.reset();
+    return *this;
+  }
+  FxManager::cSimplePyro* get() const { return effect.get(); }
+  FxManager::cSimplePyro* operator->() const { return effect.get(); }
+  explicit operator bool() const { return effect != nullptr; }
+  void reset(FxManager::cSimplePyro* pyro = nullptr) { effect.reset(pyro); }
+
+ private:
+  std::unique_ptr<FxManager::cSimplePyro> effect;
+};
 
 class cSubjectObject : public cObject,
                        public Game::IPersonOperationSubject,
@@ -26,12 +69,38 @@ class cSubjectObject : public cObject,
 
   // --- cObject operations ---
   void OnEvent(const GameEvent& event) override;
+  // The base record, then workerType, the times and costs,
+  // personVisibleState, name, deleteOnGamePlayFinished and cursor; the
+  // refusal sound from the key "canDoOperation". False when the stream ran
+  // short.
+  bool LoadBinary(BinReader& reader) override;
+  // The base keys, then the same keys as the record; the refusal sound from
+  // the key "CantDoOperation".
+  bool LoadFromIni(const char* file, const char* section) override;
+  void SaveBinary(BinWriter& writer) override;
+  void SaveToIni(const char* file) override;
   int32_t GetOperationState() override;
+  const char16_t* GetDisplayName() override { return displayName.c_str(); }
+  const char* GetNameKey() override { return nameKey.c_str(); }
+  // 0 once finished.
+  int32_t GetCursor() override { return finished ? 0 : cursor; }
+  // The effects step, the removal fade runs (its end deletes the object),
+  // then the base animate.
+  bool Animate(int32_t dt) override;
   bool Update(int32_t dt) override;
+  // The object (faded while it is being removed), its signs over the centre
+  // of its bounding box, then its effects.
+  void Draw(const MapDrawContext& context) override;
+  // The base link, then the worker type from its name.
+  void AfterLoad() override;
   bool RequestOperation(bool byPlayer) override;
   void CallWorkers() override;
   void CancelOperation() override;
   void RegisterInModel(GameEventManager& events) override;
+  // Not taken while finished or while the work is planned or its workers
+  // walk; otherwise shows the hint and the focus marker.
+  bool OnSelect(int32_t argument) override;
+  void OnDeselect(int32_t argument) override;
 
   // --- IPersonOperationSubject / IOperationTarget ---
   bool ResumeWork(int periodIndex, int32_t workerId) override;
@@ -40,6 +109,30 @@ class cSubjectObject : public cObject,
 
   // --- Operations classes replace ---
   virtual bool TakesWorkersTogether() { return false; }
+  // 0; 1 worker housing, 2 mine in the building classes.
+  virtual int GetBuildingKind() { return 0; }
+  virtual bool IsAvailable() { return true; }
+  virtual bool IsTrader() { return false; }
+  // A progress bar over the object: `shown` 0 says there is none.
+  virtual void GetProgress(int32_t& shown, float& /*fraction*/, int32_t& /*extra*/) { shown = 0; }
+  // The work is done by persons the player sends (the hints name them).
+  virtual bool IsWorkerOperation() { return false; }
+  // The keys of the gain, spend and third hint lines; null for none.
+  virtual void GetHintKeys(const char*& gain, const char*& spend, const char*& third) {
+    gain = spend = third = nullptr;
+  }
+  virtual bool NeedsAllWorkersFree() { return false; }
+  virtual const char* GetWaitingHint() { return nullptr; }
+  // Why the player's order cannot start, as a text key; null when it can or
+  // while no hint is shown.
+  virtual const char* GetCantStartHint();
+  // Moves effect 0 or 1 to the object's position and starts it.
+  virtual void PlaceEffect(int slot);
+  // Effect 0 or 1 stops emitting; its particles die out.
+  virtual void StopEffect(int slot);
+  // The obstacle goes from the path grid at once and the object fades out
+  // over 500 ms, then deletes itself.
+  virtual void ClearObstacle();
   virtual void SetForbiddenSign(bool on) { forbiddenShown = on; }
   virtual void ShowSign(bool on) { hintShown = on; }
   virtual bool HasResourcesForOperation(ResourceAmounts&, ResourceAmounts&, ResourceAmounts&) {
@@ -53,8 +146,9 @@ class cSubjectObject : public cObject,
   virtual bool LacksResources();
   // A worker of the operation arrived; true when the operation counted it.
   virtual bool AssignWorker(int32_t workerId);
-  // Called in the step the operation ends (state 6).
-  virtual bool OnOperationDone() { return true; }
+  // Called in the step the operation ends (state 6): a selected object
+  // that takes orders shows its hint again.
+  virtual bool OnOperationDone();
   // 0 started (subclasses), 1 cannot, 2 may proceed.
   virtual int EvaluateOrder(bool byPlayer);
   virtual void OnOrderRefused();
@@ -63,14 +157,24 @@ class cSubjectObject : public cObject,
 
   void RestartSign(bool yes);
   Sign GetSignToDraw() const;
+  // Draws the sign GetSignToDraw names, centred on `point`.
+  void DrawSigns(IntPair point);
   bool CanAffordOperation(int kind) const;
+  // Without a store false and `out` untouched. With `full` and no hint shown
+  // `out` is the kind's whole cost, otherwise the part the store lacks.
+  // True when the store covers the cost.
+  bool GetOperationCost(int kind, ResourceAmounts& out, bool full) const;
   bool AreAllWorkersAssigned() const;
   void SetFinished(bool on);
   void NotifyResourceShortage();
 
   Game::PersonOperation operation;
   OperationTimes operationTimes;
+  int32_t personVisibleState = 8;  // the worker animation kind while working here
+  WideTextBuf<100> displayName;
+  FixedText<100> nameKey;
   NameId workerType = 0;  // 0: the plain Worker
+  FixedText<100> workerTypeName;
   int32_t workersNeeded = 1;
   bool needsFreeWorkers = false;
   bool hintShown = false;
@@ -84,7 +188,19 @@ class cSubjectObject : public cObject,
   ObjectSoundSet refusalSounds;
   int32_t refusalSoundCount = 0;
   cPeriodTimer refusalSoundTimer;
+  OwnedEffect effects[2];
+  int32_t cursor = 0;
+  cPeriodTimer removalTimer;
+  bool deleteOnGamePlayFinished = false;
   bool forbiddenShown = false;
+
+ protected:
+  // The hint icon child, or null.
+  cObject* FindHintChild();
+
+ private:
+  // nameKey and its display text from the translation file.
+  void ReadNameKey(const char* key);
 };
 
 }  // namespace Map

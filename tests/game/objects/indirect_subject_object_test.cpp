@@ -100,4 +100,45 @@ TEST_F(IndirectSubjectObjectTest, ActorStartsFreeWorkFirstInQueueAndCompletionAn
   EXPECT_EQ(journal->Ids(), (std::vector<int>{kEventActionCompleted, kEventFirePutOut}));
 }
 
+TEST_F(IndirectSubjectObjectTest, EffectPlaysFromTheLinkUntilTheFirstWorkerComes) {
+  ice.SetPosition(30.7f, 40.2f);
+  ice.SetAnimation(nullptr, 0);
+  ice.SetCurrentAnimation(1, false);
+  ice.AfterLoad();
+  EXPECT_EQ(ice.GetCurrentAnimation(), 0);
+  ASSERT_TRUE(ice.effects[0]);
+  EXPECT_FALSE(ice.effects[1]);
+  EXPECT_STREQ(ice.effects[0]->GetName(), "MapFire");
+  EXPECT_EQ(ice.effects[0]->GetState(), FxManager::cSimplePyro::kRunning);
+  EXPECT_EQ(ice.effects[0]->GetPosition().x, 30.0f);
+  EXPECT_EQ(ice.effects[0]->GetPosition().y, 40.0f);
+
+  EXPECT_TRUE(ice.AssignWorker(-1));  // not a worker: the effect stays
+  EXPECT_EQ(ice.effects[0]->GetState(), FxManager::cSimplePyro::kRunning);
+  ice.StartQueuedOperation(3);
+  ice.CallWorkers();
+  EXPECT_TRUE(ice.AssignWorker(3));
+  EXPECT_EQ(ice.effects[0]->GetState(), FxManager::cSimplePyro::kStopping);
+  ice.Animate(25);  // the particles die out with the object's steps
+  EXPECT_EQ(ice.effects[0]->GetElapsed(), 0.025f);
+}
+
+TEST_F(IndirectSubjectObjectTest, HintsFollowTheActorAndTheRepairCost) {
+  EXPECT_FALSE(ice.IsWorkerOperation());
+  ice.ready = true;
+  EXPECT_TRUE(ice.IsWorkerOperation());
+  EXPECT_EQ(ice.GetWaitingHint(), nullptr);
+  const char *gain = "x", *spend = "x", *third = "x";
+  ice.GetHintKeys(gain, spend, third);
+  EXPECT_STREQ(gain, "#OBJECT_HINT_GET");
+  EXPECT_STREQ(spend, "#OBJECT_HINT_SPEND");
+  EXPECT_EQ(third, nullptr);
+  ResourceAmounts a, cost, b;
+  EXPECT_TRUE(ice.HasResourcesForOperation(a, cost, b));
+  EXPECT_EQ(cost, (ResourceAmounts{{0, 5, 0, 0}}));
+  GetResourceStore()->amounts[kResourceFood] = 1;
+  EXPECT_FALSE(ice.HasResourcesForOperation(a, cost, b));
+  EXPECT_EQ(cost, (ResourceAmounts{{0, 5, 0, 0}}));
+}
+
 }  // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "game/rules/game_event_ids.h"
+#include "game/rules/game_names.h"
+#include "game/rules/game_sound_recorder.h"
+#include "game/rules/game_sounds.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
 #include "rules_fixture.h"
@@ -146,6 +149,103 @@ TEST_F(SubjectObjectTest, RefusalSoundsAreLimitedToTwoPerWindow) {
   EXPECT_EQ(subject.refusalSoundCount, 0);
   subject.RequestOperation(true);
   EXPECT_EQ(subject.refusalSoundCount, 1);
+}
+
+TEST_F(SubjectObjectTest, RefusalSoundGoesOutAtMostTwicePerWindow) {
+  Put("data/obstacles/sounds.ini", "[CantDoOperation]\nsound0=refused\n");
+  Put("map.ini", "[Well]\nx=700\ny=10\n");
+  Subject well;
+  ASSERT_TRUE(well.LoadFromIni("map.ini", "Well"));
+  RecordingGameSoundOutput sounds;
+  workers.free = 0;
+  // One refusal per step: 70 steps reach into a second 1500 ms window.
+  std::vector<int> stepsWithSound;
+  for (int step = 0; step < 70; ++step) {
+    well.RequestOperation(true);
+    const size_t before = sounds.played.size();
+    well.Update(25);
+    if (sounds.played.size() != before) stepsWithSound.push_back(step);
+  }
+  // The window opens with the first refusal and closes 1500 ms later.
+  EXPECT_EQ(stepsWithSound, (std::vector<int>{0, 1, 60, 61}));
+  ASSERT_FALSE(sounds.played.empty());
+  EXPECT_EQ(sounds.played[0].name, "refused");
+  EXPECT_TRUE(sounds.played[0].placed);
+  EXPECT_EQ(sounds.played[0].volume, 1.0f);
+  EXPECT_EQ(sounds.played[0].pan, GetSoundPan(700));
+}
+
+TEST_F(SubjectObjectTest, CantStartHintNamesWhatIsMissing) {
+  struct WorkerSubject : Subject {
+    bool IsWorkerOperation() override { return true; }
+  };
+  struct Case {
+    const char* name;
+    NameId type;
+    int all, free;
+    bool reachable, resources;
+    int mode;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"warrior hut", kNameWarrior, 0, 0, true, true, kGameModeNormal,
+       "#OBJECT_HINT_YOUNEEDWARRIORHUT"},
+      {"exorcist hut", kNameExorcist, 0, 0, false, true, kGameModeNormal,
+       "#OBJECT_HINT_YOUNEEDEXORCISTHUT"},
+      {"cracksman hut", kNameCracksman, 0, 0, true, true, kGameModeNormal,
+       "#OBJECT_HINT_YOUNEEDCRACKSMANHUT"},
+      {"workers", 0, 0, 0, true, true, kGameModeNormal, "#OBJECT_HINT_NOTENOUGHWORKERS"},
+      {"path", kNameWarrior, 1, 1, false, true, kGameModeNormal, "#OBJECT_HINT_NOPATH"},
+      {"free", kNameWarrior, 1, 1, true, true, kGameModeNormal, nullptr},
+      {"resources", kNameWarrior, 1, 0, true, false, kGameModeNormal, nullptr},
+      {"warrior busy", kNameWarrior, 1, 0, true, true, kGameModeNormal,
+       "#OBJECT_HINT_WARRIORISBUSY"},
+      {"exorcist busy", kNameExorcist, 1, 0, true, true, kGameModeMulticlick,
+       "#OBJECT_HINT_EXORCISTISBUSY"},
+      {"cracksman busy", kNameCracksman, 1, 0, true, true, kGameModeNormal,
+       "#OBJECT_HINT_CRACKSMANISBUSY"},
+      {"worker busy", 0, 1, 0, true, true, kGameModeNormal, "#OBJECT_HINT_NOFREEWORKER"},
+      {"worker busy, multiclick", 0, 1, 0, true, true, kGameModeMulticlick, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkerSubject subject;
+    subject.workerType = c.type;
+    subject.hasResources = c.resources;
+    workers.all = c.all;
+    workers.free = c.free;
+    workers.reachable = c.reachable;
+    GetPlayerProfile().mode = c.mode;
+    EXPECT_EQ(subject.GetCantStartHint(), nullptr);  // only while the hint shows
+    subject.ShowSign(true);
+    const char* hint = subject.GetCantStartHint();
+    EXPECT_STREQ(hint ? hint : "(null)", c.hint ? c.hint : "(null)");
+  }
+  // Work that is not the workers': only the path counts.
+  Subject plain;
+  plain.ShowSign(true);
+  workers.all = 0;
+  EXPECT_EQ(plain.GetCantStartHint(), nullptr);
+  workers.reachable = false;
+  EXPECT_STREQ(plain.GetCantStartHint(), "#OBJECT_HINT_NOPATH");
+}
+
+TEST_F(SubjectObjectTest, OperationCostIsTheWholeCostOrWhatIsMissing) {
+  subject.operationTimes.costs[kOperationBuild] = {{0, 4, 15, 0}};
+  ResourceAmounts out{{9, 9, 9, 9}};
+  EXPECT_FALSE(subject.GetOperationCost(kOperationBuild, out, true));
+  EXPECT_EQ(out, (ResourceAmounts{{0, 4, 15, 0}}));
+  EXPECT_FALSE(subject.GetOperationCost(kOperationBuild, out, false));
+  EXPECT_EQ(out, (ResourceAmounts{{0, 0, 5, 0}}));
+  subject.ShowSign(true);  // the hint shows what is missing
+  EXPECT_FALSE(subject.GetOperationCost(kOperationBuild, out, true));
+  EXPECT_EQ(out, (ResourceAmounts{{0, 0, 5, 0}}));
+  EXPECT_TRUE(subject.GetOperationCost(kOperationRepair, out, true));
+  DestroyResourceStore();
+  out = {{9, 9, 9, 9}};
+  EXPECT_FALSE(subject.GetOperationCost(kOperationRepair, out, true));
+  EXPECT_EQ(out, (ResourceAmounts{{9, 9, 9, 9}}));
+  CreateResourceStore();
 }
 
 TEST_F(SubjectObjectTest, SignStateMachine) {
