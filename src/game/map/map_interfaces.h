@@ -21,6 +21,7 @@
 // Interfaces are never deleted through: the map owns the objects.
 #include <cstdint>
 
+#include "engine/core/int_pair.h"
 #include "engine/core/name_id.h"
 
 // The fog's mesh follows the screen shake; the fog itself draws as one of
@@ -45,4 +46,48 @@ struct IMapEffect {
 
  protected:
   ~IMapEffect() = default;
+};
+
+// A gate on the workers' paths (an arm door, an appearing obstacle): it
+// stays open until every person registered with it has crossed.
+struct IPersonGate {
+  static constexpr NameId kInterface = NameIdOf("IPersonGate");
+  // A person sent out to work along a path through the gate.
+  virtual void AddOutgoingPerson(int32_t personId) = 0;
+  // A person walking back home through it.
+  virtual void AddReturningPerson(int32_t personId) = 0;
+
+ protected:
+  ~IPersonGate() = default;
+};
+
+// An eagle portal: a worker that walks into it is flown to the landing
+// point, where the eagle puts it down.
+struct IEaglePortal {
+  static constexpr NameId kInterface = NameIdOf("IEaglePortal");
+  virtual void LaunchEagle(float fromX, float fromY, float toX, float toY, int32_t personId) = 0;
+
+ protected:
+  ~IEaglePortal() = default;
+};
+
+// An area that slows workers down (the wind hole): its own extra rectangle,
+// not the bounding box, decides.
+struct IPersonSlowArea {
+  static constexpr NameId kInterface = NameIdOf("IPersonSlowArea");
+  virtual bool ContainsPoint(int32_t x, int32_t y) const = 0;
+
+ protected:
+  ~IPersonSlowArea() = default;
+};
+
+// A building persons live in (the barn): new workers come out at its worker
+// point.
+struct IPersonHome {
+  static constexpr NameId kInterface = NameIdOf("IPersonHome");
+  // The worker point relative to the building's position.
+  virtual IntPair GetWorkerOffset() const = 0;
+
+ protected:
+  ~IPersonHome() = default;
 };

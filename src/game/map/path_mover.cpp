@@ -43,6 +43,23 @@ void PathMover::NextSegment() {
   }
 }
 
+void PathMover::SetSpeed(float speed) {
+  if (speed <= 0.00001f) {
+    step_ = 0.0f;
+    return;
+  }
+  if (step_ > 0.0f && speed_ > 0.00001f) {
+    step_ *= speed / speed_;
+  } else if (!finished_ && segment_ >= 0 && segment_ + 1 < points_.Count()) {
+    // A stopped point would stay stopped whatever the new speed: its step
+    // comes from the segment again.
+    const auto length =
+        static_cast<float>(SegmentLength(points_.At(segment_), points_.At(segment_ + 1)));
+    if (length > 0.001f) step_ = (1.0f / length) * speed;
+  }
+  speed_ = speed;
+}
+
 bool PathMover::Advance(float dt) {
   if (finished_) return true;
   progress_ += dt * step_;

@@ -25,6 +25,11 @@ class PathMover {
   // ends, the segment (the progress beyond its end is dropped) or finished
   // after the last one. True when a segment ended or the mover is finished.
   bool Advance(float dt);
+  // A new speed for the rest of the walk: above 0.00001 the step scales by
+  // new speed / old speed (from the segment's length when the mover stood
+  // still), otherwise the point stops where it is (step 0) and keeps the old
+  // speed.
+  void SetSpeed(float speed);
   // The point on the current segment; the level is not interpolated.
   PathMoverPosition GetPosition() const;
   // The current segment's end minus its start, in x and y.

@@ -30,6 +30,7 @@
 #include "game/levels/level_build.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/levels/view/game_view.h"
+#include "game/levels/workers/install_workers.h"
 #include "game/map/load/map_load.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -135,6 +136,7 @@ void GameInit() {
   Core::GetAnimationManager()->Load();
   FxManager::InitEffects();
   RegisterWidgetKeywords();
+  Game::InstallWorkers();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
