@@ -121,6 +121,9 @@ class cAnimScript {
   // script and layer, so that the owner can load again. File, alpha, fading
   // and scale stay.
   void Stop();
+  // Marks the current script finished (it no longer draws or sounds) and
+  // keeps what was loaded, so that it can play again.
+  void Finish() { timer_.SetFlags(cPeriodTimer::kFinished, true); }
   // Restarts the timer, then ResetCues.
   void Restart();
   // Every cue of the current script: played 0, armed. True when a script of

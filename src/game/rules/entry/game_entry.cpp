@@ -32,6 +32,7 @@
 #include "game/levels/view/game_view.h"
 #include "game/levels/workers/install_workers.h"
 #include "game/map/load/map_load.h"
+#include "game/objects/buildings/register_buildings.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
@@ -137,6 +138,7 @@ void GameInit() {
   FxManager::InitEffects();
   RegisterWidgetKeywords();
   Game::InstallWorkers();
+  Map::RegisterBuildingClasses();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
