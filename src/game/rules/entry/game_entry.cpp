@@ -28,6 +28,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
 #include "game/levels/level_build.h"
+#include "game/levels/model/install_level_model.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/levels/view/game_view.h"
 #include "game/levels/workers/install_workers.h"
@@ -139,6 +140,7 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  InstallLevelModel();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
