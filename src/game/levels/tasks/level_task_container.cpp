@@ -14,7 +14,7 @@ void cLevelTaskContainer::SubscribeTasks(GameEventManager& events) {
   for (const auto& task : tasks_) SubscribeLevelTask(task.get(), &events);
 }
 
-void cLevelTaskContainer::Update(int dt) {
+void cLevelTaskContainer::Update(int32_t dt) {
   if (allDone || tasks_.empty()) return;
   bool all = true;
   for (const auto& task : tasks_) {

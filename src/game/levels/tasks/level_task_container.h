@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "game/levels/level_controllers.h"
+#include "game/levels/model/model_links.h"
 #include "game/levels/tasks/level_task.h"
 
 namespace Task {
 
-class cLevelTaskContainer : public Game::ILevelTaskContainer {
+class cLevelTaskContainer : public Game::ILevelTaskContainer, public Game::IModelLevelTasks {
  public:
   void SubscribeTasks(GameEventManager& events) override;
   // Inputs: dt ms. Updates every unfinished task in list order; when the
   // list is not empty and every task (hidden ones too) is finished, sends
   // event 6 and stops for good.
-  void Update(int dt);
+  void Update(int32_t dt) override;
 
   void Add(std::unique_ptr<cLevelTask> task);
   // By order, ascending; equal orders keep no defined order.

@@ -1,6 +1,7 @@
 #include "game/levels/view/game_view.h"
 
 #include "engine/render/draw_calls.h"
+#include "game/levels/view/level_links.h"
 #include "game/map/map.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/progress/game_modes.h"
@@ -30,7 +31,13 @@ cGameView::cGameView() {
 cGameView::~cGameView() = default;
 
 void cGameView::SetModel(ILevelModel* model) {
-  control_.SetModel(dynamic_cast<IViewModel*>(model));
+  adapted_.reset();
+  IViewModel* viewModel = dynamic_cast<IViewModel*>(model);
+  if (auto* levelModel = dynamic_cast<cGameModel*>(model); !viewModel && levelModel) {
+    adapted_ = std::make_unique<cModelForView>(*levelModel);
+    viewModel = adapted_.get();
+  }
+  control_.SetModel(viewModel);
 }
 
 void cGameView::SetInterface(UIWnd* hud) {
@@ -102,6 +109,7 @@ void cGameView::SetupTips(int level) {
 }
 
 void InstallGameView() {
+  InstallLevelLinks();
   LevelControllerMakers makers = GetLevelControllerMakers();
   makers.view = &MakeGameView;
   SetLevelControllerMakers(makers);

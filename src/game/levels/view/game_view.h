@@ -4,6 +4,8 @@
 // input to its control (game_view_control.h), steps the model through it,
 // draws the map under the HUD with the tips and the cinematic bars, and
 // hears the game events of the view. Main thread only.
+#include <memory>
+
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/game_view_control.h"
@@ -43,10 +45,12 @@ class cGameView : public UIWnd, public ILevelView {
  private:
   cGameViewControl control_;
   cTips tips_;
+  std::unique_ptr<IViewModel> adapted_;
   UIWnd* hud_ = nullptr;
 };
 
-// The level build's maker of the view (installed at start-up).
+// The level build's maker of the view, with the linked workers controller
+// and operations queue (installed at start-up, after the workers').
 void InstallGameView();
 
 }  // namespace Game

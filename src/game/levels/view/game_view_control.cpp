@@ -59,9 +59,9 @@ void cGameViewControl::RestartClickTimer() {
   if (clickTimer.IsFinished()) clickTimer.StartPeriod(0);
 }
 
-void cGameViewControl::ApplyAction(ViewAction action) {
+void cGameViewControl::ApplyAction(UserAction action) {
   action.time = clock;
-  if (action.kind == kViewActionBook && BlocksInput()) bookOpen = action.flag;
+  if (action.kind == kActionBook && BlocksInput()) bookOpen = action.flag;
   if (IsDeveloperFlagSet(Game_Log_On_Playback))
     GameLog("[Action]:%d - action %d", action.time, action.kind);
   if (model_) model_->ApplyAction(action);
@@ -72,17 +72,17 @@ int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
   if (TipShown() && CanStep()) tips_->OnMouseMove(wParam, lParam);
   const IntPair point = PointOf(lParam);
   if (HudTakesPoint(point) || !model_ || !GetMap()) return 0;
-  if (!model_->AcceptsInput() && model_->State() != kModelStateReady) return 0;
+  if (!model_->AcceptsInput() && model_->State() != kLevelReady) return 0;
   Map::cObject* object = ObjectAtPoint(point);
   if (!object) {
-    if (hoveredId != -1) ApplyAction({kViewActionHoverLeave, 0, point.x, point.y, -1, 0});
+    if (hoveredId != -1) ApplyAction({kActionHoverLeave, 0, point.x, point.y, -1, 0});
     hoveredId = -1;
     cursor = 0;
     return 0;
   }
   if (object->GetId() != hoveredId &&
       (!TipShown() || (TipRequiresClick() && object->GetTag() == tips_->Target()))) {
-    ApplyAction({kViewActionHoverEnter, 0, point.x, point.y, object->GetId(), 0});
+    ApplyAction({kActionHoverEnter, 0, point.x, point.y, object->GetId(), 0});
     hoveredId = object->GetId();
   }
   cursor = object->GetCursor();
@@ -93,18 +93,18 @@ int cGameViewControl::ClickOnMap(uint32_t code, IntPair point) {
   const uint8_t left = code == kMouseLeft ? 1 : 0;
   Map::cObject* object = ObjectAtPoint(point);
   if (object && (object->GetFlags() & kFlagClickable)) {
-    const ViewAction order{kViewActionOrder, 0, point.x, point.y, object->GetId(), left};
+    const UserAction order{kActionOrder, 0, point.x, point.y, object->GetId(), left};
     if (!TipShown()) {
       ApplyAction(order);
     } else if (TipRequiresClick() && object->GetTag() == tips_->Target()) {
-      if (model_->State() != kModelStateRunning) {
-        ApplyAction({kViewActionStart, 0, point.x, point.y, -1, 0});
+      if (model_->State() != kLevelRunning) {
+        ApplyAction({kActionStart, 0, point.x, point.y, -1, 0});
         RestartClickTimer();
       }
       ApplyAction(order);
     }
   } else {
-    ApplyAction({kViewActionClickNothing, 0, point.x, point.y, -1, left});
+    ApplyAction({kActionClickNothing, 0, point.x, point.y, -1, left});
   }
   SendGameEvent(GameEvent(kEventMapClicked));
   RestartClickTimer();
@@ -115,8 +115,8 @@ int cGameViewControl::OnKeyDown(uint32_t code, int64_t lParam) {
   if (BlocksInput()) return 0;
   const IntPair point = PointOf(lParam);
   if (model_ && !storeProgress && !HudBookOpen() && (!TipShown() || TipRequiresClick()) &&
-      model_->State() != kModelStateRunning) {
-    ApplyAction({kViewActionStart, 0, point.x, point.y, -1, 0});
+      model_->State() != kLevelRunning) {
+    ApplyAction({kActionStart, 0, point.x, point.y, -1, 0});
     RestartClickTimer();
   }
   if (tips_) tips_->enabled = GetPlayerProfile().tipsOn ? 1 : 0;
@@ -131,9 +131,9 @@ int cGameViewControl::OnKeyDown(uint32_t code, int64_t lParam) {
   if (HudBookOpen()) return kViewPassKey;
   if (code != kMouseLeft && code != kMouseRight) {
     if (IsDeveloperFlagSet(Game_Chit)) {
-      if (appMatchTypedWord("levelu")) ApplyAction({kViewActionCheatWin, 0, 0, 0, -1, 0});
-      if (appMatchTypedWord("loose")) ApplyAction({kViewActionCheatLose, 0, 0, 0, -1, 0});
-      if (appMatchTypedWord("achiev")) ApplyAction({kViewActionCheatAchievement, 0, 0, 0, -1, 0});
+      if (appMatchTypedWord("levelu")) ApplyAction({kActionCheatWin, 0, 0, 0, -1, 0});
+      if (appMatchTypedWord("loose")) ApplyAction({kActionCheatLose, 0, 0, 0, -1, 0});
+      if (appMatchTypedWord("achiev")) ApplyAction({kActionCheatAchievement, 0, 0, 0, -1, 0});
     }
     return 1;
   }
@@ -145,7 +145,7 @@ int cGameViewControl::OnKeyDown(uint32_t code, int64_t lParam) {
 int cGameViewControl::Update(int dt) {
   clock += dt;
   if (delayTimer.Update(dt)) {
-    if (model_ && model_->State() != kModelStateRunning) {
+    if (model_ && model_->State() != kLevelRunning) {
       if (hud_) hud_->SetMessageVisible(true);
       if (const auto playMusic = GetLevelControllerMakers().playLevelMusic) playMusic();
     }
@@ -170,8 +170,8 @@ int cGameViewControl::Update(int dt) {
   if (TipShown()) return 0;
   if (clickTimer.Update(dt)) SendGameEvent(GameEvent(kEventClickHandled));
   const int result = model_->Step(dt);
-  if (result == kModelStepWon && hud_) hud_->ShowLevelUp();
-  if (result == kModelStepShowResult) ShowLevelResult();
+  if (result == kStepLevelWon && hud_) hud_->ShowLevelUp();
+  if (result == kStepShowResult) ShowLevelResult();
   return result;
 }
 
@@ -189,7 +189,7 @@ void cGameViewControl::OnEvent(const GameEvent& event) {
       break;
     }
     case kEventBookToggled:
-      ApplyAction({kViewActionBook, 0, 0, 0, -1, static_cast<uint8_t>(event.value1 != 0)});
+      ApplyAction({kActionBook, 0, 0, 0, -1, static_cast<uint8_t>(event.value1 != 0)});
       [[fallthrough]];
     case kEventTipClosed:
       if (event.value2 != 0) profile.tipsOn = false;
@@ -272,7 +272,7 @@ void cGameViewControl::LeaveLevel() {
     if (mode.returnLevel <= kLevelCount) profile.SetLevel(mode.returnLevel, false);
     profile.SetLevelLabel(mode.returnLevelLabel, false);
   }
-  ApplyAction({kViewActionLeave, 0, 0, 0, -1, 0});
+  ApplyAction({kActionLeave, 0, 0, 0, -1, 0});
 }
 
 }  // namespace Game

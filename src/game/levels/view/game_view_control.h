@@ -56,7 +56,7 @@ class cGameViewControl {
 
   // Stamps the action with the clock, logs it with Game_Log_On_Playback and
   // hands it to the model.
-  void ApplyAction(ViewAction action);
+  void ApplyAction(UserAction action);
   // The model may step: no HUD panel blocks and the book is closed.
   bool CanStep() const;
   // The scripted delay runs or bars show: map input does nothing.

@@ -1,53 +1,24 @@
 #pragma once
 // What the game view asks of its neighbours, as narrow interfaces: the level
-// model (actions, the step, its state and result), the in-level HUD (its
-// blocking flags and result windows) and the workers' reach for the tips.
-// The classes that provide them implement these next to their own
-// interfaces; a neighbour that does not is treated as absent. Main thread
-// only.
+// model (actions, the step, its state and result; the level's model is
+// adapted to it, tests give their own), the in-level HUD (its blocking flags
+// and result windows) and the workers' reach for the tips. A neighbour that
+// offers none is treated as absent. Main thread only.
 #include <cstdint>
 
 #include "engine/core/int_pair.h"
+#include "game/levels/model/game_model.h"
 #include "game/rules/progress/scores.h"
 
 namespace Game {
 
-// The user actions of the model, by kind.
-enum ViewActionKind : int32_t {
-  kViewActionStart = 1,
-  kViewActionOrder = 2,
-  kViewActionClickNothing = 4,
-  kViewActionHoverEnter = 5,
-  kViewActionHoverLeave = 6,
-  kViewActionCheatWin = 7,
-  kViewActionLeave = 9,
-  kViewActionCheatLose = 10,
-  kViewActionBook = 11,
-  kViewActionCheatAchievement = 12,
-};
-
-// One input of the player, as the view logs it and hands it to the model.
-struct ViewAction {
-  int32_t kind = 0;
-  int32_t time = 0;  // the view's clock in ms when applied
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t objectId = -1;
-  uint8_t flag = 0;  // the left button (orders), the open state (book)
-};
-
-// The level states the view tells apart.
-inline constexpr int kModelStateReady = 1;
-inline constexpr int kModelStateRunning = 2;
-// The step results.
-inline constexpr int kModelStepWon = 1;
-inline constexpr int kModelStepShowResult = 2;
-
+// The level states and step results the view tells apart are the model's
+// (game/levels/model/game_model.h), and so is the user action record.
 class IViewModel {
  public:
   virtual ~IViewModel() = default;
-  virtual void ApplyAction(const ViewAction& action) = 0;
-  // One logic step; 0, kModelStepWon or kModelStepShowResult.
+  virtual void ApplyAction(const UserAction& action) = 0;
+  // One logic step; kStepNothing, kStepLevelWon or kStepShowResult.
   virtual int Step(int dt) = 0;
   virtual int State() const = 0;
   // Map clicks are taken (states 1 and 2 with input enabled).
@@ -81,6 +52,27 @@ class IViewWorkers {
  public:
   virtual ~IViewWorkers() = default;
   virtual bool IsReachable(int32_t objectId) = 0;
+};
+
+}  // namespace Game
+
+namespace Game {
+
+// The level's model as the view drives it.
+class cModelForView : public IViewModel {
+ public:
+  explicit cModelForView(cGameModel& model) : model_(model) {}
+  void ApplyAction(const UserAction& action) override { model_.ApplyAction(action); }
+  int Step(int dt) override { return model_.Step(dt); }
+  int State() const override { return model_.state; }
+  bool AcceptsInput() const override { return model_.AcceptsInput(); }
+  void SetViewPaused(bool paused) override { model_.SetViewPaused(paused); }
+  void HoverLeave(IntPair point) override { model_.HoverLeave(point); }
+  const LevelStatistics& Result() const override { return model_.result; }
+  int Level() const override { return model_.level; }
+
+ private:
+  cGameModel& model_;
 };
 
 }  // namespace Game

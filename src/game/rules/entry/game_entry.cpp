@@ -141,14 +141,14 @@ void GameInit() {
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
   InstallLevelModel();
+  InstallLevelTasks();
+  Game::InstallGameView();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
   appShowCursor(0);
   entry.promo = GetIniInt("game.ini", "main", "promo", 0);
 
-  InstallLevelTasks();
-  Game::InstallGameView();
   SetShowApplicationLoadingHook(ShowApplicationLoading);
   // The developers' shortcut: straight into the current (or test) level.
   if (IsDeveloperFlagSet(Game_No_Menu)) {

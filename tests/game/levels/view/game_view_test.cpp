@@ -17,14 +17,14 @@
 namespace {
 
 using Game::cGameViewControl;
-using Game::ViewAction;
+using Game::UserAction;
 
 // Records the actions and steps it is given.
 class FakeModel : public Game::IViewModel {
  public:
-  void ApplyAction(const ViewAction& action) override {
+  void ApplyAction(const UserAction& action) override {
     actions.push_back(action);
-    if (action.kind == Game::kViewActionStart) state = Game::kModelStateRunning;
+    if (action.kind == Game::kActionStart) state = Game::kLevelRunning;
   }
   int Step(int) override {
     ++steps;
@@ -39,11 +39,11 @@ class FakeModel : public Game::IViewModel {
 
   std::vector<int> Kinds() const {
     std::vector<int> kinds;
-    for (const ViewAction& a : actions) kinds.push_back(a.kind);
+    for (const UserAction& a : actions) kinds.push_back(a.kind);
     return kinds;
   }
-  std::vector<ViewAction> actions;
-  int state = Game::kModelStateReady;
+  std::vector<UserAction> actions;
+  int state = Game::kLevelReady;
   int steps = 0;
   int nextStep = 0;
   bool paused = false;
@@ -96,7 +96,7 @@ TEST_F(GameViewTest, AClickInTheReadyStateStartsTheLevelThenOrders) {
   EXPECT_EQ(model.actions[1].x, 100);
   // A right click on nothing: action 4 without the left-button flag.
   control.OnKeyDown(2, At(500, 500));
-  EXPECT_EQ(model.actions.back().kind, Game::kViewActionClickNothing);
+  EXPECT_EQ(model.actions.back().kind, Game::kActionClickNothing);
   EXPECT_EQ(model.actions.back().flag, 0);
   EXPECT_EQ(journal.ids, (std::vector<int>{113, 113}));
   // The click timer ends at the next step: event 114.
@@ -143,13 +143,13 @@ TEST_F(GameViewTest, ATipThatNeedsAClickLetsOnlyItsTargetThroughAndHoldsTheStep)
   ASSERT_TRUE(tips.RequiresClick());
   control.Update(25);
   EXPECT_EQ(model.steps, 0);
-  model.state = Game::kModelStateRunning;
+  model.state = Game::kLevelRunning;
   control.OnKeyDown(1, At(200, 100));
   EXPECT_TRUE(tips.IsShown());
   control.OnKeyDown(1, At(100, 100));
   EXPECT_FALSE(tips.IsShown());
   ASSERT_FALSE(model.actions.empty());
-  EXPECT_EQ(model.actions.back().kind, Game::kViewActionOrder);
+  EXPECT_EQ(model.actions.back().kind, Game::kActionOrder);
   EXPECT_EQ(model.actions.back().objectId, 4);
   EXPECT_EQ(journal.ids, (std::vector<int>{21, 113, 22, 113}));
   control.Update(25);
@@ -209,8 +209,8 @@ TEST_F(GameViewTest, AWonResultGoesToTheProfileAndTheStatistics) {
   model.result.levelScore = 100;
   model.result.timeBonus = 20;
   model.result.elapsed = 61500;
-  model.state = Game::kModelStateRunning;
-  model.nextStep = Game::kModelStepShowResult;
+  model.state = Game::kLevelRunning;
+  model.nextStep = Game::kStepShowResult;
   control.Update(25);
   EXPECT_EQ(control.resultShown, 1);
   const ModeProgress& mode = GetPlayerProfile().Current();
