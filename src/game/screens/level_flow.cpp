@@ -104,22 +104,21 @@ LevelLoader::LevelLoader(int level, int mode) : level_(level), mode_(mode) {}
 
 bool LevelLoader::Step() {
   if (done_) return true;
-  const char* mapIni = GetLevelMapPath(level_, false);
+  // The path functions share one buffer per function: the map.ini path is
+  // kept apart from the map.bin path.
+  PathBuffer mapIni;
+  mapIni.AppendFormat("%s", GetLevelMapPath(level_, false));
   if (step_ == 0) {
     if (const char* flags = GetLevelTestIniPath(level_); FileExists(flags))
       LoadDeveloperFlags(flags);
     GetMapStream().Free();
     LoadMapBinary(GetLevelMapPath(level_, true));
     CreateMap();
-    PathBuffer ini;
-    ini.AppendFormat("%s", mapIni);
-    mapSteps_ = BeginMapLoad(false, ini.c_str());
+    mapSteps_ = BeginMapLoad(false, mapIni.c_str());
   } else if (step_ < kFirstMapStep) {
     LoadLevelStage(level_, step_ - kFirstStageStep);
   } else if (step_ < kFirstMapStep + mapSteps_) {
-    PathBuffer ini;
-    ini.AppendFormat("%s", mapIni);
-    LoadMapStep(step_ - kFirstMapStep, false, ini.c_str());
+    LoadMapStep(step_ - kFirstMapStep, false, mapIni.c_str());
   } else {
     StartLevel(level_, mode_);
     gLevelRunning = true;

@@ -176,6 +176,13 @@ int GameFrame() {
   return 0;
 }
 
+bool GameLogicStep() {
+  UIWnd* root = UIGetRootWindow();
+  if (!root) return false;
+  RunLogicStep(root);
+  return true;
+}
+
 void GameRender() {
   EntryState& entry = Entry();
   if (TakeScreenModeToggleRequest()) {
