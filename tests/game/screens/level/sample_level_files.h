@@ -152,16 +152,16 @@ inline std::string MapIni() {
          "boundXS=70\nboundYS=60\nsupportsAmount=1\nsupportX=0\nsupportY=70\n"
          "anim0=sample_farm\nanim7=sample_farm_site\n"
          "Person_Build_Time=" +
-         std::to_string(kFarmBuildMs) + "\nPerson_Build_Time_Food=" +
-         std::to_string(kFarmBuildFood) +
+         std::to_string(kFarmBuildMs) +
+         "\nPerson_Build_Time_Food=" + std::to_string(kFarmBuildFood) +
          "\n"
          "[Mine1]\ntype=building\nsubType=OreGenerator\nstate=4\nisBreak=1\n" +
          at(kMineX, kMineY) +
          "boundXS=60\nboundYS=50\nsupportsAmount=1\nsupportX=-70\nsupportY=30\n"
          "anim0=sample_mine\nanim6=sample_mine_broken\n"
          "Person_Repair_Time=" +
-         std::to_string(kMineRepairMs) + "\nPerson_Repair_Time_Food=" +
-         std::to_string(kMineRepairFood) + "\n";
+         std::to_string(kMineRepairMs) +
+         "\nPerson_Repair_Time_Food=" + std::to_string(kMineRepairFood) + "\n";
 }
 
 inline std::string TaskIni() {

@@ -118,10 +118,25 @@ class SampleLevel : public EntryTest {
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);
-    for (int id : {2, 6, 16, 27, 30, 50, 60, 61, 63, 67, 73, 107})
-      bus->Subscribe(id, &journal);
+    for (int id : {2, 6, 13, 16, 27, 30, 50, 60, 61, 63, 67, 73, 107}) bus->Subscribe(id, &journal);
   }
   void Click(int x, int y) { UIDispatchKeyDown(1, At(x, y)); }
+
+  // One scripted run from a fresh game: into the level, the farm ordered
+  // once the workers are out, 600 steps, out; the game log it wrote.
+  std::string ScriptedRunLog(bool drawn) {
+    draw = drawn;
+    step = 0;
+    journal.seen.clear();
+    EnterLevel();
+    Game::cGameModel* model = Game::GetLevelModel();
+    EXPECT_TRUE(StepUntil([&] { return model && model->state == Game::kLevelReady; }, 400));
+    Click(sample_level::kFarmX, sample_level::kFarmY);
+    StepUntil([] { return false; }, 600);
+    if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+    StopGame();
+    return testing_support::ReadFile(Path("log.txt"));
+  }
   Map::cObject* Tagged(const char* tag) { return GetMap()->FindByTag(tag); }
 
   Journal journal;
@@ -192,6 +207,75 @@ TEST_F(SampleLevel, AClickSendsAWorkerWhoBuildsTheFarmAndTheLevelIsWonWithStars)
   EXPECT_EQ(model->result.won, 1);
   EXPECT_EQ(model->result.stars, 3);
   EXPECT_LT(step * 25, sample_level::kGoldTimeMs);
+}
+
+TEST_F(SampleLevel, TheSameRunWritesTheSameGameLogDrawnOrNot) {
+  Flags();
+  const std::string first = ScriptedRunLog(false);
+  const std::string second = ScriptedRunLog(false);
+  KeepPicturesForReadBack();
+  const std::string drawn = ScriptedRunLog(true);
+  EXPECT_NE(first.find("[Action]:"), std::string::npos);
+  EXPECT_NE(first.find("[Event] 61"), std::string::npos);
+  EXPECT_GT(first.size(), 2000u);
+  EXPECT_TRUE(first == second);
+  EXPECT_TRUE(first == drawn);
+}
+
+TEST_F(SampleLevel, TheLevelIsLostWhenItsTimeRunsOut) {
+  Flags();
+  EnterLevel();
+  Game::cGameModel* model = Game::GetLevelModel();
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  // A click on the meadow starts the level and orders nothing.
+  Click(500, 120);
+  EXPECT_EQ(model->state, Game::kLevelRunning);
+  const int limit = sample_level::kLevelTimeMs / 25 + 10;
+  ASSERT_TRUE(StepUntil([&] { return journal.First(13) != nullptr; }, limit));
+  EXPECT_EQ(model->state, Game::kLevelOver);
+  EXPECT_EQ(model->result.won, 0);
+  EXPECT_EQ(model->result.stars, 0);
+  EXPECT_EQ(journal.First(6), nullptr);
+  // The result comes after the loss's pause, and the map goes on idling.
+  auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(StepUntil([&] { return view->Control().resultShown != 0; }, 200));
+}
+
+// Pictures of the level for people to look at: at its start, with a worker
+// on its way, and at the win.
+TEST_F(SampleLevel, PicturesOfTheStartTheWalkAndTheWin) {
+  Flags();
+  KeepPicturesForReadBack();
+  draw = true;
+  EnterLevel();
+  int32_t width = 0, height = 0;
+  grGetClientSize(&width, &height);
+  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+  const fs::path artifacts = QV_ARTIFACT_DIR;
+  std::error_code error;
+  fs::create_directories(artifacts, error);
+  auto save = [&](const char* name) {
+    GameRender();
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    // The meadow shows where nothing stands.
+    const uint32_t meadow = pixels[static_cast<size_t>(20) * width + 1000];
+    EXPECT_EQ(meadow & 0xFFFFFF, sample_level::kMeadow & 0xFFFFFF) << name;
+    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+  };
+  Game::cGameModel* model = Game::GetLevelModel();
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  save("sample_level_start.png");
+  Click(sample_level::kFarmX, sample_level::kFarmY);
+  ASSERT_TRUE(StepUntil([&] { return journal.First(60) != nullptr; }, 200));
+  StepUntil([] { return false; }, 60);
+  save("sample_level_walk.png");
+  ASSERT_TRUE(StepUntil([&] { return journal.First(30) != nullptr; }, 2000));
+  Click(sample_level::kMineX, sample_level::kMineY);
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 4000));
+  EXPECT_EQ(model->result.won, 1);
+  save("sample_level_won.png");
 }
 
 }  // namespace
