@@ -5,6 +5,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/tips.h"
+#include "game/levels/workers/workers_controller.h"
 #include "game/map/map.h"
 #include "game/map/map_object.h"
 #include "game/rules/developer_flags.h"
@@ -146,7 +147,10 @@ int cGameViewControl::Update(int dt) {
   clock += dt;
   if (delayTimer.Update(dt)) {
     if (model_ && model_->State() != kLevelRunning) {
-      if (hud_) hud_->SetMessageVisible(true);
+      // A scripted scene may have taken every worker: one comes out again.
+      auto* workers = dynamic_cast<cWorkersController*>(GetWorkersController());
+      if (workers && workers->Persons().Count() == 0) workers->SpawnWorkerAtBarn(true);
+      if (hud_ && workers && workers->CountFreePersons(0, false) > 0) hud_->SetMessageVisible(true);
       if (const auto playMusic = GetLevelControllerMakers().playLevelMusic) playMusic();
     }
     if (barsState != 0) EndBars(0);

@@ -5,17 +5,18 @@
 // writer, the workers and the buildings, and their pictures. The level: a
 // barn with two workers, a farm to build and a broken mine to repair, on a
 // meadow; both tasks done within the gold time give three stars.
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/render/font_fixtures.h"
+#include "game/rules/entry/sample_start_files.h"
 #include "support/map_bin_writer.h"
 
 namespace sample_level {
 
 using font_fixtures::Picture;
+using sample_start::Disc;
 
 struct SampleFile {
   std::string path;  // below the sample folder
@@ -32,16 +33,6 @@ inline constexpr int kMineRepairMs = 2000, kMineRepairFood = 3;
 inline constexpr int kStartFood = 10;
 inline constexpr int kLevelTimeMs = 120000, kGoldTimeMs = 80000, kSilverTimeMs = 100000;
 inline constexpr uint32_t kMeadow = 0xFF6DA850;
-
-inline void Disc(Picture& p, int cx, int cy, int r, uint32_t colour) {
-  for (int y = cy - r; y <= cy + r; ++y) {
-    for (int x = cx - r; x <= cx + r; ++x) {
-      if (x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
-      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
-        p.argb[static_cast<size_t>(y) * p.width + x] = colour;
-    }
-  }
-}
 
 // A roof: rows of a triangle from the apex down to the eaves.
 inline void Roof(Picture& p, int cx, int top, int halfWidth, int height, uint32_t colour) {
