@@ -1,7 +1,6 @@
 #include "game/objects/indirect_subject_object.h"
 
 #include "engine/core/ini_cache.h"
-#include "game/map/map.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
 
@@ -95,8 +94,7 @@ bool cIndirectSubjectObject::Update(int32_t dt) {
   objectSounds.Update(dt);
   if (operation.state == Game::PersonOperation::kStopped) {
     SetCurrentAnimation(1, false);
-    SetFlag(kFlagObstacle, false);
-    if (cMap* map = GetMap()) map->MarkObstacle(*this, false);
+    SetObstacle(false);
     SetFinished(true);
     Announce(kEventActionCompleted);
     Announce(kEventFirePutOut);
