@@ -78,7 +78,17 @@ bool cMap::DrawsBefore(const cObject* a, const cObject* b) {
   return a->mapSerial_ < b->mapSerial_;
 }
 
-cMap::cMap() {
+namespace {
+// Shared by every map, so that no two lists ever carry the same revision.
+uint64_t gListRevisions = 0;
+}  // namespace
+
+void cMap::ListChanged() {
+  tagIndexValid_ = false;
+  revision_ = ++gListRevisions;
+}
+
+cMap::cMap() : revision_(++gListRevisions) {
   objects_.reserve(kInitialCapacity);
   drawList_.reserve(kInitialCapacity);
   idIndex_.reserve(kInitialCapacity);
@@ -136,7 +146,7 @@ void cMap::Append(ObjectPtr object) {
                                      [](int32_t key, const IdEntry& e) { return key < e.id; });
     idIndex_.insert(at, {id, added});
   }
-  tagIndexValid_ = false;
+  ListChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -223,8 +233,18 @@ void cMap::SortObjects() {
     return DrawsBefore(a.get(), b.get());
   };
   if (std::is_sorted(objects_.begin(), objects_.end(), less)) return;
-  std::sort(objects_.begin(), objects_.end(), less);
-  tagIndexValid_ = false;
+  // From one step to the next only the objects that moved are out of place
+  // (walking workers, a few pixels each): an insertion sort puts them back
+  // in time proportional to how far they moved. A list far from sorted
+  // goes to the full sort once the moves pass a budget. The order is
+  // total, so both give the same list.
+  int64_t budget = 8 * static_cast<int64_t>(objects_.size());
+  for (size_t i = 1; i < objects_.size() && budget > 0; ++i) {
+    for (size_t j = i; j > 0 && less(objects_[j], objects_[j - 1]) && budget > 0; --j, --budget)
+      std::swap(objects_[j], objects_[j - 1]);
+  }
+  if (budget <= 0) std::sort(objects_.begin(), objects_.end(), less);
+  ListChanged();
 }
 
 template <class Step>
@@ -349,7 +369,7 @@ void cMap::Purge() {
   objects_.resize(kept);
   std::erase_if(drawList_, deleted);
   std::erase_if(idIndex_, [](const IdEntry& e) { return e.object->IsDeleted(); });
-  tagIndexValid_ = false;
+  ListChanged();
   for (ObjectPtr& object : doomed) {
     if (object.get() == fog_) fog_ = nullptr;
     object->mapSerial_ = 0;
@@ -371,7 +391,7 @@ int32_t cMap::Remove(int32_t id) {
   ObjectPtr doomed = std::move(*at);
   objects_.erase(at);
   Unindex(doomed.get());
-  tagIndexValid_ = false;
+  ListChanged();
   if (doomed.get() == fog_) fog_ = nullptr;
   doomed->mapSerial_ = 0;
   doomed.reset();
@@ -390,7 +410,7 @@ void cMap::Teardown() {
   drawList_ = decltype(drawList_)();
   idIndex_ = decltype(idIndex_)();
   tagIndex_ = decltype(tagIndex_)();
-  tagIndexValid_ = false;
+  ListChanged();
   fog_ = nullptr;
   for (ObjectPtr& object : doomed) object->mapSerial_ = 0;
   for (ObjectPtr& object : doomed) object.reset();

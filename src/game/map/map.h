@@ -137,6 +137,11 @@ class cMap {
   // there; 0 when none.
   float GetBrokenPathHeightAt(IntPair point) const;
 
+  // Changes whenever the object list does (an object added or removed, the
+  // list re-sorted); never the same for two lists, even of two maps at one
+  // address. Callers that keep something found in the list check it.
+  uint64_t Revision() const { return revision_; }
+
   // A tag changed: lookups by tag scan the list until the next LinkAll.
   void InvalidateTagIndex() { tagIndexValid_ = false; }
 
@@ -145,6 +150,8 @@ class cMap {
 
  private:
   void Append(Map::ObjectPtr object);
+  // The tag index is stale and the revision moves on.
+  void ListChanged();
   // The object list into draw order (nothing when it already is).
   void SortObjects();
   // Sorts, then runs the step on every object not deleted, in list order.
@@ -168,6 +175,7 @@ class cMap {
   // tag changes.
   std::vector<std::pair<NameId, int32_t>> tagIndex_;
   bool tagIndexValid_ = false;
+  uint64_t revision_ = 0;
   Map::cObject* fog_ = nullptr;
   IMapPathFinder* pathFinder_ = nullptr;
   uint64_t nextSerial_ = 1;

@@ -184,6 +184,38 @@ TEST_F(MapTest, LogicOrderDoesNotDependOnDrawing) {
                                  "update 2", "update 1", "update 4"));
 }
 
+TEST_F(MapTest, ResortingAfterMovesGivesTheFullDrawOrder) {
+  // A few movers among many (the insertion sort), then everything shuffled
+  // (past its budget, the full sort): the list is in draw order both times.
+  for (int32_t id = 1; id <= 200; ++id) Add(id, float(id * 37 % 1024), float(id * 13 % 768));
+  map_->Animate(25);
+  const auto sorted = [&] {
+    for (int32_t i = 1; i < map_->Count(); ++i)
+      if (!cMap::DrawsBefore(map_->ObjectAt(i - 1), map_->ObjectAt(i))) return false;
+    return true;
+  };
+  ASSERT_TRUE(sorted());
+  for (int32_t id : {5, 77, 150}) map_->FindById(id)->SetPosition(10, float(id));
+  map_->Animate(25);
+  EXPECT_TRUE(sorted());
+  for (int32_t id = 1; id <= 200; ++id) map_->FindById(id)->SetPosition(0, float(1000 - id * 5));
+  map_->Animate(25);
+  EXPECT_TRUE(sorted());
+  EXPECT_EQ(map_->ObjectAt(0)->GetId(), 200);
+
+  // The list's revision moves with every change of the list, and no other
+  // map, even one made in the same place, has it.
+  const uint64_t before = map_->Revision();
+  map_->Animate(25);  // sorted already
+  EXPECT_EQ(map_->Revision(), before);
+  Add(500, 1, 1);
+  EXPECT_NE(map_->Revision(), before);
+  const uint64_t last = map_->Revision();
+  DestroyMapContainer();
+  map_ = CreateMapContainer();
+  EXPECT_GT(map_->Revision(), last);
+}
+
 TEST_F(MapTest, UpdateDeletesDescendantsBeforeTheirTurn) {
   RecordingPathFinder paths;
   map_->SetPathFinder(&paths);

@@ -32,6 +32,22 @@ TEST(PathMover, CrossesASegmentAtItsSpeed) {
   EXPECT_TRUE(mover.Advance(25));
 }
 
+TEST(PathMover, SetSpeedScalesStopsAndRestartsTheStep) {
+  PathMover mover;
+  mover.Start(MakePath({{0, 0, 0}, {100, 0, 0}}), 0.1f);
+  mover.SetSpeed(0.2f);
+  EXPECT_FLOAT_EQ(mover.Step(), 0.002f);
+  mover.SetSpeed(0.0f);  // held in place, the speed kept
+  EXPECT_EQ(mover.Step(), 0.0f);
+  EXPECT_FLOAT_EQ(mover.Speed(), 0.2f);
+  EXPECT_FALSE(mover.Advance(1000));
+  // A stopped point moves again: its step comes from the segment.
+  mover.SetSpeed(0.05f);
+  EXPECT_FLOAT_EQ(mover.Step(), 0.0005f);
+  EXPECT_FALSE(mover.Advance(1000));
+  EXPECT_FLOAT_EQ(mover.GetPosition().x, 50.0f);
+}
+
 TEST(PathMover, SegmentLengthsAndEnds) {
   struct Case {
     const char* name;

@@ -1,11 +1,12 @@
 #include "game/levels/workers/workers_controller.h"
 
+#include <vector>
+
 #include "engine/core/ini_cache.h"
 #include "game/map/load/map_load.h"
 #include "game/map/load/object_factory.h"
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
-#include "game/map/map_iterators.h"
 #include "game/map/map_names.h"
 #include "game/map/path_finder.h"
 #include "game/objects/persons/person.h"
@@ -45,12 +46,15 @@ Map::cObject* FindBarn() {
   return map ? map->FindByTypeId(Map::kNameBuilding, Map::kNameBarn) : nullptr;
 }
 
-// The first gate of the type on the path gets the person, outgoing or
-// returning.
+// The first gate of the type on the path (objects in map order, path
+// points in order) gets the person, outgoing or returning.
 void RegisterWithGate(NameId type, NameId subType, const PathPoints& path, int32_t personId,
                       bool outgoing) {
-  MapObjectIterator objects(type, subType);
-  while (Map::cObject* object = objects.Next()) {
+  const cMap* map = GetMap();
+  if (!map) return;
+  for (int32_t id : Map::PassageIds()) {
+    Map::cObject* object = map->FindById(id);
+    if (!object || object->GetType() != type || object->GetSubType() != subType) continue;
     for (const PathPoint& point : path) {
       if (!object->ObstacleContainsPoint({point.x, point.y})) continue;
       if (auto* gate = object->As<IPersonGate>()) {
@@ -247,6 +251,21 @@ int32_t cWorkersController::ChooseWorker(int32_t subjectId, int personKind, int 
   const Map::cObject* subject = FindObject(subjectId);
   if (!subject) return -1;
   const auto kind = static_cast<NameId>(personKind);
+  // Workers waiting in the barn stand on one point: the answers of the path
+  // finder for a point are asked for once per choice.
+  struct Answer {
+    IntPair position, support;
+    int32_t value;
+  };
+  std::vector<Answer> reachable, distances;
+  const auto memo = [](std::vector<Answer>& answers, const Map::cPerson& person, auto ask) {
+    const IntPair position = person.GetIntPosition(), support = person.GetSupportPoint(0);
+    for (const Answer& answer : answers)
+      if (answer.position == position && answer.support == support) return answer.value;
+    const int32_t value = ask();
+    answers.push_back({position, support, value});
+    return value;
+  };
   SmallArray5<Map::cPerson*> candidates;
   for (int32_t id : persons_) {
     Map::cPerson* person = FindPersonObject(id);
@@ -256,7 +275,8 @@ int32_t cWorkersController::ChooseWorker(int32_t subjectId, int personKind, int 
                       (state == Map::kPersonReturning && person->reassignable);
     if (!free || person->IsOnRopeOutsideNormalMode()) continue;
     if (inBarnOnly && !person->inHome) continue;
-    if (CanReachObject(person, subject)) candidates.PushBack(person);
+    if (memo(reachable, *person, [&] { return CanReachObject(person, subject) ? 1 : 0; }))
+      candidates.PushBack(person);
   }
   if (candidates.Empty()) return -1;
   Map::cPerson* chosen = candidates.At(0);
@@ -264,13 +284,15 @@ int32_t cWorkersController::ChooseWorker(int32_t subjectId, int personKind, int 
     cPathFinder* finder = GetPathFinder();
     int32_t best = -1;
     for (Map::cPerson* candidate : candidates) {
-      const int32_t support =
-          finder ? finder->GetNearestSupportIndex(candidate, subject, cPathFinder::kWalkMask) : -1;
-      const int32_t distance =
-          support == -1
-              ? 0
-              : finder->GetPathLength(candidate->GetIntPosition(),
-                                      subject->GetSupportPoint(support), cPathFinder::kWalkMask);
+      const int32_t distance = memo(distances, *candidate, [&] {
+        const int32_t support =
+            finder ? finder->GetNearestSupportIndex(candidate, subject, cPathFinder::kWalkMask)
+                   : -1;
+        return support == -1 ? 0
+                             : finder->GetPathLength(candidate->GetIntPosition(),
+                                                     subject->GetSupportPoint(support),
+                                                     cPathFinder::kWalkMask);
+      });
       if (distance != -1 && (best == -1 || distance < best)) {
         best = distance;
         chosen = candidate;

@@ -83,45 +83,6 @@ bool IsWalkKind(int kind) {
   return kind == kAnimMove || kind == kAnimMoveWithBag;
 }
 
-// The objects persons pass through, found once per logic step (and again
-// whenever the map's object count changes) instead of by every walking
-// person: broken paths (ladders, ropes, teleporters and the heights of the
-// others), eagle portals and wind holes, in the map's list order.
-class PassageIndex {
- public:
-  const std::vector<int32_t>& Ids() {
-    const cMap* map = GetMap();
-    const int32_t count = map ? map->Count() : 0;
-    const int32_t step = Random::GetStepTime();
-    if (map != map_ || count != count_ || step != step_) {
-      map_ = map;
-      count_ = count;
-      step_ = step;
-      ids_.clear();
-      for (int32_t i = 0; i < count; ++i) {
-        const cObject* object = map->ObjectAt(i);
-        const NameId type = object->GetType();
-        if (type == kNameBrokenPath ||
-            (type == kNamePortal && object->GetSubType() == kNameEaglePortal) ||
-            (type == kNameWindHole && object->GetSubType() == kNameWindHole))
-          ids_.push_back(object->GetId());
-      }
-    }
-    return ids_;
-  }
-
- private:
-  const cMap* map_ = nullptr;
-  int32_t count_ = -1;
-  int32_t step_ = 0;
-  std::vector<int32_t> ids_;
-};
-
-PassageIndex& Passages() {
-  static PassageIndex index;
-  return index;
-}
-
 // The first passage of the pair containing the point, or null.
 struct FoundPassages {
   cObject* ladder = nullptr;
@@ -135,10 +96,11 @@ FoundPassages FindPassages(IntPair p) {
   FoundPassages found;
   const cMap* map = GetMap();
   if (!map) return found;
-  for (int32_t id : Passages().Ids()) {
+  for (int32_t id : PassageIds()) {
     cObject* object = map->FindById(id);
     if (!object || object->IsDeleted()) continue;
     const NameId type = object->GetType(), subType = object->GetSubType();
+    if (type == kNameAppearObstacle) continue;
     if (type == kNameWindHole) {
       if (found.windHole) continue;
       if (const auto* area = object->As<IPersonSlowArea>())
@@ -162,7 +124,7 @@ FoundPassages FindPassages(IntPair p) {
 float BrokenPathHeightAt(IntPair p) {
   const cMap* map = GetMap();
   if (!map) return 0.0f;
-  for (int32_t id : Passages().Ids()) {
+  for (int32_t id : PassageIds()) {
     cObject* object = map->FindById(id);
     if (object && object->GetType() == kNameBrokenPath && object->ContainsPoint(p))
       return object->GetHeightAt(p, 0);
@@ -180,6 +142,33 @@ Core::cAnimation& EmptyAnimation() {
 }
 
 }  // namespace
+
+const std::vector<int32_t>& PassageIds() {
+  // Found anew whenever the map's list changed (in practice once per logic
+  // step, when the map re-sorts its moved objects); positions are always
+  // read from the objects.
+  static uint64_t cachedRevision = 0;
+  static std::vector<int32_t> ids;
+  const cMap* map = GetMap();
+  if (!map) {
+    cachedRevision = 0;
+    ids.clear();
+    return ids;
+  }
+  if (map->Revision() == cachedRevision) return ids;
+  cachedRevision = map->Revision();
+  const int32_t count = map->Count();
+  ids.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    const cObject* object = map->ObjectAt(i);
+    const NameId type = object->GetType(), subType = object->GetSubType();
+    if (type == kNameBrokenPath || type == kNameAppearObstacle ||
+        (type == kNamePortal && subType == kNameEaglePortal) ||
+        (type == kNameWindHole && subType == kNameWindHole))
+      ids.push_back(object->GetId());
+  }
+  return ids;
+}
 
 const char* PersonAnimName(int kind) {
   return kind > 0 && kind < kPersonAnimKinds ? kAnimNames[kind] : "";

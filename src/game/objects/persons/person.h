@@ -16,6 +16,7 @@
 // in the logic step, so that drawing changes nothing. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/anim/animation.h"
 #include "engine/anim/period_timer.h"
@@ -77,6 +78,12 @@ inline constexpr int32_t kBarnExitMs = 2000;
 inline constexpr int32_t kSpawnMs = 1000;
 inline constexpr int32_t kAfterTripMs = 100;
 inline constexpr int32_t kTeleportMs = 500;
+
+// The ids of the objects on the workers' ways, in the map's list order:
+// broken paths (ladders, ropes, teleporters, arm doors and the heights of
+// the rest), appearing obstacles, eagle portals and wind holes. Found again
+// only when the map's list changed, for all walking persons at once.
+const std::vector<int32_t>& PassageIds();
 
 // The facing 0..7 of a vector (0 up, 2 right, 4 down, 6 left; y grows
 // downwards); a zero vector faces right.

@@ -38,7 +38,6 @@ class PersonTest : public map_load_test::LoadTest {
                                             "[Tree1]\ntype=decor\nsubType=tree\n");
     Map::RegisterPersonClasses();
     StartLevel();
-    GetPathFinder()->LoadPathGrid({1024, 768}, nullptr);
     store_ = CreateResourceStore();
     PlayerProfile& profile = GetPlayerProfile();
     profile.mode = kGameModeNormal;
@@ -47,6 +46,14 @@ class PersonTest : public map_load_test::LoadTest {
   void TearDown() override {
     DestroyResourceStore();
     LoadTest::TearDown();
+  }
+
+  // The level's map services anew (the map made before goes), with a free
+  // path grid.
+  void StartLevel() {
+    LoadTest::StartLevel();
+    map_ = GetMap();
+    GetPathFinder()->LoadPathGrid({1024, 768}, nullptr);
   }
 
   // A plain object of the type at the point, with a bounding box of the

@@ -234,7 +234,6 @@ TEST_F(PersonsTest, WithoutABaseSpeedTheWalkAnimationPlaysAtItsOwnSpeed) {
   DestroyMapFactoryAndFog();
   WriteIni("data/balance.ini", "[Worker]\n");
   StartLevel();
-  GetPathFinder()->LoadPathGrid({1024, 768}, nullptr);
   ASSERT_EQ(GetBaseWorkerSpeed(), 0.0f);
   EXPECT_EQ(Map::WorkerSpeedRatio(0.2f), 1.0f);
   cPerson* person = AddPerson(100, 100);
