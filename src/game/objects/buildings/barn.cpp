@@ -3,6 +3,7 @@
 #include "engine/core/ini_cache.h"
 #include "engine/render/draw_calls.h"
 #include "game/levels/level_controllers.h"
+#include "game/levels/workers/operations_queue.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"
@@ -19,6 +20,11 @@ constexpr int32_t kWorkerPointHalf = 5;
 
 cBarn::cBarn() {
   isBreak = false;
+}
+
+void* cBarn::FindInterface(NameId interfaceId) {
+  if (interfaceId == IPersonHome::kInterface) return static_cast<IPersonHome*>(this);
+  return cBuilding::FindInterface(interfaceId);
 }
 
 IntPair cBarn::GetWorkerPoint() const {
@@ -75,8 +81,8 @@ bool cBarn::AssignWorker(int32_t workerId) {
   const bool ofOperation = workerId != -1 && operation.HasWorker(workerId);
   const bool result = cBuilding::AssignWorker(workerId);
   if (!ofOperation) {
-    const IOperationsQueueState* queue = GetOperationsQueueState();
-    if (!queue || queue->IsQueueEmpty()) sounds.Play(kSoundArrival, GetIntPosition().x, 0, 1.0f);
+    const Game::cOperationsQueue* queue = Game::GetLevelOperationsQueue();
+    if (!queue || queue->Count() == 0) sounds.Play(kSoundArrival, GetIntPosition().x, 0, 1.0f);
     // A worker coming home leaves the yes sign of the last order shown.
     lastSignYes = signWasYes;
   }

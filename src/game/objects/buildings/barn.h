@@ -6,11 +6,12 @@
 // thread only.
 #include <cstdint>
 
+#include "game/map/map_interfaces.h"
 #include "game/objects/buildings/building.h"
 
 namespace Map {
 
-class cBarn : public cBuilding {
+class cBarn : public cBuilding, public IPersonHome {
  public:
   static constexpr int32_t kEditorKeyWorkerPoint = 32;  // space
 
@@ -26,6 +27,9 @@ class cBarn : public cBuilding {
                                 ResourceAmounts& hint) override;
   bool AssignWorker(int32_t workerId) override;
   void Upgrade(bool silent) override;
+
+  void* FindInterface(NameId interfaceId) override;
+  IntPair GetWorkerOffset() const override { return workerOffset; }
 
   // Where new workers appear: the barn's position (whole pixels) plus the
   // worker offset.

@@ -11,6 +11,7 @@
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"
+#include "game/objects/persons/person.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
@@ -19,10 +20,6 @@ namespace Map {
 
 namespace {
 
-IOperationsQueueState* g_queueState = nullptr;
-
-constexpr const char* kScriptNames[cBuilding::kScriptCount] = {
-    "Idle", "WorkerOperation", "WorkerOperation2", "WorkerOperation3", "WorkerJoy"};
 constexpr const char* kRepairDust = "RepairDust_big";
 constexpr int32_t kEditorKeyTablet = '1';
 
@@ -35,14 +32,6 @@ bool IsJoyOrBuilt(int32_t state) {
 }
 
 }  // namespace
-
-void SetOperationsQueueState(IOperationsQueueState* queue) {
-  g_queueState = queue;
-}
-
-IOperationsQueueState* GetOperationsQueueState() {
-  return g_queueState;
-}
 
 cBuilding::cBuilding() {
   SetFlag(kFlagClickable, true);
@@ -344,11 +333,13 @@ bool cBuilding::AssignWorker(int32_t workerId) {
     }
     return true;
   }
-  // Not one of the operation's workers: a resident coming home goes inside.
+  // Not one of the operation's workers: a person coming home goes inside.
   if (cMap* map = GetMap())
-    if (cObject* person = map->FindById(workerId))
-      if (IHomeResident* resident = person->As<IHomeResident>())
-        if (resident->GetHomeId() == GetId()) resident->EnterHome();
+    if (auto* person = dynamic_cast<cPerson*>(map->FindById(workerId)))
+      if (person->homeId == GetId()) {
+        person->inHome = true;
+        person->Appear(false);
+      }
   return false;
 }
 
@@ -405,13 +396,19 @@ const char* cBuilding::GetCantStartHint() {
 // Scripts and joy
 
 void cBuilding::LoadAnimScript(bool reload) {
-  if (reload)
-    for (cAnimScript& script : scripts) script.Stop();
+  if (reload) StopScripts();
   const char* name = GetSubTypeName();
   if (!name || !*name) return;
   const std::string file = GetIniString(kBuildingsIni, name, "animScript", "");
-  if (file.empty()) return;
-  for (int i = 0; i < kScriptCount; ++i) scripts[i].Load(file.c_str(), kScriptNames[i]);
+  if (!file.empty()) LoadScripts(file.c_str());
+}
+
+void cBuilding::StopScripts() {
+  for (cAnimScript& script : scripts) script.Stop();
+}
+
+void cBuilding::LoadScripts(const char* file) {
+  for (int i = 0; i < kScriptCount; ++i) scripts[i].Load(file, kScriptNames[i]);
 }
 
 bool cBuilding::IsReadyIdle() {
@@ -525,6 +522,7 @@ void cBuilding::DrawReveal(const MapDrawContext& context) {
     Core::cAnimation& look = GetAnimation(slot);
     CSprite* sprite = look.GetSprite();
     if (!sprite) return;
+    sprite->EnsureLoaded();
     const int32_t w = sprite->GetWidth(), h = sprite->GetHeight();
     const int32_t split = TruncToInt(static_cast<float>(h) * (1.0f - p));
     const int32_t y0 = top ? 0 : split;
@@ -628,6 +626,11 @@ bool cBuilding::LoadBinary(BinReader& reader) {
   return true;
 }
 
+int32_t cBuilding::SavedState() const {
+  // A building never loaded is written as the state it would load as.
+  return state_ == kBuildingNotLoaded ? kBuildingBuilt : state_;
+}
+
 void cBuilding::SaveToIni(const char* file) {
   if (!file || !*file) return;
   cSubjectObject::SaveToIni(file);
@@ -641,7 +644,7 @@ void cBuilding::SaveToIni(const char* file) {
   write("upgradeLevelMax", upgradeLevelMax);
   write("upgradeTabletDeltaX", upgradeTabletOffset.x);
   write("upgradeTabletDeltaY", upgradeTabletOffset.y);
-  write("state", state_);
+  write("state", SavedState());
   SetIniString(file, section, "animScript", scripts[kScriptIdle].File().c_str(), false);
   SetIniString(file, section, "childScript", kBuildingIconsIni, false);
   SaveOwnIni(file, section);
@@ -650,7 +653,7 @@ void cBuilding::SaveToIni(const char* file) {
 void cBuilding::SaveBinary(BinWriter& writer) {
   cSubjectObject::SaveBinary(writer);
   for (int32_t value : {0, 0, isBreak ? 1 : 0, upgradeLevel, upgradeLevelMax, 0,
-                        upgradeTabletOffset.x, upgradeTabletOffset.y, state_})
+                        upgradeTabletOffset.x, upgradeTabletOffset.y, SavedState()})
     writer.WriteInt(value);
   SaveOwnBinary(writer);
 }

@@ -53,27 +53,6 @@ struct IBuildingStatusIcon {
   ~IBuildingStatusIcon() = default;
 };
 
-// A person that lives in a building (its home) and goes inside when it
-// arrives there; the person class implements it (FindInterface).
-struct IHomeResident {
-  static constexpr NameId kInterface = NameIdOf("IHomeResident");
-  virtual int32_t GetHomeId() const = 0;
-  // Inside (the inHome flag) and appearing (not silent).
-  virtual void EnterHome() = 0;
-
- protected:
-  ~IHomeResident() = default;
-};
-
-// The operations queue as the barn asks it; the queue installs itself.
-class IOperationsQueueState {
- public:
-  virtual ~IOperationsQueueState() = default;
-  virtual bool IsQueueEmpty() const = 0;
-};
-void SetOperationsQueueState(IOperationsQueueState* queue);
-IOperationsQueueState* GetOperationsQueueState();
-
 inline constexpr const char* kBuildingsIni = "data/buildings/buildings.ini";
 inline constexpr const char* kBuildingSoundsIni = "data/buildings/sounds.ini";
 inline constexpr const char* kBuildingIconsIni = "data/buildings/icons.ini";
@@ -88,6 +67,8 @@ class cBuilding : public cSubjectObject {
 
   // The scripts, by index; each loads the section of its name.
   enum Script { kScriptIdle, kScriptWork, kScriptWork2, kScriptWork3, kScriptJoy, kScriptCount };
+  static constexpr const char* kScriptNames[kScriptCount] = {
+      "Idle", "WorkerOperation", "WorkerOperation2", "WorkerOperation3", "WorkerJoy"};
   // Sound slots of the building's set.
   static constexpr int kSoundWorkStarts = 0;
   static constexpr int kSoundFullyUpgraded = 1;
@@ -134,9 +115,12 @@ class cBuilding : public cSubjectObject {
   const char* GetCantStartHint() override;
 
   // --- Building operations ---
-  // The five scripts from the file that data/buildings/buildings.ini names
+  // The scripts from the file that data/buildings/buildings.ini names
   // under the subtype ("animScript"); with reload they stop first.
   virtual void LoadAnimScript(bool reload);
+  virtual void StopScripts();
+  // The class's scripts from the file: the five sections of their names.
+  virtual void LoadScripts(const char* file);
   // Built, below three upgrades and below the building's maximum; with
   // checkCost the store also covers the next upgrade.
   virtual bool CanUpgrade(bool checkCost);
@@ -192,6 +176,7 @@ class cBuilding : public cSubjectObject {
   // The building's record, shared by both forms: applies the loaded level
   // through Upgrade (silent) and stores the state.
   void ApplyLoadedRecord(int32_t level, int32_t state);
+  int32_t SavedState() const;
   // The fields a class adds after the building's record, in each form;
   // false when the stream ran short.
   virtual void LoadOwnIni(const char*, const char*) {}

@@ -36,17 +36,17 @@ int32_t cBuildingGenerator::DrawIdleTime() {
 }
 
 void cBuildingGenerator::AddIncome(int32_t amount) {
-  if (ResourceStore* store = GetResourceStore()) store->AddIncome(kind, amount);
+  if (ResourceStore* store = GetResourceStore()) store->AddIncome(resource.kind, amount);
 }
 
 void cBuildingGenerator::Produce() {
-  const int32_t amount = TruncToInt(static_cast<float>(value) * factor);
-  if (ResourceStore* store = GetResourceStore()) store->Add(kind, amount, true, 0, 0);
+  const int32_t amount = TruncToInt(static_cast<float>(resource.amount) * factor);
+  if (ResourceStore* store = GetResourceStore()) store->Add(resource.kind, amount, true, 0, 0);
   GameEvent produced(kEventProducerProduced);
   const IntPair at = GetIntPosition();
   produced.x = at.x;
   produced.y = at.y;
-  produced.kind = kind;
+  produced.kind = resource.kind;
   produced.amount = amount;
   SendGameEvent(produced);
 }
@@ -92,7 +92,7 @@ void cBuildingGenerator::Draw(const MapDrawContext& context) {
 
 void cBuildingGenerator::AfterLoad() {
   cBuilding::AfterLoad();
-  value = LevelValue(upgradeLevel);
+  resource.amount = LevelValue(upgradeLevel);
   if (state_ == kBuildingBuilt) OnProductionChanged();
 }
 
@@ -100,10 +100,10 @@ bool cBuildingGenerator::HasResourcesForOperation(ResourceAmounts& gain, Resourc
                                                   ResourceAmounts& hint) {
   if (state_ == kBuildingBroken || state_ == kBuildingUnbuilt)
     return cBuilding::HasResourcesForOperation(gain, cost, hint);
-  if (state_ == kBuildingBuilt) gain[kind] = value;
+  if (state_ == kBuildingBuilt) gain[resource.kind] = resource.amount;
   if (upgradeLevel >= upgradeLevelMax) return true;
   cost = operationTimes.GetCost(UpgradeKind());
-  hint[kind] = LevelValue(upgradeLevel + 1);
+  hint[resource.kind] = LevelValue(upgradeLevel + 1);
   return CanAffordOperation(UpgradeKind());
 }
 
@@ -118,7 +118,7 @@ void cBuildingGenerator::Upgrade(bool silent) {
   // While the map loads, the level is replayed before the values are read
   // and before the building counts its income once (OnBuildDone).
   if (state_ != kBuildingNotLoaded) AddIncome(next - LevelValue(upgradeLevel));
-  value = next;
+  resource.amount = next;
   cBuilding::Upgrade(silent);
   OnProductionChanged();
 }
@@ -134,31 +134,22 @@ void cBuildingGenerator::OnLevelChanged(bool) {
 }
 
 void cBuildingGenerator::LoadOwnIni(const char* file, const char* section) {
-  ResourceValue resource;
   resource.ReadIni(file, section);
-  kind = resource.kind;
-  value = resource.amount;
   levelValues.ReadIni(file, section);
 }
 
 bool cBuildingGenerator::LoadOwnBinary(BinReader& reader) {
-  ResourceValue resource;
   resource.ReadBin(reader);
-  kind = resource.kind;
-  value = resource.amount;
   levelValues.ReadBin(reader);
   return reader.Ok();
 }
 
 void cBuildingGenerator::SaveOwnIni(const char* file, const char* section) {
-  ResourceValue::WriteIni(file, section, kind, value);
+  ResourceValue::WriteIni(file, section, resource.kind, resource.amount);
   levelValues.WriteIni(file, section);
 }
 
 void cBuildingGenerator::SaveOwnBinary(BinWriter& writer) {
-  ResourceValue resource;
-  resource.kind = kind;
-  resource.amount = value;
   resource.WriteBin(writer);
   levelValues.WriteBin(writer);
 }
@@ -183,31 +174,23 @@ void cOreGenerator::SetState(int32_t state, bool flag) {
 }
 
 void cOreGenerator::OnProductionChanged() {
-  scripts[kScriptWork].Play(0, "WorkerOperation");
-  scripts[kScriptIdle].Play(0, "Idle");
+  scripts[kScriptWork].Play(0, kScriptNames[kScriptWork]);
+  scripts[kScriptIdle].Play(0, kScriptNames[kScriptIdle]);
   PlaceEffect(1);
-  if (upgradeLevel >= 1) scripts[kScriptWork2].Play(0, "WorkerOperation2");
-  if (upgradeLevel >= 2) scripts[kScriptWork3].Play(0, "WorkerOperation3");
+  if (upgradeLevel >= 1) scripts[kScriptWork2].Play(0, kScriptNames[kScriptWork2]);
+  if (upgradeLevel >= 2) scripts[kScriptWork3].Play(0, kScriptNames[kScriptWork3]);
 }
 
 // ---------------------------------------------------------------------------
 // Gold
 
-void cGoldGenerator::LoadAnimScript(bool reload) {
-  if (reload)
-    for (cAnimScript& script : scripts) script.Stop();
-  const char* name = GetSubTypeName();
-  if (!name || !*name) return;
-  const std::string file = GetIniString(kBuildingsIni, name, "animScript", "");
-  if (file.empty()) return;
-  scripts[kScriptWork].Load(file.c_str(), "WorkerOperation");
-  scripts[kScriptWork2].Load(file.c_str(), "WorkerOperation2");
-  scripts[kScriptWork3].Load(file.c_str(), "WorkerOperation3");
+void cGoldGenerator::LoadScripts(const char* file) {
+  for (int i = kScriptWork; i <= kScriptWork3; ++i) scripts[i].Load(file, kScriptNames[i]);
 }
 
 void cGoldGenerator::OnProductionChanged() {
-  scripts[kScriptWork].Play(0, "WorkerOperation");
-  if (upgradeLevel >= 1) scripts[kScriptWork2].Play(0, "WorkerOperation2");
+  scripts[kScriptWork].Play(0, kScriptNames[kScriptWork]);
+  if (upgradeLevel >= 1) scripts[kScriptWork2].Play(0, kScriptNames[kScriptWork2]);
   if (upgradeLevel >= 2) channelTimer.StartPeriod(channelTimer.period);
 }
 
@@ -218,7 +201,7 @@ bool cGoldGenerator::Update(int32_t dt) {
       channelPlaying = false;
       channelTimer.StartPeriod(DrawIdleTime());
     } else {
-      scripts[kScriptWork3].Play(0, "WorkerOperation3");
+      scripts[kScriptWork3].Play(0, kScriptNames[kScriptWork3]);
       channelPlaying = true;
       channelTimer.StartPeriod(scripts[kScriptWork3].Timer().period);
     }
@@ -238,22 +221,19 @@ constexpr int kViking = cFoodGenerator::kChannels;
 
 }  // namespace
 
-void cFoodGenerator::LoadAnimScript(bool reload) {
-  if (reload) {
-    for (cAnimScript& script : scripts) script.Stop();
-    viking.Stop();
-  }
-  const char* name = GetSubTypeName();
-  if (!name || !*name) return;
-  const std::string file = GetIniString(kBuildingsIni, name, "animScript", "");
-  if (file.empty()) return;
+void cFoodGenerator::StopScripts() {
+  cBuildingGenerator::StopScripts();
+  viking.Stop();
+}
+
+void cFoodGenerator::LoadScripts(const char* file) {
   for (int n = 0; n < kChannels; ++n) {
     cAnimScript& channel = scripts[kScriptWork + n];
-    channel.Load(file.c_str(), kFoodIdle[n]);
-    channel.Load(file.c_str(), kFoodActions[n][0]);
-    channel.Load(file.c_str(), kFoodActions[n][1]);
+    channel.Load(file, kFoodIdle[n]);
+    channel.Load(file, kFoodActions[n][0]);
+    channel.Load(file, kFoodActions[n][1]);
   }
-  viking.Load(file.c_str(), "Viking");
+  viking.Load(file, "Viking");
 }
 
 void cFoodGenerator::StartIdle(int channel) {

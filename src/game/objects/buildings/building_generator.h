@@ -31,7 +31,7 @@ class cBuildingGenerator : public cBuilding {
   void OnBuildDone(bool atLoad) override;
   void OnLevelChanged(bool flag) override;
 
-  virtual int GetResourceKind() { return kind; }
+  virtual int GetResourceKind() { return resource.kind; }
   // The animations follow the building's level (subclasses).
   virtual void OnProductionChanged() {}
   // One game minute's output: value x factor (truncated) into the store,
@@ -42,8 +42,9 @@ class cBuildingGenerator : public cBuilding {
   int32_t LevelValue(int32_t level) const;
 
   float factor = 1.0f;
-  int32_t kind = kResourceNone;
-  int32_t value = 0;
+  // The kind and what it makes per minute at the current level (a
+  // producer) or what one trip brings (a mine).
+  ResourceValue resource;
   ResourceAmounts levelValues;
   std::unique_ptr<FxManager::cSimplePyro> bonusEffect;
 
@@ -74,7 +75,7 @@ class cOreGenerator : public cBuildingGenerator {
 class cGoldGenerator : public cBuildingGenerator {
  public:
   bool Update(int32_t dt) override;
-  void LoadAnimScript(bool reload) override;
+  void LoadScripts(const char* file) override;
   void OnProductionChanged() override;
 
   cPeriodTimer channelTimer;
@@ -89,7 +90,8 @@ class cFoodGenerator : public cBuildingGenerator {
   static constexpr int kChannels = 3;
 
   bool Update(int32_t dt) override;
-  void LoadAnimScript(bool reload) override;
+  void StopScripts() override;
+  void LoadScripts(const char* file) override;
   void OnProductionChanged() override;
 
   // Channels 0 to 2, then the viking.

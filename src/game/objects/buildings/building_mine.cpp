@@ -25,8 +25,8 @@ cBuildingMine::cBuildingMine() {
 }
 
 const char* cBuildingMine::GetSoundSetKey() {
-  if (kind == kResourceGold) return "GoldMine";
-  if (kind == kResourceOre) return "OreMine";
+  if (resource.kind == kResourceGold) return "GoldMine";
+  if (resource.kind == kResourceOre) return "OreMine";
   return "";
 }
 
@@ -40,8 +40,8 @@ bool cBuildingMine::HasResourcesForOperation(ResourceAmounts& gain, ResourceAmou
       !cBuilding::HasResourcesForOperation(gain, cost, hint))
     return false;
   if (state_ == kBuildingBuilt || state_ == kBuildingUnbuilt || state_ == kBuildingBroken)
-    hint[kind] = resourceMax - mined;
-  if (state_ == kBuildingBuilt) gain[kind] = value;
+    hint[resource.kind] = resourceMax - mined;
+  if (state_ == kBuildingBuilt) gain[resource.kind] = resource.amount;
   if (mined < resourceMax) return true;
   cost = operationTimes.GetCost(kOperationGetResource);
   return CanAffordOperation(kOperationGetResource);
@@ -58,7 +58,7 @@ int cBuildingMine::EvaluateOrder(bool byPlayer) {
   if (result != 2 || !byPlayer || state_ != kBuildingBuilt || mined >= resourceMax ||
       !CanAffordOperation(kOperationGetResource))
     return result;
-  // The workers go inside: their work kind draws nothing.
+  // The workers go inside: their work resource.kind draws nothing.
   operation.SetAnimationKinds(2, 0, 3);
   StartOperation(kOperationGetResource);
   return 0;
@@ -72,13 +72,13 @@ bool cBuildingMine::AssignWorker(int32_t workerId) {
   bar.Timer().Restart();
   sounds.Play(kSoundArrival, GetIntPosition().x, 0, 1.0f);
   PlaceEffect(1);
-  if (cSubjectObject::AssignWorker(workerId) && kind != kResourceNone)
-    operation.SetWorkersCargo(kind, value);
+  if (cSubjectObject::AssignWorker(workerId) && resource.kind != kResourceNone)
+    operation.SetWorkersCargo(resource.kind, resource.amount);
   return true;
 }
 
 void cBuildingMine::CountTrip() {
-  mined += value;
+  mined += resource.amount;
   StopEffect(0);
   StopEffect(1);
   if (mined >= resourceMax) {
@@ -86,17 +86,17 @@ void cBuildingMine::CountTrip() {
     SetFinished(true);
     NotifyStateEvent(false);
   }
-  if (kind == kResourceNone) return;
+  if (resource.kind == kResourceNone) return;
   GameEvent harvested(kEventSourceHarvested);
-  harvested.kind = kind;
-  harvested.amount = value;
+  harvested.kind = resource.kind;
+  harvested.amount = resource.amount;
   SendBuildingEvent(harvested);
   GameEvent produced(kEventMineProduced);
   const IntPair at = GetIntPosition();
   produced.x = at.x;
   produced.y = at.y;
-  produced.kind = kind;
-  produced.amount = value;
+  produced.kind = resource.kind;
+  produced.amount = resource.amount;
   SendGameEvent(produced);
 }
 
@@ -141,31 +141,22 @@ void cBuildingMine::DrawBoard(const MapDrawContext& context) {
 }
 
 void cBuildingMine::LoadOwnIni(const char* file, const char* section) {
-  ResourceValue resource;
   resource.ReadIni(file, section);
-  kind = resource.kind;
-  value = resource.amount;
   resourceMax = GetIniInt(file, section, "resourceMax", 0);
 }
 
 bool cBuildingMine::LoadOwnBinary(BinReader& reader) {
-  ResourceValue resource;
   resource.ReadBin(reader);
-  kind = resource.kind;
-  value = resource.amount;
   resourceMax = reader.ReadInt();
   return reader.Ok();
 }
 
 void cBuildingMine::SaveOwnIni(const char* file, const char* section) {
-  ResourceValue::WriteIni(file, section, kind, value);
+  ResourceValue::WriteIni(file, section, resource.kind, resource.amount);
   SetIniInt(file, section, "resourceMax", resourceMax, false);
 }
 
 void cBuildingMine::SaveOwnBinary(BinWriter& writer) {
-  ResourceValue resource;
-  resource.kind = kind;
-  resource.amount = value;
   resource.WriteBin(writer);
   writer.WriteInt(resourceMax);
 }
@@ -173,7 +164,7 @@ void cBuildingMine::SaveOwnBinary(BinWriter& writer) {
 void cBuildingMine::LoadExtras() {
   cBuilding::LoadExtras();
   if (!HasBoard()) return;
-  const bool gold = kind == kResourceGold;
+  const bool gold = resource.kind == kResourceGold;
   if (Core::cAnimationManager* manager = Core::GetAnimationManager()) {
     SetAnimation(manager->Get("CircleBoard"), kSlotBoard);
     SetAnimation(manager->Get("CircleBar"), kSlotBar);

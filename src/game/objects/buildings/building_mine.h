@@ -39,11 +39,12 @@ class cBuildingMine : public cBuilding {
   void OnLevelChanged(bool) override {}
   const char* GetSoundSetKey() override;
 
-  int GetResourceKind() const { return kind; }
+  int GetResourceKind() const { return resource.kind; }
   bool IsEmpty() const { return mined >= resourceMax; }
 
-  int32_t kind = kResourceNone;
-  int32_t value = 0;
+  // The kind and what it makes per minute at the current level (a
+  // producer) or what one trip brings (a mine).
+  ResourceValue resource;
   int32_t resourceMax = 0;
   int32_t mined = 0;
   cRampTimer bob;
@@ -58,7 +59,7 @@ class cBuildingMine : public cBuilding {
 
  private:
   void DrawBoard(const MapDrawContext& context);
-  bool HasBoard() const { return kind == kResourceOre || kind == kResourceGold; }
+  bool HasBoard() const { return resource.kind == kResourceOre || resource.kind == kResourceGold; }
   // One trip has ended: the stock shrinks and the level hears of it.
   void CountTrip();
 };

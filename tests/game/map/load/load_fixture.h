@@ -49,11 +49,13 @@ class LoadTest : public map_test::MapTest {
     ClearIniCache();
   }
 
-  // The factory and fog of the run, and a level's map services.
-  static void StartLevel() {
+  // The factory and fog of the run, and a level's map services; the map is
+  // made anew and the fixture's map follows it.
+  void StartLevel() {
     CreateMapFactoryAndFog(0);
     CreateMapFactoryAndFog(1);
     CreateMap();
+    map_ = GetMap();
   }
 
   // Every step of the load of the map.ini (ini mode) or the map stream.

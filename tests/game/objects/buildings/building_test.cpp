@@ -10,6 +10,7 @@
 
 #include "buildings_fixture.h"
 #include "game/map/map_names.h"
+#include "game/objects/persons/person.h"
 
 namespace {
 
@@ -303,30 +304,41 @@ TEST_F(BuildingTest, AnAbsurdLoadedLevelIsHeldAtThree) {
   EXPECT_EQ(house->upgradeLevel, 3);
 }
 
-TEST_F(BuildingTest, AResidentComingHomeGoesInside) {
-  struct Resident : map_test::TestObject, Map::IHomeResident {
-    using TestObject::TestObject;
-    int32_t GetHomeId() const override { return home; }
-    void EnterHome() override { ++entered; }
-    void* FindInterface(NameId id) override {
-      if (id == IHomeResident::kInterface) return static_cast<IHomeResident*>(this);
-      return TestObject::FindInterface(id);
-    }
-    int32_t home = -1;
-    int entered = 0;
-  };
+TEST_F(BuildingTest, APersonComingHomeGoesInside) {
   cBuilding* house = LoadHouse("");
-  auto made = Map::MakeMapObject<Resident>(nullptr, 77);
-  Resident* resident = static_cast<Resident*>(made.get());
+  auto made = Map::MakeMapObject<Map::cPerson>(nullptr);
+  auto* person = static_cast<Map::cPerson*>(made.get());
+  person->SetId(77);
   map_->AddObject(std::move(made));
   EXPECT_FALSE(house->AssignWorker(77));
-  EXPECT_EQ(resident->entered, 0) << "not its home";
-  resident->home = house->GetId();
+  EXPECT_FALSE(person->inHome) << "not its home";
+  person->homeId = house->GetId();
   GameEvent arrived(kEventPersonTripFinished);
   arrived.objectId = 77;
   arrived.otherId = house->GetId();
   GetGameEventManager()->Send(arrived);
-  EXPECT_EQ(resident->entered, 1);
+  EXPECT_TRUE(person->inHome);
+  EXPECT_FALSE(person->appearTimer.IsFinished());
+}
+
+TEST_F(BuildingTest, WhileWorkersBuildTheBuiltLookGrowsFromTheBottom) {
+  cBuilding* house = LoadHouse("state=1\nanim0=walk\nanim7=walk\n");
+  ASSERT_TRUE(OrderAndArrive(*house));
+  Step(*house, 1000);  // half of the 2000 ms build
+  ASSERT_EQ(house->GetState(), Map::kBuildingBeingBuilt);
+  const int marker = 0;
+  MapDrawContext context;
+  context.target = &marker;
+  context.dx = 3;
+  const std::vector<sVertexXYZDST2> v = DrawnVertices([&] { house->Draw(context); });
+  ASSERT_EQ(v.size(), 8u);
+  // The unbuilt look's top half, then the built look's bottom half of the
+  // 16 x 8 frame centred on (103, 200).
+  EXPECT_EQ(v[0].x, 95.0f);
+  EXPECT_EQ(v[0].y, 196.0f);
+  EXPECT_EQ(v[2].y, 200.0f);
+  EXPECT_EQ(v[4].y, 200.0f);
+  EXPECT_EQ(v[6].y, 204.0f);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "buildings_fixture.h"
+#include "game/levels/workers/operations_queue.h"
+#include "game/map/map_interfaces.h"
 #include "game/objects/buildings/barn.h"
 #include "game/objects/buildings/hunter_building.h"
 #include "game/objects/buildings/warehouse.h"
@@ -47,6 +49,8 @@ TEST_F(HomeBuildingsTest, EveryBarnUpgradeSpawnsAWorkerAtTheFirstBarnsWorkerPoin
   cBarn* first = Load<cBarn>(Barn("Barn1", 100, 100, ""), "Barn1");
   cBarn* second = Load<cBarn>(Barn("Barn2", 600, 300, "workerX=-50\n"), "Barn2");
   EXPECT_FALSE(first->isBreak) << "barns do not break";
+  ASSERT_NE(first->As<IPersonHome>(), nullptr);
+  EXPECT_EQ(first->As<IPersonHome>()->GetWorkerOffset(), (IntPair{10, 20}));
   EXPECT_EQ(first->GetBuildingKind(), 1);
   Upgrade(*second);
   Upgrade(*second);
@@ -74,11 +78,7 @@ TEST_F(HomeBuildingsTest, TheBarnOffersItsUpgradeAsOneMoreWorker) {
 }
 
 TEST_F(HomeBuildingsTest, AWorkerComingHomeSoundsOnlyWhileTheQueueIsEmpty) {
-  struct Queue : Map::IOperationsQueueState {
-    bool empty = true;
-    bool IsQueueEmpty() const override { return empty; }
-  } queue;
-  Map::SetOperationsQueueState(&queue);
+  Game::cOperationsQueue queue;
   cBarn* barn = Load<cBarn>(Barn("Barn", 100, 100, ""), "Barn");
   barn->lastSignYes = true;
   barn->AssignWorker(42);
@@ -86,11 +86,10 @@ TEST_F(HomeBuildingsTest, AWorkerComingHomeSoundsOnlyWhileTheQueueIsEmpty) {
   EXPECT_EQ(sounds.Names(), std::vector<std::string>{"worker_home"});
   EXPECT_TRUE(barn->lastSignYes) << "the yes sign's end stays";
   sounds.Clear();
-  queue.empty = false;
+  queue.Enqueue(7, false, false);
   barn->AssignWorker(42);
   Step(*barn, 50);
   EXPECT_TRUE(sounds.Names().empty());
-  Map::SetOperationsQueueState(nullptr);
 }
 
 TEST_F(HomeBuildingsTest, TheBarnsRecordsCarryItsPoints) {

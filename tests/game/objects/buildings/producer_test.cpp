@@ -116,7 +116,7 @@ TEST_F(ProducerTest, ABrokenProducerMakesNothingAndKeepsItsIncomeUntilTheRepairA
 
 TEST_F(ProducerTest, AProducerLoadedAtALevelCountsThatLevelsValueOnce) {
   auto* farm = Load<cBuildingGenerator>(Producer("upgradeLevelMax=3\nupgradeLevel=2\n"), "Farm");
-  EXPECT_EQ(farm->value, 8);
+  EXPECT_EQ(farm->resource.amount, 8);
   EXPECT_EQ(store->income[kResourceFood], 8);
 }
 
