@@ -27,15 +27,21 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "game/levels/level_build.h"
 #include "game/levels/model/install_level_model.h"
+#include "game/levels/tasks/level_task_container.h"
+#include "game/levels/view/game_view.h"
 #include "game/levels/workers/install_workers.h"
+#include "game/map/load/map_load.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
+#include "game/rules/profiler/profiler.h"
 #include "game/rules/random.h"
+#include "game/screens/level_flow.h"
 #include "game/screens/music_playlist.h"
 #include "game/screens/screen_flow.h"
 #include "platform/input_codes.h"
@@ -132,9 +138,11 @@ void GameInit() {
   Core::GetAnimationManager()->Load();
   FxManager::InitEffects();
   RegisterWidgetKeywords();
-  Map::RegisterBuildingClasses();
   Game::InstallWorkers();
+  Map::RegisterBuildingClasses();
   InstallLevelModel();
+  InstallLevelTasks();
+  Game::InstallGameView();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
@@ -142,6 +150,12 @@ void GameInit() {
   entry.promo = GetIniInt("game.ini", "main", "promo", 0);
 
   SetShowApplicationLoadingHook(ShowApplicationLoading);
+  // The developers' shortcut: straight into the current (or test) level.
+  if (IsDeveloperFlagSet(Game_No_Menu)) {
+    OnAppInit();
+    ShowLevelLoading();
+    return;
+  }
   ShowLogo();
 }
 
@@ -162,6 +176,13 @@ int GameFrame() {
   return 0;
 }
 
+bool GameLogicStep() {
+  UIWnd* root = UIGetRootWindow();
+  if (!root) return false;
+  RunLogicStep(root);
+  return true;
+}
+
 void GameRender() {
   EntryState& entry = Entry();
   if (TakeScreenModeToggleRequest()) {
@@ -173,6 +194,7 @@ void GameRender() {
   UIDispatchScope frame;
   if (!grBeginFrame()) return;
   if (UIWnd* root = UIGetRootWindow()) root->Draw();
+  DrawProfilerOverlay();
   grEndFrame(entry.border, nullptr);
 }
 
@@ -206,11 +228,15 @@ void GameMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
 void GameDone() {
   EntryState& entry = Entry();
   sndStopMusic(kStopMusicFlags);
+  CloseLevel();
+  FreeGameData();
+  DestroyMapFactoryAndFog();
   UIDestroyWindow(UIGetRootWindow());
   SetShowApplicationLoadingHook(nullptr);
   FreeGameSounds();
   GameLogFlush();
   ReleaseSprite(entry.border);
+  ReleaseProfilerFont();
   // A later GameInit starts from the beginning.
   entry = EntryState();
   ClearIniCache();

@@ -14,6 +14,10 @@ inline constexpr char kBorderImage[] = "data/interface/board_outborder.jpg";
 // The render pass that ends every frame that has a root window: a pending
 // screen-mode switch, the root window's draw, the frame end with the border.
 void GameRender();
+// One 25 ms logic step of the root window without a frame around it, as
+// GameFrame runs each of its steps (headless runs step the game this way).
+// False when there is no root window (nothing ran).
+bool GameLogicStep();
 // The next drawn frame switches between window and full screen.
 void RequestScreenModeToggle();
 // Whether a switch was requested; the request is taken (the render pass).

@@ -1,0 +1,118 @@
+#include "game/levels/view/game_view.h"
+
+#include "engine/render/draw_calls.h"
+#include "game/levels/view/level_links.h"
+#include "game/map/map.h"
+#include "game/rules/developer_flags.h"
+#include "game/rules/progress/game_modes.h"
+#include "game/rules/progress/player_list.h"
+#include "game/screens/level_flow.h"
+
+namespace Game {
+
+namespace {
+
+constexpr uint32_t kBarsColour = 0xFF000000;
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr char kRestartButton[] = "StatisticsRestart";
+
+ILevelView* MakeGameView() {
+  return new cGameView;
+}
+
+}  // namespace
+
+cGameView::cGameView() {
+  xs = kScreenWidth;
+  ys = kScreenHeight;
+  control_.SetTips(&tips_);
+}
+
+cGameView::~cGameView() = default;
+
+void cGameView::SetModel(ILevelModel* model) {
+  adapted_.reset();
+  IViewModel* viewModel = dynamic_cast<IViewModel*>(model);
+  if (auto* levelModel = dynamic_cast<cGameModel*>(model); !viewModel && levelModel) {
+    adapted_ = std::make_unique<cModelForView>(*levelModel);
+    viewModel = adapted_.get();
+  }
+  control_.SetModel(viewModel);
+}
+
+void cGameView::SetInterface(UIWnd* hud) {
+  hud_ = hud;
+  control_.SetHud(hud, dynamic_cast<IViewHud*>(hud));
+}
+
+void cGameView::OnEvent(const GameEvent& event) {
+  tips_.OnEvent(event);
+  control_.OnEvent(event);
+}
+
+int cGameView::OnKeyDown(uint32_t key, int64_t lParam) {
+  const int result = control_.OnKeyDown(key, lParam);
+  return result == kViewPassKey ? UIWnd::OnKeyDown(key, lParam) : result;
+}
+
+int cGameView::OnKeyUp(uint32_t key, int64_t lParam) {
+  if (control_.BlocksInput()) return 0;
+  if (tips_.IsShown()) tips_.OnKeyUp(key, lParam);
+  return UIWnd::OnKeyUp(key, lParam);
+}
+
+int cGameView::OnMouseMove(uint64_t wParam, int64_t lParam) {
+  control_.OnMouseMove(wParam, lParam);
+  return UIWnd::OnMouseMove(wParam, lParam);
+}
+
+int cGameView::OnClick(UIWnd* sender) {
+  if (!hud_) return 0;
+  if (sender && sender->GetName() == kRestartButton) {
+    control_.LeaveLevel();
+    if (IsDeveloperFlagSet(Game_No_Menu)) {
+      StartLevelDirect();
+    } else {
+      ShowLevelLoading();
+    }
+    return 1;
+  }
+  return UIWnd::OnClick(sender);
+}
+
+int cGameView::Update(int dt) {
+  if (control_.Model()) tips_.Update(dt);
+  if (control_.Update(dt) == kViewLevelLeft) return 1;
+  return UIWnd::Update(dt);
+}
+
+int cGameView::Draw() {
+  if (cMap* map = GetMap(); map && control_.Model()) map->Draw();
+  if (IsDeveloperFlagSet(Game_Hide_Interface)) return 0;
+  tips_.Draw();
+  UIWnd::Draw();
+  if (control_.barsState != 0) {
+    const cPeriodTimer& bars = control_.barsTimer;
+    const int h = bars.period > 0 ? bars.current * 100 / bars.period : 0;
+    grFillRect(0, 0, kScreenWidth, h, kBarsColour);
+    grFillRect(0, kScreenHeight - h, kScreenWidth, kScreenHeight, kBarsColour);
+  }
+  return 0;
+}
+
+void cGameView::SetupTips(int level) {
+  const PlayerProfile& profile = GetPlayerProfile();
+  const bool seen = IsLevelNumber(level) && profile.tips[level - 1] != 0;
+  if (profile.tipsOn && (IsDeveloperFlagSet(Game_Tips_Always) || (level < kLevelCount && !seen)))
+    tips_.tipLevel = level;
+  if (!profile.tipsOn || profile.exacttip[kClockTip]) tips_.shown[kClockTip] = 1;
+}
+
+void InstallGameView() {
+  InstallLevelLinks();
+  LevelControllerMakers makers = GetLevelControllerMakers();
+  makers.view = &MakeGameView;
+  SetLevelControllerMakers(makers);
+}
+
+}  // namespace Game

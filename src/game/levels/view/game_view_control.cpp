@@ -1,0 +1,282 @@
+#include "game/levels/view/game_view_control.h"
+
+#include "engine/core/app_input.h"
+#include "engine/core/ini_cache.h"
+#include "engine/ui/ui_wnd.h"
+#include "game/levels/level_controllers.h"
+#include "game/levels/view/tips.h"
+#include "game/levels/workers/workers_controller.h"
+#include "game/map/map.h"
+#include "game/map/map_object.h"
+#include "game/rules/developer_flags.h"
+#include "game/rules/game_log.h"
+#include "game/rules/progress/game_modes.h"
+#include "game/rules/progress/player_list.h"
+#include "game/rules/text_buffers.h"
+#include "game/screens/level_flow.h"
+
+namespace Game {
+
+namespace {
+
+constexpr uint32_t kMouseLeft = 1, kMouseRight = 2;
+constexpr uint32_t kFlagClickable = 0x10;
+constexpr char kStatisticsFile[] = "statistics.ini";
+
+IntPair PointOf(int64_t lParam) {
+  return {static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+}
+
+Map::cObject* ObjectAtPoint(IntPair point) {
+  cMap* map = GetMap();
+  return map ? map->HitTest(point) : nullptr;
+}
+
+}  // namespace
+
+cGameViewControl::cGameViewControl() {
+  barsTimer.SetFlags(cPeriodTimer::kHold, true);
+  barsTimer.SetPeriod(kBarsSlideMs);
+}
+
+bool cGameViewControl::TipShown() const {
+  return tips_ && tips_->IsShown();
+}
+
+bool cGameViewControl::TipRequiresClick() const {
+  return tips_ && tips_->RequiresClick();
+}
+
+bool cGameViewControl::HudTakesPoint(IntPair point) const {
+  return hudWindow_ && hudWindow_->HitTest(point.x, point.y);
+}
+
+bool cGameViewControl::CanStep() const {
+  if (hud_ && (hud_->IsBookOpen() || hud_->IsGameMenuOpen() || hud_->IsResultOpen())) return false;
+  return bookOpen == 0;
+}
+
+void cGameViewControl::RestartClickTimer() {
+  if (clickTimer.IsFinished()) clickTimer.StartPeriod(0);
+}
+
+void cGameViewControl::ApplyAction(UserAction action) {
+  action.time = clock;
+  if (action.kind == kActionBook && BlocksInput()) bookOpen = action.flag;
+  if (IsDeveloperFlagSet(Game_Log_On_Playback))
+    GameLog("[Action]:%d - action %d", action.time, action.kind);
+  if (model_) model_->ApplyAction(action);
+}
+
+int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
+  if (BlocksInput()) return 0;
+  if (TipShown() && CanStep()) tips_->OnMouseMove(wParam, lParam);
+  const IntPair point = PointOf(lParam);
+  if (HudTakesPoint(point) || !model_ || !GetMap()) return 0;
+  if (!model_->AcceptsInput() && model_->State() != kLevelReady) return 0;
+  Map::cObject* object = ObjectAtPoint(point);
+  if (!object) {
+    if (hoveredId != -1) ApplyAction({kActionHoverLeave, 0, point.x, point.y, -1, 0});
+    hoveredId = -1;
+    cursor = 0;
+    return 0;
+  }
+  if (object->GetId() != hoveredId &&
+      (!TipShown() || (TipRequiresClick() && object->GetTag() == tips_->Target()))) {
+    ApplyAction({kActionHoverEnter, 0, point.x, point.y, object->GetId(), 0});
+    hoveredId = object->GetId();
+  }
+  cursor = object->GetCursor();
+  return 0;
+}
+
+int cGameViewControl::ClickOnMap(uint32_t code, IntPair point) {
+  const uint8_t left = code == kMouseLeft ? 1 : 0;
+  Map::cObject* object = ObjectAtPoint(point);
+  if (object && (object->GetFlags() & kFlagClickable)) {
+    const UserAction order{kActionOrder, 0, point.x, point.y, object->GetId(), left};
+    if (!TipShown()) {
+      ApplyAction(order);
+    } else if (TipRequiresClick() && object->GetTag() == tips_->Target()) {
+      if (model_->State() != kLevelRunning) {
+        ApplyAction({kActionStart, 0, point.x, point.y, -1, 0});
+        RestartClickTimer();
+      }
+      ApplyAction(order);
+    }
+  } else {
+    ApplyAction({kActionClickNothing, 0, point.x, point.y, -1, left});
+  }
+  SendGameEvent(GameEvent(kEventMapClicked));
+  RestartClickTimer();
+  return 0;
+}
+
+int cGameViewControl::OnKeyDown(uint32_t code, int64_t lParam) {
+  if (BlocksInput()) return 0;
+  const IntPair point = PointOf(lParam);
+  if (model_ && !storeProgress && !HudBookOpen() && (!TipShown() || TipRequiresClick()) &&
+      model_->State() != kLevelRunning) {
+    ApplyAction({kActionStart, 0, point.x, point.y, -1, 0});
+    RestartClickTimer();
+  }
+  if (tips_) tips_->enabled = GetPlayerProfile().tipsOn ? 1 : 0;
+  if ((!TipShown() || CanStep()) && tips_ && tips_->OnKeyDown(code, lParam)) return 0;
+  if (code == kKeyEscape && hud_) {
+    if (!hud_->IsGameMenuOpen()) {
+      hud_->OpenGameMenu();
+      return 0;
+    }
+    return kViewPassKey;
+  }
+  if (HudBookOpen()) return kViewPassKey;
+  if (code != kMouseLeft && code != kMouseRight) {
+    if (IsDeveloperFlagSet(Game_Chit)) {
+      if (appMatchTypedWord("levelu")) ApplyAction({kActionCheatWin, 0, 0, 0, -1, 0});
+      if (appMatchTypedWord("loose")) ApplyAction({kActionCheatLose, 0, 0, 0, -1, 0});
+      if (appMatchTypedWord("achiev")) ApplyAction({kActionCheatAchievement, 0, 0, 0, -1, 0});
+    }
+    return 1;
+  }
+  if (!HudTakesPoint(point) && model_ && model_->AcceptsInput() && GetMap())
+    return ClickOnMap(code, point);
+  return kViewPassKey;
+}
+
+int cGameViewControl::Update(int dt) {
+  clock += dt;
+  if (delayTimer.Update(dt)) {
+    if (model_ && model_->State() != kLevelRunning) {
+      // A scripted scene may have taken every worker: one comes out again.
+      auto* workers = dynamic_cast<cWorkersController*>(GetWorkersController());
+      if (workers && workers->Persons().Count() == 0) workers->SpawnWorkerAtBarn(true);
+      if (hud_ && workers && workers->CountFreePersons(0, false) > 0) hud_->SetMessageVisible(true);
+      if (const auto playMusic = GetLevelControllerMakers().playLevelMusic) playMusic();
+    }
+    if (barsState != 0) EndBars(0);
+  }
+  if (barsState != 0 && barsTimer.Update(dt)) {
+    if (barsState == 1) {
+      barsState = 2;
+    } else if (barsState == 3) {
+      barsState = 0;
+      SendGameEvent(GameEvent(kEventResume));
+      if (hud_) hud_->ShowAchievements();
+    }
+  }
+  if (!model_) return 0;
+  if (resultShown && hud_ && !hud_->IsResultOpen()) {
+    // The player closed the result window.
+    FinishLevel(model_->Result().won != 0, model_->Level());
+    return kViewLevelLeft;
+  }
+  if (!CanStep() && !HudResultOpen()) return 0;
+  if (TipShown()) return 0;
+  if (clickTimer.Update(dt)) SendGameEvent(GameEvent(kEventClickHandled));
+  const int result = model_->Step(dt);
+  if (result == kStepLevelWon && hud_) hud_->ShowLevelUp();
+  if (result == kStepShowResult) ShowLevelResult();
+  return result;
+}
+
+void cGameViewControl::OnEvent(const GameEvent& event) {
+  PlayerProfile& profile = GetPlayerProfile();
+  switch (event.id) {
+    case kEventAllTasksDone:
+      if (model_) OnLevelCompleted(model_->Level());
+      storeProgress = 1;
+      clickTimer.Stop();
+      break;
+    case kEventSelectionCleared: {
+      const int level = profile.Current().level;
+      if (IsLevelNumber(level)) profile.tips[level - 1] = 1;
+      break;
+    }
+    case kEventBookToggled:
+      ApplyAction({kActionBook, 0, 0, 0, -1, static_cast<uint8_t>(event.value1 != 0)});
+      [[fallthrough]];
+    case kEventTipClosed:
+      if (event.value2 != 0) profile.tipsOn = false;
+      break;
+    case kEventCinematicBarsBegin:
+      StartBars(event.value1, event.value2 != 0);
+      break;
+    case kEventCinematicBarsEnd:
+      EndBars(event.value1);
+      break;
+    default:
+      break;
+  }
+}
+
+void cGameViewControl::StartBars(int duration, bool keep) {
+  if (barsState == 0 || barsState == 3) {
+    SendGameEvent(GameEvent(kEventPause));
+    barsTimer.SetFlags(cPeriodTimer::kCountDown, false);
+    barsTimer.StartPeriod(kBarsSlideMs);
+    barsState = 1;
+    if (hud_) hud_->SlideTimePanel(true);
+  }
+  if (!keep) delayTimer.StartPeriod(duration);
+  if (model_) {
+    model_->HoverLeave({0, 0});
+    model_->SetViewPaused(true);
+  }
+}
+
+void cGameViewControl::EndBars(int delay) {
+  if (barsState == 0) return;
+  if (delay > 0) {
+    delayTimer.StartPeriod(delay);
+    return;
+  }
+  delayTimer.Stop();
+  barsState = 3;
+  // The bars open again: the timer counts down from its full period.
+  barsTimer.SetFlags(cPeriodTimer::kCountDown, true);
+  barsTimer.StartPeriod(kBarsSlideMs);
+  if (hud_) hud_->SlideTimePanel(false);
+  if (model_) model_->SetViewPaused(false);
+}
+
+void cGameViewControl::ShowLevelResult() {
+  if (!model_) return;
+  const LevelStatistics& result = model_->Result();
+  const int level = model_->Level();
+  const int total = result.resourceBonus + result.timeBonus + result.levelScore;
+  PlayerProfile& profile = GetPlayerProfile();
+  if (result.won) {
+    profile.SetLevelScore(level, total);
+    profile.SetLevelTime(level, result.elapsed / 1000);
+    profile.SetLevelStars(level, result.stars);
+  }
+  const int totalScore = profile.GetTotalScore();
+  const char* player = profile.name.c_str();
+  if (hud_) {
+    if (result.won) {
+      hud_->ShowStatistics(level, profile.Current().levelMax - 1, player, result);
+    } else {
+      hud_->ShowLoseScreen(player);
+    }
+  }
+  resultShown = 1;
+  if (result.won && IsDeveloperFlagSet(Game_Write_Statistics)) {
+    LabelBuffer stars, scores;
+    stars.AppendFormat("%dStars", level);
+    scores.AppendFormat("%dscores", level);
+    SetIniInt(kStatisticsFile, "Main", stars.c_str(), result.stars, false);
+    SetIniInt(kStatisticsFile, "Main", scores.c_str(), totalScore, true);
+  }
+}
+
+void cGameViewControl::LeaveLevel() {
+  if (storeProgress) {
+    PlayerProfile& profile = GetPlayerProfile();
+    ModeProgress& mode = profile.Current();
+    if (mode.returnLevel <= kLevelCount) profile.SetLevel(mode.returnLevel, false);
+    profile.SetLevelLabel(mode.returnLevelLabel, false);
+  }
+  ApplyAction({kActionLeave, 0, 0, 0, -1, 0});
+}
+
+}  // namespace Game

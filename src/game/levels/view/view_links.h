@@ -1,0 +1,78 @@
+#pragma once
+// What the game view asks of its neighbours, as narrow interfaces: the level
+// model (actions, the step, its state and result; the level's model is
+// adapted to it, tests give their own), the in-level HUD (its blocking flags
+// and result windows) and the workers' reach for the tips. A neighbour that
+// offers none is treated as absent. Main thread only.
+#include <cstdint>
+
+#include "engine/core/int_pair.h"
+#include "game/levels/model/game_model.h"
+#include "game/rules/progress/scores.h"
+
+namespace Game {
+
+// The level states and step results the view tells apart are the model's
+// (game/levels/model/game_model.h), and so is the user action record.
+class IViewModel {
+ public:
+  virtual ~IViewModel() = default;
+  virtual void ApplyAction(const UserAction& action) = 0;
+  // One logic step; kStepNothing, kStepLevelWon or kStepShowResult.
+  virtual int Step(int dt) = 0;
+  virtual int State() const = 0;
+  // Map clicks are taken (states 1 and 2 with input enabled).
+  virtual bool AcceptsInput() const = 0;
+  // The cinematic bars hold the first worker's event back.
+  virtual void SetViewPaused(bool paused) = 0;
+  // Every selected object is deselected.
+  virtual void HoverLeave(IntPair point) = 0;
+  virtual const LevelStatistics& Result() const = 0;
+  virtual int Level() const = 0;
+};
+
+class IViewHud {
+ public:
+  virtual ~IViewHud() = default;
+  virtual bool IsBookOpen() const = 0;
+  virtual bool IsGameMenuOpen() const = 0;
+  virtual bool IsResultOpen() const = 0;
+  virtual void OpenGameMenu() = 0;
+  virtual void ShowLevelUp() = 0;
+  virtual void SetMessageVisible(bool visible) = 0;
+  virtual void ShowAchievements() = 0;
+  virtual void SlideTimePanel(bool up) = 0;
+  virtual void ShowStatistics(int level, int levelMax, const char* player,
+                              const LevelStatistics& result) = 0;
+  virtual void ShowLoseScreen(const char* player) = 0;
+};
+
+// The workers controller's answer whether some worker can reach the object.
+class IViewWorkers {
+ public:
+  virtual ~IViewWorkers() = default;
+  virtual bool IsReachable(int32_t objectId) = 0;
+};
+
+}  // namespace Game
+
+namespace Game {
+
+// The level's model as the view drives it.
+class cModelForView : public IViewModel {
+ public:
+  explicit cModelForView(cGameModel& model) : model_(model) {}
+  void ApplyAction(const UserAction& action) override { model_.ApplyAction(action); }
+  int Step(int dt) override { return model_.Step(dt); }
+  int State() const override { return model_.state; }
+  bool AcceptsInput() const override { return model_.AcceptsInput(); }
+  void SetViewPaused(bool paused) override { model_.SetViewPaused(paused); }
+  void HoverLeave(IntPair point) override { model_.HoverLeave(point); }
+  const LevelStatistics& Result() const override { return model_.result; }
+  int Level() const override { return model_.level; }
+
+ private:
+  cGameModel& model_;
+};
+
+}  // namespace Game

@@ -1,0 +1,223 @@
+// The game view's rules without a window: clicks and hovers into user
+// actions, the scripted delay and bars that hold input back, tips that hold
+// the model's step and let only their target's click through, the action
+// log on the view's clock, and the level result in the profile.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ini_cache.h"
+#include "game/levels/view/game_view.h"
+#include "game/levels/view/game_view_control.h"
+#include "game/levels/view/tips.h"
+#include "game/map/map_fixture.h"
+#include "game/rules/progress/player_list.h"
+
+namespace {
+
+using Game::cGameViewControl;
+using Game::UserAction;
+
+// Records the actions and steps it is given.
+class FakeModel : public Game::IViewModel {
+ public:
+  void ApplyAction(const UserAction& action) override {
+    actions.push_back(action);
+    if (action.kind == Game::kActionStart) state = Game::kLevelRunning;
+  }
+  int Step(int) override {
+    ++steps;
+    return nextStep;
+  }
+  int State() const override { return state; }
+  bool AcceptsInput() const override { return state == 1 || state == 2; }
+  void SetViewPaused(bool paused) override { this->paused = paused; }
+  void HoverLeave(IntPair) override {}
+  const LevelStatistics& Result() const override { return result; }
+  int Level() const override { return 3; }
+
+  std::vector<int> Kinds() const {
+    std::vector<int> kinds;
+    for (const UserAction& a : actions) kinds.push_back(a.kind);
+    return kinds;
+  }
+  std::vector<UserAction> actions;
+  int state = Game::kLevelReady;
+  int steps = 0;
+  int nextStep = 0;
+  bool paused = false;
+  LevelStatistics result;
+};
+
+int64_t At(int x, int y) {
+  return static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y) << 16;
+}
+
+class GameViewTest : public map_test::MapTest {
+ protected:
+  void SetUp() override {
+    MapTest::SetUp();
+    control.SetModel(&model);
+    control.SetTips(&tips);
+    for (int id : {113, 114, 21, 22}) events_->Subscribe(id, &journal);
+  }
+  void TearDown() override {
+    events_->RemoveObserver(&journal);
+    MapTest::TearDown();
+  }
+  // A clickable object of 20 x 20 around the point, drawn once so that the
+  // map's hit test finds it.
+  map_test::TestObject* Clickable(int32_t id, float x, float y, const char* tag) {
+    map_test::TestObject* object = Add(id, x, y);
+    object->SetBoundSize({10, 10});
+    object->SetFlag(Map::kFlagClickable, true);
+    object->SetTag(tag);
+    map_->Draw();
+    return object;
+  }
+
+  class Journal : public Game::cObserver {
+   public:
+    void OnEvent(const GameEvent& e) override { ids.push_back(e.id); }
+    std::vector<int> ids;
+  } journal;
+  FakeModel model;
+  Game::cTips tips;
+  cGameViewControl control;
+};
+
+TEST_F(GameViewTest, AClickInTheReadyStateStartsTheLevelThenOrders) {
+  Clickable(4, 100, 100, "Well");
+  EXPECT_EQ(control.OnKeyDown(1, At(100, 100)), 0);
+  ASSERT_EQ(model.Kinds(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(model.actions[1].objectId, 4);
+  EXPECT_EQ(model.actions[1].flag, 1);
+  EXPECT_EQ(model.actions[1].x, 100);
+  // A right click on nothing: action 4 without the left-button flag.
+  control.OnKeyDown(2, At(500, 500));
+  EXPECT_EQ(model.actions.back().kind, Game::kActionClickNothing);
+  EXPECT_EQ(model.actions.back().flag, 0);
+  EXPECT_EQ(journal.ids, (std::vector<int>{113, 113}));
+  // The click timer ends at the next step: event 114.
+  control.Update(25);
+  EXPECT_EQ(journal.ids.back(), 114);
+  EXPECT_EQ(model.steps, 1);
+}
+
+TEST_F(GameViewTest, DuringTheBarsOrAScriptedDelayClicksDoNothing) {
+  Clickable(4, 100, 100, "Well");
+  control.StartBars(1000, false);
+  EXPECT_TRUE(model.paused);
+  control.OnKeyDown(1, At(100, 100));
+  control.OnMouseMove(0, At(100, 100));
+  EXPECT_TRUE(model.actions.empty());
+  // The delay ends, the bars open in 500 ms, and input counts again.
+  for (int t = 0; t < 1500 && control.barsState != 0; t += 25) control.Update(25);
+  EXPECT_EQ(control.barsState, 0);
+  EXPECT_FALSE(model.paused);
+  control.OnKeyDown(1, At(100, 100));
+  EXPECT_EQ(model.Kinds(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(GameViewTest, HoversEnterAndLeaveObjects) {
+  map_test::TestObject* well = Clickable(4, 100, 100, "Well");
+  well->events.clear();
+  control.OnMouseMove(0, At(100, 105));
+  control.OnMouseMove(0, At(102, 105));
+  control.OnMouseMove(0, At(300, 300));
+  control.OnMouseMove(0, At(300, 310));
+  EXPECT_EQ(model.Kinds(), (std::vector<int>{5, 6}));
+  EXPECT_EQ(model.actions[0].objectId, 4);
+  EXPECT_EQ(control.hoveredId, -1);
+}
+
+TEST_F(GameViewTest, ATipThatNeedsAClickLetsOnlyItsTargetThroughAndHoldsTheStep) {
+  ASSERT_TRUE(testing_support::WriteFile("data/tips/tips.ini",
+                                         "[Main]\nx=0\n[Tip1]\nMustClickOnObject=1\n"));
+  platform::InvalidatePathCache();
+  ClearIniCache();
+  Clickable(4, 100, 100, "Food3");
+  Clickable(5, 200, 100, "Other");
+  tips.ShowTip(0, Game::GetTipTarget(0), 0, 0);
+  ASSERT_TRUE(tips.RequiresClick());
+  control.Update(25);
+  EXPECT_EQ(model.steps, 0);
+  model.state = Game::kLevelRunning;
+  control.OnKeyDown(1, At(200, 100));
+  EXPECT_TRUE(tips.IsShown());
+  control.OnKeyDown(1, At(100, 100));
+  EXPECT_FALSE(tips.IsShown());
+  ASSERT_FALSE(model.actions.empty());
+  EXPECT_EQ(model.actions.back().kind, Game::kActionOrder);
+  EXPECT_EQ(model.actions.back().objectId, 4);
+  EXPECT_EQ(journal.ids, (std::vector<int>{21, 113, 22, 113}));
+  control.Update(25);
+  EXPECT_EQ(model.steps, 1);
+}
+
+TEST_F(GameViewTest, TheArrowStandsBesideTheTargetOnTheScreensSide) {
+  Clickable(4, 600, 100, "Food3")->SetBoundSize({40, 10});
+  tips.ShowTip(0, Game::GetTipTarget(0), 0, 0);
+  EXPECT_EQ(tips.arrowX, 510);
+  EXPECT_FLOAT_EQ(tips.arrow.angle, 3.14159f);
+  tips.CloseTip();
+  map_->ObjectAt(0)->SetPosition(400, 100);
+  tips.ShowTip(0, Game::GetTipTarget(0), 0, 0);
+  EXPECT_EQ(tips.arrowX, 490);
+  EXPECT_FLOAT_EQ(tips.arrow.angle, 0.0f);
+  Game::TipArrow arrow;
+  arrow.SetAngle(-90);
+  EXPECT_FLOAT_EQ(arrow.angle, 270 * 3.14159f / 180);
+  EXPECT_FALSE(arrow.mirrored);
+  arrow.SetAngle(200);
+  EXPECT_TRUE(arrow.mirrored);
+}
+
+TEST_F(GameViewTest, TheTipSequenceOfLevelTwo) {
+  tips.tipLevel = 2;
+  tips.OnEvent(GameEvent(69));
+  EXPECT_EQ(tips.state, 2);
+  tips.OnEvent(GameEvent(69));
+  // Tip 4 needs a reachable target, which no workers controller gives.
+  EXPECT_EQ(tips.state, 2);
+  tips.OnEvent(GameEvent(23));
+  EXPECT_EQ(tips.state, 3);
+  EXPECT_EQ(journal.ids, (std::vector<int>{21, 22, 21}));
+  // Disabled tips show nothing more.
+  tips.CloseTip();
+  tips.enabled = 0;
+  tips.OnEvent(GameEvent(27));
+  EXPECT_EQ(tips.state, Game::kNoTip);
+}
+
+TEST_F(GameViewTest, ActionsAreLoggedOnTheViewsClock) {
+  SetDeveloperFlag(Game_Log_On_Playback, 1);
+  GameLogOpen("log.txt");
+  GameLogEnable();
+  control.Update(25);
+  control.Update(25);
+  control.OnKeyDown(2, At(10, 10));
+  EXPECT_NE(std::string(GameLogBuffered()).find("[Action]:50 - action 1\n[Action]:50 - action 4\n"),
+            std::string::npos);
+}
+
+TEST_F(GameViewTest, AWonResultGoesToTheProfileAndTheStatistics) {
+  SetDeveloperFlag(Game_Write_Statistics, 1);
+  model.result.won = 1;
+  model.result.stars = 2;
+  model.result.levelScore = 100;
+  model.result.timeBonus = 20;
+  model.result.elapsed = 61500;
+  model.state = Game::kLevelRunning;
+  model.nextStep = Game::kStepShowResult;
+  control.Update(25);
+  EXPECT_EQ(control.resultShown, 1);
+  const ModeProgress& mode = GetPlayerProfile().Current();
+  EXPECT_EQ(mode.lp[2], 2);
+  EXPECT_EQ(mode.t[2], 61);
+  EXPECT_EQ(mode.sl[2], 120);
+  EXPECT_EQ(GetIniInt("statistics.ini", "Main", "3Stars", 0), 2);
+}
+
+}  // namespace

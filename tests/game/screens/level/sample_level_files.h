@@ -1,0 +1,232 @@
+#pragma once
+// The files of the sample's first level (sample/data/maps/1/ and the game
+// data it uses), made here so that they can be made again: the level's
+// map.ini, task.ini and balance.ini, its map.bin from the project's map.bin
+// writer, the workers and the buildings, and their pictures. The level: a
+// barn with two workers, a farm to build and a broken mine to repair, on a
+// meadow; both tasks done within the gold time give three stars.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/font_fixtures.h"
+#include "game/rules/entry/sample_start_files.h"
+#include "support/map_bin_writer.h"
+
+namespace sample_level {
+
+using font_fixtures::Picture;
+using sample_start::Disc;
+
+struct SampleFile {
+  std::string path;  // below the sample folder
+  Picture picture = Picture(0, 0);
+  std::string bytes;  // files that are no pictures
+};
+
+// Where things stand; the tests click and probe here.
+inline constexpr int kBarnX = 250, kBarnY = 470;
+inline constexpr int kFarmX = 720, kFarmY = 300;
+inline constexpr int kMineX = 760, kMineY = 560;
+inline constexpr int kFarmBuildMs = 3000, kFarmBuildFood = 5;
+inline constexpr int kMineRepairMs = 2000, kMineRepairFood = 3;
+inline constexpr int kStartFood = 10;
+inline constexpr int kLevelTimeMs = 120000, kGoldTimeMs = 80000, kSilverTimeMs = 100000;
+inline constexpr uint32_t kMeadow = 0xFF6DA850;
+
+// A roof: rows of a triangle from the apex down to the eaves.
+inline void Roof(Picture& p, int cx, int top, int halfWidth, int height, uint32_t colour) {
+  for (int row = 0; row < height; ++row) {
+    const int half = halfWidth * (row + 1) / height;
+    p.Fill(cx - half, top + row, 2 * half, 1, colour);
+  }
+}
+
+// The meadow with a path from the barn to the fields, and a pond.
+inline Picture Ground() {
+  Picture p(1024, 768);
+  p.Fill(0, 0, 1024, 768, kMeadow);
+  for (int i = 0; i < 60; ++i) {
+    const int x = (i * 173) % 1000 + 10, y = (i * 89) % 740 + 10;
+    p.Fill(x, y, 6, 3, 0xFF5E9645);
+  }
+  p.Fill(kBarnX - 12, kBarnY + 60, 24, 30, 0xFFC8B07A);
+  p.Fill(kBarnX - 12, kBarnY + 80, kMineX - kBarnX, 24, 0xFFC8B07A);
+  p.Fill(kFarmX - 12, kFarmY + 60, 24, kBarnY + 104 - kFarmY - 60, 0xFFC8B07A);
+  Disc(p, 120, 150, 70, 0xFF4A7FC0);
+  Disc(p, 140, 140, 30, 0xFF6A9FDF);
+  return p;
+}
+
+inline Picture Barn() {
+  Picture p(160, 130);
+  Roof(p, 80, 0, 80, 50, 0xFF8E2F25);
+  p.Fill(10, 50, 140, 80, 0xFFB5483A);
+  p.Fill(60, 80, 40, 50, 0xFF5A2A1A);
+  p.Fill(20, 60, 25, 20, 0xFFF0E0B0);
+  p.Fill(115, 60, 25, 20, 0xFFF0E0B0);
+  return p;
+}
+
+inline Picture Farm(bool built) {
+  Picture p(140, 120);
+  if (!built) {
+    // The building site: a fenced plot with a pile of boards.
+    p.Fill(0, 70, 140, 4, 0xFF7A5A30);
+    p.Fill(0, 116, 140, 4, 0xFF7A5A30);
+    for (int x = 0; x < 140; x += 20) p.Fill(x, 62, 4, 58, 0xFF7A5A30);
+    p.Fill(40, 90, 60, 8, 0xFFD8B070);
+    p.Fill(45, 82, 50, 8, 0xFFC8A060);
+    return p;
+  }
+  Roof(p, 70, 0, 70, 45, 0xFFD9A62E);
+  p.Fill(10, 45, 120, 75, 0xFFEFD9A0);
+  p.Fill(55, 75, 30, 45, 0xFF7A5A30);
+  return p;
+}
+
+inline Picture Mine(bool broken) {
+  Picture p(120, 100);
+  Disc(p, 60, 100, 60, 0xFF8A8A8A);
+  Disc(p, 60, 100, 28, 0xFF2A2A2A);
+  p.Fill(26, 60, 8, 40, 0xFF7A5A30);
+  p.Fill(86, 60, 8, 40, 0xFF7A5A30);
+  if (broken) {
+    p.Fill(20, 55, 80, 8, 0xFF7A5A30);
+    p.Fill(30, 70, 60, 6, 0xFF5A3A10);
+  } else {
+    p.Fill(20, 55, 80, 8, 0xFFA07A40);
+  }
+  return p;
+}
+
+// Four frames of a walking worker, stacked from the top.
+inline Picture Worker() {
+  constexpr int w = 24, h = 40;
+  Picture p(w, h * 4);
+  for (int f = 0; f < 4; ++f) {
+    const int top = f * h;
+    Disc(p, 12, top + 7, 6, 0xFFF2C9A0);
+    p.Fill(6, top + 14, 12, 14, 0xFF2F6FB0);
+    const int step = f % 2 == 0 ? 3 : -3;
+    p.Fill(7 + step, top + 28, 4, 12, 0xFF3A2A1A);
+    p.Fill(13 - step, top + 28, 4, 12, 0xFF3A2A1A);
+  }
+  return p;
+}
+
+inline std::string PersonsIni() {
+  std::string text =
+      "; The sample's persons: the plain worker in the first skin.\n"
+      "[Worker1]\ntype=person\nsubType=Worker\n";
+  for (int f = 0; f < 8; ++f) {
+    text += "move_anim" + std::to_string(f) + "=sample_worker_walk\n";
+    text += "stay_anim" + std::to_string(f) + "=sample_worker_stay\n";
+  }
+  return text;
+}
+
+inline std::string MapIni() {
+  auto at = [](int x, int y) {
+    return "x=" + std::to_string(x) + "\ny=" + std::to_string(y) + "\n";
+  };
+  return "; The sample level's objects, one section per object, named by its tag.\n"
+         "[Ground]\ntype=decor\nsubType=ground\nlayer=-10\n" +
+         at(512, 384) +
+         "anim0=sample_ground\n"
+         "[Barn1]\ntype=building\nsubType=barn\n" +
+         at(kBarnX, kBarnY) +
+         "boundXS=80\nboundYS=65\nsupportsAmount=1\nsupportX=0\nsupportY=80\n"
+         "anim0=sample_barn\n"
+         "[Farm1]\ntype=building\nsubType=FoodGenerator\nstate=1\n" +
+         at(kFarmX, kFarmY) +
+         "boundXS=70\nboundYS=60\nsupportsAmount=1\nsupportX=0\nsupportY=70\n"
+         "anim0=sample_farm\nanim7=sample_farm_site\n"
+         "Person_Build_Time=" +
+         std::to_string(kFarmBuildMs) +
+         "\nPerson_Build_Time_Food=" + std::to_string(kFarmBuildFood) +
+         "\n"
+         "[Mine1]\ntype=building\nsubType=OreGenerator\nstate=4\nisBreak=1\n" +
+         at(kMineX, kMineY) +
+         "boundXS=60\nboundYS=50\nsupportsAmount=1\nsupportX=-70\nsupportY=30\n"
+         "anim0=sample_mine\nanim6=sample_mine_broken\n"
+         "Person_Repair_Time=" +
+         std::to_string(kMineRepairMs) +
+         "\nPerson_Repair_Time_Food=" + std::to_string(kMineRepairFood) + "\n";
+}
+
+inline std::string TaskIni() {
+  return "; The sample level's tasks, in the order of the task panel.\n"
+         "[BuildFarm]\ntype=build\norder=1\nobjectTag=Farm1\nobjectsMax=1\n"
+         "[RepairMine]\ntype=repair\norder=2\nobjectTag=Mine1\nobjectsMax=1\n";
+}
+
+inline std::string BalanceIni() {
+  return "[Main]\ntLevelTime=" + std::to_string(kLevelTimeMs) +
+         "\ntGoldTime=" + std::to_string(kGoldTimeMs) +
+         "\ntSilverTime=" + std::to_string(kSilverTimeMs) +
+         "\niEpisode=1\nbIsFog=0\niWorkersSkin=0\nMinuteTime=12000\n"
+         "[Resources]\nWorker=2\nFood=" +
+         std::to_string(kStartFood) +
+         "\nOre=0\nGold=0\n"
+         "[ResourcesMax]\nWorker=10\nFood=30\nOre=30\nGold=30\n"
+         "[ResourceHarvest]\nWorker=1\nFood=1\nOre=1\nGold=1\n";
+}
+
+inline std::string AnimationsXml() {
+  return R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- The animation catalogue: one Animation element per named sprite
+     animation. path is the image, its frames stacked from the top; period
+     is the length in ms (1000 when missing); frames the frame count;
+     isLoop, StickOnEnd, isReverse, isFlipX, isFlipY, isAdd and isNoCenter
+     are 0 or 1. Animations of a group load together when the group is
+     acquired. -->
+<Animations>
+  <Animation id="spinner" group="sample" path="data/anim/spinner.png" period="400" frames="4" isLoop="1"/>
+  <Animation id="glow" group="sample" path="data/anim/glow.png" period="1200" frames="2" isLoop="1" isAdd="1"/>
+  <Animation id="glow_once" path="data/anim/glow.png" period="600" frames="2" StickOnEnd="1"/>
+  <Animation id="sample_ground" path="data/maps/1/ground.png" frames="1"/>
+  <Animation id="sample_barn" path="data/buildings/barn.png" frames="1"/>
+  <Animation id="sample_farm" path="data/buildings/farm.png" frames="1"/>
+  <Animation id="sample_farm_site" path="data/buildings/farm_site.png" frames="1"/>
+  <Animation id="sample_mine" path="data/buildings/mine.png" frames="1"/>
+  <Animation id="sample_mine_broken" path="data/buildings/mine_broken.png" frames="1"/>
+  <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
+  <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
+</Animations>
+)";
+}
+
+// The map stream: no objects of its own (the level loads them from map.ini),
+// a free path grid and a clear fog.
+inline std::string MapBin() {
+  testing_support::MapBinWriter writer;
+  writer.FillFog(0.0f);
+  const std::vector<uint8_t> bytes = writer.Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+inline std::vector<SampleFile> MakeSampleLevelFiles() {
+  std::vector<SampleFile> files;
+  const Picture none(0, 0);
+  files.push_back({"data/maps/1/map.ini", none, MapIni()});
+  files.push_back({"data/maps/1/task.ini", none, TaskIni()});
+  files.push_back({"data/maps/1/balance.ini", none, BalanceIni()});
+  files.push_back({"data/maps/1/map.bin", none, MapBin()});
+  files.push_back({"data/maps/1/ground.png", Ground(), {}});
+  files.push_back({"data/buildings/barn.png", Barn(), {}});
+  files.push_back({"data/buildings/farm.png", Farm(true), {}});
+  files.push_back({"data/buildings/farm_site.png", Farm(false), {}});
+  files.push_back({"data/buildings/mine.png", Mine(false), {}});
+  files.push_back({"data/buildings/mine_broken.png", Mine(true), {}});
+  files.push_back({"data/person/worker.png", Worker(), {}});
+  files.push_back({"data/person/persons.ini", none, PersonsIni()});
+  files.push_back({"data/balance.ini", none, "[Worker]\nvel=0.2\n"});
+  files.push_back({"data/animations.xml", none, AnimationsXml()});
+  files.push_back({"data/test.ini", none,
+                   "; Developer flags: straight into level 1 (no menus yet).\n"
+                   "[main]\nGame_No_Menu=1\nGame_Test_Level=1\n"});
+  return files;
+}
+
+}  // namespace sample_level

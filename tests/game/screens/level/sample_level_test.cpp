@@ -1,0 +1,281 @@
+// The sample's first level played end to end through the game's entry:
+// started straight into the level by its developer flags, the player clicks
+// the farm and the mine, a worker walks out, works and comes back, the
+// tasks are done and the level is won with its stars; the same run writes
+// the same game log every time, drawn or not; and a level can be lost by
+// time. Its files are this project's own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/graphics.h"
+#include "engine/ui/ui_input.h"
+#include "game/levels/level_build.h"
+#include "game/levels/level_controllers.h"
+#include "game/levels/model/game_model.h"
+#include "game/levels/tasks/level_task_container.h"
+#include "game/levels/view/game_view.h"
+#include "game/levels/workers/workers_controller.h"
+#include "game/map/map.h"
+#include "game/map/path_mover.h"
+#include "game/objects/buildings/building.h"
+#include "game/objects/persons/person.h"
+#include "game/rules/entry/entry_fixture.h"
+#include "game/rules/entry/game_entry.h"
+#include "game/rules/resource_store.h"
+#include "game/screens/level_flow.h"
+#include "platform/input_codes.h"
+#include "sample_level_files.h"
+#include "support/png_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using entry_test::EntryTest;
+using sample_level::Picture;
+
+// QV_UPDATE_SAMPLE=1 in the environment writes the files into the sample
+// folder instead of comparing them.
+TEST(SampleLevelFiles, AreTheMakersOwn) {
+  const bool update = std::getenv("QV_UPDATE_SAMPLE") != nullptr;
+  for (const sample_level::SampleFile& file : sample_level::MakeSampleLevelFiles()) {
+    SCOPED_TRACE(file.path);
+    const fs::path path = fs::path(QV_SAMPLE_DIR) / file.path;
+    const bool picture = file.bytes.empty();
+    if (update) {
+      fs::create_directories(path.parent_path());
+      ASSERT_TRUE(picture ? file.picture.Save(path.string())
+                          : testing_support::WriteFile(path.string(), file.bytes));
+    }
+    if (picture) {
+      Picture committed(0, 0);
+      ASSERT_TRUE(testing_support::ReadPng(path.string(), &committed.argb, &committed.width,
+                                           &committed.height));
+      EXPECT_EQ(committed.width, file.picture.width);
+      EXPECT_TRUE(committed.argb == file.picture.argb);
+    } else {
+      EXPECT_TRUE(testing_support::ReadFile(path.string()) == file.bytes);
+    }
+  }
+}
+
+// Every event of the numbers, with the logic step it came in.
+class Journal : public Game::cObserver {
+ public:
+  struct Seen {
+    GameEvent event;
+    int step;
+  };
+  void OnEvent(const GameEvent& e) override { seen.push_back({e, *step}); }
+  const Seen* First(int id, int objectId = -2) const {
+    for (const Seen& s : seen) {
+      if (s.event.id == id && (objectId == -2 || s.event.objectId == objectId)) return &s;
+    }
+    return nullptr;
+  }
+  std::vector<Seen> seen;
+  const int* step = nullptr;
+};
+
+int64_t At(int x, int y) {
+  return static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y) << 16;
+}
+
+class SampleLevel : public EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    UseSample();
+  }
+  // The sample's flags and the test's own: a fixed seed and the game log.
+  void Flags(const std::string& more = "") {
+    Put("data/test.ini",
+        "[main]\nGame_No_Menu=1\nGame_Test_Level=1\nGame_Log_On_Playback=1\n"
+        "Game_Random_Seed=7\n" +
+            more);
+  }
+  // Frames of 25 ms (one logic step each), drawing when asked, until the
+  // condition holds; false when it did not within `limit` steps.
+  template <class Condition>
+  bool StepUntil(Condition condition, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (condition()) return true;
+      ++step;
+      EXPECT_TRUE(GameLogicStep());
+      if (draw) GameRender();
+    }
+    return condition();
+  }
+
+  // The level, built and running behind its view.
+  void EnterLevel() {
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
+    journal.step = &step;
+    GameEventManager* bus = GetGameEventManager();
+    ASSERT_NE(bus, nullptr);
+    for (int id : {2, 6, 13, 16, 27, 30, 50, 60, 61, 63, 67, 73, 107}) bus->Subscribe(id, &journal);
+  }
+  void Click(int x, int y) { UIDispatchKeyDown(1, At(x, y)); }
+
+  // One scripted run from a fresh game: into the level, the farm ordered
+  // once the workers are out, 600 steps, out; the game log it wrote.
+  std::string ScriptedRunLog(bool drawn) {
+    draw = drawn;
+    step = 0;
+    journal.seen.clear();
+    EnterLevel();
+    Game::cGameModel* model = Game::GetLevelModel();
+    EXPECT_TRUE(StepUntil([&] { return model && model->state == Game::kLevelReady; }, 400));
+    Click(sample_level::kFarmX, sample_level::kFarmY);
+    StepUntil([] { return false; }, 600);
+    if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+    StopGame();
+    return testing_support::ReadFile(Path("log.txt"));
+  }
+  Map::cObject* Tagged(const char* tag) { return GetMap()->FindByTag(tag); }
+
+  Journal journal;
+  int step = 0;
+  bool draw = false;
+};
+
+TEST_F(SampleLevel, AClickSendsAWorkerWhoBuildsTheFarmAndTheLevelIsWonWithStars) {
+  Flags();
+  EnterLevel();
+  ResourceStore* store = GetResourceStore();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->amounts[kResourceFood], sample_level::kStartFood);
+  Game::cGameModel* model = Game::GetLevelModel();
+  ASSERT_NE(model, nullptr);
+  auto* workers = Game::GetLevelWorkers();
+  ASSERT_NE(workers, nullptr);
+  EXPECT_EQ(workers->Persons().Count(), 2);
+  // The workers come out of the barn; the level waits for the player.
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  auto* farm = dynamic_cast<Map::cBuilding*>(Tagged("Farm1"));
+  ASSERT_NE(farm, nullptr);
+
+  journal.seen.clear();
+  Click(sample_level::kFarmX, sample_level::kFarmY);
+  EXPECT_EQ(model->state, Game::kLevelRunning);
+  EXPECT_EQ(store->amounts[kResourceFood], sample_level::kStartFood - sample_level::kFarmBuildFood);
+  ASSERT_TRUE(StepUntil([&] { return journal.First(60) != nullptr; }, 200));
+  const int32_t workerId = journal.First(60)->event.objectId;
+  Map::cPerson* worker = Game::cWorkersController::FindPersonObject(workerId);
+  ASSERT_NE(worker, nullptr);
+  EXPECT_EQ(worker->state, Map::kPersonWalking);
+  // The arrival: the worker's path walked at its speed, step by step.
+  PathMover walk;
+  walk.Start(worker->mover.Points(), worker->speed * worker->speedFactor);
+  int walkSteps = 0;
+  while (!walk.IsFinished() && walkSteps < 10000) {
+    walk.Advance(25.0f);
+    ++walkSteps;
+  }
+  const int walkStart = journal.First(60)->step;
+  ASSERT_TRUE(StepUntil([&] { return journal.First(61, workerId) != nullptr; }, 2000));
+  EXPECT_NEAR(journal.First(61, workerId)->step - walkStart, walkSteps, 1);
+  // The work takes the farm's build time.
+  ASSERT_TRUE(StepUntil([&] { return journal.First(30) != nullptr; }, 400));
+  ASSERT_NE(journal.First(50), nullptr);
+  EXPECT_EQ(journal.First(50)->event.value1, sample_level::kFarmBuildMs);
+  EXPECT_NEAR((journal.First(30)->step - journal.First(50)->step) * 25, sample_level::kFarmBuildMs,
+              25);
+  ASSERT_NE(journal.First(2), nullptr);
+  EXPECT_EQ(static_cast<NameId>(journal.First(2)->event.value1), GetNameId("BuildFarm"));
+
+  // The worker walks back to the barn's door and is free again.
+  const IntPair door = Tagged("Barn1")->GetSupportPoint(0);
+  EXPECT_TRUE(StepUntil(
+      [&] {
+        const IntPair at = worker->GetIntPosition();
+        return worker->state == Map::kPersonFree && std::abs(at.x - door.x) <= 8 &&
+               std::abs(at.y - door.y) <= 8;
+      },
+      2000))
+      << worker->GetIntPosition().x << "," << worker->GetIntPosition().y << " state "
+      << worker->state << " door " << door.x << "," << door.y;
+
+  Click(sample_level::kMineX, sample_level::kMineY);
+  ASSERT_TRUE(StepUntil([&] { return journal.First(6) != nullptr; }, 4000));
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 400));
+  EXPECT_EQ(model->result.won, 1);
+  EXPECT_EQ(model->result.stars, 3);
+  EXPECT_LT(step * 25, sample_level::kGoldTimeMs);
+}
+
+TEST_F(SampleLevel, TheSameRunWritesTheSameGameLogDrawnOrNot) {
+  Flags();
+  const std::string first = ScriptedRunLog(false);
+  const std::string second = ScriptedRunLog(false);
+  KeepPicturesForReadBack();
+  const std::string drawn = ScriptedRunLog(true);
+  EXPECT_NE(first.find("[Action]:"), std::string::npos);
+  EXPECT_NE(first.find("[Event] 61"), std::string::npos);
+  EXPECT_GT(first.size(), 2000u);
+  EXPECT_TRUE(first == second);
+  EXPECT_TRUE(first == drawn);
+}
+
+TEST_F(SampleLevel, TheLevelIsLostWhenItsTimeRunsOut) {
+  Flags();
+  EnterLevel();
+  Game::cGameModel* model = Game::GetLevelModel();
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  // A click on the meadow starts the level and orders nothing.
+  Click(500, 120);
+  EXPECT_EQ(model->state, Game::kLevelRunning);
+  const int limit = sample_level::kLevelTimeMs / 25 + 10;
+  ASSERT_TRUE(StepUntil([&] { return journal.First(13) != nullptr; }, limit));
+  EXPECT_EQ(model->state, Game::kLevelOver);
+  EXPECT_EQ(model->result.won, 0);
+  EXPECT_EQ(model->result.stars, 0);
+  EXPECT_EQ(journal.First(6), nullptr);
+  // The result comes after the loss's pause, and the map goes on idling.
+  auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(StepUntil([&] { return view->Control().resultShown != 0; }, 200));
+}
+
+// Pictures of the level for people to look at: at its start, with a worker
+// on its way, and at the win.
+TEST_F(SampleLevel, PicturesOfTheStartTheWalkAndTheWin) {
+  Flags();
+  KeepPicturesForReadBack();
+  draw = true;
+  EnterLevel();
+  int32_t width = 0, height = 0;
+  grGetClientSize(&width, &height);
+  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+  const fs::path artifacts = QV_ARTIFACT_DIR;
+  std::error_code error;
+  fs::create_directories(artifacts, error);
+  auto save = [&](const char* name) {
+    GameRender();
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    // The meadow shows where nothing stands.
+    const uint32_t meadow = pixels[static_cast<size_t>(20) * width + 1000];
+    EXPECT_EQ(meadow & 0xFFFFFF, sample_level::kMeadow & 0xFFFFFF) << name;
+    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+  };
+  Game::cGameModel* model = Game::GetLevelModel();
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  save("sample_level_start.png");
+  Click(sample_level::kFarmX, sample_level::kFarmY);
+  ASSERT_TRUE(StepUntil([&] { return journal.First(60) != nullptr; }, 200));
+  StepUntil([] { return false; }, 60);
+  save("sample_level_walk.png");
+  ASSERT_TRUE(StepUntil([&] { return journal.First(30) != nullptr; }, 2000));
+  Click(sample_level::kMineX, sample_level::kMineY);
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 4000));
+  EXPECT_EQ(model->result.won, 1);
+  save("sample_level_won.png");
+}
+
+}  // namespace
