@@ -91,3 +91,17 @@ struct IPersonHome {
  protected:
   ~IPersonHome() = default;
 };
+
+// A building, as the model's hints and the end of a level see it.
+struct IModelBuilding {
+  static constexpr NameId kInterface = NameIdOf("IModelBuilding");
+  // How many times it has been upgraded.
+  virtual int32_t GetUpgradeLevel() = 0;
+  // The resource kind it produces; 4 for none.
+  virtual int GetProducedKind() = 0;
+  // Stops its "WorkerOperation" script.
+  virtual void StopWorkerOperation() = 0;
+
+ protected:
+  ~IModelBuilding() = default;
+};

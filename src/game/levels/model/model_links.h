@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/name_id.h"
+#include "game/map/map_interfaces.h"
 
 namespace Game {
 
@@ -91,20 +92,6 @@ struct IObjectHintMarker {
 
  protected:
   ~IObjectHintMarker() = default;
-};
-
-// A building, as the model's hints and the end of a level see it.
-struct IModelBuilding {
-  static constexpr NameId kInterface = NameIdOf("IModelBuilding");
-  // How many times it has been upgraded.
-  virtual int32_t GetUpgradeLevel() = 0;
-  // The resource kind it produces; 4 for none.
-  virtual int GetProducedKind() = 0;
-  // Stops its "WorkerOperation" script.
-  virtual void StopWorkerOperation() = 0;
-
- protected:
-  ~IModelBuilding() = default;
 };
 
 // A bonus lying on the map, picked up for its resource.

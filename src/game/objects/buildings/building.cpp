@@ -421,6 +421,11 @@ void cBuilding::PlayWorkerJoy(int32_t period, bool silent) {
   if (!silent) PlaySound("WorkerJoy");
 }
 
+void* cBuilding::FindInterface(NameId interfaceId) {
+  if (interfaceId == IModelBuilding::kInterface) return static_cast<IModelBuilding*>(this);
+  return cSubjectObject::FindInterface(interfaceId);
+}
+
 void cBuilding::StopWorkerOperation() {
   scripts[kScriptWork].Finish();
 }

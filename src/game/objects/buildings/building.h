@@ -22,6 +22,7 @@
 
 #include "engine/anim/anim_script.h"
 #include "engine/anim/interpolators.h"
+#include "game/map/map_interfaces.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/object_sound_set.h"
 
@@ -57,7 +58,7 @@ inline constexpr const char* kBuildingsIni = "data/buildings/buildings.ini";
 inline constexpr const char* kBuildingSoundsIni = "data/buildings/sounds.ini";
 inline constexpr const char* kBuildingIconsIni = "data/buildings/icons.ini";
 
-class cBuilding : public cSubjectObject {
+class cBuilding : public cSubjectObject, public IModelBuilding {
  public:
   static constexpr int32_t kMaxUpgrades = 3;
   static constexpr int32_t kDisplayTextCapacity = 50;
@@ -131,7 +132,11 @@ class cBuilding : public cSubjectObject {
   virtual int GetResourceIndex() { return kResourceNone; }
   virtual bool IsReadyIdle();
   virtual void PlayWorkerJoy(int32_t period, bool silent);
-  virtual void StopWorkerOperation();
+  void StopWorkerOperation() override;
+  // What the model's hints and the level's end ask of a building.
+  int32_t GetUpgradeLevel() override { return upgradeLevel; }
+  int GetProducedKind() override { return kResourceNone; }
+  void* FindInterface(NameId interfaceId) override;
   // The transition work of the state machine (see the .cpp); `flag` is the
   // load flag when a loaded state is re-entered, else the silent flag.
   virtual void SetState(int32_t state, bool flag);

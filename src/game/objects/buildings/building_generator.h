@@ -32,6 +32,7 @@ class cBuildingGenerator : public cBuilding {
   void OnLevelChanged(bool flag) override;
 
   virtual int GetResourceKind() { return resource.kind; }
+  int GetProducedKind() override { return GetResourceKind(); }
   // The animations follow the building's level (subclasses).
   virtual void OnProductionChanged() {}
   // One game minute's output: value x factor (truncated) into the store,

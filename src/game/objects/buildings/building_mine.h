@@ -40,6 +40,7 @@ class cBuildingMine : public cBuilding {
   const char* GetSoundSetKey() override;
 
   int GetResourceKind() const { return resource.kind; }
+  int GetProducedKind() override { return resource.kind; }
   bool IsEmpty() const { return mined >= resourceMax; }
 
   // The kind and what it makes per minute at the current level (a

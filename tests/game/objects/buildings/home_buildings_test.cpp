@@ -75,6 +75,10 @@ TEST_F(HomeBuildingsTest, TheBarnOffersItsUpgradeAsOneMoreWorker) {
   EXPECT_FALSE(barn->HasResourcesForOperation(gain, cost, hint));
   Game::SetPersonOperationWorkers(nullptr);
   EXPECT_FALSE(barn->HasResourcesForOperation(gain, cost, hint)) << "no workers controller";
+  // Still a building to the model, producing nothing, besides the persons' home.
+  ASSERT_NE(barn->As<IModelBuilding>(), nullptr);
+  EXPECT_EQ(barn->As<IModelBuilding>()->GetProducedKind(), kResourceNone);
+  EXPECT_NE(barn->As<IPersonHome>(), nullptr);
 }
 
 TEST_F(HomeBuildingsTest, AWorkerComingHomeSoundsOnlyWhileTheQueueIsEmpty) {

@@ -208,4 +208,20 @@ TEST_F(ProducerTest, MinedIsNotSavedSoAReloadedMineIsFull) {
   EXPECT_TRUE(again->IsWorkerOperation());
 }
 
+// The model's hints look for producers of a missing resource and its level's
+// end stops the buildings' work scripts, both through the map object.
+TEST_F(ProducerTest, ProducersAndMinesTellTheModelWhatTheyMakeAndTheirLevel) {
+  auto* farm = Load<cBuildingGenerator>(Producer("upgradeLevel=1\n"), "Farm");
+  auto* mine = Load<cBuildingMine>(Mine("resource=Gold\nresourceValue=5\nresourceMax=5\n"), "Mine");
+  Map::cObject* objects[] = {farm, mine};
+  const int kinds[] = {kResourceFood, kResourceGold};
+  const int levels[] = {1, 0};
+  for (int i = 0; i < 2; ++i) {
+    IModelBuilding* building = objects[i]->As<IModelBuilding>();
+    ASSERT_NE(building, nullptr) << i;
+    EXPECT_EQ(building->GetProducedKind(), kinds[i]) << i;
+    EXPECT_EQ(building->GetUpgradeLevel(), levels[i]) << i;
+  }
+}
+
 }  // namespace
