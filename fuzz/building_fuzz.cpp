@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/anim/animation_manager.h"
 #include "game/map/map.h"
 #include "game/objects/buildings/barn.h"
 #include "game/objects/buildings/building_generator.h"
@@ -27,14 +26,10 @@ namespace {
 
 using map_record_fuzz::Check;
 using map_record_fuzz::LoadAndRoundTrip;
+using map_record_fuzz::StartMapWorld;
 
 const bool kReady = [] {
-  static const char kCatalogue[] =
-      "<Animations><Animation id=\"walk\" path=\"data/walk.png\" period=\"400\" frames=\"4\" "
-      "isLoop=\"1\"/></Animations>";
-  Core::GetAnimationManager()->LoadFromText(kCatalogue, sizeof(kCatalogue) - 1);
-  CreateGameEventManager();
-  CreateMapContainer();
+  StartMapWorld();
   CreateResourceStore()->amounts = {{5, 50, 50, 50}};
   return true;
 }();

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/anim/animation_manager.h"
 #include "game/map/map.h"
 #include "game/map/map_object.h"
 #include "game/rules/game_event.h"
@@ -20,16 +19,7 @@ namespace {
 using map_record_fuzz::Check;
 using map_record_fuzz::LoadAndRoundTrip;
 
-// The catalogue knows one animation (no sprite: nothing is drawn).
-const bool kReady = [] {
-  static const char kCatalogue[] =
-      "<Animations><Animation id=\"walk\" path=\"data/walk.png\" period=\"400\" frames=\"4\" "
-      "isLoop=\"1\"/></Animations>";
-  Core::GetAnimationManager()->LoadFromText(kCatalogue, sizeof(kCatalogue) - 1);
-  CreateGameEventManager();
-  CreateMapContainer();
-  return true;
-}();
+const bool kReady = map_record_fuzz::StartMapWorld();
 
 }  // namespace
 

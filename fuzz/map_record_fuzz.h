@@ -8,13 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation_manager.h"
+#include "game/map/map.h"
 #include "game/map/map_object.h"
 #include "game/rules/bin_stream.h"
+#include "game/rules/game_event.h"
 
 namespace map_record_fuzz {
 
 inline void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+// What every target needs before its first input: a catalogue with one
+// animation (no sprite: nothing is drawn), the event bus and the map.
+inline bool StartMapWorld() {
+  static const char kCatalogue[] =
+      "<Animations><Animation id=\"walk\" path=\"data/walk.png\" period=\"400\" frames=\"4\" "
+      "isLoop=\"1\"/></Animations>";
+  Core::GetAnimationManager()->LoadFromText(kCatalogue, sizeof(kCatalogue) - 1);
+  CreateGameEventManager();
+  CreateMapContainer();
+  return true;
 }
 
 template <class T>
