@@ -232,7 +232,14 @@ void cMap::SortObjects() {
   const auto less = [](const ObjectPtr& a, const ObjectPtr& b) {
     return DrawsBefore(a.get(), b.get());
   };
-  if (std::is_sorted(objects_.begin(), objects_.end(), less)) return;
+  // Nothing in the list and no object's key changed since it was last in
+  // order: most steps of a level where nothing moves.
+  if (orderedRevision_ == revision_ && orderedKeyChanges_ == cObject::drawKeyChanges_) return;
+  orderedKeyChanges_ = cObject::drawKeyChanges_;
+  if (std::is_sorted(objects_.begin(), objects_.end(), less)) {
+    orderedRevision_ = revision_;
+    return;
+  }
   // From one step to the next only the objects that moved are out of place
   // (walking workers, a few pixels each): an insertion sort puts them back
   // in time proportional to how far they moved. A list far from sorted
@@ -245,6 +252,7 @@ void cMap::SortObjects() {
   }
   if (budget <= 0) std::sort(objects_.begin(), objects_.end(), less);
   ListChanged();
+  orderedRevision_ = revision_;
 }
 
 template <class Step>

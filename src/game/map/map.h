@@ -176,6 +176,10 @@ class cMap {
   std::vector<std::pair<NameId, int32_t>> tagIndex_;
   bool tagIndexValid_ = false;
   uint64_t revision_ = 0;
+  // The revision and the objects' key changes when the list was last
+  // found in draw order.
+  uint64_t orderedRevision_ = 0;
+  uint64_t orderedKeyChanges_ = 0;
   Map::cObject* fog_ = nullptr;
   IMapPathFinder* pathFinder_ = nullptr;
   uint64_t nextSerial_ = 1;

@@ -1,5 +1,7 @@
 #include "game/map/map_object.h"
 
+#include <bit>
+
 #include "engine/core/log.h"
 #include "engine/core/sound_calls.h"
 #include "game/map/map.h"
@@ -182,6 +184,9 @@ void cObject::SetPositionFromPoint(IntPair point) {
 }
 
 void cObject::SetPosition(float x, float y) {
+  if (std::bit_cast<uint32_t>(x) != std::bit_cast<uint32_t>(x_) ||
+      std::bit_cast<uint32_t>(y) != std::bit_cast<uint32_t>(y_))
+    ++drawKeyChanges_;
   x_ = x;
   y_ = y;
 }
@@ -370,6 +375,7 @@ void cObject::SetId(int32_t id) {
     LogPrintf("[cMap] the id of object %d cannot change to %d while it is in the map", id_, id);
     return;
   }
+  if (id != id_) ++drawKeyChanges_;
   id_ = id;
 }
 

@@ -214,7 +214,10 @@ class cObject : public Game::cObserver {
   uint16_t GetFogAreaRadius2() const { return fogAreaRadius2_; }
   void SetFogAreaOffset(IntPair offset) { fogAreaDeltaX_ = offset.x, fogAreaDeltaY_ = offset.y; }
   int32_t GetLayer() const { return layer_; }
-  void SetLayer(int32_t layer) { layer_ = layer; }
+  void SetLayer(int32_t layer) {
+    if (layer != layer_) ++drawKeyChanges_;
+    layer_ = layer;
+  }
   float GetScale() const { return objectScale_; }
   void SetScale(float scale) { objectScale_ = scale; }
   bool IsFlipX() const { return isFlipX_; }
@@ -258,7 +261,11 @@ class cObject : public Game::cObserver {
   bool HasFlag(uint32_t mask) const { return (flags_ & mask) != 0; }
   // The ownership bits (0x200, 0x400) decide how the map destroys the
   // object; MakeMapObject and cMap::AddFog set them.
-  void SetFlag(uint32_t mask, bool on) { flags_ = on ? (flags_ | mask) : (flags_ & ~mask); }
+  void SetFlag(uint32_t mask, bool on) {
+    const uint32_t flags = on ? (flags_ | mask) : (flags_ & ~mask);
+    if ((flags ^ flags_) & kFlagHidden) ++drawKeyChanges_;
+    flags_ = flags;
+  }
   bool IsDeleted() const { return HasFlag(kFlagDeleted); }
   bool IsHidden() const { return HasFlag(kFlagHidden); }
   bool IsObstacle() const { return HasFlag(kFlagObstacle); }
@@ -332,6 +339,10 @@ class cObject : public Game::cObserver {
   // Set by the map while the object is in it: the order of adding, the last
   // key of the draw order (two objects never compare equal).
   uint64_t mapSerial_ = 0;
+  // Counts the changes of any object's draw order key (hidden flag, layer,
+  // position, id), so that a map whose list has not changed since it was
+  // last found in order need not walk it again.
+  static inline uint64_t drawKeyChanges_ = 0;
 
  protected:
   // What every logic pass, the draw sort and the lookups read comes first,

@@ -57,7 +57,7 @@ bool cObject::LoadFromIni(const char* file, const char* section) {
   const auto readInt = [&](const char* key) { return GetIniInt(file, section, key, 0); };
 
   SetPosition(static_cast<float>(readInt("x")), static_cast<float>(readInt("y")));
-  layer_ = readInt("layer");
+  SetLayer(readInt("layer"));
   objectScale_ = ScaleOrDefault(GetIniFloat(file, section, "objectScale", 0.0f));
   isFlipX_ = readInt("isFlipX") != 0;
   isDecore_ = readInt("isDecore") != 0;
@@ -179,7 +179,7 @@ bool cObject::LoadBinary(BinReader& reader) {
   SetPosition(static_cast<float>(x), static_cast<float>(y));
   objectScale_ = ScaleOrDefault(reader.ReadFloat());
   isFlipX_ = reader.ReadInt() != 0;
-  layer_ = reader.ReadInt();
+  SetLayer(reader.ReadInt());
   boundX_ = reader.ReadInt();
   boundY_ = reader.ReadInt();
   boundXS_ = reader.ReadInt();

@@ -216,6 +216,37 @@ TEST_F(MapTest, ResortingAfterMovesGivesTheFullDrawOrder) {
   EXPECT_GT(map_->Revision(), last);
 }
 
+TEST_F(MapTest, EveryKeyChangeAfterAnOrderedPassIsSortedByTheNext) {
+  // The list is found in order once and then left alone while nothing
+  // changes; a change of any key of one object must still reach the next
+  // pass. Objects 1, 2, 3 top to bottom, object 4 hidden.
+  const struct {
+    const char* what;
+    int32_t id;
+    void (*change)(cObject&);
+    std::vector<int32_t> order;
+  } cases[] = {
+      {"position", 3, [](cObject& o) { o.SetPosition(5, 5); }, {3, 1, 2, 4}},
+      {"layer", 1, [](cObject& o) { o.SetLayer(1); }, {2, 3, 1, 4}},
+      {"hidden", 1, [](cObject& o) { o.SetHidden(true); }, {2, 3, 1, 4}},
+      {"shown", 4, [](cObject& o) { o.SetHidden(false); }, {4, 1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cMap map;
+    for (int32_t id = 1; id <= 4; ++id) map.AddObject(map_test::MakeTest(id, 10, float(id * 10)));
+    map.FindById(4)->SetPosition(0, 0);
+    map.FindById(4)->SetHidden(true);
+    map.Animate(25);
+    map.Animate(25);
+    c.change(*map.FindById(c.id));
+    map.Animate(25);
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < map.Count(); ++i) order.push_back(map.ObjectAt(i)->GetId());
+    EXPECT_EQ(order, c.order);
+  }
+}
+
 TEST_F(MapTest, UpdateDeletesDescendantsBeforeTheirTurn) {
   RecordingPathFinder paths;
   map_->SetPathFinder(&paths);

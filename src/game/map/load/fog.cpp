@@ -56,7 +56,7 @@ cFog::cFog()
       texCoords_(static_cast<size_t>(kVertexCount) * 2, 0.0f),
       colours_(static_cast<size_t>(kVertexCount), Colour(0)) {
   SetId(kId);
-  layer_ = kLayer;
+  SetLayer(kLayer);
   SetFlag(kFlagClickable | kFlagSaveable | kFlagHeapOwned | kFlagDestroyInPlace, false);
   reveals_.reserve(kReservedReveals);
 }
