@@ -474,11 +474,6 @@ void cBuilding::OnEditorKey(IntPair point, int32_t key) {
   }
 }
 
-void cBuilding::SetPosition(float x, float y) {
-  x_ = x;
-  y_ = y;
-}
-
 // ---------------------------------------------------------------------------
 // Steps
 

@@ -82,7 +82,6 @@ class cBuilding : public cSubjectObject, public IModelBuilding {
   void OnEvent(const GameEvent& event) override;
   bool LoadBinary(BinReader& reader) override;
   bool LoadFromIni(const char* file, const char* section) override;
-  void SetPosition(float x, float y) override;
   const char16_t* GetDisplayName() override { return displayText_.c_str(); }
   int32_t GetCursor() override { return state_ == kBuildingBroken ? 4 : 0; }
   void IdleUpdate(int32_t dt) override;
