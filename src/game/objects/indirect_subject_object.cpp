@@ -15,15 +15,7 @@ void SetOperationsQueueFront(IOperationsQueueFront* queue) {
 }
 
 void cIndirectSubjectObject::Announce(int eventId) {
-  GameEvent event(eventId);
-  event.objectId = GetId();
-  event.tag = GetTag();
-  event.type = GetType();
-  event.subType = GetSubType();
-  const IntPair at = GetIntPosition();
-  event.x = at.x;
-  event.y = at.y;
-  SendGameEvent(event);
+  SendObjectEvent(GameEvent(eventId));
 }
 
 bool cIndirectSubjectObject::LoadBinary(BinReader& reader) {

@@ -103,21 +103,25 @@ int32_t cSubjectObject::GetOperationState() {
   return 1;
 }
 
+void cSubjectObject::SendObjectEvent(GameEvent event) const {
+  event.objectId = GetId();
+  event.tag = GetTag();
+  event.type = GetType();
+  event.subType = GetSubType();
+  const IntPair at = GetIntPosition();
+  event.x = at.x;
+  event.y = at.y;
+  SendGameEvent(event);
+}
+
 bool cSubjectObject::RequestOperation(bool byPlayer) {
   if (operation.state != Game::PersonOperation::kIdle) return false;
   if (byPlayer) {
     if (finished) return false;
     ShowSign(true);
     if (GetGameEventManager()) {
-      GameEvent ordered(kEventWorkOrdered);
-      ordered.objectId = GetId();
       const IntPair at = GetIntPosition();
-      ordered.x = at.x;
-      ordered.y = at.y;
-      ordered.tag = GetTag();
-      ordered.type = GetType();
-      ordered.subType = GetSubType();
-      SendGameEvent(ordered);
+      SendObjectEvent(GameEvent(kEventWorkOrdered));
       if (!HasEnoughWorkers(true) || (needsFreeWorkers && !HasEnoughWorkers(false))) {
         GameEvent missing(kEventWorkerTypeMissing);
         missing.type = workerType;

@@ -197,6 +197,9 @@ class cSubjectObject : public cObject,
  protected:
   // The hint icon child, or null.
   cObject* FindHintChild();
+  // Sends the event through the level's bus as this object's: its id, tag,
+  // type, subType and position (truncated) fill the event.
+  void SendObjectEvent(GameEvent event) const;
 
  private:
   // nameKey and its display text from the translation file.

@@ -59,17 +59,6 @@ IBuildingStatusIcon* cBuilding::StatusIcon(const char* subType) const {
   return child ? child->As<IBuildingStatusIcon>() : nullptr;
 }
 
-void cBuilding::SendBuildingEvent(GameEvent event) const {
-  event.objectId = GetId();
-  event.tag = GetTag();
-  event.type = GetType();
-  event.subType = GetSubType();
-  const IntPair at = GetIntPosition();
-  event.x = at.x;
-  event.y = at.y;
-  SendGameEvent(event);
-}
-
 void cBuilding::UpdateFocusMarker() {
   if (!IsWorkerOperation()) ShowChild("focusMarker", false);
 }
@@ -180,7 +169,7 @@ void cBuilding::NotifyStateEvent(bool flag) {
 
 void cBuilding::OnRepairDone() {
   UpdateDisplayName();
-  SendBuildingEvent(GameEvent(kEventActionCompleted));
+  SendObjectEvent(GameEvent(kEventActionCompleted));
   RevealFogArea(0, 0);
   if (IsObstacle()) SetObstacle(false);
   UpdateFocusMarker();
@@ -192,7 +181,7 @@ void cBuilding::Upgrade(bool silent) {
   GameEvent upgraded(kEventBuildingUpgraded);
   upgraded.value1 = silent ? 1 : 0;
   upgraded.value2 = upgradeLevel;
-  SendBuildingEvent(upgraded);
+  SendObjectEvent(upgraded);
   if (!silent) PlayWorkerJoy(kJoyMs, false);
   UpdateFocusMarker();
 }
@@ -201,7 +190,7 @@ void cBuilding::OnBuildDone(bool atLoad) {
   UpdateDisplayName();
   GameEvent built(kEventBuildingBuilt);
   built.value1 = atLoad ? 1 : 0;
-  SendBuildingEvent(built);
+  SendObjectEvent(built);
   RevealFogArea(0, 0);
   UpdateFocusMarker();
 }

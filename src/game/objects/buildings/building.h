@@ -163,9 +163,6 @@ class cBuilding : public cSubjectObject, public IModelBuilding {
   // Shows or hides the child of that subtype (nothing without one).
   void ShowChild(const char* subType, bool show);
   IBuildingStatusIcon* StatusIcon(const char* subType) const;
-  // Sends the event with the building's id, tag, type, subType and
-  // position (truncated) filled in.
-  void SendBuildingEvent(GameEvent event) const;
 
   int32_t upgradeLevel = 0;
   int32_t upgradeLevelMax = 0;

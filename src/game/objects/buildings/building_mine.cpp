@@ -90,7 +90,7 @@ void cBuildingMine::CountTrip() {
   GameEvent harvested(kEventSourceHarvested);
   harvested.kind = resource.kind;
   harvested.amount = resource.amount;
-  SendBuildingEvent(harvested);
+  SendObjectEvent(harvested);
   GameEvent produced(kEventMineProduced);
   const IntPair at = GetIntPosition();
   produced.x = at.x;
