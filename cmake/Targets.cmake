@@ -34,3 +34,12 @@ function(qv_test name)
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
                TIMEOUT ${timeout})
 endfunction()
+
+# qv_library_group(<name> DEPS <targets...>)
+# A library made of no code of its own: it brings the libraries of a folder's
+# sub-folders, for callers that want the whole folder.
+function(qv_library_group name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+endfunction()

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/message_box.h"
+#include "platform/system/message_box.h"
 #include "support/test_support.h"
 
 namespace testing_support {

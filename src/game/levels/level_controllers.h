@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "engine/anim/period_timer.h"
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/rules/game_event.h"
 #include "game/rules/progress/scores.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/anim/fx/fx_manager.h"
-#include "engine/core/log.h"
+#include "engine/core/files/log.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
 #include "game/map/map_object.h"
 #include "game/rules/bin_stream.h"

@@ -4,7 +4,7 @@
 // file is loaded. The path finder implements it; the map does not own it.
 #include <cstdint>
 
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 
 class IMapPathFinder {
  public:

@@ -5,10 +5,10 @@
 #include <limits>
 #include <memory>
 
-#include "engine/core/log.h"
-#include "engine/core/text.h"
-#include "engine/render/debug_text.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/log.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/fonts/debug_text.h"
 #include "game/map/map.h"
 #include "game/map/map_iterators.h"
 #include "game/map/map_names.h"

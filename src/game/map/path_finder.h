@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/map/map_path_finder.h"
 #include "game/map/path_cache.h"
 #include "game/map/path_grid.h"

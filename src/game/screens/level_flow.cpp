@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
-#include "engine/core/sound.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/core/sound/sound.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_build.h"

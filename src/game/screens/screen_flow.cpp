@@ -1,8 +1,8 @@
 #include "game/screens/screen_flow.h"
 
-#include "engine/core/log.h"
-#include "engine/core/sound.h"
-#include "engine/core/sound_script.h"
+#include "engine/core/files/log.h"
+#include "engine/core/sound/sound.h"
+#include "engine/core/sound/sound_script.h"
 #include "engine/ui/core/logo.h"
 #include "engine/ui/core/menu_with_fade.h"
 #include "engine/ui/screen_layout.h"

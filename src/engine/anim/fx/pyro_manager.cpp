@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/text.h"
-#include "engine/render/pyro_library.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/pyro/pyro_library.h"
 
 namespace FxManager {
 namespace {

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/particle_kit.h"
+#include "platform/particle_kit/particle_kit.h"
 
 namespace FxManager {
 

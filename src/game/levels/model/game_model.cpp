@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/fx/fx_manager.h"
-#include "engine/core/sound_music.h"
+#include "engine/core/sound/sound_music.h"
 #include "game/levels/model/all_tasks_controller.h"
 #include "game/levels/model/bonus_controller.h"
 #include "game/levels/model/model_links.h"

@@ -3,8 +3,8 @@
 #include <strings.h>
 #include <algorithm>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/levels/level_build.h"
 #include "game/rules/ini_section_list.h"
 

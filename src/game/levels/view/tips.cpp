@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/screen_layout.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/view_links.h"

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/log.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/draw_state.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/log.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/draw_state.h"
+#include "engine/render/sprites/sprite_registry.h"
 #include "game/map/map_math.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/allocator.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
+#include "engine/core/base/allocator.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "game/map/load/map_file.h"
 #include "game/map/map.h"
 #include "game/map/map_sections.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "game/map/load/object_types.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/allocator.h"
-#include "engine/core/int_pair.h"
+#include "engine/core/base/allocator.h"
+#include "engine/core/base/int_pair.h"
 #include "game/map/load/child_scripts.h"
 #include "game/map/map_object.h"
 

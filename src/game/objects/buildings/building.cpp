@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/anim/fx/simple_pyro.h"
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"

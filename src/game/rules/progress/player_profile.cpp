@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/player_store.h"
-#include "engine/core/settings.h"
-#include "engine/core/sound.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/player_store.h"
+#include "engine/core/settings/settings.h"
+#include "engine/core/sound/sound.h"
 #include "game/rules/developer_flags.h"
 
 namespace {

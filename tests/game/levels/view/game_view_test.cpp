@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/levels/view/game_view.h"
 #include "game/levels/view/game_view_control.h"
 #include "game/levels/view/tips.h"

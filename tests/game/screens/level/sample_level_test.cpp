@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "game/levels/level_build.h"
 #include "game/levels/level_controllers.h"
@@ -28,7 +28,7 @@
 #include "game/rules/entry/game_entry.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/level_flow.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "sample_level_files.h"
 #include "support/png_image.h"
 
