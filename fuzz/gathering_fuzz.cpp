@@ -79,9 +79,24 @@ struct Queue : Map::IOperationsQueueFront {
 Workers gWorkers;
 Queue gQueue;
 
+// The files of the text inputs go into a folder of their own, named by
+// its whole path: the working folder stays, so that the corpus folders
+// named on the command line can still be read.
+std::string gFolder;
+
+std::string InFolder(const char* name) {
+  return gFolder + "/" + name;
+}
+
 const bool kReady = [] {
-  map_files_fuzz::Prepare("fuzz_gathering");
-  CreateMapContainer();
+  platform::SetMessageBoxHook(
+      [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
+  gFolder = fuzz_support::MakeMemoryFolder("fuzz_gathering");
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+  });
+  map_record_fuzz::StartMapWorld();
   CreateResourceStore()->amounts = {{5, 50, 50, 50}};
   Game::SetPersonOperationWorkers(&gWorkers);
   Map::SetOperationsQueueFront(&gQueue);
@@ -89,11 +104,13 @@ const bool kReady = [] {
 }();
 
 std::string SavedText(Map::cObject& object) {
+  const std::string file = InFolder("saved.ini");
   ClearIniCache();
-  std::remove("saved.ini");
-  object.SaveToIni("saved.ini");
-  SaveIniIfLoaded("saved.ini");
-  std::ifstream in("saved.ini", std::ios::binary);
+  std::remove(file.c_str());
+  platform::InvalidatePathCache();
+  object.SaveToIni(file.c_str());
+  SaveIniIfLoaded(file.c_str());
+  std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -110,13 +127,13 @@ Map::ObjectPtr LoadSection(const char* file) {
 // Loaded from the section; saved, loaded again and saved, the text stays.
 template <class T>
 Map::ObjectPtr LoadAndRoundTripIni() {
-  Map::ObjectPtr object = LoadSection<T>("map.ini");
+  Map::ObjectPtr object = LoadSection<T>(InFolder("map.ini").c_str());
   const std::string saved = SavedText(*object);
-  map_files_fuzz::WriteBytes("again.ini", reinterpret_cast<const uint8_t*>(saved.data()),
+  map_files_fuzz::WriteBytes(InFolder("again.ini"), reinterpret_cast<const uint8_t*>(saved.data()),
                              saved.size());
   platform::InvalidatePathCache();
   ClearIniCache();
-  Map::ObjectPtr again = LoadSection<T>("again.ini");
+  Map::ObjectPtr again = LoadSection<T>(InFolder("again.ini").c_str());
   Check(SavedText(*again) == saved);
   return object;
 }
@@ -134,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool text = (data[0] & 1) != 0;
   const std::vector<uint8_t> bytes(data + 1, data + size);
   if (text) {
-    map_files_fuzz::WriteBytes("map.ini", bytes.data(), bytes.size());
+    map_files_fuzz::WriteBytes(InFolder("map.ini"), bytes.data(), bytes.size());
     platform::InvalidatePathCache();
     ClearIniCache();
   }
