@@ -61,15 +61,17 @@ void StepAndDraw(cMap& map) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  map_files_fuzz::Prepare("fuzz_bonus");
-  Map::RegisterBonusClasses();
-  CreateMapFactoryAndFog(0);
-  CreateResourceStore()->amounts = {{5, 50, 50, 50}};
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The working folder changes here rather than at initialisation, so that
+  // libFuzzer finds the corpus folders it was given as relative paths.
+  static const bool ready = [] {
+    map_files_fuzz::Prepare("fuzz_bonus");
+    Map::RegisterBonusClasses();
+    CreateMapFactoryAndFog(0);
+    CreateResourceStore()->amounts = {{5, 50, 50, 50}};
+    return true;
+  }();
+  Check(ready);
   if (size < 2) return 0;
   size_t split = data[0] | static_cast<size_t>(data[1]) << 8;
   if (split > size - 2) split = size - 2;
@@ -113,12 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < sections.size(); ++i)
     places += "[S" + std::to_string(i) + "]\ntype=bonusPlace\nscoreBonus=" + sections[i] +
               "\nperiod=100\nisOnce=" + std::to_string(i % 2) + "\n";
-  WriteBytes("places.ini", reinterpret_cast<const uint8_t*>(places.data()), places.size());
+  WriteBytes("data/places.ini", reinterpret_cast<const uint8_t*>(places.data()), places.size());
   platform::InvalidatePathCache();
   for (const char* kind : {"PWorker", "PFood", "POre", "PGold"})
-    LoadMapObjectFromIni("places.ini", kind);
+    LoadMapObjectFromIni("data/places.ini", kind);
   for (size_t i = 0; i < sections.size(); ++i)
-    LoadMapObjectFromIni("places.ini", ("S" + std::to_string(i)).c_str());
+    LoadMapObjectFromIni("data/places.ini", ("S" + std::to_string(i)).c_str());
   map->LinkAll();
   StepAndDraw(*map);
   // Every kept bonus picked at once, then the respawn level bonus.
