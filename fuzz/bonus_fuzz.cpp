@@ -10,8 +10,11 @@
 //
 // Input: two bytes n (little-endian), then n bytes of the record, then the
 // text of data/bonus/bonuses.ini.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,16 +65,23 @@ void StepAndDraw(cMap& map) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The working folder changes here rather than at initialisation, so that
-  // libFuzzer finds the corpus folders it was given as relative paths.
+  // The run stays in its own working folder only while an input runs:
+  // libFuzzer reads and writes the corpus folders it was given, which may
+  // be relative paths, between inputs.
+  static std::string home, work;
   static const bool ready = [] {
+    home = std::filesystem::current_path().string();
     map_files_fuzz::Prepare("fuzz_bonus");
+    work = std::filesystem::current_path().string();
     Map::RegisterBonusClasses();
     CreateMapFactoryAndFog(0);
     CreateResourceStore()->amounts = {{5, 50, 50, 50}};
     return true;
   }();
-  Check(ready);
+  Check(ready && chdir(work.c_str()) == 0);
+  struct BackHome {
+    ~BackHome() { Check(chdir(home.c_str()) == 0); }
+  } backHome;
   if (size < 2) return 0;
   size_t split = data[0] | static_cast<size_t>(data[1]) << 8;
   if (split > size - 2) split = size - 2;
