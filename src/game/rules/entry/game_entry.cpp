@@ -35,6 +35,7 @@
 #include "game/map/load/map_load.h"
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/gathering/register_gathering.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
@@ -142,6 +143,7 @@ void GameInit() {
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
   Map::RegisterBonusClasses();
+  Map::RegisterGatheringClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
