@@ -414,7 +414,7 @@ TEST_F(AnimationCatalogue, SampleCatalogueLoads) {
   platform::InvalidatePathCache();
   testing_support::MessageBoxRecorder boxes;
   Catalogue().Load();
-  ASSERT_EQ(Catalogue().Count(), 11);
+  ASSERT_EQ(Catalogue().Count(), 12);
   Catalogue().AcquireGroup("sample");
   for (const char* name : {"spinner", "glow"}) {
     const cAnimationDesc& entry = Entry(name);
