@@ -34,6 +34,7 @@
 #include "game/levels/workers/install_workers.h"
 #include "game/map/load/map_load.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/gathering/register_gathering.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
@@ -143,6 +144,7 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterGatheringClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
