@@ -33,6 +33,7 @@
 #include "game/levels/view/game_view.h"
 #include "game/levels/workers/install_workers.h"
 #include "game/map/load/map_load.h"
+#include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/rules/developer_flags.h"
@@ -144,6 +145,7 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   InstallLevelModel();
   InstallLevelTasks();
