@@ -93,6 +93,8 @@ int cGameView::Draw() {
   FxManager::DrawFireWorks();
   tips_.Draw();
   UIWnd::Draw();
+  // The task flares fly over the HUD to its task rows.
+  if (!control_.HudBlocksFlares()) FxManager::DrawTaskFlares();
   if (control_.barsState != 0) {
     const cPeriodTimer& bars = control_.barsTimer;
     const int h = bars.period > 0 ? bars.current * 100 / bars.period : 0;
