@@ -61,10 +61,15 @@ fuzz:
 	@scripts/install-deps clang libclang-rt-14-dev
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF -DQV_BUILD_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@# Absolute folders: some targets work inside a folder of their own.
+	@mkdir -p $(CURDIR)/build/fuzz-crashes
 	@for f in $(FUZZ_DIR)/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
-	  corpus=fuzz/corpus/$$(basename $$f); mkdir -p build/fuzz-corpus/$$(basename $$f); \
-	  echo "== $$f"; "$$f" -max_total_time=$(FUZZ_SECONDS) build/fuzz-corpus/$$(basename $$f) $$( [ -d $$corpus ] && echo $$corpus ) || exit 1; \
+	  name=$$(basename $$f); corpus=$(CURDIR)/fuzz/corpus/$$name; \
+	  mkdir -p $(CURDIR)/build/fuzz-corpus/$$name; \
+	  echo "== $$f"; "$$f" -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=$(CURDIR)/build/fuzz-crashes/$$name- \
+	    $(CURDIR)/build/fuzz-corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ) || exit 1; \
 	done
 
 format:

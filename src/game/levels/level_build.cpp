@@ -284,6 +284,7 @@ void LoadLevelStage(int level, int stage) {
 }
 
 void StartLevel(int level, int mode) {
+  if (gTasks) gTasks->ReportMissingObjects();
   PlaceStartWorkers(level);
   if (gAllTasks) gAllTasks->SetLevel(level);
   if (Game::ILevelInterface* hud = GetLevelInterface()) hud->StartLevel();

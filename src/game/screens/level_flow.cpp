@@ -22,6 +22,7 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
 #include "game/rules/text_buffers.h"
+#include "game/screens/hud/hud_root.h"
 
 namespace {
 
@@ -32,18 +33,24 @@ constexpr int kFirstStageStep = 1;
 constexpr int kFirstMapStep = kFirstStageStep + kLevelBuildStages;
 
 bool gLevelRunning = false;
+// A loader has begun building a level (its map, its controllers) that has not
+// been torn down since: what a quit in the middle of loading must undo.
+bool gLevelBuilt = false;
 
 void DumpHeap(const char* label, bool difference) {
   if (IsDeveloperFlagSet(Game_Dump_Memory_Statistics)) DumpHeapStatistics(label, difference);
 }
 
 // A player to play as: the stored current one, else the first, else a new
-// one.
+// one, kept in the player list at once. A profile made earlier without a
+// player (the achievements ask for one while the game data loads) has no
+// name and saves nothing, so it never counts as a selected player.
 void SelectPlayer() {
   PlayerList& players = GetPlayerList();
-  if (players.HasProfile()) return;
+  if (players.GetCurrent() >= 0) return;
   if (players.Count() == 0) players.Add(kDefaultPlayer);
-  players.Select(players.GetCurrent() >= 0 ? players.GetCurrent() : 0);
+  if (!players.Select(0) || !players.Save())
+    LogPrintf("The player list could not be saved: progress is kept for this run only");
 }
 
 // The loading screen: one loader step per update; when the level is built
@@ -78,7 +85,7 @@ int GetCurrentGameMode() {
 }
 
 void OnAppInit() {
-  ProfilerScope scope("APPINIT");
+  ProfilerScope scope(kProfileAppInit);
   DumpHeap("OnAppInit:Start", false);
   DumpHeap("[OnAppInit:Start]", false);
   GetPlayerList().Load();
@@ -97,6 +104,7 @@ void OnAppInit() {
   GetPlayerProfile().ApplyAudio();
   const int testLevel = GetDeveloperFlag(Game_Test_Level);
   if (IsLevelNumber(testLevel)) GetPlayerProfile().SetLevel(testLevel, false);
+  CreateGameInterface();
   DumpHeap("[OnAppInit:Fin]", false);
 }
 
@@ -109,6 +117,12 @@ bool LevelLoader::Step() {
   PathBuffer mapIni;
   mapIni.AppendFormat("%s", GetLevelMapPath(level_, false));
   if (step_ == 0) {
+    gLevelBuilt = true;
+    // The level counts as started, and the level and label to come back to
+    // are these.
+    PlayerProfile& profile = GetPlayerProfile();
+    profile.SetLevel(level_, true);
+    profile.SetLevelLabel(profile.Current().levelLabel, true);
     if (const char* flags = GetLevelTestIniPath(level_); FileExists(flags))
       LoadDeveloperFlags(flags);
     GetMapStream().Free();
@@ -153,11 +167,13 @@ bool IsLevelRunning() {
 }
 
 void CloseLevel() {
-  if (!gLevelRunning) return;
+  if (!gLevelRunning && !gLevelBuilt) return;
   gLevelRunning = false;
+  gLevelBuilt = false;
   PlayerList& players = GetPlayerList();
   if (players.HasProfile()) players.GetProfile().SaveProfile(kProfileAll);
   DestroyMap();
+  if (Interface::UIInterface* hud = GetGameInterface()) hud->CloseLevel();
   DestroyLevel();
   GetMapStream().Free();
 }

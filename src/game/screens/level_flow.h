@@ -5,16 +5,19 @@
 // the profile told of a won level. Main thread only.
 
 // Every start-up stage at once: the game-wide data, the map factory and the
-// fog, the player list with a current player; with Game_Test_Level 1..52 that
-// level becomes the player's current one. With Game_Dump_Memory_Statistics
-// the heap statistics go to the game log around the stages.
+// fog, the player list with a current player (the first stored one, or a
+// new "Player" saved into the list at once); with Game_Test_Level 1..52 that
+// level becomes the player's current one; last the game cursor and the HUD.
+// With Game_Dump_Memory_Statistics the heap statistics go to the game log
+// around the stages.
 void OnAppInit();
 // The current player's current level, built step by step (see LevelLoader);
 // its view becomes the current screen when done.
 class LevelLoader {
  public:
   LevelLoader(int level, int mode);
-  // One step: the level's flags, map.bin and the map; the six build stages;
+  // One step: the level marked started in the profile (level and label
+  // remembered), the level's flags, map.bin and the map; the six build stages;
   // one map object per step and the three steps after them; the level start,
   // after which the view is the current screen. True once done.
   bool Step();
@@ -33,8 +36,9 @@ class LevelLoader {
 void ShowLevelLoading();
 // The level's tasks, every loading step at once, the view current.
 void StartLevelDirect();
-// A running level is left: the profile saved, the map and the level's
-// controllers (the view with them) destroyed. Nothing without a level.
+// A running level, or one still loading, is left: the profile saved, the
+// map and the level's controllers (the view with them) destroyed. Nothing
+// without a level.
 void CloseLevel();
 bool IsLevelRunning();
 // The level is won in the current mode's record; unless the highest open

@@ -353,6 +353,7 @@ ExpectedCounts Expect(const char16_t*, size_t count) {
 
 template <class Unit>
 void gINI::ParseLines(const Unit* p, size_t count) {
+  const Unit* const begin = p;
   const Unit* const end = p + count;
   const ExpectedCounts expected = Expect(p, count);
   keys_.reserve(keys_.size() + expected.keys);
@@ -385,7 +386,8 @@ void gINI::ParseLines(const Unit* p, size_t count) {
       while (nameBegin < nameEnd && (ClassOf(*nameBegin) & kBlank)) ++nameBegin;
       while (nameEnd > nameBegin && (ClassOf(nameEnd[-1]) & kBlank)) --nameEnd;
       if (close == keyEnd || nameBegin == nameEnd) {
-        InvalidHeader(Stored(arena_, keyBegin, keyEnd));
+        InvalidHeader(Stored(arena_, keyBegin, keyEnd),
+                      1 + std::count(begin, keyBegin, static_cast<Unit>('\n')));
         return;
       }
       current = AddSection(Stored(arena_, nameBegin, nameEnd));
@@ -405,14 +407,14 @@ void gINI::ParseLines(const Unit* p, size_t count) {
 template void gINI::ParseLines<char>(const char*, size_t);
 template void gINI::ParseLines<char16_t>(const char16_t*, size_t);
 
-void gINI::InvalidHeader(std::string_view header) {
+void gINI::InvalidHeader(std::string_view header, int64_t line) {
   readState_ = ReadState::kStoppedAtHeader;
-  const std::string text(header);
+  // The box says where, so that whoever made the file can mend it.
+  const std::string text = "Invalid section header \"" + std::string(header) + "\" in " +
+                           fileName_ + ", line " + std::to_string(line) +
+                           ": the rest of the file is not read, and the file is not saved over";
   const std::string caption = "gINI::ParseQVBuffer::Invalid section detected in file " + fileName_;
-  LogPrintf(
-      "Invalid section header %s in %s: the rest of the file is not read, and the file "
-      "is not saved over",
-      text.c_str(), fileName_.c_str());
+  LogPrintf("%s", text.c_str());
   appPrompt(caption.c_str(), text.c_str(), "Continue", 0, nullptr);
 }
 

@@ -181,7 +181,8 @@ class gINI {
   void Clear();
   gIniSection* DefaultSectionForKeys();
   // Reports an invalid header and marks the object incomplete.
-  void InvalidHeader(std::string_view header);
+  // `line` counts from 1.
+  void InvalidHeader(std::string_view header, int64_t line);
 
   int32_t FindKey(int32_t section, std::string_view name, uint32_t hash) const;
   gIniKey& AddKey(gIniSection& section, std::string_view storedName, uint32_t hash);

@@ -1,5 +1,6 @@
 #include "game/levels/view/game_view.h"
 
+#include "engine/anim/fx/fx_manager.h"
 #include "engine/render/draw/draw_calls.h"
 #include "game/levels/view/level_links.h"
 #include "game/map/map.h"
@@ -89,8 +90,11 @@ int cGameView::Update(int dt) {
 int cGameView::Draw() {
   if (cMap* map = GetMap(); map && control_.Model()) map->Draw();
   if (IsDeveloperFlagSet(Game_Hide_Interface)) return 0;
+  FxManager::DrawFireWorks();
   tips_.Draw();
   UIWnd::Draw();
+  // The task flares fly over the HUD to its task rows.
+  if (!control_.HudBlocksFlares()) FxManager::DrawTaskFlares();
   if (control_.barsState != 0) {
     const cPeriodTimer& bars = control_.barsTimer;
     const int h = bars.period > 0 ? bars.current * 100 / bars.period : 0;

@@ -70,7 +70,9 @@ void cBuilding::SetState(int32_t newState, bool flag) {
   const int32_t old = state_;
   state_ = newState;
 
-  if (old == kBuildingRepairing) {
+  // A repair is over only when the building stands again: broken anew in the
+  // middle of its repair (event 188) it reports nothing.
+  if (old == kBuildingRepairing && newState == kBuildingBuilt) {
     OnRepairDone();
     ShowChild("UpgradeTrumpets", true);
   } else if (newState == kBuildingUpgrading) {

@@ -100,7 +100,10 @@ TEST(IniDialect, SectionHeaders) {
     ASSERT_EQ(boxes.Requests().size(), 1u) << c.text;
     EXPECT_EQ(boxes.Requests()[0].caption,
               "gINI::ParseQVBuffer::Invalid section detected in file dir/t.ini");
-    EXPECT_EQ(boxes.Requests()[0].text, c.shown);
+    // The header, the file and the line (the header is the second line).
+    EXPECT_EQ(boxes.Requests()[0].text, std::string("Invalid section header \"") + c.shown +
+                                            "\" in dir/t.ini, line 2: the rest of the file is "
+                                            "not read, and the file is not saved over");
   }
 }
 
