@@ -30,7 +30,10 @@ build: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-run: build
+# Builds only the game and what it links, not the tests, benchmarks and tools.
+run: deps
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target game
 	cd sample && ../$(RELEASE_DIR)/src/game/game
 
 test: test-release test-asan

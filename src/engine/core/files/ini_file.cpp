@@ -260,13 +260,29 @@ std::string_view gINI::Replace(std::string_view old, std::string_view text) {
 bool gINI::Load() {
   std::string bytes;
   const FileLoadError read = ReadIniFileBytes(fileName_, bytes);
+  const bool empty = bytes.empty();
   const bool parsed = LoadFromBytes(std::move(bytes));
   if (read == FileLoadError::kUnreadable || read == FileLoadError::kTooLarge) {
     readState_ = ReadState::kUnreadable;
     LogAndDebugOutPrintf("Ini file %s is there but could not be read; it is not saved over",
-                         fileName_.c_str());
+                         platform::NativePath(fileName_).c_str());
+  } else if (empty) {
+    ReportNothingLoaded();
   }
   return parsed;
+}
+
+void gINI::ReportNothingLoaded() const {
+  const std::string path = platform::NativePath(fileName_);
+  // Files named by a full path live in the user's folders (settings,
+  // profiles): on a first start none of them exists yet, and each is made
+  // when first saved. Data files are named relative to the game's folder; one
+  // missing there is a fault of the installation worth a line on the terminal.
+  if (!fileName_.empty() && (fileName_[0] == '/' || fileName_[0] == '\\')) {
+    LogPrintf("Ini file %s is not there yet (made when first saved)", path.c_str());
+  } else {
+    VerbosePrintf(0, "Cannot load ini from file (%s)\n", path.c_str());
+  }
 }
 
 bool gINI::LoadFromBytes(const char* data, size_t size) {
@@ -277,10 +293,7 @@ bool gINI::LoadFromBytes(std::string&& bytes) {
   Clear();
   const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
-  if (size == 0) {
-    VerbosePrintf(0, "Cannot load ini from file (%s)", fileName_.c_str());
-    return false;
-  }
+  if (size == 0) return false;
   if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
     // Copied out: the bytes need not be aligned for 16-bit access.
     std::u16string wide((size - 2) / 2, u'\0');
@@ -291,9 +304,11 @@ bool gINI::LoadFromBytes(std::string&& bytes) {
     if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
       skip = 3;
     } else {
-      VerbosePrintf(1,
-                    "Performance warning: please use utf-8 or utf-16 files with signatures (%s)\n",
-                    fileName_.c_str());
+      if (GetVerboseLevel() >= 1) {
+        VerbosePrintf(
+            1, "Performance warning: please use utf-8 or utf-16 files with signatures (%s)\n",
+            platform::NativePath(fileName_).c_str());
+      }
       if (!UTF8IsValid(bytes.data(), size)) {
         std::string utf8;
         CP1251ToUTF8(utf8, bytes.data(), size);
@@ -496,7 +511,8 @@ std::set<std::string>& SaveFailureBoxes() {
 }  // namespace
 
 void gINI::ReportSaveFailure(const std::string& why) const {
-  LogAndDebugOutPrintf("Ini file %s not saved: %s", fileName_.c_str(), why.c_str());
+  LogAndDebugOutPrintf("Ini file %s not saved: %s", platform::NativePath(fileName_).c_str(),
+                       why.c_str());
   if (!SaveFailureBoxes().insert(LowerAscii(fileName_)).second) return;
   const std::string text = "Could not save " + platform::NativePath(fileName_) + " (" + why +
                            "). The file keeps what it held before; changes to it are lost "

@@ -137,10 +137,19 @@ int VerbosePrintf(int level, const char* format, ...) {
   s.inVerbose = true;
   va_list args;
   va_start(args, format);
-  const int n = std::vprintf(format, args);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
   va_end(args);
+  // Every message ends its line, so that the next one starts on its own.
+  if (text.empty() || text.back() != '\n') text += '\n';
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
   s.inVerbose = false;
-  return n;
+  return static_cast<int>(text.size());
 }
 
 int CrashDumpType(int crashSetting) {

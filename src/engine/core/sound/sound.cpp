@@ -288,7 +288,7 @@ void sndCheckDevice() {
   if (!device) return;
   gSynchLock lock(lib.mutex);
   if (lib.device) return;
-  DebugOutPrintf("Device was created");
+  LogPrintf("Sound device opened");
   // The device mixes into its own output format (PCM, 44,100 Hz, stereo,
   // 16 bits); there is no primary buffer to set.
   lib.device = std::move(device);

@@ -51,6 +51,8 @@ struct SoundVariant {
   uint32_t played = 0;               // bytes played since the last rewind
   double duration = 0.0;             // seconds of data
   uint32_t bufferSize = 0;
+  // A file that gave no sound data is named once, not at every play.
+  bool silenceReported = false;
 };
 
 struct SoundEntry {

@@ -232,11 +232,17 @@ bool IsPlayingNow(SoundEntry* entry) {
 void HandleLostBuffer(SoundEntry* entry, SoundVariant& variant) {
   uint32_t status = 0;
   if (variant.buffer && variant.buffer->GetStatus(&status) != SoundResult::Ok) {
-    DebugOutPrintf("Release Direct Sound!");
+    DebugOutPrintf("Sound device lost: every sound buffer is released until a device returns");
     sndReleaseBuffers();
   }
   if (!variant.buffer && !variant.reader) {
-    DebugOutPrintf("Sound fully loaded into buffer (BUFFER LOST)");
+    // Without a device every sound is silent, which is no news per sound.
+    // With one, the file gave nothing to play: missing, unreadable or empty.
+    if (Sound().device && !variant.silenceReported) {
+      variant.silenceReported = true;
+      DebugOutPrintf("Sound %s is not played: its file gives no sound data",
+                     variant.fileName.c_str());
+    }
     StopSound(entry);
   }
 }
@@ -251,7 +257,7 @@ void ServiceSound(SoundEntry* entry) {
   if (!variant->buffer) {
     SetupVoice(*variant, entry->Group(), true);
     if (variant->buffer) {
-      DebugOutPrintf("Wow! Buffer re-created");
+      DebugOutPrintf("Sound device back: a streamed sound has its buffer again");
       StartSound(entry);
       variant = entry->Current();
       if (!variant || !variant->reader) return;

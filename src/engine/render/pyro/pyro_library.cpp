@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "engine/core/base/app_messages.h"
+#include "engine/core/files/log.h"
 #include "engine/render/pyro/pyro_file_io.h"
 #include "engine/render/pyro/pyro_graphics.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -62,13 +64,19 @@ PyroParticles::CPyroGraphics* GetPyroGraphics() {
   return Loader().library ? Loader().device.get() : nullptr;
 }
 
-std::unique_ptr<platform::PyroKitFile> LoadPyroEffect(const char* fileName) {
+std::unique_ptr<platform::PyroKitFile> LoadPyroEffect(const char* fileName, bool quietIfMissing) {
   platform::PyroKitLibrary* library = GetPyroKitLibrary();
   if (!library || !fileName) return nullptr;
   std::unique_ptr<platform::PyroKitFile> file;
   {
     // The kit reads the whole file now; the reader closes right after.
     QVEnginePyroFileIO reader(fileName);
+    if (!reader.IsOpen()) {
+      if (quietIfMissing) return nullptr;
+      DebugOutPrintf("Particle effect %s: the file cannot be opened",
+                     platform::NativePath(fileName).c_str());
+      return nullptr;
+    }
     file = library->LoadEffect(reader, fileName);
   }
   if (file) file->CreateTextures();

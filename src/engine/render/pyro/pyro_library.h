@@ -30,8 +30,10 @@ platform::PyroKitLibrary* GetPyroKitLibrary();
 PyroParticles::CPyroGraphics* GetPyroGraphics();
 
 // Reads an effect file through the file manager and makes its textures. Null
-// without a library or when the file cannot be read (the kit logs why).
-std::unique_ptr<platform::PyroKitFile> LoadPyroEffect(const char* fileName);
+// without a library or when the file cannot be read (the kit logs why). A file
+// that cannot be opened is named on the debug output unless `quietIfMissing`.
+std::unique_ptr<platform::PyroKitFile> LoadPyroEffect(const char* fileName,
+                                                      bool quietIfMissing = false);
 
 // Drops the library and the device (end of the program); a later
 // LoadPyroLibrary loads the kit anew. Files and emitters still held then draw

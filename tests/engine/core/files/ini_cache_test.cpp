@@ -67,6 +67,22 @@ TEST_F(IniCache, MissingFileIsAnEmptyObjectThatSavesLater) {
   EXPECT_EQ(ReadFile(f), kBom + "[S]\r\nk=4\r\n");
 }
 
+// A user file (named by its full path) not made yet is normal on a first
+// start; a missing data file is named once, as a Linux path on a line of
+// its own.
+TEST_F(IniCache, MissingFilesAreReportedOnceAndOnlyWhenTheyAreData) {
+  const int level = GetVerboseLevel();
+  SetVerboseLevel(0);
+  const std::string user = testing_support::MakeTempFolder("ini") + "/profile.ini";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(GetIniInt(user.c_str(), "s", "k", 3), 3);
+  EXPECT_EQ(GetIniInt("data\\snd\\none.ini", "s", "k", 3), 3);
+  EXPECT_EQ(GetIniInt("data\\snd\\none.ini", "t", "k", 3), 3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Cannot load ini from file (data/snd/none.ini)\n");
+  SetVerboseLevel(level);
+}
+
 TEST_F(IniCache, ResultRingHoldsFourTextsAndCutsLongValues) {
   std::string text = "[S]\n";
   for (int i = 0; i < 5; ++i) text += "k" + std::to_string(i) + "=v" + std::to_string(i) + "\n";

@@ -79,13 +79,13 @@ TEST(DebugOut, LongTextIsCutTo997CharactersPlusCrLf) {
   EXPECT_STREQ(line, "id 7\r\n");
 }
 
-TEST(Verbose, PrintsOnlyUpToTheLevel) {
+TEST(Verbose, PrintsOnlyUpToTheLevelEachOnItsOwnLine) {
   SetVerboseLevel(1);
   testing::internal::CaptureStdout();
   VerbosePrintf(0, "zero;");
-  VerbosePrintf(1, "one;");
+  VerbosePrintf(1, "one;\n");
   VerbosePrintf(2, "two;");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "zero;one;");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "zero;\none;\n");
   SetVerboseLevel(0);
 }
 

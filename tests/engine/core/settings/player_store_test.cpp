@@ -219,14 +219,16 @@ TEST(VerboseLevel, ReadOnceFromTheUserDataFolder) {
   ClearIniCache();
 }
 
-TEST(VerboseLevel, MissingFileGivesZeroAndSaysSo) {
+// On a first start the user's QVEngine.ini is not there yet: normal, so
+// nothing on the terminal.
+TEST(VerboseLevel, MissingFileGivesZeroQuietly) {
   SetUserFolderSettings(u"", u"Verbose Missing");
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   InitVerboseLevel();
-  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(GetVerboseLevel(), 0);
-  EXPECT_NE(printed.find("Cannot load ini from file (" + GetQVEngineIniPath() + ")"),
-            std::string::npos);
   ClearIniCache();
 }
 

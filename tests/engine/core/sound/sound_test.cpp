@@ -424,8 +424,7 @@ TEST_F(SoundTest, DeviceLossReleasesEverythingAndANewDeviceResumesStreams) {
   gDevice->SetDeviceLost(true);
   testing::internal::CaptureStderr();
   Pass();
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Release Direct Sound!"),
-            std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Sound device lost"), std::string::npos);
   EXPECT_FALSE(sndIsInited());
   EXPECT_EQ(gDevice, nullptr);
   EXPECT_EQ(Entry(music).variants[0].buffer, nullptr);
@@ -442,8 +441,7 @@ TEST_F(SoundTest, DeviceLossReleasesEverythingAndANewDeviceResumesStreams) {
   EXPECT_EQ(gDevicesMade, devicesMade + 1);
   testing::internal::CaptureStderr();
   Pass();
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Wow! Buffer re-created"),
-            std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Sound device back"), std::string::npos);
   EXPECT_TRUE(sndIsPlaying(music));
   // A static sound loads again when it next starts.
   sndPlaySound(click, 0);
@@ -497,9 +495,13 @@ TEST_F(SoundTest, TruncatedAndMissingFilesPlaySilently) {
   const SoundHandle missing = Load("data/none.wav", 0);
   sndPlaySound(truncated, 0);
   EXPECT_TRUE(sndIsPlaying(truncated));
+  // The missing file is named once, not at every play.
   testing::internal::CaptureStderr();
   sndPlaySound(missing, 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("BUFFER LOST"), std::string::npos);
+  sndPlaySound(missing, 0);
+  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string line = "Sound data/none.wav is not played: its file gives no sound data\n";
+  EXPECT_EQ(told, line);
   EXPECT_FALSE(sndIsPlaying(missing));
   Pass(3);
   EXPECT_FALSE(sndIsPlaying(truncated));
