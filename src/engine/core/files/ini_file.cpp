@@ -257,6 +257,23 @@ std::string_view gINI::Replace(std::string_view old, std::string_view text) {
   return {place, text.size()};
 }
 
+namespace {
+// Says that Load found nothing: a log line for a user file not made yet, a
+// terminal line for a missing data file.
+void ReportNothingLoaded(const std::string& fileName) {
+  const std::string path = platform::NativePath(fileName);
+  // Files named by a full path live in the user's folders (settings,
+  // profiles): on a first start none of them exists yet, and each is made
+  // when first saved. Data files are named relative to the game's folder; one
+  // missing there is a fault of the installation worth a line on the terminal.
+  if (!fileName.empty() && (fileName[0] == '/' || fileName[0] == '\\')) {
+    LogPrintf("Ini file %s is not there yet (made when first saved)", path.c_str());
+  } else {
+    VerbosePrintf(0, "Cannot load ini from file (%s)\n", path.c_str());
+  }
+}
+}  // namespace
+
 bool gINI::Load() {
   std::string bytes;
   const FileLoadError read = ReadIniFileBytes(fileName_, bytes);
@@ -267,22 +284,9 @@ bool gINI::Load() {
     LogAndDebugOutPrintf("Ini file %s is there but could not be read; it is not saved over",
                          platform::NativePath(fileName_).c_str());
   } else if (empty) {
-    ReportNothingLoaded();
+    ReportNothingLoaded(fileName_);
   }
   return parsed;
-}
-
-void gINI::ReportNothingLoaded() const {
-  const std::string path = platform::NativePath(fileName_);
-  // Files named by a full path live in the user's folders (settings,
-  // profiles): on a first start none of them exists yet, and each is made
-  // when first saved. Data files are named relative to the game's folder; one
-  // missing there is a fault of the installation worth a line on the terminal.
-  if (!fileName_.empty() && (fileName_[0] == '/' || fileName_[0] == '\\')) {
-    LogPrintf("Ini file %s is not there yet (made when first saved)", path.c_str());
-  } else {
-    VerbosePrintf(0, "Cannot load ini from file (%s)\n", path.c_str());
-  }
 }
 
 bool gINI::LoadFromBytes(const char* data, size_t size) {

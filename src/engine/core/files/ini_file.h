@@ -173,9 +173,6 @@ class gINI {
   const std::vector<gIniSection*>& SaveOrder() const { return saveOrder_; }
 
  private:
-  // Says that Load found nothing: a log line for a user file not made yet, a
-  // terminal line for a missing data file.
-  void ReportNothingLoaded() const;
   friend class gIniSection;
 
   // The line parser shared by the UTF-8 and the UTF-16 text.

@@ -37,8 +37,7 @@ size_t FormatDebugLine(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 // Prints to the standard output when the verbose level is at least `level`
-// and no VerbosePrintf is already printing; a text without a line end gets
-// one. Returns the characters printed.
+// and no VerbosePrintf is already printing. Returns the characters printed.
 int VerbosePrintf(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The verbose level: QVEngine.ini [QVEngine] `verbose` once InitVerboseLevel
 // (player_store.h) has read it; until then kVerboseLevelUnset, and nothing
