@@ -34,6 +34,7 @@
 #include "game/levels/workers/install_workers.h"
 #include "game/map/load/map_load.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
@@ -140,6 +141,7 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterWaysClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
