@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
 #include "support/map_bin_writer.h"
@@ -193,8 +194,8 @@ inline std::string AnimationsXml() {
   <Animation id="sample_mine_broken" path="data/buildings/mine_broken.png" frames="1"/>
   <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
-</Animations>
-)";
+)" + catalogue_ways::AnimationEntries() +
+         "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
