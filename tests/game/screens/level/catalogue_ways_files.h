@@ -31,15 +31,15 @@ inline constexpr int kBarnX = 150, kBarnY = 380;
 inline constexpr int kDoorX = 150, kDoorY = 460;  // the barn's support point
 inline constexpr int kRiverLeft = 560, kRiverRight = 650;
 inline constexpr int kBridgeX = 600, kBridgeY = 460, kBridgeHeight = 40;
-inline constexpr int kBridgeRepairMs = 3000;
+inline constexpr int kBridgeRepairMs = 1500;
 inline constexpr int kMine1X = 850, kMine1Y = 390;
 inline constexpr int kMine2X = 860, kMine2Y = 650;
 inline constexpr int kHoleX = 420, kHoleY = 470;
-inline constexpr int kHoleRepairMs = 2500;
+inline constexpr int kHoleRepairMs = 1500;
 inline constexpr int kFenceTop = 520, kFenceBottom = 540;
 inline constexpr int kGapLeft = 300, kGapRight = 340;
 inline constexpr int kTreeX = 320, kTreeY = 530;
-inline constexpr int kTreeCutMs = 2000;
+inline constexpr int kTreeCutMs = 1200;
 inline constexpr int kPortalX = 530, kPortalY = 640, kLandingX = 720;
 inline constexpr int kBackPortalX = 670, kBackLandingX = 470;
 inline constexpr int kStripTop = 620, kStripBottom = 670;
@@ -154,10 +154,10 @@ inline Picture Crack() {
 // The stalactite's fall: four frames from high above to lying on the road.
 inline Picture StalactiteFall() {
   return Frames(50, 120, 4, [](Picture& p, int f, int top) {
-    const int tip = top + 20 + f * 25;
+    const int from = top + f * 20;
     for (int row = 0; row < 50; ++row) {
       const int half = 18 - row * 18 / 50;
-      p.Fill(25 - half, tip - 50 + row + 20, 2 * half, 1, kStone);
+      p.Fill(25 - half, from + row, 2 * half, 1, kStone);
     }
   });
 }
@@ -292,12 +292,12 @@ inline std::string MapIni() {
          At(kMine1X, kMine1Y) +
          "boundXS=60\nboundYS=50\nsupportX=-90\nsupportY=70\nanim0=sample_mine\n"
          "anim6=sample_mine_broken\n" +
-         repair + "2000\nPerson_Repair_Time_Food=2\n" +
+         repair + "1000\nPerson_Repair_Time_Food=2\n" +
          "[Mine2]\ntype=building\nsubType=OreGenerator\nstate=4\nisBreak=1\n" +
          At(kMine2X, kMine2Y) +
          "boundXS=60\nboundYS=50\nsupportX=-80\nsupportY=30\nanim0=sample_mine\n"
          "anim6=sample_mine_broken\n" +
-         repair + "2000\nPerson_Repair_Time_Food=2\n" +
+         repair + "1000\nPerson_Repair_Time_Food=2\n" +
          // The bridge: the river's cells under it are free in the path grid,
          // and its obstacle closes them while it is broken.
          "[Bridge1]\ntype=brokenPath\nsubType=bigbridge\n" + At(kBridgeX, kBridgeY) +
@@ -309,13 +309,13 @@ inline std::string MapIni() {
          "[Crack1]\ntype=brokenPath\nsubType=roadcrack\n" + At(kCrackX, kCrackY) +
          "boundXS=35\nboundYS=20\nobstacleXS=25\nobstacleYS=15\nsupportX=0\nsupportY=35\n"
          "isBroken=1\nanim1=ways_crack\n" +
-         repair + "1500\nPerson_Repair_Time_Food=1\n" +
+         repair + "1000\nPerson_Repair_Time_Food=1\n" +
          // It hangs over the crack and drops 1000 ms after the crack is gone.
          "[Stone1]\ntype=brokenPath\nsubType=fallingstalactite\n" + At(kCrackX, kCrackY) +
          "layer=2\nboundXS=30\nboundYS=20\nobstacleXS=25\nobstacleYS=15\nsupportX=0\n"
          "supportY=35\nisBroken=1\nDeletingBonus=Crack1\nanim0=ways_stalactite_fall\n"
          "anim1=ways_stalactite_lying\nanimDelta0y=-30\n" +
-         repair + "1500\nPerson_Repair_Time_Food=1\n" +
+         repair + "1000\nPerson_Repair_Time_Food=1\n" +
          // The drums drop this one (event 96 with its tag); it falls aside.
          "[Lava1]\ntype=brokenPath\nsubType=fallingstalactite\n" + At(kLavaX, kLavaY) +
          "layer=2\nboundXS=30\nboundYS=20\nobstacleXS=20\nobstacleYS=10\nisBroken=1\n"

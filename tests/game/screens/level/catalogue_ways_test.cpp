@@ -267,7 +267,7 @@ class CatalogueWays : public EntryTest {
     EXPECT_EQ(Tagged("Crack1"), nullptr);
     Click(ways::kCrackX, ways::kCrackY);
     EXPECT_TRUE(StepUntil([&] { return Done("Stone1"); }, 800));
-    Wait(80);
+    Wait(20);
     if (pictures) Save("catalogue_ways_repaired.png");
 
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
