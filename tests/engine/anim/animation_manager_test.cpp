@@ -406,21 +406,22 @@ TEST_F(AnimationCatalogue, DeepNestingAndAttributeFloodsEndTheRead) {
 }
 
 TEST_F(AnimationCatalogue, SampleCatalogueLoads) {
-  int32_t elements = 0;
   for (const char* file : {"data/animations.xml", "data/anim/spinner.png", "data/anim/glow.png"}) {
     const std::string bytes = testing_support::ReadFile(std::string(QV_SAMPLE_DIR) + "/" + file);
     ASSERT_FALSE(bytes.empty()) << file;
     ASSERT_TRUE(testing_support::WriteFile(file, bytes));
-    // Every entry of the catalogue file loads.
-    for (size_t at = bytes.find("<Animation "); at != std::string::npos;
-         at = bytes.find("<Animation ", at + 1))
-      ++elements;
   }
   platform::InvalidatePathCache();
   testing_support::MessageBoxRecorder boxes;
   Catalogue().Load();
-  ASSERT_GT(elements, 2);
-  ASSERT_EQ(Catalogue().Count(), elements);
+  // Every entry of the file, however many the sample's levels add.
+  const std::string text = testing_support::ReadFile("data/animations.xml");
+  int entries = 0;
+  for (size_t at = text.find("<Animation "); at != std::string::npos;
+       at = text.find("<Animation ", at + 1))
+    ++entries;
+  ASSERT_GE(entries, 11);
+  ASSERT_EQ(Catalogue().Count(), entries);
   Catalogue().AcquireGroup("sample");
   for (const char* name : {"spinner", "glow"}) {
     const cAnimationDesc& entry = Entry(name);
