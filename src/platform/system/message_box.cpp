@@ -12,7 +12,7 @@
 #include <ctime>
 #include <utility>
 
-#include "platform/quit_signal.h"
+#include "platform/system/quit_signal.h"
 
 extern char** environ;
 
