@@ -414,7 +414,14 @@ TEST_F(AnimationCatalogue, SampleCatalogueLoads) {
   platform::InvalidatePathCache();
   testing_support::MessageBoxRecorder boxes;
   Catalogue().Load();
-  ASSERT_EQ(Catalogue().Count(), 11);
+  // Every entry of the file (levels of the sample add theirs).
+  const std::string xml = testing_support::ReadFile("data/animations.xml");
+  int32_t entries = 0;
+  for (size_t at = xml.find("<Animation "); at != std::string::npos;
+       at = xml.find("<Animation ", at + 1))
+    ++entries;
+  ASSERT_GE(entries, 11);
+  ASSERT_EQ(Catalogue().Count(), entries);
   Catalogue().AcquireGroup("sample");
   for (const char* name : {"spinner", "glow"}) {
     const cAnimationDesc& entry = Entry(name);

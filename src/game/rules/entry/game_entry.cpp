@@ -34,11 +34,14 @@
 #include "game/levels/workers/install_workers.h"
 #include "game/map/load/map_load.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/effects/register_effects.h"
+#include "game/objects/icons/register_icons.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
+#include "game/rules/game_text_font.h"
 #include "game/rules/profiler/profiler.h"
 #include "game/rules/random.h"
 #include "game/screens/level_flow.h"
@@ -140,6 +143,8 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterEffectClasses();
+  Map::RegisterIconClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
@@ -237,6 +242,7 @@ void GameDone() {
   GameLogFlush();
   ReleaseSprite(entry.border);
   ReleaseProfilerFont();
+  ReleaseGameTextFont();
   // A later GameInit starts from the beginning.
   entry = EntryState();
   ClearIniCache();
