@@ -36,6 +36,7 @@
 #include "game/objects/buildings/register_buildings.h"
 #include "game/objects/effects/register_effects.h"
 #include "game/objects/icons/register_icons.h"
+#include "game/objects/gathering/register_gathering.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
@@ -145,6 +146,7 @@ void GameInit() {
   Map::RegisterBuildingClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
+  Map::RegisterGatheringClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
