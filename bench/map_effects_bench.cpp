@@ -86,7 +86,8 @@ void MakeLevel() {
   Map::cEffect::ResetSpawnedIds();
   CreateMap();
   cMap* map = GetMap();
-  const Core::cAnimation* walk = Core::GetAnimationManager()->Get("walk");
+  // The catalogue entry answers length and frames without a sprite.
+  const Core::cAnimation* walk = &Core::GetAnimationManager()->FindEntry("walk")->anim;
   uint32_t seed = 12345;
   for (int i = 0; i < kObjects; ++i) {
     seed = seed * 1664525u + 1013904223u;
