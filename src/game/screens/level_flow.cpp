@@ -23,6 +23,7 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
 #include "game/rules/text_buffers.h"
+#include "game/screens/hud/hud_root.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ void OnAppInit() {
   GetPlayerProfile().ApplyAudio();
   const int testLevel = GetDeveloperFlag(Game_Test_Level);
   if (IsLevelNumber(testLevel)) GetPlayerProfile().SetLevel(testLevel, false);
+  CreateGameInterface();
   DumpHeap("[OnAppInit:Fin]", false);
 }
 
@@ -160,6 +162,7 @@ void CloseLevel() {
   PlayerList& players = GetPlayerList();
   if (players.HasProfile()) players.GetProfile().SaveProfile(kProfileAll);
   DestroyMap();
+  if (Interface::UIInterface* hud = GetGameInterface()) hud->CloseLevel();
   DestroyLevel();
   GetMapStream().Free();
 }

@@ -414,11 +414,11 @@ TEST_F(AnimationCatalogue, SampleCatalogueLoads) {
   platform::InvalidatePathCache();
   testing_support::MessageBoxRecorder boxes;
   Catalogue().Load();
-  // Every entry of the file (levels of the sample add theirs).
-  const std::string xml = testing_support::ReadFile("data/animations.xml");
-  int32_t entries = 0;
-  for (size_t at = xml.find("<Animation "); at != std::string::npos;
-       at = xml.find("<Animation ", at + 1))
+  // Every entry of the file, however many the sample's levels add.
+  const std::string text = testing_support::ReadFile("data/animations.xml");
+  int entries = 0;
+  for (size_t at = text.find("<Animation "); at != std::string::npos;
+       at = text.find("<Animation ", at + 1))
     ++entries;
   ASSERT_GE(entries, 11);
   ASSERT_EQ(Catalogue().Count(), entries);

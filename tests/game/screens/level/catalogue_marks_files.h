@@ -276,16 +276,14 @@ inline SampleBlock TranslationBlock() {
                                 true);
 }
 
-// The effects the catalogue's objects name.
+// The effects the catalogue's objects name (the bonuses' dust, pick-up and
+// respawn effects are in the bonuses' part of the file).
 inline SampleBlock EffectsBlock() {
   return sample_files::IniBlock("data/fx/pyroeffects.ini", kBlockName,
                                 "[EvilSmoke]\nname = data/fx/evil_smoke.pyro\n\n"
                                 "[MagicGlow]\nname = data/fx/halo.pyro\n\n"
                                 "[RepairDust_small]\nname = data/fx/dust.pyro\n\n"
-                                "[RepairDust_big]\nname = data/fx/dust.pyro\noffsetY = -10\n\n"
-                                "[ObstacleDust]\nname = data/fx/dust.pyro\n\n"
-                                "[ResourceCollecting]\nname = data/fx/sparkle.pyro\n\n"
-                                "[BonusRespawn]\nname = data/fx/halo.pyro\n");
+                                "[RepairDust_big]\nname = data/fx/dust.pyro\noffsetY = -10\n");
 }
 
 // The game's text font: the flying messages are written in it.
