@@ -24,7 +24,7 @@
 #include "game/rules/entry/entry_fixture.h"
 #include "game/rules/entry/game_entry.h"
 #include "game/rules/game_event.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 

@@ -231,8 +231,9 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
   files.push_back({"data/balance.ini", none, "[Worker]\nvel=0.2\n"});
   files.push_back({"data/animations.xml", none, AnimationsXml()});
   files.push_back({"data/test.ini", none,
-                   "; Developer flags: straight into level 1 (no menus yet).\n"
-                   "[main]\nGame_No_Menu=1\nGame_Test_Level=1\n"});
+                   "; Developer flags: no logos and menus before the first level; from\n"
+                   "; there the level menu leads on.\n"
+                   "[main]\nGame_No_Menu=1\n"});
   return files;
 }
 
