@@ -1,4 +1,4 @@
-#include "game/screens/music_playlist.h"
+#include "game/screens/flow/music_playlist.h"
 
 #include "engine/core/sound/sound.h"
 #include "engine/core/sound/sound_music.h"
