@@ -7,7 +7,7 @@
 #include "game/rules/developer_flags.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 
 namespace Game {
 
@@ -90,6 +90,7 @@ int cGameView::Update(int dt) {
 int cGameView::Draw() {
   if (cMap* map = GetMap(); map && control_.Model()) map->Draw();
   if (IsDeveloperFlagSet(Game_Hide_Interface)) return 0;
+  // The fireworks of a won level, under the HUD.
   FxManager::DrawFireWorks();
   tips_.Draw();
   UIWnd::Draw();

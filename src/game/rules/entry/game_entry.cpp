@@ -36,18 +36,21 @@
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/objects/gathering/register_gathering.h"
+#include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
 #include "game/rules/profiler/profiler.h"
+#include "game/rules/progress/game_modes.h"
+#include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
+#include "game/screens/flow/level_flow.h"
+#include "game/screens/flow/music_playlist.h"
+#include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_root.h"
-#include "game/screens/level_flow.h"
-#include "game/screens/music_playlist.h"
-#include "game/screens/screen_flow.h"
 #include "platform/input_codes.h"
 
 namespace {
@@ -147,6 +150,7 @@ void GameInit() {
   Map::RegisterBuildingClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
+  Map::RegisterWaysClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
@@ -160,7 +164,13 @@ void GameInit() {
   // The developers' shortcut: straight into the current (or test) level.
   if (IsDeveloperFlagSet(Game_No_Menu)) {
     OnAppInit();
-    ShowLevelLoading();
+    // A test level named by the flags is opened at once: the developers'
+    // shortcut into one level.
+    if (IsLevelNumber(GetDeveloperFlag(Game_Test_Level))) {
+      ShowLevelLoading();
+    } else {
+      ShowIntroComicsOrLevelMenu();
+    }
     return;
   }
   ShowLogo();
@@ -248,6 +258,7 @@ void GameDone() {
   sndStopMusic(kStopMusicFlags);
   CloseLevel();
   DestroyGameInterface();
+  FreeScreenFlow();
   FreeGameData();
   DestroyMapFactoryAndFog();
   UIDestroyWindow(UIGetRootWindow());
@@ -256,7 +267,9 @@ void GameDone() {
   GameLogFlush();
   ReleaseSprite(entry.border);
   ReleaseProfilerFont();
-  // A later GameInit starts from the beginning.
+  // A later GameInit starts from the beginning, its players read again.
+  GetPlayerList() = PlayerList();
+  SetGlobalMapStarTotal(0);
   entry = EntryState();
   ClearIniCache();
   // The effects hold kit textures, which must go before graphics end.

@@ -37,7 +37,7 @@
 #include "game/rules/profiler/profiler.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 #include "platform/graphics_recording.h"
 #include "platform/input_codes.h"
 #include "platform/paths.h"
@@ -127,7 +127,11 @@ class SampleLevel : public EntryTest {
   // The level, built and running behind its view.
   void EnterLevel() {
     StartGame();
-    ASSERT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
+    // The loading screen's fades end when they are drawn.
+    const bool drawing = draw;
+    draw = true;
+    ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
+    draw = drawing;
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);
