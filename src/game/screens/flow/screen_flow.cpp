@@ -117,7 +117,7 @@ void RunStartupStage(int stage) {
 }
 
 void OnAppInit() {
-  ProfilerScope scope("APPINIT");
+  ProfilerScope scope(kProfileAppInit);
   DumpHeap("OnAppInit:Start", false);
   // The developers' road keeps the stored players, so that a later save
   // from the menus keeps them too.
