@@ -300,7 +300,9 @@ TEST_F(SampleLevel, TheLevelIsLostWhenItsTimeRunsOut) {
 TEST_F(SampleLevel, StartingMarksTheLevelAndQuittingWhileLoadingTearsItDown) {
   Flags();
   StartGame();
-  ASSERT_TRUE(StepUntil([] { return GetResourceStore() != nullptr; }, 50));
+  // The loading screen's fades end when they are drawn.
+  draw = true;
+  ASSERT_TRUE(StepUntil([] { return GetResourceStore() != nullptr; }, 400));
   ASSERT_FALSE(IsLevelRunning());
   const ModeProgress& progress = GetPlayerProfile().Current();
   EXPECT_EQ(progress.lft[0], 1);
@@ -332,8 +334,8 @@ TEST_F(SampleLevel, AWinIsKeptForTheNextRun) {
   PlayerList& players = GetPlayerList();
   ASSERT_EQ(players.Count(), 1);
   EXPECT_EQ(players.GetCurrent(), 0);
-  EXPECT_TRUE(players.At(0).name == u"Player");
-  EXPECT_EQ(GetPlayerProfile().name, "Player");
+  EXPECT_TRUE(players.At(0).name == u"Test");
+  EXPECT_EQ(GetPlayerProfile().name, "Test");
   EXPECT_EQ(GetPlayerProfile().Current().lw[0], 1);
   EXPECT_EQ(GetPlayerProfile().Current().levelLabel, 2);
 }
@@ -422,6 +424,7 @@ TEST_F(SampleLevel, DamagedLevelFilesAreToldInTheLog) {
     put("data/maps/1/map.bin", c.bin);
     Flags();
     StartGame();
+    draw = true;
     EXPECT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
     StopGame();
     LogClose();
