@@ -41,10 +41,13 @@ test: test-release test-asan
 test-release: build
 	cd $(RELEASE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread.
+# Its worker threads, still being torn down while the leak checker stops
+# every thread at the exit, made that checker's tracer fail now and then.
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer build of the whole suite (not part of `make test`). Mesa's
 # software rasteriser draws on threads of its own, whose races are Mesa's:
