@@ -23,8 +23,12 @@ function(qv_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
   qv_warnings(${name})
-  # ThreadSanitizer runs the suite several times slower.
+  # The sanitizers run the suite several times slower, and a loaded machine
+  # (CI's two cores) slows the heaviest drawing tests further.
   set(timeout 120)
+  if(QV_SANITIZE)
+    set(timeout 300)
+  endif()
   if(QV_TSAN)
     set(timeout 600)
   endif()

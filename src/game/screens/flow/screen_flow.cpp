@@ -129,13 +129,18 @@ void OnAppInit() {
     label.AppendFormat("[OnAppInit:Stage%d", stage);
     DumpHeap(label.c_str(), true);
   }
+  // A player made or chosen here is stored at once: a first run's progress
+  // belongs to a player the next run finds in the list.
   PlayerList& players = GetPlayerList();
+  bool chosen = false;
   if (players.FindByName(kTestPlayer) < 0 && players.Add(kTestPlayer)) {
-    players.Select(players.FindByName(kTestPlayer));
+    chosen = players.Select(players.FindByName(kTestPlayer));
     SetGlobalMapStarTotal(0);
   } else if (!players.HasProfile() && players.Count() > 0) {
-    players.Select(players.GetCurrent() >= 0 ? players.GetCurrent() : 0);
+    chosen = players.Select(players.GetCurrent() >= 0 ? players.GetCurrent() : 0);
   }
+  if (chosen && !players.Save())
+    LogPrintf("The player list could not be saved: progress is kept for this run only");
   GetPlayerProfile().ApplyAudio();
   UseTestLevel();
   // The game data's load dumped the animation catalogue when asked to.

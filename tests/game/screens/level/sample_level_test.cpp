@@ -19,6 +19,7 @@
 #include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
+#include "engine/core/settings/settings.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "game/levels/level_build.h"
@@ -330,6 +331,11 @@ TEST_F(SampleLevel, AWinIsKeptForTheNextRun) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first run did not win";
+  // The list itself is stored, not only the player's progress.
+  InitSettingsPaths();
+  const std::string stored = testing_support::ReadFile(platform::NativePath(GetProfGameIniPath()));
+  EXPECT_NE(stored.find("amount=1"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Test"), std::string::npos) << stored;
   StartGame();
   PlayerList& players = GetPlayerList();
   ASSERT_EQ(players.Count(), 1);
