@@ -22,6 +22,7 @@ function(qv_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
+  target_precompile_headers(${name} REUSE_FROM test_support)
   qv_warnings(${name})
   # The sanitizers run the suite several times slower, and a loaded machine
   # (CI's two cores) slows the heaviest drawing tests further.
