@@ -4,6 +4,12 @@
 # contraction and no fast-math anywhere.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
+# The optimised build (tests, `make run`) keeps the line tables and function
+# names that crash reports and profilers read, not the local variables:
+# much less to compile and link.
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+
 if(QV_SANITIZE)
   # -g1 keeps the functions and line tables the sanitizers' reports need, and
   # drops the local-variable information that makes these objects large.
