@@ -27,6 +27,10 @@ class CSprite;
 class CGraphFont;
 class N_Animation;
 
+// The most copies Prepare makes of one node. Authored animations use a few
+// dozen; a count from a file beyond it is cut to it when read.
+inline constexpr int32_t kMaxAnimationCopies = 256;
+
 // A node's own values: what Load and the constructors reset, all at once.
 // The owned parts of the tree (keys, tracks, children, copies, the Symbol
 // node, the mask) live in N_Animation itself.
@@ -173,7 +177,10 @@ class N_Animation : public N_AnimationFields {
   void StopSounds(bool recursive);
   // Once per run: makes the copies and spreads the keys that have a spread,
   // drawing from the caller's 32-bit random state. Nothing for a null state
-  // or a prepared node. Returns `state`.
+  // or a prepared node. Returns `state`. A copy loads its node's image again;
+  // the load's guards hold across the copies: a copy's own copies do not
+  // read that animation file once more, and copies nest no deeper than a
+  // file's nodes may.
   uint32_t* Prepare(uint32_t* state);
   // Undoes Prepare (spread values restored, copies deleted) and stops sounds.
   void Reset();
