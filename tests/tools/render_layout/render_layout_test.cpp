@@ -172,9 +172,13 @@ TEST(RenderLayout, SampleEngineWidgetsScreen) {
   ASSERT_EQ(run.status, 0) << run.output;
   std::printf("engine widgets screen: %s\n", out.c_str());
   const Picture p = Read(out);
-  // The buttons as the file sets their states: disabled, then normal.
-  EXPECT_EQ(p.At(220 + 6, 110 + 18), 0xFF707478u);
-  EXPECT_EQ(p.At(420 + 6, 110 + 18), 0xFF2F6DB5u);
+  // The buttons in the four states the file loads them in: disabled, normal,
+  // hovered and pressed.
+  const uint32_t faces[4] = {0xFF707478, 0xFF2F6DB5, 0xFF4C9BE8, 0xFF1D4A80};
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_EQ(p.At(220 + 200 * column + 6, 110 + 18), faces[column]) << column;
+    EXPECT_EQ(p.At(220 + 200 * column + 6, 182 + 18), faces[column]) << column;
+  }
 }
 
 // The sample keyframed animation screen at four moments: the title's letters
