@@ -44,7 +44,8 @@ const char* CopyToRing(std::string_view value) {
   constexpr size_t kMax = sizeof(IniResultBuffer::narrow) - 1;
   const size_t n = UTF8CutLength(value, kMax);
   char* out = NextResultBuffer().narrow;
-  std::memcpy(out, value.data(), n);
+  // An empty value set in this run may carry no storage at all.
+  if (n > 0) std::memcpy(out, value.data(), n);
   out[n] = 0;
   return out;
 }

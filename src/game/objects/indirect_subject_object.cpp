@@ -6,14 +6,6 @@
 
 namespace Map {
 
-namespace {
-IOperationsQueueFront* g_queue = nullptr;
-}
-
-void SetOperationsQueueFront(IOperationsQueueFront* queue) {
-  g_queue = queue;
-}
-
 void cIndirectSubjectObject::Announce(int eventId) {
   SendObjectEvent(GameEvent(eventId));
 }
@@ -79,7 +71,8 @@ void cIndirectSubjectObject::StartQueuedOperation(int32_t workerId) {
   const int32_t time = static_cast<int32_t>(
       static_cast<float>(operationTimes.GetTime(kOperationRepair)) / operationTimes.speedFactor);
   operation.Request(workerId, kOperationRepair, time, ResourceAmounts{});
-  if (GetId() != -1 && g_queue) g_queue->InsertFront(GetId());
+  if (IOperationsQueueFront* queue = GetOperationsQueueFront(); queue && GetId() != -1)
+    queue->InsertFront(GetId());
 }
 
 bool cIndirectSubjectObject::Update(int32_t dt) {

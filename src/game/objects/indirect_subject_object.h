@@ -14,15 +14,6 @@
 
 namespace Map {
 
-// The operations queue as the family uses it; the queue installs itself.
-class IOperationsQueueFront {
- public:
-  virtual ~IOperationsQueueFront() = default;
-  // Puts the object first unless it is queued already.
-  virtual void InsertFront(int32_t objectId) = 0;
-};
-void SetOperationsQueueFront(IOperationsQueueFront* queue);
-
 // The child-icon list of the family.
 inline constexpr char kIndirectChildScript[] = "data/bonus/icons.ini";
 

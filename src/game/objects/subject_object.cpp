@@ -9,6 +9,8 @@ namespace Map {
 
 namespace {
 
+IOperationsQueueFront* g_queue = nullptr;
+
 constexpr int32_t kNoSignHoldMs = 400;
 constexpr int32_t kRefusalSoundWindowMs = 1500;
 constexpr int kRefusalSoundsPerWindow = 2;
@@ -21,6 +23,14 @@ void AssignSign(Core::cAnimation& sign, const char* name) {
 }
 
 }  // namespace
+
+void SetOperationsQueueFront(IOperationsQueueFront* queue) {
+  g_queue = queue;
+}
+
+IOperationsQueueFront* GetOperationsQueueFront() {
+  return g_queue;
+}
 
 cSubjectObject::cSubjectObject() {
   SetFlag(kFlagClickable, true);
@@ -115,7 +125,7 @@ void cSubjectObject::SendObjectEvent(GameEvent event) const {
 }
 
 bool cSubjectObject::RequestOperation(bool byPlayer) {
-  if (operation.state != Game::PersonOperation::kIdle) return false;
+  if (operation.state != Game::PersonOperation::kIdle || IsOwnOperationPending()) return false;
   if (byPlayer) {
     if (finished) return false;
     ShowSign(true);
@@ -226,7 +236,26 @@ bool cSubjectObject::Update(int32_t dt) {
   if (yesSign.Timer().Update(dt) && yesSign.HasFlag(Core::cAnimation::isLoop))
     yesSign.Timer().Restart();
   noSignHold.Update(dt);
+  TryOwnOperation();
   return IsDeleted();
+}
+
+void cSubjectObject::RequestOwnOperation(int kind, bool toFront) {
+  ownOperationKind = kind;
+  ownOperationToFront = toFront;
+  TryOwnOperation();
+}
+
+void cSubjectObject::TryOwnOperation() {
+  if (!IsOwnOperationPending() || IsDeleted()) return;
+  if (operation.state != Game::PersonOperation::kIdle || !StartOperation(ownOperationKind)) return;
+  ownOperationKind = kOperationNone;
+  if (!g_queue || GetId() == -1) return;
+  if (ownOperationToFront) {
+    g_queue->InsertFront(GetId());
+  } else {
+    g_queue->InsertBack(GetId());
+  }
 }
 
 void cSubjectObject::RestartSign(bool yes) {

@@ -39,6 +39,18 @@ struct IObjectInfoHint {
   ~IObjectInfoHint() = default;
 };
 
+// The operations queue as worked-on objects that queue their own work see
+// it; the level's queue installs itself (null while there is none).
+class IOperationsQueueFront {
+ public:
+  virtual ~IOperationsQueueFront() = default;
+  // Puts the object first, or last, unless it is queued already.
+  virtual void InsertFront(int32_t objectId) = 0;
+  virtual void InsertBack(int32_t objectId) = 0;
+};
+void SetOperationsQueueFront(IOperationsQueueFront* queue);
+IOperationsQueueFront* GetOperationsQueueFront();
+
 // A work-effect slot: the object owns its particle effect. A copy (a clone
 // of the object) starts without one; the clone's class makes its own.
 class OwnedEffect {
@@ -155,6 +167,16 @@ class cSubjectObject : public cObject,
   virtual bool StartOperation(int kind);
   virtual void OnOperationUnavailable() {}
 
+  // Work the object sets up for itself once an earlier step is over (the
+  // gathering after a cover is broken): the operation of that kind is
+  // requested and, only once it is, the object joins the operations queue,
+  // at the front or the back. When it cannot be requested yet (the store
+  // cannot pay it, the last work still holds the record) it is tried again
+  // at the end of every update; meanwhile the player's orders are refused,
+  // so that the player cannot start other work in its place.
+  void RequestOwnOperation(int kind, bool toFront);
+  bool IsOwnOperationPending() const { return ownOperationKind != kOperationNone; }
+
   void RestartSign(bool yes);
   Sign GetSignToDraw() const;
   // Draws the sign GetSignToDraw names, centred on `point`.
@@ -204,6 +226,11 @@ class cSubjectObject : public cObject,
  private:
   // nameKey and its display text from the translation file.
   void ReadNameKey(const char* key);
+  // The own operation, when it is pending and can be requested now.
+  void TryOwnOperation();
+
+  int32_t ownOperationKind = kOperationNone;
+  bool ownOperationToFront = false;
 };
 
 }  // namespace Map

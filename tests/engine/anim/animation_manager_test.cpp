@@ -436,7 +436,14 @@ TEST_F(AnimationCatalogue, SampleCatalogueLoads) {
   platform::InvalidatePathCache();
   testing_support::MessageBoxRecorder boxes;
   Catalogue().Load();
-  ASSERT_EQ(Catalogue().Count(), 11);
+  // Every entry of the file, however many the sample's levels add.
+  const std::string text = testing_support::ReadFile("data/animations.xml");
+  int entries = 0;
+  for (size_t at = text.find("<Animation "); at != std::string::npos;
+       at = text.find("<Animation ", at + 1))
+    ++entries;
+  ASSERT_GE(entries, 11);
+  ASSERT_EQ(Catalogue().Count(), entries);
   Catalogue().AcquireGroup("sample");
   for (const char* name : {"spinner", "glow"}) {
     const cAnimationDesc& entry = Entry(name);

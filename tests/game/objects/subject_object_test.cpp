@@ -280,3 +280,43 @@ TEST_F(SubjectObjectTest, FastOperationsEventsHalveLaterWork) {
 }
 
 }  // namespace
+
+// Work an object sets up for itself joins the queue only once it is paid;
+// until then it is tried again each step and the player cannot order the
+// object.
+TEST_F(SubjectObjectTest, OwnOperationIsQueuedOnlyOnceItCouldBeRequested) {
+  struct Queue : Map::IOperationsQueueFront {
+    std::vector<int32_t> ids;
+    void InsertFront(int32_t id) override { ids.insert(ids.begin(), id); }
+    void InsertBack(int32_t id) override { ids.push_back(id); }
+  } queue;
+  Map::SetOperationsQueueFront(&queue);
+  subject.SetId(9);
+  subject.operationTimes.costs[kOperationRepair] = {{0, 12, 0, 0}};
+
+  subject.RequestOwnOperation(kOperationRepair, true);
+  EXPECT_TRUE(subject.IsOwnOperationPending());
+  EXPECT_EQ(subject.operation.state, Game::PersonOperation::kIdle);
+  EXPECT_TRUE(queue.ids.empty());
+  subject.Update(25);
+  EXPECT_TRUE(queue.ids.empty());
+  EXPECT_FALSE(subject.RequestOperation(true));
+  EXPECT_EQ(subject.operation.state, Game::PersonOperation::kIdle);
+
+  GetResourceStore()->amounts[kResourceFood] = 12;
+  subject.Update(25);
+  EXPECT_FALSE(subject.IsOwnOperationPending());
+  EXPECT_EQ(subject.operation.state, Game::PersonOperation::kRequested);
+  EXPECT_EQ(subject.operation.kind, kOperationRepair);
+  EXPECT_EQ(GetResourceStore()->amounts[kResourceFood], 0);
+  EXPECT_EQ(queue.ids, std::vector<int32_t>{9});
+  subject.Update(25);
+  EXPECT_EQ(queue.ids, std::vector<int32_t>{9});
+
+  // Paid at once: queued at once, here at the back.
+  Subject other;
+  other.SetId(4);
+  other.RequestOwnOperation(kOperationGetResource, false);
+  EXPECT_EQ(queue.ids, (std::vector<int32_t>{9, 4}));
+  Map::SetOperationsQueueFront(nullptr);
+}

@@ -44,8 +44,9 @@ class cOperationsQueue : public cObserver, public Map::IOperationsQueueFront {
 
   // Event 25: the first entry of the deleted object leaves.
   void OnEvent(const GameEvent& event) override;
-  // Map::IOperationsQueueFront: first, unless queued already.
+  // Map::IOperationsQueueFront: first or last, unless queued already.
   void InsertFront(int32_t objectId) override;
+  void InsertBack(int32_t objectId) override { Enqueue(objectId, false, false); }
 
   bool IsQueued(int32_t objectId) const;
   bool Contains(int32_t objectId) const { return objectId != -1 && IsQueued(objectId); }

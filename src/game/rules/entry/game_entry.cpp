@@ -33,7 +33,9 @@
 #include "game/levels/view/game_view.h"
 #include "game/levels/workers/install_workers.h"
 #include "game/map/load/map_load.h"
+#include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/gathering/register_gathering.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
@@ -140,6 +142,8 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterBonusClasses();
+  Map::RegisterGatheringClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_bonuses_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
 #include "support/map_bin_writer.h"
@@ -174,7 +175,7 @@ inline std::string BalanceIni() {
 }
 
 inline std::string AnimationsXml() {
-  return R"(<?xml version="1.0" encoding="utf-8"?>
+  return std::string(R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- The animation catalogue: one Animation element per named sprite
      animation. path is the image, its frames stacked from the top; period
      is the length in ms (1000 when missing); frames the frame count;
@@ -193,8 +194,8 @@ inline std::string AnimationsXml() {
   <Animation id="sample_mine_broken" path="data/buildings/mine_broken.png" frames="1"/>
   <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
-</Animations>
-)";
+)") + catalogue_bonuses::AnimationEntries() +
+         "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
