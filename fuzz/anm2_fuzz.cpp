@@ -22,7 +22,8 @@ namespace {
 // so that an image may name the file itself, and the bytes after its first
 // encoding as "next.anm2" beside it, so that two files may name each other.
 // The root loaded from "in.anm2" is prepared (its copies load their images
-// again), reset and prepared once more.
+// again), has its images loaded again over the whole tree, and is reset and
+// prepared once more.
 void LoadAsFile(const uint8_t* data, size_t size, size_t firstEncoding) {
   static const std::string path = fuzz_memory::InputName("in.anm2");
   static const std::string next = fuzz_memory::InputName("next.anm2");
@@ -34,6 +35,8 @@ void LoadAsFile(const uint8_t* data, size_t size, size_t firstEncoding) {
     root.LoadFile(path.c_str(), folder.c_str());
     uint32_t state = static_cast<uint32_t>(size);
     root.Prepare(&state);
+    root.ReleaseResources(true);
+    root.LoadImage(true);
     root.Reset();
     root.Prepare(&state);
   }

@@ -2,12 +2,13 @@
 // What keeps animation files that name one another from being read without
 // end: the files being read on this thread, how deep node encodings nest and
 // how many nested files one root has opened. Loading shares it with the
-// copies that preparing a node makes, since a copy reads its node's image
-// file again, outside any load.
+// copies that preparing a node makes and with images loaded again over a
+// tree, since both read a node's image file again, outside any load.
 //
 // Inside the keyframe library only.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace keyframe_nesting {

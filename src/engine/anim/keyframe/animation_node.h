@@ -128,7 +128,8 @@ class N_Animation : public N_AnimationFields {
   void SetImage(const char* image, const char* imageFolder);
   // Loads the image when the node has none (recursive: then the copies and
   // the children). An image name containing ".anm2" turns the node into that
-  // file's root, with the properties and keys it had read kept on top.
+  // file's root, with the properties and keys it had read kept on top; below
+  // it that file is not read again, as while loading.
   void LoadImage(bool recursive);
   void SetFont(const char* fontName, const char* fontFolder);
   void LoadFont(bool recursive);

@@ -262,6 +262,20 @@ TEST_F(AnimResources, CopiesOfFilesThatNameThemselvesEnd) {
     EXPECT_EQ(nodes(root, nodes), 3);
   }
 
+  // Images loaded again over a whole tree read a nested file again in its
+  // node, under the same guard: a child that names its own file takes the
+  // file once more, and its copy of that child does not.
+  N_Animation outer("outer");
+  AddNamed(outer, "inner")->imageFile = "outer.anm2";
+  N_Animation reloaded;
+  SaveAndLoad(outer, "outer.anm2", &reloaded);
+  reloaded.ReleaseResources(true);
+  reloaded.LoadImage(true);
+  ASSERT_EQ(reloaded.children.size(), 1u);
+  const N_Animation& inner = *reloaded.children[0];
+  ASSERT_EQ(inner.children.size(), 1u);
+  EXPECT_TRUE(inner.children[0]->children.empty());
+
   N_Animation many("many");
   many.copyCount = INT32_MAX;
   N_Animation root;
