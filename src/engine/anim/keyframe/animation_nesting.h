@@ -27,6 +27,8 @@ struct LoadNesting {
   int32_t nestedFiles = 0;
   std::vector<std::string> files;  // comparison keys of the files being read
   bool depthReported = false;      // a preparation cut at the depth limit was logged
+  int64_t copiedElements = 0;      // nodes and keys the preparation's copies hold
+  bool copiesReported = false;     // a preparation cut at that bound was logged
 };
 
 // This thread's.

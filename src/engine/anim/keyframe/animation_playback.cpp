@@ -445,6 +445,20 @@ void RandomizeKeyList(std::vector<N_Key>* keys, uint32_t* state) {
   }
 }
 
+namespace {
+
+// The nodes and keys of a subtree (its copies and Symbol nodes included).
+int64_t ElementCount(const N_Animation& node) {
+  int64_t count = 1;
+  for (const std::vector<N_Key>& keys : node.channels) count += static_cast<int64_t>(keys.size());
+  if (node.symbol) count += ElementCount(*node.symbol);
+  for (const std::unique_ptr<N_Animation>& child : node.children) count += ElementCount(*child);
+  for (const std::unique_ptr<N_Animation>& copy : node.copies) count += ElementCount(*copy);
+  return count;
+}
+
+}  // namespace
+
 void RestoreKeyList(std::vector<N_Key>* keys) {
   if (!keys) return;
   for (N_Key& key : *keys) {
@@ -459,6 +473,8 @@ uint32_t* N_Animation::Prepare(uint32_t* state) {
   if (nesting.depth == 0) {
     nesting.nestedFiles = 0;
     nesting.depthReported = false;
+    nesting.copiedElements = 0;
+    nesting.copiesReported = false;
   }
   const DepthScope depth;
   if (nesting.depth > kMaxNodeDepth) {
@@ -471,7 +487,19 @@ uint32_t* N_Animation::Prepare(uint32_t* state) {
   }
   copies.clear();
   const int32_t count = std::min(copyCount, kMaxAnimationCopies);
-  for (int32_t i = 0; i < count; ++i) copies.push_back(Clone(objectCounter, true, true));
+  for (int32_t i = 0; i < count; ++i) {
+    if (nesting.copiedElements >= kMaxCopiedElements) {
+      if (!std::exchange(nesting.copiesReported, true)) {
+        LogPrintf(
+            "Animation node \"%s\": copies would hold more than %lld nodes and keys; no "
+            "more are made",
+            name.c_str(), static_cast<long long>(kMaxCopiedElements));
+      }
+      break;
+    }
+    copies.push_back(Clone(objectCounter, true, true));
+    nesting.copiedElements += ElementCount(*copies.back());
+  }
   {
     // Each copy read this node's animation file again (a file that names
     // itself was refused while it was read); the copies' own copies may not.

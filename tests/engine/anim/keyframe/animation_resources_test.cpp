@@ -284,6 +284,20 @@ TEST_F(AnimResources, CopiesOfFilesThatNameThemselvesEnd) {
   uint32_t state = 7;
   root.Prepare(&state);
   EXPECT_EQ(root.copies.size(), static_cast<size_t>(kMaxAnimationCopies));
+
+  // Copies multiply when each reads its file again and that file makes
+  // copies of its own: 256 copies of a file naming itself, each making 256
+  // copies and holding 8 nodes that make 256 each, would be 1.6 million
+  // nodes. They stop at the bound, which they reach.
+  N_Animation burst("burst");
+  burst.imageFile = "burst.anm2";
+  burst.copyCount = kMaxAnimationCopies;
+  for (int i = 0; i < 8; ++i) AddNamed(burst, "spark")->copyCount = kMaxAnimationCopies;
+  N_Animation bursts;
+  SaveAndLoad(burst, "burst.anm2", &bursts);
+  bursts.Prepare(&state);
+  const int made = nodes(bursts, nodes);
+  EXPECT_LT(made, kMaxCopiedElements + 4096);
 }
 
 // The sample working folder's animations, with their images, font and
