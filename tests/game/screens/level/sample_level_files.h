@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
 #include "game/screens/hud/sample_hud_catalogue.h"
@@ -198,7 +199,7 @@ inline std::string AnimationsXml() {
   <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
 )") + sample_hud::kAnimationsBlock + catalogue_bonuses::AnimationEntries() +
-         "</Animations>\n";
+         catalogue_ways::AnimationEntries() + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
