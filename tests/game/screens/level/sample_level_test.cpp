@@ -27,7 +27,7 @@
 #include "game/rules/entry/entry_fixture.h"
 #include "game/rules/entry/game_entry.h"
 #include "game/rules/resource_store.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 #include "platform/input_codes.h"
 #include "sample_level_files.h"
 #include "support/png_image.h"
@@ -41,26 +41,7 @@ using sample_level::Picture;
 // QV_UPDATE_SAMPLE=1 in the environment writes the files into the sample
 // folder instead of comparing them.
 TEST(SampleLevelFiles, AreTheMakersOwn) {
-  const bool update = std::getenv("QV_UPDATE_SAMPLE") != nullptr;
-  for (const sample_level::SampleFile& file : sample_level::MakeSampleLevelFiles()) {
-    SCOPED_TRACE(file.path);
-    const fs::path path = fs::path(QV_SAMPLE_DIR) / file.path;
-    const bool picture = file.bytes.empty();
-    if (update) {
-      fs::create_directories(path.parent_path());
-      ASSERT_TRUE(picture ? file.picture.Save(path.string())
-                          : testing_support::WriteFile(path.string(), file.bytes));
-    }
-    if (picture) {
-      Picture committed(0, 0);
-      ASSERT_TRUE(testing_support::ReadPng(path.string(), &committed.argb, &committed.width,
-                                           &committed.height));
-      EXPECT_EQ(committed.width, file.picture.width);
-      EXPECT_TRUE(committed.argb == file.picture.argb);
-    } else {
-      EXPECT_TRUE(testing_support::ReadFile(path.string()) == file.bytes);
-    }
-  }
+  sample_files::CheckSample(QV_SAMPLE_DIR, sample_level::MakeSampleLevelFiles());
 }
 
 // Every event of the numbers, with the logic step it came in.
@@ -114,7 +95,11 @@ class SampleLevel : public EntryTest {
   // The level, built and running behind its view.
   void EnterLevel() {
     StartGame();
-    ASSERT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
+    // The loading screen's fades end when they are drawn.
+    const bool drawing = draw;
+    draw = true;
+    ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
+    draw = drawing;
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);
