@@ -5,6 +5,7 @@
 #include "engine/core/text.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
+#include "engine/ui/widgets/switch_base.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/progress/player_profile.h"
@@ -17,6 +18,23 @@ constexpr uint32_t kEnter = 13, kEscape = 27;
 
 bool Named(const UIWnd* window, const char* name) {
   return window && CompareNoCase(window->GetName().c_str(), name) == 0;
+}
+
+// A switch shows one position at a time, its active child; other toggles
+// carry their position as their value.
+int Position(UIWnd* toggle) {
+  if (dynamic_cast<UISwitchBase*>(toggle)) return toggle->activeChild;
+  return toggle->GetValue() >= 0.5f ? 1 : 0;
+}
+
+void SetPosition(UIWnd* toggle, int position) {
+  if (dynamic_cast<UISwitchBase*>(toggle)) {
+    if (position < 0 || position >= toggle->GetChildCount()) return;
+    toggle->activeChild = position;
+    if (UIWnd* shown = toggle->ActiveChild()) shown->state = toggle->state;
+  } else {
+    toggle->SetValue(static_cast<float>(position));
+  }
 }
 
 }  // namespace
@@ -43,7 +61,7 @@ void UIGameModeMenu::Load(const char* iniFile, const char* sectionName) {
 void UIGameModeMenu::SelectMode(int mode) {
   for (int i = 0; i < kGameModeCount; ++i) {
     if (UIWnd* toggle = FindChild(GetGameModeName(i))) {
-      toggle->SetValue(i == mode ? 1.0f : 0.0f);
+      SetPosition(toggle, i == mode ? 1 : 0);
       toggle->UpdateSelection();
     }
   }
@@ -52,7 +70,7 @@ void UIGameModeMenu::SelectMode(int mode) {
 int UIGameModeMenu::ChosenMode() const {
   for (int i = 0; i < kGameModeCount; ++i) {
     UIWnd* toggle = FindChild(GetGameModeName(i));
-    if (toggle && toggle->GetValue() >= 0.5f) return i;
+    if (toggle && Position(toggle) == 1) return i;
   }
   return -1;
 }
