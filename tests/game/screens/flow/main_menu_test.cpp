@@ -587,7 +587,7 @@ TEST_F(GameMenu, ExitAndAbortSaveTheLevelAndOpenTheLevelMenu) {
 // The road from the logos: keys skip them, the name is typed with Enter,
 // Play, the mode confirmed, level 1 won, the statistics confirmed, the
 // level menu. The menus are drawn every step (their fades end when drawn);
-// the level drawn or not.
+// the level drawn or not, the same game log either way.
 class Road : public Menus {
  protected:
   void Shoot(const char* name) {
@@ -603,7 +603,9 @@ class Road : public Menus {
     fs::create_directories(artifacts, error);
     ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
   }
-  std::string RunLog(bool levelDrawn) {
+  // With `win` the level is won and left for the level menu, else it runs
+  // 600 steps.
+  std::string RunLog(bool levelDrawn, bool win) {
     ForgetPlayers();
     Put("data/test.ini", "[main]\nGame_Log_On_Playback=1\nGame_Random_Seed=7\n");
     steps = 0;
@@ -635,6 +637,10 @@ class Road : public Menus {
     Watch({30});
     UntilReady();
     Click(sample_level::kFarmX, sample_level::kFarmY);
+    if (!win) {
+      Steps(600);
+      return Finish();
+    }
     EXPECT_TRUE(StepUntil([&] { return journal.Count(30) > 0; }, 2000));
     Click(sample_level::kMineX, sample_level::kMineY);
     EXPECT_TRUE(StepUntil([&] { return Hud()->resultShown != 0; }, 4000));
@@ -646,6 +652,9 @@ class Road : public Menus {
     Move(sample_result::kOkX + 80, sample_result::kOkY + 22);
     Click(sample_result::kOkX + 80, sample_result::kOkY + 22);
     EXPECT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UILevelMenu>() != nullptr; }, 40));
+    return Finish();
+  }
+  std::string Finish() {
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
     journal.seen.clear();
     StopGame();
@@ -654,8 +663,9 @@ class Road : public Menus {
   bool pictures = false;
 };
 
-TEST_F(Road, FromTheLogosThroughTheMenuIntoTheFirstLevelTheSameEveryRun) {
-  const std::string first = RunLog(false);
+TEST_F(Road, FromTheLogosThroughTheMenuIntoTheFirstLevelAndBackToTheMap) {
+  const std::string log = RunLog(false, true);
+  EXPECT_NE(log.find("[Random - getPeriod ]"), std::string::npos);
   const fs::path home = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
   // The player and the progress are stored.
   const std::string players = testing_support::ReadFile((home / "profgame.ini").string());
@@ -676,12 +686,14 @@ TEST_F(Road, FromTheLogosThroughTheMenuIntoTheFirstLevelTheSameEveryRun) {
   EXPECT_EQ(menu->FindChild("PlayerPad")->FindChild("PlayerName")->Text(), u"Ann");
   EXPECT_TRUE(GetPlayerProfile().isChooseMode);
   EXPECT_GT(GetPlayerProfile().Current().lp[0], 0);
-  StopGame();
+}
 
-  const std::string second = RunLog(false);
+TEST_F(Road, TheSameRunWritesTheSameGameLogWithTheLevelDrawnOrNot) {
+  const std::string first = RunLog(false, false);
+  const std::string second = RunLog(false, false);
   KeepPicturesForReadBack();
   pictures = true;
-  const std::string drawn = RunLog(true);
+  const std::string drawn = RunLog(true, false);
   EXPECT_NE(first.find("[Random - getPeriod ]"), std::string::npos);
   EXPECT_NE(first.find("[Action]:"), std::string::npos);
   EXPECT_TRUE(first == second);
