@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/folders.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/settings.h"
-#include "engine/core/sound.h"
-#include "engine/render/transform.h"
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/settings.h"
+#include "engine/core/sound/sound.h"
+#include "engine/render/draw/transform.h"
 #include "engine/ui/animated/animated_widgets.h"
 #include "engine/ui/core/core_widgets.h"
 #include "engine/ui/screen_layout.h"
@@ -33,7 +33,7 @@
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
 #include "memory_folder.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "recording_graphics_fuzz.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/widgets/switch_base.h"

@@ -5,11 +5,11 @@
 
 #include "engine/anim/animation_manager.h"
 #include "engine/anim/keyframe/animation_node.h"
-#include "engine/core/app_input.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/sound_music.h"
-#include "engine/core/text.h"
-#include "engine/render/letterbox.h"
+#include "engine/core/app/app_input.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/sound/sound_music.h"
+#include "engine/render/graphics/letterbox.h"
 #include "engine/ui/edit/wnd_manager.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
@@ -28,8 +28,8 @@
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
 #include "game/screens/hud/hud_root.h"
-#include "platform/input_codes.h"
-#include "platform/window.h"
+#include "platform/window/input_codes.h"
+#include "platform/window/window.h"
 
 namespace Menu {
 

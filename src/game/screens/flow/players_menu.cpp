@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
 #include "engine/ui/animated/new_anim_switch.h"
 #include "engine/ui/edit/wnd_manager.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
 #include "game/rules/progress/player_list.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace Menu {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/text.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/base/text.h"
+#include "engine/render/draw/draw_calls.h"
 #include "engine/ui/edit/wnd_manager.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"

@@ -1,6 +1,6 @@
 #include "game/screens/hud/game_menu.h"
 
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"

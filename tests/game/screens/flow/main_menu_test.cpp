@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/graphics.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
 #include "game/levels/model/game_model.h"
@@ -32,7 +32,7 @@
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/sample_result_files.h"
 #include "game/screens/level/sample_level_files.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "sample_menu_files.h"
 #include "support/png_image.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/widgets/engine_widgets.h"
 #include "game/screens/hud/dialog.h"
 #include "support/test_support.h"
