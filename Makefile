@@ -38,8 +38,10 @@ run: deps
 
 test: test-release test-asan
 
+# LP_NUM_THREADS=0 here too: ctest already keeps every core busy, and each
+# drawing test's own rasteriser threads only fought the others for them.
 test-release: build
-	cd $(RELEASE_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(RELEASE_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS)
 
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread.
 # Its worker threads, still being torn down while the leak checker stops

@@ -23,6 +23,7 @@ function(qv_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
   target_precompile_headers(${name} REUSE_FROM test_support)
+  qv_test_code(${name})
   qv_warnings(${name})
   # The sanitizers run the suite several times slower, and a loaded machine
   # (CI's two cores) slows the heaviest drawing tests further.
@@ -38,6 +39,15 @@ function(qv_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
                TIMEOUT ${timeout})
+endfunction()
+
+# qv_test_code(<target>)
+# The test programs' own files need no heavy optimisation: the code under test
+# keeps -O2, while the tests' files (most of the build's compile time) build at
+# -O1, about a quarter faster. test_support shares it, so that the programs can
+# reuse its precompiled header.
+function(qv_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
 endfunction()
 
 # qv_library_group(<name> DEPS <targets...>)
