@@ -53,6 +53,7 @@
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/icons/register_screen_icons.h"
 #include "platform/input_codes.h"
 
 namespace {
@@ -152,6 +153,7 @@ void GameInit() {
   Map::RegisterBuildingClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
+  Icon::RegisterScreenIconClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   Map::RegisterWaysClasses();
