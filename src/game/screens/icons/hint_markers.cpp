@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/sprite.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/rules/bin_stream.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/draw_calls.h"
-#include "engine/render/draw_state.h"
-#include "engine/render/sprite.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/draw_state.h"
+#include "engine/render/draw/sprite.h"
 #include "game/map/map_math.h"
 #include "game/rules/game_event_ids.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_fixture.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
