@@ -38,6 +38,7 @@
 #include "game/objects/effects/register_effects.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
+#include "game/objects/stones/register_stones.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -155,6 +156,7 @@ void GameInit() {
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   Map::RegisterWaysClasses();
+  Map::RegisterStonesClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
