@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/objects/stones/brother_totem.h"
 #include "game/objects/stones/prop.h"
@@ -33,7 +33,7 @@
 #include "map_files_fuzz_common.h"
 #include "map_record_fuzz.h"
 #include "memory_folder.h"
-#include "platform/message_box.h"
+#include "platform/system/message_box.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_interfaces.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/objects/stones/stones_common.h"

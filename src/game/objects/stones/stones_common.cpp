@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/core/utf.h"
+#include "engine/core/base/utf.h"
 #include "game/map/map_math.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/random.h"

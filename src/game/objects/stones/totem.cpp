@@ -1,8 +1,8 @@
 #include "game/objects/stones/totem.h"
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/sprite.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/objects/stones/stones_common.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/map/map_interfaces.h"
 #include "game/objects/stones/brother_totem.h"
 #include "stones_fixture.h"

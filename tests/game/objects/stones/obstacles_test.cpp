@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/objects/stones/prop.h"
 #include "game/objects/stones/stone_and_spring.h"
 #include "game/objects/stones/stone_man.h"

@@ -12,7 +12,7 @@
 #include "animation_description.h"
 #include "engine/anim/anim_fixture.h"
 #include "engine/anim/keyframe/animation_writer.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/objects/stones/seid.h"
 #include "game/objects/stones/totem.h"
 #include "stones_fixture.h"
