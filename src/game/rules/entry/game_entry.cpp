@@ -36,6 +36,7 @@
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/objects/gathering/register_gathering.h"
+#include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -149,6 +150,7 @@ void GameInit() {
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   Map::RegisterWaysClasses();
+  Map::RegisterTogetherClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
