@@ -151,9 +151,9 @@ bool cIceStone::AssignWorker(int32_t workerId) {
   StopEffect(0);
   const int32_t x = GetIntPosition().x;
   if (stoneState == kAwaitingBlow) {
-    const auto blow =
-        static_cast<int32_t>(static_cast<float>(operationTimes.GetTime(kOperationGetResource)) /
-                             operationTimes.speedFactor);
+    const int32_t blow =
+        TruncToInt(static_cast<float>(operationTimes.GetTime(kOperationGetResource)) /
+                   operationTimes.speedFactor);
     objectSounds.Play(1, x, blow, 1.0f);
     stepTimer.StartPeriod(kIceStoneStepMs);
     breakTimer.StartPeriod(kIceStoneStepMs);
@@ -180,8 +180,7 @@ void cIceStone::StartQueuedOperation(int32_t workerId) {
   operationTimes.times[kOperationRepair] = kIceStoneWorkMs;
   operation.keepWorkers = true;
   PrepareOperation();
-  const auto time =
-      static_cast<int32_t>(static_cast<float>(kIceStoneWorkMs) / operationTimes.speedFactor);
+  const auto time = TruncToInt(static_cast<float>(kIceStoneWorkMs) / operationTimes.speedFactor);
   operation.Request(workerId, kOperationRepair, time, ResourceAmounts{});
   if (IOperationsQueueFront* queue = GetOperationsQueueFront(); queue && GetId() != -1)
     queue->InsertBack(GetId());
