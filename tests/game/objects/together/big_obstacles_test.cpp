@@ -73,18 +73,23 @@ TEST_F(BigObstacleTest, TheIceShattersAfterTheLastArrivalAndGoesWithEvent27) {
   ASSERT_EQ(journal.Ids(), std::vector<int>{kEventCreatureDrivenAway});
   const int32_t arrivedAt = Random::GetStepTime();
 
+  // The ice is looked up each step: its last step removes it from the map.
   int32_t shatteredAt = -1;
+  float shatterTime = 0.0f;
   ASSERT_TRUE(StepUntil(
       [&] {
-        if (shatteredAt < 0 && ice->breaking == 1) shatteredAt = Random::GetStepTime();
+        if (auto* now = dynamic_cast<Map::cBigIce*>(map_->FindById(id))) {
+          if (shatteredAt < 0 && now->breaking == 1) shatteredAt = Random::GetStepTime();
+          shatterTime = now->shatterTime;
+        }
         return journal.events.size() == 2;
       },
       200));
   EXPECT_EQ(shatteredAt - arrivedAt, 600);  // the first step past 580 ms
   EXPECT_EQ(Random::GetStepTime() - arrivedAt, 2100);
   EXPECT_EQ(journal.events[1].objectId, id);
-  EXPECT_NEAR(ice->shatterTime, 1.5f, 0.03f);
-  EXPECT_TRUE(ice->IsDeleted());
+  EXPECT_NEAR(shatterTime, 1.475f, 0.03f);  // as last seen, a step before the end
+  EXPECT_EQ(map_->FindById(id), nullptr);
 }
 
 TEST_F(BigObstacleTest, TheSpiderIdlesUntilTheLastArrivalThenLeavesAndStays) {
