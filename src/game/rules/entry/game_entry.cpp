@@ -44,12 +44,14 @@
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
 #include "game/rules/profiler/profiler.h"
+#include "game/rules/progress/game_modes.h"
+#include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
+#include "game/screens/flow/level_flow.h"
+#include "game/screens/flow/music_playlist.h"
+#include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_root.h"
-#include "game/screens/level_flow.h"
-#include "game/screens/music_playlist.h"
-#include "game/screens/screen_flow.h"
 #include "platform/input_codes.h"
 
 namespace {
@@ -164,7 +166,13 @@ void GameInit() {
   // The developers' shortcut: straight into the current (or test) level.
   if (IsDeveloperFlagSet(Game_No_Menu)) {
     OnAppInit();
-    ShowLevelLoading();
+    // A test level named by the flags is opened at once: the developers'
+    // shortcut into one level.
+    if (IsLevelNumber(GetDeveloperFlag(Game_Test_Level))) {
+      ShowLevelLoading();
+    } else {
+      ShowIntroComicsOrLevelMenu();
+    }
     return;
   }
   ShowLogo();
@@ -252,6 +260,7 @@ void GameDone() {
   sndStopMusic(kStopMusicFlags);
   CloseLevel();
   DestroyGameInterface();
+  FreeScreenFlow();
   FreeGameData();
   DestroyMapFactoryAndFog();
   UIDestroyWindow(UIGetRootWindow());
@@ -260,7 +269,9 @@ void GameDone() {
   GameLogFlush();
   ReleaseSprite(entry.border);
   ReleaseProfilerFont();
-  // A later GameInit starts from the beginning.
+  // A later GameInit starts from the beginning, its players read again.
+  GetPlayerList() = PlayerList();
+  SetGlobalMapStarTotal(0);
   entry = EntryState();
   ClearIniCache();
   // The effects hold kit textures, which must go before graphics end.
