@@ -35,7 +35,9 @@
 #include "game/map/load/map_load.h"
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/effects/register_effects.h"
 #include "game/objects/gathering/register_gathering.h"
+#include "game/objects/icons/register_icons.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -149,6 +151,8 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterEffectClasses();
+  Map::RegisterIconClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   Map::RegisterWaysClasses();

@@ -17,6 +17,7 @@
 #include "game/rules/developer_flags.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
+#include "game/rules/game_text_font.h"
 #include "game/rules/profiler/profiler.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
@@ -38,7 +39,6 @@ constexpr char kWinMusic[] = "OnGameWin";
 constexpr int kAnimationStages = 1;
 
 ScreenMakers gMakers;
-CGraphFont* gTextFont = nullptr;
 
 // A keyword whose class is not there yet: nothing is made, and the first
 // time that is said.
@@ -103,8 +103,7 @@ void RunStartupStage(int stage) {
   if (stage == 0) {
     LoadSoundVolumes();
     DumpHeap("[OnAppInit:Start]", false);
-    const std::string font = GetIniString(kFontsLibrary, "TextFont", "name", "");
-    if (!font.empty() && !gTextFont) gTextFont = GetFont(font.c_str(), nullptr, nullptr);
+    if (!GetGameTextFont()) LoadGameTextFont();
     GetPlayerProfile().ApplyAudio();
   } else if (stage >= 1 && stage <= a) {
     Core::GetAnimationManager()->Load();
@@ -143,13 +142,8 @@ void OnAppInit() {
   DumpHeap("[OnAppInit:Fin]", false);
 }
 
-CGraphFont* GetGameTextFont() {
-  return gTextFont;
-}
-
 void FreeScreenFlow() {
-  ReleaseFont(gTextFont);
-  gTextFont = nullptr;
+  ReleaseGameTextFont();
 }
 
 void ShowMainMenu() {

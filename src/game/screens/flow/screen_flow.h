@@ -52,9 +52,8 @@ void RunStartupStage(int stage);
 // Game_Test_Level 1..52 made the profile's level. With
 // Game_Dump_Memory_Statistics the heap statistics go to the game log.
 void OnAppInit();
-// The text font of data/fonts/fonts.ini [TextFont] "name", from stage 0.
-class CGraphFont;
-CGraphFont* GetGameTextFont();
+// Stage 0 loads the game's text font (game/rules/game_text_font.h), which
+// the map's flying messages draw with too.
 // Gives back what the stages hold for the run (the text font).
 void FreeScreenFlow();
 
