@@ -11,6 +11,14 @@
 
 namespace Map {
 
+void CallEveryWorker(cSubjectObject& object) {
+  while (object.operation.workers.Count() < object.workersNeeded) {
+    const int before = object.operation.workers.Count();
+    object.cSubjectObject::CallWorkers();
+    if (object.operation.workers.Count() == before) return;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // What both share
 

@@ -26,6 +26,12 @@ inline constexpr int32_t kBigSpiderRestMs = 15000;
 // The path test from the barn to each support point.
 inline constexpr uint8_t kBigObstaclePathMask = 3;
 
+// Calls the object's workers all at once, one per place, as far as free
+// ones are found. The operations queue serves an object that needs free
+// workers only while that many are free, so workers called one per step
+// would leave the last places empty for good.
+void CallEveryWorker(cSubjectObject& object);
+
 // What the big ice and the big spider share: the order, the count of
 // workers, the path test, the hints and the costs.
 class cBigObstacle : public cSubjectObject {
@@ -38,6 +44,7 @@ class cBigObstacle : public cSubjectObject {
   // three) and animation 0.
   void AfterLoad() override;
   bool IsWorkerOperation() override { return true; }
+  void CallWorkers() override { CallEveryWorker(*this); }
   // The cost of kind 2; until the hint shows, its worker amount is the
   // number of workers needed.
   bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,

@@ -11,6 +11,7 @@
 #include "game/map/map_iterators.h"
 #include "game/map/map_math.h"
 #include "game/map/path_finder.h"
+#include "game/objects/together/big_obstacles.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 
@@ -140,6 +141,10 @@ int cSnowball::EvaluateOrder(bool byPlayer) {
   operation.waitStill = true;
   StartOperation(kPushKind);
   return 0;
+}
+
+void cSnowball::CallWorkers() {
+  CallEveryWorker(*this);
 }
 
 bool cSnowball::OnOperationDone() {

@@ -51,6 +51,8 @@ class cSnowball : public cSubjectObject {
   void DebugDraw(const MapDrawContext& context) override;
 
   bool IsWorkerOperation() override { return true; }
+  // Both pushers at once (CallEveryWorker).
+  void CallWorkers() override;
   bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;

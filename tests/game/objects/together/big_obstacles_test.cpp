@@ -45,7 +45,16 @@ TEST_F(BigObstacleTest, TheOrderNeedsAFreeWorkerPerSupportPointAndTheLastArrival
     workers.freePersons = c.workersNeeded;
     ASSERT_TRUE(big->RequestOperation(true));
     EXPECT_EQ(store_->amounts[kResourceFood], 46);
-    for (int i = 0; i < c.workersNeeded; ++i) big->CallWorkers();
+    // Nobody found: the call returns without workers.
+    workers.noneFound = true;
+    big->CallWorkers();
+    EXPECT_EQ(big->operation.workers.Count(), 0);
+    workers.noneFound = false;
+    // One call sends every worker: the queue serves the object only while
+    // enough workers are free, so the last of them could not come later.
+    big->CallWorkers();
+    ASSERT_EQ(big->operation.workers.Count(), c.workersNeeded);
+    big->CallWorkers();
     ASSERT_EQ(big->operation.workers.Count(), c.workersNeeded);
 
     rules_fixture::EventJournal journal({kEventCreatureDrivenAway});
@@ -66,7 +75,7 @@ TEST_F(BigObstacleTest, TheIceShattersAfterTheLastArrivalAndGoesWithEvent27) {
   auto* ice = Tagged<Map::cBigIce>("Ice");
   ASSERT_NE(ice, nullptr);
   ASSERT_TRUE(ice->RequestOperation(true));
-  for (int i = 0; i < 3; ++i) ice->CallWorkers();
+  ice->CallWorkers();
   const int32_t id = ice->GetId();
   rules_fixture::EventJournal journal({kEventCreatureDrivenAway, kEventActionCompleted});
   ArriveAll(*ice);

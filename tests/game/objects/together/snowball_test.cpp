@@ -94,7 +94,7 @@ TEST_F(SnowballTest, EachStageCostsItsKindAndTheLastBursts) {
     ASSERT_TRUE(ball->RequestOperation(true));
     EXPECT_EQ(food - store_->amounts[kResourceFood], stage + 1);
     ball->CallWorkers();
-    ball->CallWorkers();
+    ASSERT_EQ(ball->operation.workers.Count(), 2);
     ArriveAll(*ball);
     EXPECT_EQ(ball->state, Map::cSnowball::kRolling);
     const int32_t started = Random::GetStepTime();

@@ -24,12 +24,14 @@ struct Workers : Game::IPersonOperationWorkers {
   int32_t nextId = 100;
   int freePersons = 3;
   int32_t homeId = -1;
+  bool noneFound = false;        // ChooseWorker finds nobody
   std::vector<int32_t> persons;  // chosen first, in order
   Game::IOperationWorker* FindPerson(int32_t id) override {
     return dynamic_cast<Map::cPerson*>(GetMap() ? GetMap()->FindById(id) : nullptr);
   }
   bool SendWorker(int32_t, int32_t, int, int, int) override { return true; }
   int32_t ChooseWorker(int32_t, int, int, bool, int) override {
+    if (noneFound) return -1;
     if (persons.empty()) return nextId++;
     const int32_t id = persons.front();
     persons.erase(persons.begin());
