@@ -98,7 +98,7 @@ inline Picture IceBlock() {
 // One shard of the shattering ice.
 inline Picture Shard() {
   Picture p(24, 24);
-  for (int row = 0; row < 24; ++row) p.Fill(12 - row / 2, row, row + 1, 1, kIce);
+  for (int row = 0; row < 24; ++row) p.Fill(12 - row / 2, row, 2 * (row / 2) + 1, 1, kIce);
   p.Fill(10, 4, 3, 14, kSnow);
   return p;
 }
@@ -132,7 +132,7 @@ inline Picture SpiderMoving() {
 // Up its thread and out of sight: the last frame is empty.
 inline Picture SpiderLeaving() {
   return Frames(100, 90, 4, [](Picture& p, int f, int top) {
-    if (f < 3) DrawSpider(p, top, f * 22, f);
+    if (f < 3) DrawSpider(p, top, f * 18, f);
   });
 }
 
