@@ -1,7 +1,7 @@
 // What a worked-on object shows: its look with the removal fade, the signs
 // over it, its work effects, the hint and focus-marker children while it is
 // selected, and the hint texts that explain a refused order.
-#include "engine/render/draw_calls.h"
+#include "engine/render/draw/draw_calls.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/objects/subject_object.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/keyframe/animation_node.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/path_finder.h"

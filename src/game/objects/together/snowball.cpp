@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
 #include "game/map/map.h"
 #include "game/map/map_iterators.h"
 #include "game/map/map_math.h"

@@ -4,7 +4,7 @@
 // map forms.
 #include "game/objects/together/snowball.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "together_fixture.h"
