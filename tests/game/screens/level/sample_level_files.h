@@ -204,8 +204,7 @@ inline std::string AnimationsXml() {
 )") + sample_hud::kAnimationsBlock +
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_together::AnimationEntries() +
-         sample_menu::kTitleAnimations + "</Animations>
-";
+         sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
