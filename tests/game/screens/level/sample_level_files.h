@@ -12,6 +12,7 @@
 #include "catalogue_bonuses_files.h"
 #include "catalogue_marks_files.h"
 #include "catalogue_stones_files.h"
+#include "catalogue_together_files.h"
 #include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
@@ -204,6 +205,7 @@ inline std::string AnimationsXml() {
 )") + sample_hud::kAnimationsBlock +
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
+         catalogue_together::AnimationEntries() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
