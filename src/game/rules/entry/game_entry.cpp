@@ -35,6 +35,8 @@
 #include "game/map/load/map_load.h"
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/fire/register_fire.h"
+#include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -144,6 +146,8 @@ void GameInit() {
   Map::RegisterBuildingClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
+  Map::RegisterFireClasses();
+  Map::RegisterGatesClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();

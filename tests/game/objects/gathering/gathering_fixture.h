@@ -70,7 +70,7 @@ struct FakeWorkers : Game::IPersonOperationWorkers {
 struct FakeQueue : Map::IOperationsQueueFront {
   std::vector<int32_t> ids;
   void InsertFront(int32_t id) override { ids.insert(ids.begin(), id); }
-  void InsertBack(int32_t id) override { ids.push_back(id); }
+  void InsertBack(int32_t id, bool) override { ids.push_back(id); }
 };
 
 struct SpawnedEffect {
