@@ -22,6 +22,7 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
 #include "game/rules/text_buffers.h"
+#include "game/screens/hud/hud_root.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void OnAppInit() {
   GetPlayerProfile().ApplyAudio();
   const int testLevel = GetDeveloperFlag(Game_Test_Level);
   if (IsLevelNumber(testLevel)) GetPlayerProfile().SetLevel(testLevel, false);
+  CreateGameInterface();
   DumpHeap("[OnAppInit:Fin]", false);
 }
 
@@ -158,6 +160,7 @@ void CloseLevel() {
   PlayerList& players = GetPlayerList();
   if (players.HasProfile()) players.GetProfile().SaveProfile(kProfileAll);
   DestroyMap();
+  if (Interface::UIInterface* hud = GetGameInterface()) hud->CloseLevel();
   DestroyLevel();
   GetMapStream().Free();
 }

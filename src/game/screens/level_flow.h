@@ -6,8 +6,8 @@
 
 // Every start-up stage at once: the game-wide data, the map factory and the
 // fog, the player list with a current player; with Game_Test_Level 1..52 that
-// level becomes the player's current one. With Game_Dump_Memory_Statistics
-// the heap statistics go to the game log around the stages.
+// level becomes the player's current one; last the game cursor and the HUD. With
+// Game_Dump_Memory_Statistics the heap statistics go to the game log around the stages.
 void OnAppInit();
 // The current player's current level, built step by step (see LevelLoader);
 // its view becomes the current screen when done.

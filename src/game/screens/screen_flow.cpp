@@ -9,6 +9,7 @@
 #include "engine/ui/widget_factory.h"
 #include "game/rules/game_sounds.h"
 #include "game/rules/progress/player_list.h"
+#include "game/screens/hud/resource_interface.h"
 
 const char* const kGameWidgetKeywords[] = {"resourceValue", "menuButton", "caustic",
                                            "fxcaustic",     "gameLogo",   nullptr};
@@ -30,7 +31,7 @@ UIWnd* NotYetMade() {
 }  // namespace
 
 void RegisterGameWidgets() {
-  RegisterWidgetType(kGameWidgetKeywords[0], &NotYetMade<0>);
+  RegisterWidgetClass<Interface::UIResourceValue>(kGameWidgetKeywords[0]);
   RegisterWidgetType(kGameWidgetKeywords[1], &NotYetMade<1>);
   RegisterWidgetType(kGameWidgetKeywords[2], &NotYetMade<2>);
   RegisterWidgetType(kGameWidgetKeywords[3], &NotYetMade<3>);

@@ -6,9 +6,10 @@ inline constexpr char kLogoSoundsScript[] = "data/snd/logoSounds.ini";
 inline constexpr char kApplicationLoadingFile[] = "data/menu/applicationLoading.ini";
 
 // The keywords of the game's screen widgets, registered after the engine's
-// and the core set's: "resourceValue", "menuButton", "caustic", "fxcaustic"
-// and "gameLogo". Their classes come with the screens that use them; until
-// then such a keyword makes nothing, and says so once.
+// and the core set's: "resourceValue" (the HUD's resource values),
+// "menuButton", "caustic", "fxcaustic" and "gameLogo". The classes of the
+// last four come with the screens that use them; until then such a keyword
+// makes nothing, and says so once.
 void RegisterGameWidgets();
 // The keywords RegisterGameWidgets registers, ending with a null.
 extern const char* const kGameWidgetKeywords[];

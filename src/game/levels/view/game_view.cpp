@@ -1,5 +1,6 @@
 #include "game/levels/view/game_view.h"
 
+#include "engine/anim/fx/fx_manager.h"
 #include "engine/render/draw_calls.h"
 #include "game/levels/view/level_links.h"
 #include "game/map/map.h"
@@ -91,6 +92,8 @@ int cGameView::Draw() {
   if (IsDeveloperFlagSet(Game_Hide_Interface)) return 0;
   tips_.Draw();
   UIWnd::Draw();
+  // The task flares fly over the HUD to its task rows.
+  if (!control_.HudBlocksFlares()) FxManager::DrawTaskFlares();
   if (control_.barsState != 0) {
     const cPeriodTimer& bars = control_.barsTimer;
     const int h = bars.period > 0 ? bars.current * 100 / bars.period : 0;

@@ -1,5 +1,6 @@
 #include "game/levels/view/game_view_control.h"
 
+#include "engine/anim/fx/fx_manager.h"
 #include "engine/core/app_input.h"
 #include "engine/core/ini_cache.h"
 #include "engine/ui/ui_wnd.h"
@@ -79,6 +80,7 @@ int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
     if (hoveredId != -1) ApplyAction({kActionHoverLeave, 0, point.x, point.y, -1, 0});
     hoveredId = -1;
     cursor = 0;
+    if (hud_) hud_->SetCursorNumber(cursor);
     return 0;
   }
   if (object->GetId() != hoveredId &&
@@ -87,6 +89,7 @@ int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
     hoveredId = object->GetId();
   }
   cursor = object->GetCursor();
+  if (hud_) hud_->SetCursorNumber(cursor);
   return 0;
 }
 
@@ -182,6 +185,16 @@ int cGameViewControl::Update(int dt) {
 void cGameViewControl::OnEvent(const GameEvent& event) {
   PlayerProfile& profile = GetPlayerProfile();
   switch (event.id) {
+    case kEventTaskCompleted:
+    case kEventTaskRowAdvanced: {
+      // A flare flies from where the task progressed to its row's dot.
+      IntPair dot{};
+      if (hud_ && hud_->GetTaskAnchor(event.value1, &dot)) {
+        FxManager::LaunchTaskFlare({static_cast<float>(event.x), static_cast<float>(event.y)},
+                                   {static_cast<float>(dot.x), static_cast<float>(dot.y)});
+      }
+      break;
+    }
     case kEventAllTasksDone:
       if (model_) OnLevelCompleted(model_->Level());
       storeProgress = 1;

@@ -59,6 +59,8 @@ class cGameViewControl {
   void ApplyAction(UserAction action);
   // The model may step: no HUD panel blocks and the book is closed.
   bool CanStep() const;
+  // The HUD's book (its blocking) hides the task flares.
+  bool HudBlocksFlares() const { return HudBookOpen(); }
   // The scripted delay runs or bars show: map input does nothing.
   bool BlocksInput() const { return !delayTimer.IsFinished() || barsState != 0; }
   void StartBars(int duration, bool keep);

@@ -45,6 +45,11 @@ class IViewHud {
   virtual void ShowStatistics(int level, int levelMax, const char* player,
                               const LevelStatistics& result) = 0;
   virtual void ShowLoseScreen(const char* player) = 0;
+  // The green dot of the task's row, where a task flare lands; false (the
+  // point unchanged) when no row shows the task.
+  virtual bool GetTaskAnchor(int32_t taskId, IntPair* dot) = 0;
+  // The cursor shape of the map object under the pointer (0: none).
+  virtual void SetCursorNumber(int cursor) = 0;
 };
 
 // The workers controller's answer whether some worker can reach the object.

@@ -45,6 +45,8 @@
 #include "game/rules/game_sounds.h"
 #include "game/rules/profiler/profiler.h"
 #include "game/rules/random.h"
+#include "game/screens/hud/game_cursor.h"
+#include "game/screens/hud/hud_root.h"
 #include "game/screens/level_flow.h"
 #include "game/screens/music_playlist.h"
 #include "game/screens/screen_flow.h"
@@ -118,6 +120,7 @@ void RunLogicStep(UIWnd* root) {
   Random::AddStepTime(kLogicStepMs);
   UIDispatchScope step;
   root->Update(kLogicStepMs);
+  if (cGameCursor* cursor = GetGameCursor()) cursor->Update();
   FxManager::UpdateEffects(kLogicStepSeconds);
 }
 
@@ -203,6 +206,14 @@ void GameRender() {
   if (!grBeginFrame()) return;
   if (UIWnd* root = UIGetRootWindow()) root->Draw();
   DrawProfilerOverlay();
+  // The game cursor over everything, wherever the screen clipped.
+  if (cGameCursor* cursor = GetGameCursor()) {
+    int32_t clip[4];
+    grGetClipRect(&clip[0], &clip[1], &clip[2], &clip[3]);
+    grSetClipRect(0, 0, kScreenWidth, kScreenHeight);
+    cursor->Draw();
+    grSetClipRect(clip[0], clip[1], clip[2], clip[3]);
+  }
   grEndFrame(entry.border, nullptr);
 }
 
@@ -222,9 +233,12 @@ void GameMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
       UIDispatchKeyDown(static_cast<uint32_t>(wParam), lParam);
       if (wParam == kKeyF8) PlayMusicPlaylist();
       break;
+    case platform::kMsgMouseMove:
+      if (cGameCursor* cursor = GetGameCursor()) cursor->SetPointer(lParam);
+      UIDispatchMessage(message, wParam, lParam);
+      break;
     case platform::kMsgKeyUp:
     case platform::kMsgChar:
-    case platform::kMsgMouseMove:
     case platform::kMsgMouseWheel:
       UIDispatchMessage(message, wParam, lParam);
       break;
@@ -237,6 +251,7 @@ void GameDone() {
   EntryState& entry = Entry();
   sndStopMusic(kStopMusicFlags);
   CloseLevel();
+  DestroyGameInterface();
   FreeGameData();
   DestroyMapFactoryAndFog();
   UIDestroyWindow(UIGetRootWindow());

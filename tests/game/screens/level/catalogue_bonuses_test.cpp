@@ -249,8 +249,9 @@ TEST_F(CatalogueBonuses, PicturesOfTheStartTheRespawningAndThePickUps) {
     GameRender();
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    // The meadow shows where nothing stands.
-    EXPECT_EQ(pixels[static_cast<size_t>(20) * width + 1000] & 0xFFFFFF,
+    // The meadow shows where nothing stands (the HUD leaves the right edge
+    // below the task panel free).
+    EXPECT_EQ(pixels[static_cast<size_t>(300) * width + 1000] & 0xFFFFFF,
               catalogue_bonuses::kSnowyMeadow & 0xFFFFFF)
         << moment;
     const std::string name = std::string("catalogue_bonuses_") + moment + ".png";

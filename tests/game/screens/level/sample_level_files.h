@@ -12,6 +12,7 @@
 #include "catalogue_bonuses_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
+#include "game/screens/hud/sample_hud_catalogue.h"
 #include "support/map_bin_writer.h"
 
 namespace sample_level {
@@ -139,7 +140,8 @@ inline std::string MapIni() {
          at(kBarnX, kBarnY) +
          "boundXS=80\nboundYS=65\nsupportsAmount=1\nsupportX=0\nsupportY=80\n"
          "anim0=sample_barn\n"
-         "[Farm1]\ntype=building\nsubType=FoodGenerator\nstate=1\n" +
+         "[Farm1]\ntype=building\nsubType=FoodGenerator\nstate=1\nresource=Food\nresourceValue="
+         "2\n" +
          at(kFarmX, kFarmY) +
          "boundXS=70\nboundYS=60\nsupportsAmount=1\nsupportX=0\nsupportY=70\n"
          "anim0=sample_farm\nanim7=sample_farm_site\n"
@@ -158,8 +160,9 @@ inline std::string MapIni() {
 
 inline std::string TaskIni() {
   return "; The sample level's tasks, in the order of the task panel.\n"
-         "[BuildFarm]\ntype=build\norder=1\nobjectTag=Farm1\nobjectsMax=1\n"
-         "[RepairMine]\ntype=repair\norder=2\nobjectTag=Mine1\nobjectsMax=1\n";
+         "[BuildFarm]\ntype=build\norder=1\nobjectTag=Farm1\nobjectsMax=1\nobjectsName=#OBJ_FARM\n"
+         "[RepairMine]\ntype=repair\norder=2\nobjectTag=Mine1\nobjectsMax=1\n"
+         "objectsName=#OBJ_MINE\n";
 }
 
 inline std::string BalanceIni() {
@@ -194,7 +197,7 @@ inline std::string AnimationsXml() {
   <Animation id="sample_mine_broken" path="data/buildings/mine_broken.png" frames="1"/>
   <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
-)") + catalogue_bonuses::AnimationEntries() +
+)") + sample_hud::kAnimationsBlock + catalogue_bonuses::AnimationEntries() +
          "</Animations>\n";
 }
 

@@ -230,15 +230,22 @@ TEST_F(SampleLevel, TheLevelIsLostWhenItsTimeRunsOut) {
   // A click on the meadow starts the level and orders nothing.
   Click(500, 120);
   EXPECT_EQ(model->state, Game::kLevelRunning);
+  // The time bar's gold mark goes by and the clock tip shows, holding the
+  // level until a click closes it.
+  auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+  ASSERT_NE(view, nullptr);
   const int limit = sample_level::kLevelTimeMs / 25 + 10;
-  ASSERT_TRUE(StepUntil([&] { return journal.First(13) != nullptr; }, limit));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (view->Tips().IsShown()) Click(500, 120);
+        return journal.First(13) != nullptr;
+      },
+      limit + 10));
   EXPECT_EQ(model->state, Game::kLevelOver);
   EXPECT_EQ(model->result.won, 0);
   EXPECT_EQ(model->result.stars, 0);
   EXPECT_EQ(journal.First(6), nullptr);
   // The result comes after the loss's pause, and the map goes on idling.
-  auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
-  ASSERT_NE(view, nullptr);
   EXPECT_TRUE(StepUntil([&] { return view->Control().resultShown != 0; }, 200));
 }
 
@@ -259,8 +266,9 @@ TEST_F(SampleLevel, PicturesOfTheStartTheWalkAndTheWin) {
     GameRender();
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    // The meadow shows where nothing stands.
-    const uint32_t meadow = pixels[static_cast<size_t>(20) * width + 1000];
+    // The meadow shows where nothing stands (the HUD leaves the right edge
+    // below the task panel free).
+    const uint32_t meadow = pixels[static_cast<size_t>(300) * width + 1000];
     EXPECT_EQ(meadow & 0xFFFFFF, sample_level::kMeadow & 0xFFFFFF) << name;
     ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
   };

@@ -1,0 +1,106 @@
+#pragma once
+// The sample level (a copy of the sample folder) started through the game's
+// entry with its developer flags, so that the HUD is the one the game makes:
+// the fixture steps the game, watches the level's events and reaches the
+// HUD's panels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui_input.h"
+#include "game/levels/level_controllers.h"
+#include "game/levels/model/game_model.h"
+#include "game/rules/entry/entry_fixture.h"
+#include "game/rules/entry/game_entry.h"
+#include "game/rules/game_event.h"
+#include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/resource_interface.h"
+#include "game/screens/hud/task_interface.h"
+#include "game/screens/hud/time_interface.h"
+#include "game/screens/level_flow.h"
+
+namespace hud_test {
+
+inline int64_t At(int x, int y) {
+  return static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y) << 16;
+}
+
+// Every event of the numbers it watches, in order.
+class Journal : public Game::cObserver {
+ public:
+  void OnEvent(const GameEvent& e) override { seen.push_back(e); }
+  int Count(int id) const {
+    int n = 0;
+    for (const GameEvent& e : seen) n += e.id == id ? 1 : 0;
+    return n;
+  }
+  std::vector<int> Ids() const {
+    std::vector<int> ids;
+    for (const GameEvent& e : seen) ids.push_back(e.id);
+    return ids;
+  }
+  std::vector<GameEvent> seen;
+};
+
+class HudLevel : public entry_test::EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    UseSample();
+  }
+  void TearDown() override {
+    if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+    EntryTest::TearDown();
+  }
+  // The sample's flags with a fixed seed, and the test's own.
+  void Flags(const std::string& more = "") {
+    Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Test_Level=1\nGame_Random_Seed=7\n" + more);
+  }
+  template <class Condition>
+  bool StepUntil(Condition condition, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (condition()) return true;
+      ++steps;
+      EXPECT_TRUE(GameLogicStep());
+      if (draw) GameRender();
+    }
+    return condition();
+  }
+  void Steps(int n) {
+    StepUntil([] { return false; }, n);
+  }
+  // The game started and the level built, the journal listening to `ids`.
+  void EnterLevel(std::vector<int> ids = {}) {
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
+    Watch(ids);
+  }
+  void Watch(const std::vector<int>& ids) {
+    GameEventManager* bus = GetGameEventManager();
+    ASSERT_NE(bus, nullptr);
+    for (int id : ids) bus->Subscribe(id, &journal);
+  }
+  // The level waits for the player's first action.
+  void UntilReady() {
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  }
+  void Click(int x, int y) {
+    UIDispatchKeyDown(1, At(x, y));
+    UIDispatchMessage(257, 1, At(x, y));
+  }
+  void Move(int x, int y) { UIDispatchMessage(512, 0, At(x, y)); }
+
+  Interface::UIInterface* Hud() { return GetGameInterface(); }
+  Interface::UIGameTimeInterface* Time() { return Hud()->TimePanel(); }
+  Interface::UIResourceInterface* Resources() { return Hud()->ResourcePanel(); }
+  Interface::UITaskInterface* Tasks() { return Hud()->TaskPanel(); }
+
+  Journal journal;
+  int steps = 0;
+  bool draw = false;
+};
+
+}  // namespace hud_test
