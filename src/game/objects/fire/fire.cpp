@@ -1,7 +1,7 @@
 #include "game/objects/fire/fire.h"
 
 #include "engine/core/ini_cache.h"
-#include "game/levels/model/model_links.h"
+#include "game/map/map_interfaces.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/objects/fire/water_source.h"

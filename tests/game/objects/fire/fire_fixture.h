@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/model/model_links.h"
+#include "game/map/map_interfaces.h"
 #include "game/objects/fire/fire.h"
 #include "game/objects/fire/fire_house.h"
 #include "game/objects/fire/well.h"
