@@ -1,8 +1,8 @@
 #include "game/objects/fire/fire.h"
 
 #include "engine/core/ini_cache.h"
-#include "game/map/map_interfaces.h"
 #include "game/map/map.h"
+#include "game/map/map_interfaces.h"
 #include "game/map/map_math.h"
 #include "game/objects/fire/water_source.h"
 #include "game/rules/game_event_ids.h"
@@ -148,9 +148,12 @@ void cFire::OnEvent(const GameEvent& event) {
 }
 
 bool cFire::Animate(int32_t dt) {
+  // Flames are born at the effect's position; the emitters' draw offset
+  // stays the effect's own (placing them at the fire too drew the flames
+  // at twice its coordinates).
   if (effects[0]) {
     const IntPair at = GetIntPosition();
-    effects[0]->PlaceEmitters(at.x, at.y);
+    effects[0]->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
   }
   return cSubjectObject::Animate(dt);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "engine/anim/fx/pyro_manager.h"
+#include "engine/render/pyro_library.h"
 #include "fire_fixture.h"
 
 namespace {
@@ -124,6 +126,31 @@ TEST_F(FireTest, TheWellsWorkerPutsTheFireOutAndItFadesAwayWithItsChildren) {
   EXPECT_EQ(StepUntil([&] { return map_->FindById(id) == nullptr; }), 475);
   EXPECT_EQ(map_->FindById(90), nullptr);
   EXPECT_EQ(Events(kEventFirePutOut).size(), 1u);
+}
+
+// The flames are born and drawn where the fire stands.
+TEST_F(FireTest, TheFlamesBurnAtTheFire) {
+  Write("data/fx/flame.pyro",
+        "[effect]\n[emitter Flame]\nduration = infinite\nburst = 1\nrate = 4\nlife = 1\n"
+        "size = 8\nsprite = square 8\n");
+  Write("data/fx/pyroeffects.ini", "[MapFire]\nname=data/fx/flame.pyro\n");
+  LoadPyroLibrary();
+  FxManager::cPyroManager::Reset();
+  FxManager::cPyroManager::BuildRegistry();
+  cFire* fire = Load<cFire>("", "Fire2");
+  Step(200);
+  MapDrawContext context;
+  context.target = map_;
+  const std::vector<sVertexXYZDST2> drawn = DrawnVertices([&] { fire->Draw(context); });
+  EXPECT_GT(drawn.size(), 4u) << "the look and the flames";
+  for (const sVertexXYZDST2& v : drawn) {
+    EXPECT_NEAR(v.x, 500.0f, 40.0f);
+    EXPECT_NEAR(v.y, 300.0f, 40.0f);
+  }
+  // The effect's kit files go before the library.
+  DestroyMapContainer();
+  FxManager::cPyroManager::Reset();
+  ReleasePyroLibrary();
 }
 
 TEST_F(FireTest, WithoutAWellOnlyRainPutsAFireOut) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_fire_files.h"
 #include "catalogue_marks_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
@@ -123,6 +124,7 @@ inline std::string PersonsIni() {
     text += "move_anim" + std::to_string(f) + "=sample_worker_walk\n";
     text += "stay_anim" + std::to_string(f) + "=sample_worker_stay\n";
   }
+  text += catalogue_fire::PersonKeys();
   return text;
 }
 
@@ -198,9 +200,9 @@ inline std::string AnimationsXml() {
   <Animation id="sample_mine_broken" path="data/buildings/mine_broken.png" frames="1"/>
   <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
-)") + sample_hud::kAnimationsBlock + catalogue_bonuses::AnimationEntries() +
-         catalogue_marks::AnimationsXmlBlock() +
-         "</Animations>\n";
+)") + sample_hud::kAnimationsBlock +
+         catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
+         catalogue_fire::AnimationsXmlBlock() + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
