@@ -127,40 +127,52 @@ TEST_F(CatalogueMarks, TheSameRunWritesTheSameGameLogDrawnOrNot) {
   EXPECT_TRUE(first == drawn);
 }
 
+// A point of the meadow clear of the HUD and of the level's objects.
+constexpr int kMeadowX = 1000, kMeadowY = 150;
+
 TEST_F(CatalogueMarks, PicturesOfTheStartTheGuideAndTheMessages) {
   StartPictures();
   EnterLevel(kWatched);
   WaitUntilReady();
   SavePicture("catalogue_marks_start.png");
-  // The mine's broken icon stands red over it; the meadow shows elsewhere.
+  // The mine's broken icon stands red over it; the meadow shows beside the
+  // HUD.
   const uint32_t icon = PixelAt(marks::kMineX - 9, marks::kMineY - 80);
   EXPECT_GT((icon >> 16) & 0xFF, 150u) << std::hex << icon;
   EXPECT_LT((icon >> 8) & 0xFF, 120u) << std::hex << icon;
-  EXPECT_EQ(PixelAt(1000, 20) & 0xFFFFFF, marks::kGrass & 0xFFFFFF);
+  EXPECT_EQ(PixelAt(kMeadowX, kMeadowY) & 0xFFFFFF, marks::kGrass & 0xFFFFFF);
 
   Click(marks::kMineX, marks::kMineY);
   ASSERT_TRUE(StepUntil([&] { return journal.First(kEventActionCompleted); }, 2000));
   Steps(90);
   SavePicture("catalogue_marks_guide.png");
 
+  // The farm built, its first produce: "Built!" and "+3" beside the food
+  // over the farm, "+2" beside the ore over the mine, the glow lit; taken
+  // while the messages are still whole and before the level's end dims the
+  // view.
+  const int produced = journal.Count(kEventProducerProduced);
   Click(marks::kFarmX, marks::kFarmY);
   ASSERT_TRUE(StepUntil([&] { return journal.First(kEventBuildingBuilt); }, 2000));
+  ASSERT_TRUE(StepUntil([&] { return journal.Count(kEventProducerProduced) > produced; }, 1000));
+  CastOn("Glow1");
+  Steps(24);
+  bool ore = false, built = false;
+  for (Fx::cFlyingMessage* message : All<Fx::cFlyingMessage>()) {
+    ore |= message->Text() == u"+2" && message->HasIcon();
+    built |= message->Text() == u"Built!";
+  }
+  EXPECT_TRUE(ore);
+  EXPECT_TRUE(built);
+  SavePicture("catalogue_marks_messages.png");
+  EXPECT_EQ(PixelAt(kMeadowX, kMeadowY) & 0xFFFFFF, marks::kGrass & 0xFFFFFF);
+
   // Once the builders' joy is over, the farm offers an upgrade it cannot pay
   // for: grey.
   Map::cObject* upgrade = Tagged("Farm1")->FindChildBySubType("upgradeicon");
   ASSERT_NE(upgrade, nullptr);
   ASSERT_TRUE(StepUntil([&] { return !upgrade->IsHidden(); }, 200));
   EXPECT_EQ(upgrade->GetCurrentAnimation(), 1);
-  // The next produce: "+2" beside the ore or the food.
-  const int produced = journal.Count(kEventProducerProduced);
-  ASSERT_TRUE(StepUntil([&] { return journal.Count(kEventProducerProduced) > produced; }, 1000));
-  CastOn("Glow1");
-  Steps(16);
-  bool amount = false;
-  for (Fx::cFlyingMessage* message : All<Fx::cFlyingMessage>())
-    amount |= message->Text() == u"+2" && message->HasIcon();
-  EXPECT_TRUE(amount);
-  SavePicture("catalogue_marks_messages.png");
 }
 
 // Level 1: the farm built, "Built!" rises over it.
