@@ -81,6 +81,18 @@ struct IPersonSlowArea {
   ~IPersonSlowArea() = default;
 };
 
+// A road piece that a story shows (the level-37 witch): it fades in over
+// the period instead of popping up.
+struct IPathReveal {
+  static constexpr NameId kInterface = NameIdOf("IPathReveal");
+  // Shows the piece, its look rising from transparent to opaque over
+  // `periodMs` (0 or less: at once).
+  virtual void Reveal(int32_t periodMs) = 0;
+
+ protected:
+  ~IPathReveal() = default;
+};
+
 // A building persons live in (the barn): new workers come out at its worker
 // point.
 struct IPersonHome {

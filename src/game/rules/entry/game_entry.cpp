@@ -40,6 +40,7 @@
 #include "game/objects/fire/register_fire.h"
 #include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
+#include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
 #include "game/rules/entry/logic_step.h"
@@ -156,6 +157,7 @@ void GameInit() {
   Map::RegisterGatheringClasses();
   Map::RegisterFireClasses();
   Map::RegisterGatesClasses();
+  Map::RegisterWaysClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();

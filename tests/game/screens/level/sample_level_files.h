@@ -12,6 +12,7 @@
 #include "catalogue_bonuses_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_marks_files.h"
+#include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
 #include "game/screens/hud/sample_hud_catalogue.h"
@@ -200,8 +201,8 @@ inline std::string AnimationsXml() {
   <Animation id="sample_mine_broken" path="data/buildings/mine_broken.png" frames="1"/>
   <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
-)") + sample_hud::kAnimationsBlock +
-         catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
+)") + sample_hud::kAnimationsBlock + catalogue_bonuses::AnimationEntries() +
+         catalogue_marks::AnimationsXmlBlock() + catalogue_ways::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + "</Animations>\n";
 }
 
