@@ -276,7 +276,7 @@ inline std::string MapIni() {
   ini.Key("anim0", "fire_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
-  ini.Key("supportX", 0).Key("supportY", 80).Key("anim0", "fire_barn");
+  ini.Key("supportX", 0).Key("supportY", 80).Key("anim0", "sample_barn");
   ini.Object("Well", "well", "well").At(kWellX, kWellY);
   ini.Key("boundXS", 35).Key("boundYS", 40).Key("supportsAmount", 1);
   ini.Key("supportX", 0).Key("supportY", 50);
@@ -347,13 +347,13 @@ inline sample_files::LevelBalance Balance() {
 inline std::string TaskIni() {
   IniText ini("The level's tasks, in the order of the task panel.");
   ini.Section("RepairWell").Key("type", "repair").Key("order", 1);
-  ini.Key("objectTag", "Well").Key("objectsMax", 1);
+  ini.Key("objectTag", "Well").Key("objectsMax", 1).Key("objectsName", "#OBJ_WELL");
   ini.Section("PutOutFires").Key("type", "PutOutFire").Key("order", 2);
-  ini.Key("objectType", "fire").Key("objectsMax", 2);
+  ini.Key("objectType", "fire").Key("objectsMax", 2).Key("objectsName", "#OBJ_FIRES");
   ini.Section("ClearCave").Key("type", "remove").Key("order", 3);
-  ini.Key("objectTag", "CaveBlock").Key("objectsMax", 1);
+  ini.Key("objectTag", "CaveBlock").Key("objectsMax", 1).Key("objectsName", "#OBJ_CAVE");
   ini.Section("RepairHouse").Key("type", "repair").Key("order", 4);
-  ini.Key("objectTag", "House").Key("objectsMax", 1);
+  ini.Key("objectTag", "House").Key("objectsMax", 1).Key("objectsName", "#OBJ_HOUSE");
   return ini.Text();
 }
 
@@ -430,11 +430,14 @@ inline std::string PersonKeys() {
   return text;
 }
 
-// The hint of a fire ordered while the well is broken (keys before the
-// first section).
+// The hint of a fire ordered while the well is broken and the names in the
+// task panel (keys before the first section).
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#REPAIR_THE_WELL=Repair the well first!\n", true);
+                                "#REPAIR_THE_WELL=Repair the well first!\n"
+                                "#OBJ_WELL=the well\n#OBJ_FIRES=fires\n"
+                                "#OBJ_CAVE=the cave\n#OBJ_HOUSE=the house\n",
+                                true);
 }
 
 // The effects the catalogue's objects name.

@@ -22,7 +22,6 @@
 #include "game/objects/gates/arm_door.h"
 #include "game/objects/gates/cave.h"
 #include "game/rules/game_event_ids.h"
-#include "sample_level_files.h"
 
 namespace {
 
@@ -83,7 +82,6 @@ class CatalogueFire : public CatalogueLevelTest {
     Map::cArmDoor* door = Door();
     ASSERT_TRUE(well && fire1 && door && Tagged("Fire2") && Tagged("Arm"));
     const int32_t fireIds[2] = {fire1->GetId(), IdOf("Fire2")};
-    if (Map::cObject* b = Tagged("Barn1")) printf("DBG barn flags %x at %d,%d layer %d frames %d\n", b->GetFlags(), b->GetIntPosition().x, b->GetIntPosition().y, b->GetLayer(), b->GetAnimation(0).GetFrameCount());
     moment("burning");
 
     // Ordered while the well is broken: nothing goes to the well.
@@ -184,7 +182,7 @@ TEST_F(CatalogueFire, TheWellServesBothFiresAndTheArmOpensTheDoorUntilTheCrosser
     EXPECT_NEAR((seen.fireGone[i] - seen.fireGoingOut[i]) * 25,
                 level::kPutOutMs + Map::cFire::kFadeExtraMs, 50)
         << i;
-  EXPECT_EQ(journal.Count(kEventActionCompleted) >= 3, true);
+  EXPECT_GE(journal.Count(kEventActionCompleted), 3);
 
   // The rocks came down 5 s after the well's repair and stand.
   auto* rocks = dynamic_cast<Map::cAppearObstacle*>(Tagged("Rocks"));
@@ -231,9 +229,6 @@ TEST_F(CatalogueFire, TheSameRunWritesTheSameGameLogDrawnOrNot) {
   const std::string second = ScriptedRunLog(false, run);
   KeepPicturesForReadBack();
   const std::string drawn = ScriptedRunLog(true, run);
-  testing_support::WriteFile("/tmp/fg_log1.txt", first);
-  testing_support::WriteFile("/tmp/fg_log2.txt", second);
-  testing_support::WriteFile("/tmp/fg_log3.txt", drawn);
   EXPECT_NE(first.find("[Event] 202"), std::string::npos);
   EXPECT_NE(first.find("[Event] 203"), std::string::npos);
   EXPECT_TRUE(first == second);
@@ -249,8 +244,10 @@ TEST_F(CatalogueFire, PicturesOfTheFiresAndTheGates) {
                                  : std::string("catalogue_fire_") + moment + ".png";
     SavePicture(name.c_str());
     if (last.empty()) return;
-    // The meadow shows where nothing stands.
+    // The meadow shows where nothing stands, and the barn stands on it.
     EXPECT_EQ(PixelAt(1000, 600) & 0xFFFFFF, level::kMeadow & 0xFFFFFF) << moment;
+    EXPECT_NE(PixelAt(level::kBarnX, level::kBarnY) & 0xFFFFFF, level::kMeadow & 0xFFFFFF)
+        << moment;
   });
 }
 
