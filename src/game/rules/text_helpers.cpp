@@ -29,3 +29,22 @@ const char16_t* GetCaseTranslation(const char* key) {
 int FormatTimeText(int seconds, char* buffer) {
   return FormatText(buffer, 16, "%02d:%02d", seconds / 60, seconds % 60);
 }
+
+namespace {
+
+std::string FillFirst(const char* text, const char* marker, const std::string& value) {
+  std::string filled = text ? text : "";
+  const size_t at = filled.find(marker);
+  if (at != std::string::npos) filled.replace(at, 2, value);
+  return filled;
+}
+
+}  // namespace
+
+std::string FillCount(const char* text, int count) {
+  return FillFirst(text, "%d", std::to_string(count));
+}
+
+std::string FillName(const char* text, const char* name) {
+  return FillFirst(text, "%s", name ? name : "");
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Small text functions of the game's displays.
+#include <string>
 
 // 0 for a null text, else the number of spaces (code 32) plus 1, so the empty
 // text gives 1.
@@ -23,3 +24,11 @@ const char16_t* GetCaseTranslation(const char* key);
 // "%02d:%02d" of seconds / 60 and seconds % 60 (truncated toward zero) into a
 // buffer of at least 16 bytes; returns the length.
 int FormatTimeText(int seconds, char* buffer);
+
+// Texts from data are never printf formats. A count goes into a translated
+// text through FillCount: the first "%d" becomes the number in decimal and
+// every other character, "%" included, stands as it is. FillName does the
+// same with the first "%s" and a name. A null text gives the empty text, a
+// null name the empty name.
+std::string FillCount(const char* text, int count);
+std::string FillName(const char* text, const char* name);

@@ -176,7 +176,14 @@ void OnLevelCompleted(int level) {
   profile.SetLevelLabel(mode.levelLabel + 1, false);
 }
 
-void FinishLevel(bool, int) {
+void FinishLevel(bool, int level) {
   CloseLevel();
-  if (IsDeveloperFlagSet(Game_No_Menu)) StartLevelDirect();
+  if (!IsDeveloperFlagSet(Game_No_Menu)) return;
+  // Without menus the finished level is played again (a won level has
+  // already moved the profile on to the next one).
+  if (IsLevelNumber(level)) {
+    GetPlayerProfile().SetLevel(level, false);
+    GetPlayerProfile().SetLevelLabel(level, false);
+  }
+  StartLevelDirect();
 }

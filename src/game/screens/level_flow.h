@@ -42,7 +42,7 @@ bool IsLevelRunning();
 // label moves on.
 void OnLevelCompleted(int level);
 // After the level's result was closed: the level is left and, with
-// Game_No_Menu, the current level starts again directly.
+// Game_No_Menu, the same level starts again directly.
 void FinishLevel(bool won, int level);
 // The current player's level and mode to load.
 int GetCurrentLevelNumber();

@@ -50,4 +50,25 @@ TEST_F(TextHelpersTest, WideBufferAppendsAndCutsWholeCharacters) {
   EXPECT_EQ(std::u16string(name.c_str()), u"");
 }
 
+TEST(TextFill, OnlyTheFirstMarkerTakesTheValueAndEveryOtherPercentStands) {
+  const struct {
+    const char* text;
+    const char* count;  // FillCount(text, 7)
+    const char* name;   // FillName(text, "Anna")
+  } rows[] = {
+      {"%d left", "7 left", "%d left"},
+      {"Bye, %s!", "Bye, %s!", "Bye, Anna!"},
+      {"%s%s %n %x %%", "%s%s %n %x %%", "Anna%s %n %x %%"},
+      {"%d of %d, 100%", "7 of %d, 100%", "%d of %d, 100%"},
+      {"%", "%", "%"},
+      {"", "", ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(FillCount(row.text, 7), row.count) << row.text;
+    EXPECT_EQ(FillName(row.text, "Anna"), row.name) << row.text;
+  }
+  EXPECT_EQ(FillCount(nullptr, 3), "");
+  EXPECT_EQ(FillName("Hi %s", nullptr), "Hi ");
+}
+
 }  // namespace

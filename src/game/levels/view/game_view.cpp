@@ -90,6 +90,8 @@ int cGameView::Update(int dt) {
 int cGameView::Draw() {
   if (cMap* map = GetMap(); map && control_.Model()) map->Draw();
   if (IsDeveloperFlagSet(Game_Hide_Interface)) return 0;
+  // The fireworks of a won level, under the HUD.
+  FxManager::DrawFireWorks();
   tips_.Draw();
   UIWnd::Draw();
   // The task flares fly over the HUD to its task rows.

@@ -11,6 +11,9 @@
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/screens/hud/game_cursor.h"
+#include "game/screens/hud/hud_messages.h"
+#include "game/screens/hud/level_statistics.h"
+#include "game/screens/hud/lose_screen.h"
 #include "game/screens/hud/resource_interface.h"
 #include "game/screens/hud/task_interface.h"
 #include "game/screens/hud/time_interface.h"
@@ -39,8 +42,8 @@ struct PanelSpec {
 // The panels in the order they are added: the first is drawn on top and is
 // the first the pointer finds.
 constexpr PanelSpec kPanels[] = {
-    {"LoseScreen", Source::kMaker, nullptr, nullptr, true},
-    {"Statistics", Source::kOwnFile, "data/interface/statistics.ini", "Main", true},
+    {"LoseScreen", Source::kOwnFile, kLoseScreenFile, "Main", true},
+    {"Statistics", Source::kOwnFile, kStatisticsFile, "Main", true},
     {"LevelUp", Source::kMaker, nullptr, nullptr, true},
     {"GameMenu", Source::kMaker, nullptr, nullptr, true},
     {"Fade", Source::kHudSection, nullptr, nullptr, false},
@@ -51,7 +54,7 @@ constexpr PanelSpec kPanels[] = {
     {"TimeInterface", Source::kHudPlace, kGameTimeFile, "TimeInterface", false},
     {"Menu", Source::kHudSection, nullptr, nullptr, false},
     {"BonusInterface", Source::kHudPlace, "data/interface/bonuses.ini", "BonusInterface", false},
-    {"Message", Source::kOwnFile, "data/interface/message.ini", "Main", true},
+    {"Message", Source::kOwnFile, kMessageFile, "Main", true},
     {"Level", Source::kHudSection, nullptr, nullptr, false},
 };
 
@@ -72,6 +75,10 @@ UIWnd* MakePanel(const char* name) {
   if (CompareNoCase(name, "ResourceInterface") == 0) return new UIResourceInterface;
   if (CompareNoCase(name, "TaskInterface") == 0) return new UITaskInterface;
   if (CompareNoCase(name, "TimeInterface") == 0) return new UIGameTimeInterface;
+  if (CompareNoCase(name, "LoseScreen") == 0) return new UILoseScreen;
+  if (CompareNoCase(name, "Statistics") == 0) return new UILevelStatistics;
+  if (CompareNoCase(name, "LevelUp") == 0) return new UIFlyingMessage;
+  if (CompareNoCase(name, "Message") == 0) return new UIGameMessage;
   const auto found = Makers().find(name);
   return found != Makers().end() && found->second ? found->second() : nullptr;
 }
@@ -198,11 +205,14 @@ void UIInterface::ResultOpened() {
   blocked = 0;
 }
 
-void UIInterface::ShowStatistics(int, int, const char*, const LevelStatistics&) {
+void UIInterface::ShowStatistics(int, int, const char* player, const LevelStatistics& result) {
+  if (auto* statistics = dynamic_cast<UILevelStatistics*>(FindChild("Statistics")))
+    statistics->SetResults(player, result);
   ResultOpened();
 }
 
-void UIInterface::ShowLoseScreen(const char*) {
+void UIInterface::ShowLoseScreen(const char* player) {
+  if (auto* lose = dynamic_cast<UILoseScreen*>(FindChild("LoseScreen"))) lose->Show(player);
   ResultOpened();
 }
 

@@ -19,6 +19,7 @@
 #include "game/screens/level/sample_level_files.h"
 #include "hud_fixture.h"
 #include "sample_hud_files.h"
+#include "sample_result_files.h"
 #include "support/png_image.h"
 
 namespace {
@@ -31,7 +32,12 @@ using sample_hud::Picture;
 // blocks of the shared files) into the sample folder instead of comparing.
 TEST(SampleHudFiles, AreTheMakersOwn) {
   const bool update = std::getenv("QV_UPDATE_SAMPLE") != nullptr;
-  for (const sample_hud::SampleFile& file : sample_hud::MakeSampleHudFiles()) {
+  std::vector<sample_hud::SampleFile> files = sample_hud::MakeSampleHudFiles();
+  for (sample_hud::SampleFile& file : sample_result::MakeSampleResultFiles()) files.push_back(file);
+  std::vector<sample_hud::SampleBlock> blocks = sample_hud::MakeSampleHudBlocks();
+  for (sample_hud::SampleBlock& block : sample_result::MakeSampleResultBlocks())
+    blocks.push_back(block);
+  for (const sample_hud::SampleFile& file : files) {
     SCOPED_TRACE(file.path);
     const fs::path path = fs::path(QV_SAMPLE_DIR) / file.path;
     const bool picture = file.bytes.empty();
@@ -50,7 +56,7 @@ TEST(SampleHudFiles, AreTheMakersOwn) {
       EXPECT_TRUE(testing_support::ReadFile(path.string()) == file.bytes);
     }
   }
-  for (const sample_hud::SampleBlock& block : sample_hud::MakeSampleHudBlocks()) {
+  for (const sample_hud::SampleBlock& block : blocks) {
     SCOPED_TRACE(block.path);
     const std::string path = (fs::path(QV_SAMPLE_DIR) / block.path).string();
     const std::string committed = testing_support::ReadFile(path);
