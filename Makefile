@@ -30,7 +30,10 @@ build: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-run: build
+# Builds only the game and what it links, not the tests, benchmarks and tools.
+run: deps
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target game
 	cd sample && ../$(RELEASE_DIR)/src/game/game
 
 test: test-release test-asan
@@ -38,10 +41,13 @@ test: test-release test-asan
 test-release: build
 	cd $(RELEASE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread.
+# Its worker threads, still being torn down while the leak checker stops
+# every thread at the exit, made that checker's tracer fail now and then.
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer build of the whole suite (not part of `make test`). Mesa's
 # software rasteriser draws on threads of its own, whose races are Mesa's:
@@ -61,10 +67,15 @@ fuzz:
 	@scripts/install-deps clang libclang-rt-14-dev
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF -DQV_BUILD_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@# Absolute folders: some targets work inside a folder of their own.
+	@mkdir -p $(CURDIR)/build/fuzz-crashes
 	@for f in $(FUZZ_DIR)/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
-	  corpus=fuzz/corpus/$$(basename $$f); mkdir -p build/fuzz-corpus/$$(basename $$f); \
-	  echo "== $$f"; "$$f" -max_total_time=$(FUZZ_SECONDS) build/fuzz-corpus/$$(basename $$f) $$( [ -d $$corpus ] && echo $$corpus ) || exit 1; \
+	  name=$$(basename $$f); corpus=$(CURDIR)/fuzz/corpus/$$name; \
+	  mkdir -p $(CURDIR)/build/fuzz-corpus/$$name; \
+	  echo "== $$f"; "$$f" -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=$(CURDIR)/build/fuzz-crashes/$$name- \
+	    $(CURDIR)/build/fuzz-corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ) || exit 1; \
 	done
 
 format:

@@ -21,14 +21,14 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/app_input.h"
-#include "engine/core/app_main.h"
-#include "engine/core/app_state.h"
-#include "engine/core/game_contract.h"
-#include "platform/input_codes.h"
-#include "platform/paths.h"
-#include "platform/quit_signal.h"
-#include "platform/window.h"
+#include "engine/core/app/app_input.h"
+#include "engine/core/app/app_main.h"
+#include "engine/core/app/app_state.h"
+#include "engine/core/app/game_contract.h"
+#include "platform/system/paths.h"
+#include "platform/system/quit_signal.h"
+#include "platform/window/input_codes.h"
+#include "platform/window/window.h"
 #include "rounds.h"
 
 namespace {

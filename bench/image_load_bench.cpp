@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/image.h"
-#include "engine/render/sprite_loading.h"
+#include "engine/render/image/image.h"
+#include "engine/render/sprites/sprite_loading.h"
 #include "rounds.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_file.h"
+#include "engine/core/files/ini_file.h"
 #include "ini_bench_text.h"
 #include "rounds.h"
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/allocator.h"
+#include "engine/core/base/allocator.h"
 #include "game/map/map.h"
 #include "game/map/map_object.h"
 #include "game/rules/game_event.h"

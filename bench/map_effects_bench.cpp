@@ -25,14 +25,14 @@
 
 #include "engine/anim/animation_manager.h"
 #include "engine/anim/fx/pyro_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/render/pyro_library.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/pyro/pyro_library.h"
 #include "game/map/load/map_load.h"
 #include "game/map/map.h"
 #include "game/map/map_effects.h"
 #include "game/objects/effects/map_effect.h"
 #include "game/rules/game_event.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "rounds.h"
 
 namespace {

@@ -22,12 +22,12 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/load/map_load.h"
 #include "game/map/map.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "support/map_bin_writer.h"
 
 namespace {

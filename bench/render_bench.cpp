@@ -3,8 +3,8 @@
 // show what reached the device per frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/render/graphics.h"
-#include "platform/graphics_recording.h"
+#include "engine/render/graphics/graphics.h"
+#include "platform/graphics/graphics_recording.h"
 
 namespace {
 

@@ -33,14 +33,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/draw_calls.h"
-#include "engine/render/graphics.h"
-#include "engine/render/graphics_hooks.h"
-#include "engine/render/render_batch.h"
-#include "engine/render/sprite.h"
-#include "engine/render/texture.h"
-#include "engine/render/texture_lib.h"
-#include "platform/graphics_recording.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/render_batch.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/graphics/graphics.h"
+#include "engine/render/graphics/graphics_hooks.h"
+#include "engine/render/graphics/texture.h"
+#include "engine/render/graphics/texture_lib.h"
+#include "platform/graphics/graphics_recording.h"
 #include "platform/reference/sdl_geometry_renderer.h"
 #include "rounds.h"
 

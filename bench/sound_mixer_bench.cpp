@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sound_mixer.h"
+#include "platform/sound/sound_mixer.h"
 
 namespace {
 

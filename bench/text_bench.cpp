@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/core/name_id.h"
-#include "engine/core/utf.h"
-#include "platform/paths.h"
+#include "engine/core/base/name_id.h"
+#include "engine/core/base/utf.h"
+#include "platform/system/paths.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/levels/workers/operations_queue.h"
 #include "game/levels/workers/workers_controller.h"
 #include "game/map/load/map_load.h"
@@ -43,7 +43,7 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
 #include "game/rules/resource_store.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 namespace {
 

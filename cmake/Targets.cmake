@@ -23,8 +23,12 @@ function(qv_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
   qv_warnings(${name})
-  # ThreadSanitizer runs the suite several times slower.
+  # The sanitizers run the suite several times slower, and a loaded machine
+  # (CI's two cores) slows the heaviest drawing tests further.
   set(timeout 120)
+  if(QV_SANITIZE)
+    set(timeout 300)
+  endif()
   if(QV_TSAN)
     set(timeout 600)
   endif()
@@ -33,4 +37,13 @@ function(qv_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
                TIMEOUT ${timeout})
+endfunction()
+
+# qv_library_group(<name> DEPS <targets...>)
+# A library made of no code of its own: it brings the libraries of a folder's
+# sub-folders, for callers that want the whole folder.
+function(qv_library_group name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_DEPS})
 endfunction()

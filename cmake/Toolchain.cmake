@@ -5,8 +5,10 @@
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
 if(QV_SANITIZE)
+  # -g1 keeps the functions and line tables the sanitizers' reports need, and
+  # drops the local-variable information that makes these objects large.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -33,4 +35,16 @@ find_program(QV_CCACHE ccache)
 if(QV_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${QV_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE})
+endif()
+
+# Linking the test programs takes a fair share of the build: Debian's mold (or
+# lld) links several times faster than the default linker, used when installed.
+if(NOT QV_BUILD_FUZZ)
+  find_program(QV_MOLD mold)
+  find_program(QV_LLD ld.lld)
+  if(QV_MOLD)
+    add_link_options(-fuse-ld=mold)
+  elseif(QV_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()

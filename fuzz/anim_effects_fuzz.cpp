@@ -15,8 +15,8 @@
 #include "engine/anim/fx/fireworks.h"
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/anim/fx/simple_pyro.h"
-#include "engine/core/ini_cache.h"
-#include "engine/render/pyro_library.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/pyro/pyro_library.h"
 #include "recording_graphics_fuzz.h"
 
 namespace {
@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   AnswerMessageBoxes();
   PutTga("data/a.tga", 8, 32);
   PutText("data/animations.xml",
-            "<Animations><Animation id=\"a\" path=\"data/a.tga\" period=\"400\" frames=\"4\"/>"
-            "<Animation id=\"b\" path=\"data/a.tga\" period=\"0\" frames=\"0\" isAdd=\"1\"/>"
-            "</Animations>");
+          "<Animations><Animation id=\"a\" path=\"data/a.tga\" period=\"400\" frames=\"4\"/>"
+          "<Animation id=\"b\" path=\"data/a.tga\" period=\"0\" frames=\"0\" isAdd=\"1\"/>"
+          "</Animations>");
   PutText("data/fx/a.pyro",
-            "[effect]\n[emitter A]\nduration = 0.5\nburst = 4\nrate = 20\nlife = 0.5\n"
-            "speed = 10, 50\nsprite = dot 8\n");
+          "[effect]\n[emitter A]\nduration = 0.5\nburst = 4\nrate = 20\nlife = 0.5\n"
+          "speed = 10, 50\nsprite = dot 8\n");
   StartRecordingGraphics(false);
   Core::GetAnimationManager()->Load();
   LoadPyroLibrary();

@@ -17,7 +17,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_manager.h"
 #include "engine/anim/tinyxml_guard.h"
-#include "engine/core/singleton.h"
+#include "engine/core/base/singleton.h"
 #include "recording_graphics_fuzz.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/anim/keyframe/animation_writer.h"
 #include "engine/anim/keyframe/text_container.h"
 #include "memory_input.h"
-#include "platform/message_box.h"
+#include "platform/system/message_box.h"
 
 namespace {
 

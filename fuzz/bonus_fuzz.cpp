@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/load/map_load.h"
 #include "game/map/map.h"
 #include "game/objects/bonuses/bonus.h"

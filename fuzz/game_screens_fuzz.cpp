@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/sound.h"
-#include "engine/render/transform.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/sound/sound.h"
+#include "engine/render/draw/transform.h"
 #include "engine/ui/animated/animated_widgets.h"
 #include "engine/ui/core/core_widgets.h"
 #include "engine/ui/screen_layout.h"
@@ -19,7 +19,7 @@
 #include "engine/ui/widgets/engine_widgets.h"
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "recording_graphics_fuzz.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/objects/gathering/berry.h"
 #include "game/objects/gathering/fishing_place.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/render/image.h"
+#include "engine/render/image/image.h"
 
 namespace image_fuzz {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/ini_file.h"
-#include "platform/message_box.h"
+#include "engine/core/files/ini_file.h"
+#include "platform/system/message_box.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The invalid-header box must not wait for anyone.

@@ -13,15 +13,15 @@
 #include <string>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/load/map_load.h"
 #include "game/map/map.h"
 #include "game/map/path_finder.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event.h"
 #include "memory_folder.h"
-#include "platform/message_box.h"
-#include "platform/paths.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
 
 namespace map_files_fuzz {
 

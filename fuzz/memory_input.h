@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/memory_files.h"
+#include "platform/system/memory_files.h"
 
 namespace fuzz_memory {
 

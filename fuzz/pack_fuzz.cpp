@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/zip_reader.h"
+#include "engine/core/files/zip_reader.h"
 #include "memory_input.h"
-#include "platform/message_box.h"
+#include "platform/system/message_box.h"
 
 namespace {
 

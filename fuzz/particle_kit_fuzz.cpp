@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/particle_kit.h"
+#include "platform/particle_kit/particle_kit.h"
 
 namespace {
 

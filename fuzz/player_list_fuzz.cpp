@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/folders.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/settings.h"
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/settings.h"
 #include "game/rules/progress/player_list.h"
 #include "memory_folder.h"
-#include "platform/message_box.h"
-#include "platform/paths.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
 
 namespace {
 

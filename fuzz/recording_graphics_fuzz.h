@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/font_hooks.h"
-#include "engine/render/graphics.h"
-#include "engine/render/render_batch.h"
-#include "engine/render/sprite_registry.h"
-#include "engine/render/texture_lib.h"
-#include "platform/graphics_recording.h"
-#include "platform/memory_files.h"
-#include "platform/message_box.h"
+#include "engine/render/draw/render_batch.h"
+#include "engine/render/fonts/font_hooks.h"
+#include "engine/render/graphics/graphics.h"
+#include "engine/render/graphics/texture_lib.h"
+#include "engine/render/sprites/sprite_registry.h"
+#include "platform/graphics/graphics_recording.h"
+#include "platform/system/memory_files.h"
+#include "platform/system/message_box.h"
 
 namespace fuzz_graphics {
 

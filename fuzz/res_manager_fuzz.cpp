@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/res_manager.h"
+#include "engine/core/settings/res_manager.h"
 #include "memory_input.h"
 
 namespace {

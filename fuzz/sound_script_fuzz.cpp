@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/sound_calls.h"
-#include "engine/core/sound_internal.h"
-#include "engine/core/sound_music.h"
-#include "engine/core/sound_script.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/sound/sound_calls.h"
+#include "engine/core/sound/sound_internal.h"
+#include "engine/core/sound/sound_music.h"
+#include "engine/core/sound/sound_script.h"
 #include "memory_input.h"
-#include "platform/message_box.h"
+#include "platform/system/message_box.h"
 
 namespace {
 

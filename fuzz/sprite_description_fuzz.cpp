@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/render/light_tag_scanner.h"
-#include "engine/render/sprite_description.h"
-#include "engine/render/texture.h"
-#include "platform/message_box.h"
+#include "engine/render/graphics/texture.h"
+#include "engine/render/sprites/light_tag_scanner.h"
+#include "engine/render/sprites/sprite_description.h"
+#include "platform/system/message_box.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Missing frame files open a box that must not wait for anyone.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/sprite_library.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/sprites/sprite_library.h"
+#include "engine/render/sprites/sprite_registry.h"
 #include "recording_graphics_fuzz.h"
 
 namespace {
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PutTga("b.tga", 6, 10);
   PutTga("d.tga", 8, 2);
   PutText("d.xml",
-            "<sprite name=\"s\" n=\"0\" time=\"50\">\n"
-            " <f><p a=0 b=0 c=4 d=2 e=0 f=0 g=0 h=4 i=2 j=0 /></f>\n"
-            " <f><p a=4 b=0 c=4 d=2 e=0 f=0 g=0 h=0 i=0 j=0 /></f>\n"
-            "</sprite>\n");
+          "<sprite name=\"s\" n=\"0\" time=\"50\">\n"
+          " <f><p a=0 b=0 c=4 d=2 e=0 f=0 g=0 h=4 i=2 j=0 /></f>\n"
+          " <f><p a=4 b=0 c=4 d=2 e=0 f=0 g=0 h=0 i=0 j=0 /></f>\n"
+          "</sprite>\n");
   StartRecordingGraphics(false);
   gOther = GetSprite("b.tga");
   if (!gOther) std::abort();

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/sound.h"
-#include "engine/render/font_manager.h"
-#include "engine/render/transform.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/sound/sound.h"
+#include "engine/render/draw/transform.h"
+#include "engine/render/fonts/font_manager.h"
 #include "engine/ui/animated/animated_widgets.h"
 #include "engine/ui/core/core_widgets.h"
 #include "engine/ui/core/layout_base.h"
@@ -24,7 +24,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widget_factory.h"
 #include "engine/ui/widgets/engine_widgets.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "recording_graphics_fuzz.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/app_timer.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/language.h"
-#include "engine/core/singleton.h"
-#include "engine/core/sound.h"
-#include "platform/paths.h"
-#include "platform/recording_sound_device.h"
+#include "engine/core/app/app_timer.h"
+#include "engine/core/base/singleton.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/language.h"
+#include "engine/core/sound/sound.h"
+#include "platform/sound/recording_sound_device.h"
+#include "platform/system/paths.h"
 #include "support/test_support.h"
 
 namespace sound_library_fixture {

@@ -1,6 +1,7 @@
 // Entry of every test program. Each test process runs headless in a fresh
 // temporary folder that is also its HOME and holds its XDG folders, so no test
 // touches the real user's files, and every message box is answered at once.
+#include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
-#include "platform/message_box.h"
+#include "platform/system/message_box.h"
 #include "support/test_support.h"
 
 namespace testing_support {
@@ -39,6 +42,24 @@ void PinGraphicsDrivers() {
       "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
   };
   for (const char* library : libraries) dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+}
+
+// The threads of this process other than the calling one, by their names.
+// A thread still running at exit breaks the leak checker's walk of the
+// threads: every test program ends the threads it started (the sound
+// streaming thread, the audio device's, the GL driver's rasteriser) first.
+std::vector<std::string> OtherThreads() {
+  std::vector<std::string> names;
+  const std::string self = std::to_string(gettid());
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    if (task.path().filename() == self) continue;
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    names.push_back(name.empty() ? task.path().filename().string() : name);
+  }
+  return names;
 }
 
 void RemoveTree(const std::string& path) {
@@ -70,7 +91,19 @@ int main(int argc, char** argv) {
 
   PinGraphicsDrivers();
   ::testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  // The program keeps SDL's video and its GL library up between devices; here
+  // they end, and with them the threads of the GL driver's rasteriser (and of
+  // the audio device, should a test have left one open).
+  SDL_GL_UnloadLibrary();
+  SDL_Quit();
+  const std::vector<std::string> threads = OtherThreads();
+  if (!threads.empty()) {
+    std::string list;
+    for (const std::string& name : threads) list += " " + name;
+    std::fprintf(stderr, "threads still running at exit:%s\n", list.c_str());
+    result = 1;
+  }
   // A failing test keeps its folder, so the pictures and files it left can be
   // looked at.
   if (result == 0) {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 namespace testing_support {
 

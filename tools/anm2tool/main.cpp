@@ -13,7 +13,7 @@
 
 #include "animation_description.h"
 #include "engine/anim/keyframe/animation_writer.h"
-#include "engine/core/file_manager.h"
+#include "engine/core/files/file_manager.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/singleton.h"
-#include "engine/core/text.h"
-#include "engine/render/font_hooks.h"
-#include "engine/render/graphics.h"
-#include "engine/render/graphics_hooks.h"
-#include "engine/render/render_batch.h"
-#include "engine/render/sprite_registry.h"
-#include "engine/render/texture_lib.h"
+#include "engine/core/base/singleton.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/render_batch.h"
+#include "engine/render/fonts/font_hooks.h"
+#include "engine/render/graphics/graphics.h"
+#include "engine/render/graphics/graphics_hooks.h"
+#include "engine/render/graphics/texture_lib.h"
+#include "engine/render/sprites/sprite_registry.h"
 #include "engine/ui/animated/animated_widgets.h"
 #include "engine/ui/core/core_widgets.h"
 #include "engine/ui/screen_layout.h"
@@ -26,10 +26,10 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
-#include "platform/atomic_file.h"
-#include "platform/graphics_device.h"
-#include "platform/input_codes.h"
-#include "platform/paths.h"
+#include "platform/graphics/graphics_device.h"
+#include "platform/system/atomic_file.h"
+#include "platform/system/paths.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

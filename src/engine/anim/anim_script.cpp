@@ -6,10 +6,10 @@
 #include "engine/anim/animation_manager.h"
 #include "engine/anim/bezier.h"  // RoundToPoint
 #include "engine/anim/game_services.h"
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/ini_keys.h"
-#include "engine/core/sound_calls.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/ini_keys.h"
+#include "engine/core/sound/sound_calls.h"
 
 namespace {
 

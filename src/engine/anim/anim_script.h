@@ -28,10 +28,10 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/period_timer.h"
-#include "engine/core/name_id.h"
-#include "engine/core/sound.h"
-#include "engine/render/draw_state.h"
-#include "engine/render/letterbox.h"  // ScreenPoint
+#include "engine/core/base/name_id.h"
+#include "engine/core/sound/sound.h"
+#include "engine/render/draw/draw_state.h"
+#include "engine/render/graphics/letterbox.h"  // ScreenPoint
 
 struct cAnimSoundCue {
   int32_t anim = 0;    // layer of the script, counted from 0 in the script's layer order

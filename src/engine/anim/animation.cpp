@@ -6,8 +6,8 @@
 
 #include "engine/anim/anim_math.h"
 #include "engine/anim/animation_manager.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/sprites/sprite_registry.h"
 
 namespace Core {
 

@@ -14,10 +14,10 @@
 #include <cstdint>
 
 #include "engine/anim/period_timer.h"
-#include "engine/core/name_id.h"
-#include "engine/render/draw_calls.h"  // FPoint
-#include "engine/render/draw_state.h"
-#include "engine/render/letterbox.h"  // ScreenPoint
+#include "engine/core/base/name_id.h"
+#include "engine/render/draw/draw_calls.h"  // FPoint
+#include "engine/render/draw/draw_state.h"
+#include "engine/render/graphics/letterbox.h"  // ScreenPoint
 
 class CSprite;
 

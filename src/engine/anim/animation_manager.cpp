@@ -6,11 +6,11 @@
 
 #include "engine/anim/game_services.h"
 #include "engine/anim/tinyxml_guard.h"
-#include "engine/core/file_manager.h"
-#include "engine/core/log.h"
-#include "engine/core/text.h"
-#include "engine/render/graphics_hooks.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/log.h"
+#include "engine/render/graphics/graphics_hooks.h"
+#include "engine/render/sprites/sprite_registry.h"
 
 namespace Core {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/anim/animation.h"
-#include "engine/core/name_id.h"
-#include "engine/core/singleton.h"
+#include "engine/core/base/name_id.h"
+#include "engine/core/base/singleton.h"
 
 namespace Core {
 

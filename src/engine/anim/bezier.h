@@ -3,8 +3,8 @@
 // rounding of a float position to a screen pixel.
 #include <cstdint>
 
-#include "engine/render/draw_calls.h"  // FPoint
-#include "engine/render/letterbox.h"   // ScreenPoint
+#include "engine/render/draw/draw_calls.h"     // FPoint
+#include "engine/render/graphics/letterbox.h"  // ScreenPoint
 
 // One record of a chain: record k's point is the path's k-th knot; its
 // control point (k from 1) shapes the segment that ends at knot k. Record 0's

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
 
 namespace {
 

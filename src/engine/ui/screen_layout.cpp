@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
-#include "engine/core/text.h"
-#include "engine/render/font_manager.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/render/fonts/font_manager.h"
 #include "engine/ui/ui_ini.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"

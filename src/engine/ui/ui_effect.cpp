@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/ui_ini.h"
 
 void UIWndEffect::Load(const char* iniFile, const char* section) {

@@ -8,7 +8,7 @@
 // the window along a quadratic curve.
 #include <cstdint>
 
-#include "platform/graphics_device.h"
+#include "platform/graphics/graphics_device.h"
 
 class UIWndEffect {
  public:

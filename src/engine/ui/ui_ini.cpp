@@ -1,7 +1,7 @@
 #include "engine/ui/ui_ini.h"
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 
 std::string ReadIniText(const char* iniFile, const char* section, const char* key) {
   const char* value = GetIniString(iniFile, section, key, "");

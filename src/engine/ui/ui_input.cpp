@@ -5,7 +5,7 @@
 
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_modes.h"
 
-#include "engine/core/shell_services.h"
+#include "engine/core/app/shell_services.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_wnd.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

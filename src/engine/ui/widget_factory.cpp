@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/core/files/log.h"
 
 namespace {
 

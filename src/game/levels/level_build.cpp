@@ -5,10 +5,10 @@
 
 #include "engine/anim/animation_manager.h"
 #include "engine/anim/fx/fx_manager.h"
-#include "engine/core/log.h"
-#include "engine/core/sound_calls.h"
-#include "engine/core/sound_script.h"
-#include "engine/render/sprite_library.h"
+#include "engine/core/files/log.h"
+#include "engine/core/sound/sound_calls.h"
+#include "engine/core/sound/sound_script.h"
+#include "engine/render/sprites/sprite_library.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
@@ -284,6 +284,7 @@ void LoadLevelStage(int level, int stage) {
 }
 
 void StartLevel(int level, int mode) {
+  if (gTasks) gTasks->ReportMissingObjects();
   PlaceStartWorkers(level);
   if (gAllTasks) gAllTasks->SetLevel(level);
   if (Game::ILevelInterface* hud = GetLevelInterface()) hud->StartLevel();

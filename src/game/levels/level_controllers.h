@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "engine/anim/period_timer.h"
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/rules/game_event.h"
 #include "game/rules/progress/scores.h"
 
@@ -73,6 +73,9 @@ class ILevelTaskContainer : public cObserver {
  public:
   // Registers every task with the bus, in the container's order.
   virtual void SubscribeTasks(GameEventManager& events) = 0;
+  // Once the map is loaded: a log line for each task that names an object
+  // the map does not have (such a task can never be done).
+  virtual void ReportMissingObjects() {}
 };
 
 // The in-level HUD root.

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/anim/fx/fx_manager.h"
-#include "engine/core/log.h"
+#include "engine/core/files/log.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"
@@ -432,15 +433,52 @@ int32_t cMap::MarkObstacle(int32_t id, bool set) {
   return object ? MarkObstacle(*object, set) : -1;
 }
 
-int32_t cMap::MarkObstacle(const cObject& object, bool set) {
-  if (object.mapSerial_ == 0) return -1;
-  if (!pathFinder_) return 1;
+namespace {
+
+// The object's obstacle rectangle on the screen.
+void ObstacleRect(const cObject& object, IntPair& from, IntPair& to) {
   const IntPair at = object.GetIntPosition();
   const IntPair offset = object.GetObstacleOffset(), half = object.GetObstacleSize();
   const int64_t cx = int64_t{at.x} + offset.x, cy = int64_t{at.y} + offset.y;
-  const IntPair from{ClampTo(cx - half.x, kWidth), ClampTo(cy - half.y, kHeight)};
-  const IntPair to{ClampTo(cx + half.x, kWidth), ClampTo(cy + half.y, kHeight)};
-  pathFinder_->MarkRect(object.GetId(), object.GetObstacleLayer(), from, to, set);
+  from = {ClampTo(cx - half.x, cMap::kWidth), ClampTo(cy - half.y, cMap::kHeight)};
+  to = {ClampTo(cx + half.x, cMap::kWidth), ClampTo(cy + half.y, cMap::kHeight)};
+}
+
+// Rectangles that come within a cell of each other may mark the same cells.
+bool MayShareCells(IntPair from1, IntPair to1, IntPair from2, IntPair to2) {
+  constexpr int32_t kCell = 10;
+  return from1.x < to2.x + kCell && from2.x < to1.x + kCell && from1.y < to2.y + kCell &&
+         from2.y < to1.y + kCell;
+}
+
+}  // namespace
+
+int32_t cMap::MarkObstacle(const cObject& object, bool set) {
+  if (object.mapSerial_ == 0) return -1;
+  if (!pathFinder_) return 1;
+  IntPair from, to;
+  ObstacleRect(object, from, to);
+  const int32_t level = object.GetObstacleLayer();
+  if (set) {
+    pathFinder_->MarkRect(object.GetId(), level, from, to, true);
+    return 0;
+  }
+  // Obstacles may overlap: the cells of the ones still standing stay closed.
+  std::vector<IMapPathFinder::StandingRect> standing;
+  for (const ObjectPtr& other : objects_) {
+    if (other.get() == &object || !other->IsObstacle() || other->IsDeleted() ||
+        other->GetObstacleLayer() != level)
+      continue;
+    IntPair otherFrom, otherTo;
+    ObstacleRect(*other, otherFrom, otherTo);
+    if (MayShareCells(from, to, otherFrom, otherTo))
+      standing.push_back({other->GetId(), otherFrom, otherTo});
+  }
+  if (standing.empty()) {
+    pathFinder_->MarkRect(object.GetId(), level, from, to, false);
+  } else {
+    pathFinder_->ClearRectKeeping(object.GetId(), level, from, to, standing);
+  }
   return 0;
 }
 

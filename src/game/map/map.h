@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "engine/anim/period_timer.h"
-#include "engine/core/int_pair.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/int_pair.h"
+#include "engine/core/base/name_id.h"
 #include "game/map/map_object.h"
 
 class IMapPathFinder;

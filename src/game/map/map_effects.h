@@ -4,7 +4,7 @@
 // above the map layer, so it installs the maker the spawner calls.
 #include <cstdint>
 
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/map/map_object.h"
 
 // Makes an effect object for an effect name, with its particle effect

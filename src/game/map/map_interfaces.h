@@ -21,8 +21,8 @@
 // Interfaces are never deleted through: the map owns the objects.
 #include <cstdint>
 
-#include "engine/core/int_pair.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/int_pair.h"
+#include "engine/core/base/name_id.h"
 
 // The fog's mesh follows the screen shake; the fog itself draws as one of
 // the map's objects.

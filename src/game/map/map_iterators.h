@@ -6,7 +6,7 @@
 // MapObjectIterator. Without a map both give null.
 #include <cstdint>
 
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 
 namespace Map {
 class cObject;

@@ -1,6 +1,6 @@
 #pragma once
 // Type and subType names the map layer compares, as name IDs.
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 
 namespace Map {
 

@@ -2,8 +2,8 @@
 
 #include <bit>
 
-#include "engine/core/log.h"
-#include "engine/core/sound_calls.h"
+#include "engine/core/files/log.h"
+#include "engine/core/sound/sound_calls.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"

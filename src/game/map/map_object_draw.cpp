@@ -2,10 +2,10 @@
 // the highlight overlay, and the developer overlays.
 #include <cmath>
 
-#include "engine/core/name_id.h"
-#include "engine/render/debug_text.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/sprite.h"
+#include "engine/core/base/name_id.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/fonts/debug_text.h"
 #include "game/map/map_math.h"
 #include "game/map/map_object.h"
 #include "game/rules/developer_flags.h"

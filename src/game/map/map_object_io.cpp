@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/text.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/core/base/text.h"
 #include "game/map/map_math.h"
 #include "game/map/map_object.h"
 #include "game/rules/bin_stream.h"
@@ -22,6 +23,18 @@ struct SlotKey {
     FormatText(text, sizeof(text), "%s%d%s", prefix, slot, suffix);
   }
 };
+
+// A position key that holds something other than a whole number: the object
+// stands at 0 there, which a level maker wants to hear of.
+void CheckPositionKey(const char* file, const char* section, const char* key) {
+  const char* value = GetIniString(file, section, key, "");
+  const char* digits = (*value == '-' || *value == '+') ? value + 1 : value;
+  bool number = *value == 0 || *digits != 0;
+  for (const char* c = digits; *c; ++c) number = number && *c >= '0' && *c <= '9';
+  if (!number)
+    LogPrintf("[cMap] %s [%s]: %s \"%s\" is not a number; the object stands at 0", file, section,
+              key, value);
+}
 
 // A text key copied out of the ini cache's ring.
 template <size_t N>
@@ -56,6 +69,8 @@ bool cObject::LoadFromIni(const char* file, const char* section) {
   if (!file || !*file || !section || !*section) return false;
   const auto readInt = [&](const char* key) { return GetIniInt(file, section, key, 0); };
 
+  CheckPositionKey(file, section, "x");
+  CheckPositionKey(file, section, "y");
   SetPosition(static_cast<float>(readInt("x")), static_cast<float>(readInt("y")));
   SetLayer(readInt("layer"));
   objectScale_ = ScaleOrDefault(GetIniFloat(file, section, "objectScale", 0.0f));

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/core/utf.h"
+#include "engine/core/base/utf.h"
 
 template <size_t N>
 class FixedText {

@@ -5,10 +5,10 @@
 #include <limits>
 #include <memory>
 
-#include "engine/core/log.h"
-#include "engine/core/text.h"
-#include "engine/render/debug_text.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/log.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/fonts/debug_text.h"
 #include "game/map/map.h"
 #include "game/map/map_iterators.h"
 #include "game/map/map_names.h"
@@ -102,7 +102,15 @@ void cPathFinder::MarkRect(int32_t objectId, int32_t gridLevel, IntPair from, In
     }
   }
   cache_.Clear();
-  if (!set && homeObjectId_ != -1) CheckWaitingObjects();
+  if (!set && homeObjectId_ != -1 && !holdWaitingChecks_) CheckWaitingObjects();
+}
+
+void cPathFinder::ClearRectKeeping(int32_t objectId, int32_t gridLevel, IntPair from, IntPair to,
+                                   const std::vector<StandingRect>& standing) {
+  holdWaitingChecks_ = true;
+  IMapPathFinder::ClearRectKeeping(objectId, gridLevel, from, to, standing);
+  holdWaitingChecks_ = false;
+  if (homeObjectId_ != -1) CheckWaitingObjects();
 }
 
 // ---------------------------------------------------------------------------
@@ -139,7 +147,6 @@ PathPoints& cPathFinder::FindPath(PathPoints& out, IntPair from, IntPair to, uin
 
 bool cPathFinder::IsLineFree(PathPoint a, PathPoint b, uint8_t mask) const {
   if (a.z != b.z) return false;
-  if (a.y == b.y) return true;
   return PathLine::CellWalkIsFree(a, b, [this, mask](int64_t x, int64_t y, int64_t z) {
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     if (x > kMax || y > kMax || z > kMax || x < -kMax || y < -kMax || z < -kMax) return false;

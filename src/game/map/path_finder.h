@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/map/map_path_finder.h"
 #include "game/map/path_cache.h"
 #include "game/map/path_grid.h"
@@ -91,8 +91,8 @@ class cPathFinder : public IMapPathFinder {
   void FindPathsToSupports(const Map::cObject* object, const Map::cObject* target,
                            PathBlockers* blockers);
   // Whether the straight line between two path points crosses no blocked
-  // cell; a horizontal line counts as free without looking, a line between
-  // levels as blocked.
+  // cell (horizontal lines too: a path must not cut through a wall, and
+  // worker choice compares path lengths); a line between levels is blocked.
   bool IsLineFree(PathPoint a, PathPoint b, uint8_t mask) const;
 
   // The A* search alone, between cells (x, y, level): appends the cells of
@@ -109,6 +109,8 @@ class cPathFinder : public IMapPathFinder {
   // below `to` on one level, then empties the cache; a clear rechecks the
   // waiting objects.
   void MarkRect(int32_t objectId, int32_t gridLevel, IntPair from, IntPair to, bool set) override;
+  void ClearRectKeeping(int32_t objectId, int32_t gridLevel, IntPair from, IntPair to,
+                        const std::vector<StandingRect>& standing) override;
   // The object from which reachability is judged (the barn).
   void SetBarn(int32_t objectId) override { homeObjectId_ = objectId; }
   int32_t GetHomeObjectId() const { return homeObjectId_; }
@@ -144,6 +146,8 @@ class cPathFinder : public IMapPathFinder {
   PathCache cache_;
   int32_t displayLevel_ = 0;
   int32_t homeObjectId_ = -1;
+  // Set while a clearing re-marks the obstacles still standing on its cells.
+  bool holdWaitingChecks_ = false;
   std::vector<int32_t> waiting_;
   bool checkingWaiting_ = false;
   bool recheckWaiting_ = false;

@@ -1,6 +1,6 @@
 #include "game/map/path_mover.h"
 
-#include "engine/render/draw_calls.h"
+#include "engine/render/draw/draw_calls.h"
 #include "game/map/map_math.h"
 
 namespace {

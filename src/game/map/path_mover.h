@@ -6,7 +6,7 @@
 // (a segment of length 0) ends the movement.
 #include <cstdint>
 
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/map/path_points.h"
 
 struct PathMoverPosition {

@@ -1,6 +1,6 @@
 #include "game/objects/indirect_subject_object.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
 

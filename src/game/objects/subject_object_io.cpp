@@ -1,7 +1,7 @@
 // Worked-on objects in the map files: the keys after the base keys in a
 // map.ini section, the fields after the base record in map.bin, and the
 // refusal sound they name.
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/text_helpers.h"

@@ -3,7 +3,7 @@
 // selected, and the hint texts that explain a refused order.
 #include <algorithm>
 
-#include "engine/render/draw_calls.h"
+#include "engine/render/draw/draw_calls.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/objects/subject_object.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/log.h"
-#include "engine/core/utf.h"
+#include "engine/core/base/utf.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/log.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 
 inline constexpr int kBinStringMaxLength = 127;
 

@@ -1,6 +1,6 @@
 #include "game/rules/developer_flags.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/containers.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/containers.h"
+#include "engine/core/base/name_id.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/small_array.h"
 

@@ -2,7 +2,7 @@
 // Names that the rules compare by name ID, fixed when the program is built.
 // Other fixed names are written in place as NameIdOf("...") constants by the
 // code that compares them.
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 
 // Person kinds.
 inline constexpr NameId kNameWorker = NameIdOf("Worker");

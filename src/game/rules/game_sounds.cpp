@@ -1,10 +1,10 @@
 #include "game/rules/game_sounds.h"
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/sound.h"
-#include "engine/core/sound_calls.h"
-#include "engine/core/sound_music.h"
-#include "engine/core/sound_script.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/sound/sound.h"
+#include "engine/core/sound/sound_calls.h"
+#include "engine/core/sound/sound_music.h"
+#include "engine/core/sound/sound_script.h"
 #include "game/rules/developer_flags.h"
 
 void LoadSoundVolumes() {

@@ -5,7 +5,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "engine/core/sound.h"
+#include "engine/core/sound/sound.h"
 
 inline constexpr char kSoundsScript[] = "data/snd/sounds.ini";
 inline constexpr char kGameMusicScript[] = "data/snd/music.ini";

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
-#include "engine/render/font_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/render/fonts/font_manager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/rules/ini_section_list.h"
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
 
 namespace {
 constexpr int kIniIncludeCount = 9;  // keys "0" to "8"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/game_sounds.h"
 
 namespace {

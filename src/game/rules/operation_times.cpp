@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/bin_stream.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/app_timer.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/app/app_timer.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/game_log.h"
 

@@ -1,5 +1,8 @@
 #include "game/rules/resource_store.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "game/rules/developer_flags.h"
@@ -10,6 +13,13 @@ namespace {
 constexpr int kManyResources = 500;
 
 std::unique_ptr<ResourceStore> gStore;
+
+// Amounts, incomes and maxima come from data files and may be huge: sums
+// stay at the ends of the int range instead of wrapping round.
+int32_t Saturated(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
 
 void SendKindEvent(int id, int kind, int amount, int value1) {
   GameEvent event(id);
@@ -22,7 +32,7 @@ void SendKindEvent(int id, int kind, int amount, int value1) {
 }  // namespace
 
 void ResourceStore::Add(int kind, int amount, bool gathered, int x, int y) {
-  amounts[kind] += amount;
+  amounts[kind] = Saturated(int64_t{amounts[kind]} + amount);
   if (levelMax_) {
     const int max = GetMax(kind);
     if (amounts[kind] > max) amounts[kind] = max;
@@ -56,7 +66,7 @@ void ResourceStore::AddAll(const ResourceAmounts& add, int x, int y) {
 }
 
 void ResourceStore::Take(int kind, int amount) {
-  amounts[kind] -= amount;
+  amounts[kind] = Saturated(int64_t{amounts[kind]} - amount);
   if (amounts[kind] < 0) amounts[kind] = 0;
   SendGameEvent(GameEvent(kEventStoreChanged));
   SendKindEvent(kEventResourcesSpent, kind, amount, 1);
@@ -74,7 +84,7 @@ void ResourceStore::Subtract(int kind, int amount) {
 }
 
 void ResourceStore::AddIncome(int kind, int amount) {
-  income[kind] += amount;
+  income[kind] = Saturated(int64_t{income[kind]} + amount);
   SendKindEvent(kEventIncomeChanged, kind, 0, 0);
 }
 
@@ -89,7 +99,7 @@ int ResourceStore::GetMax(int kind) const {
   if (!levelMax_) return -1;
   if (kind < 0 || kind >= kResourceKindCount) return extraCapacity;
   if (kind == kResourceWorker) return (*levelMax_)[kind];
-  return (*levelMax_)[kind] + extraCapacity;
+  return Saturated(int64_t{(*levelMax_)[kind]} + extraCapacity);
 }
 
 void ResourceStore::FillAtLevelStart(const ResourceAmounts& start, const ResourceAmounts& harvest) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/text_helpers.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/game_sounds.h"
 #include "game/rules/ini_section_list.h"
 #include "game/rules/random.h"

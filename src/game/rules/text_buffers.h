@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/name_id.h"
-#include "engine/core/text.h"
+#include "engine/core/base/name_id.h"
+#include "engine/core/base/text.h"
 
 using LabelBuffer = gTextBuf<52>;
 using LineBuffer = gTextBuf<100>;

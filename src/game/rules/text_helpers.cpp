@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/ini_cache.h"
 
 int CountWords(const char16_t* text) {
   if (!text) return 0;

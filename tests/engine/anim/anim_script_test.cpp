@@ -13,8 +13,8 @@
 
 #include "anim_fixture.h"
 #include "anim_sound.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/sound_script.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/sound/sound_script.h"
 
 namespace {
 

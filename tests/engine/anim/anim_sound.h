@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/anim/game_services.h"
-#include "engine/core/app_timer.h"
-#include "engine/core/sound.h"
+#include "engine/core/app/app_timer.h"
+#include "engine/core/sound/sound.h"
 #include "support/sound_library_fixture.h"
 
 namespace anim_test {

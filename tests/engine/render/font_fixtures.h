@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/builtin_font_sheet.h"
-#include "engine/render/graph_font.h"
+#include "engine/render/fonts/graph_font.h"
+#include "engine/render/image/builtin_font_sheet.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 

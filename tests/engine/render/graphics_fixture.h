@@ -1,104 +1,12 @@
 #pragma once
-// Starting and ending the renderer for the render tests: on the recording
-// device (call checks) or in a real window on the offscreen driver (pixels
-// read back). Each layer of the renderer installs its hooks on top of the
-// ones below it, the way the game's entry does.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
-#include "engine/render/font_hooks.h"
-#include "engine/render/graphics.h"
-#include "engine/render/graphics_hooks.h"
-#include "engine/render/render_batch.h"
-#include "engine/render/sprite_registry.h"
-#include "engine/render/texture_lib.h"
-#include "platform/graphics_device.h"
-#include "platform/graphics_recording.h"
+// The render tests' fixture with every layer of the renderer: the sprite
+// layer fixture, whose InstallLayers then also installs the font hooks when a
+// test asks for them.
+#include "engine/render/fonts/font_hooks.h"
+#include "engine/render/sprite_layer_fixture.h"
 
 namespace render_test {
 
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-
-// How much of the renderer a test runs: each includes the ones before.
-enum class Layers { kBatch, kSprites, kFonts };
-
-// The window the shell hooks hand to grInit: a tag for the recording device,
-// a real window for pixel tests.
-inline int gWindowTag = 0;
-inline platform::DeviceWindow gWindow = nullptr;
-
-inline void InstallLayers(Layers layers) {
-  grSetResourceHooks({});
-  InstallTextureHooks();
-  InstallRenderBatchHooks();
-  if (layers >= Layers::kSprites) InstallSpriteHooks();
-  if (layers >= Layers::kFonts) InstallFontHooks();
-}
-
-// The recording device (its desktop driver) as the driver of grInit. False
-// when grInit fails.
-inline bool StartRecordingGraphics(Layers layers) {
-  grSetDriverFactory([] { return platform::MakeDesktopRecordingDriver(); });
-  GraphicsShellHooks shell;
-  shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
-  grSetShellHooks(shell);
-  InstallLayers(layers);
-  return grInit(kScreenWidth, kScreenHeight, 32, false, 0) == kGrInitOk;
-}
-
-// Pixel tests read the picture after grEndFrame: the device keeps it (until
-// StopGraphics).
-inline void KeepPicturesForReadBack() {
-  PresentOptions present;
-  present.keepForReadBack = true;
-  grSetPresentOptions(present);
-}
-
-// A real window named `title` and the OpenGL device; `shell` may carry hooks
-// of the test's own (its window is set here). False when the window or
-// grInit fails.
-inline bool StartWindowGraphics(const char* title, Layers layers, GraphicsShellHooks shell = {}) {
-  gWindow = platform::CreateGraphicsWindow(title, kScreenWidth, kScreenHeight, false);
-  if (gWindow == nullptr) return false;
-  shell.applicationWindow = [] { return gWindow; };
-  grSetShellHooks(shell);
-  InstallLayers(layers);
-  KeepPicturesForReadBack();
-  return grInit(kScreenWidth, kScreenHeight, 32, false, 0) == kGrInitOk;
-}
-
-// Pixel tests compare exact positions: a display that scales windows gives
-// another client size, and the test is skipped.
-inline bool WindowIsUnscaled() {
-  int32_t cw = 0, ch = 0;
-  grGetClientSize(&cw, &ch);
-  return cw == kScreenWidth && ch == kScreenHeight;
-}
-
-// Ends graphics and forgets what the start set, the window included.
-inline void StopGraphics() {
-  grDone(false);
-  grSetDriverFactory(nullptr);
-  grSetShellHooks({});
-  grSetResourceHooks({});
-  grSetPresentOptions({});
-  if (gWindow != nullptr) platform::DestroyGraphicsWindow(gWindow);
-  gWindow = nullptr;
-}
-
-// Draws one frame with `draw` and reads the back buffer, 1024 x 768 ARGB.
-template <typename F>
-void DrawFrameAndRead(F&& draw, std::vector<uint32_t>* pixels) {
-  ASSERT_TRUE(grBeginFrame());
-  draw();
-  grEndFrame(nullptr, nullptr);
-  int32_t w = 0, h = 0;
-  ASSERT_TRUE(grDevice()->ReadBackBuffer(pixels, &w, &h));
-  ASSERT_EQ(w, kScreenWidth);
-  ASSERT_EQ(h, kScreenHeight);
-}
+inline const bool gFontLayerSet = (gInstallFontLayer = InstallFontHooks, true);
 
 }  // namespace render_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/image.h"
+#include "engine/render/image/image.h"
 
 namespace image_test {
 

@@ -14,16 +14,16 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/singleton.h"
-#include "engine/render/graphics.h"
-#include "engine/render/render_batch.h"
-#include "engine/render/sprite_library.h"
-#include "engine/render/sprite_registry.h"
-#include "engine/render/texture_lib.h"
-#include "graphics_fixture.h"
+#include "engine/core/base/singleton.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/render_batch.h"
+#include "engine/render/graphics/graphics.h"
+#include "engine/render/graphics/texture_lib.h"
+#include "engine/render/sprite_layer_fixture.h"
+#include "engine/render/sprites/sprite_library.h"
+#include "engine/render/sprites/sprite_registry.h"
 #include "image_fixtures.h"
-#include "platform/graphics_recording.h"
+#include "platform/graphics/graphics_recording.h"
 #include "support/test_support.h"
 
 namespace sprite_test {

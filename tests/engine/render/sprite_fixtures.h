@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/graphics.h"
-#include "engine/render/sprite.h"
-#include "engine/render/texture.h"
-#include "engine/render/texture_lib.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/graphics/graphics.h"
+#include "engine/render/graphics/texture.h"
+#include "engine/render/graphics/texture_lib.h"
 
 namespace testing_support {
 

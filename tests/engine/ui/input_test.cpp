@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "ui_fixture.h"
 
 namespace {

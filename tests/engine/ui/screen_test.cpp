@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/render/font_fixtures.h"
-#include "engine/render/font_manager.h"
-#include "engine/render/graph_font.h"
+#include "engine/render/fonts/font_manager.h"
+#include "engine/render/fonts/graph_font.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/widget_factory.h"
 #include "ui_fixture.h"

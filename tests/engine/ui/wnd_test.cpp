@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/shell_services.h"
+#include "engine/core/app/shell_services.h"
+#include "engine/render/draw/sprite.h"
 #include "engine/render/font_fixtures.h"
-#include "engine/render/font_manager.h"
-#include "engine/render/graph_font.h"
-#include "engine/render/sprite.h"
+#include "engine/render/fonts/font_manager.h"
+#include "engine/render/fonts/graph_font.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_effect.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/sound_script.h"
+#include "engine/core/sound/sound_script.h"
 #include "game/levels/level_fixture.h"
 #include "game/map/map.h"
 #include "game/rules/game_sounds.h"

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/sound.h"
-#include "engine/core/sound_calls.h"
+#include "engine/core/sound/sound.h"
+#include "engine/core/sound/sound_calls.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_build.h"
 #include "game/levels/level_controllers.h"
 #include "game/map/load/load_fixture.h"
 #include "game/rules/level_balance.h"
-#include "platform/recording_sound_device.h"
-#include "platform/sound_device.h"
+#include "platform/sound/recording_sound_device.h"
+#include "platform/sound/sound_device.h"
 
 namespace level_test {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/anim/anim_fixture.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/map/map_object.h"
 #include "game/map/map_path_finder.h"

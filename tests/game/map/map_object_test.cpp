@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/allocator.h"
+#include "engine/core/base/allocator.h"
 #include "game/map/map_interfaces.h"
 #include "game/rules/bin_stream.h"
 #include "map_fixture.h"

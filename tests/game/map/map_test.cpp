@@ -11,12 +11,12 @@
 #include <limits>
 
 #include "engine/anim/fx/fx_manager.h"
-#include "engine/core/allocator.h"
+#include "engine/core/base/allocator.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_sections.h"
 #include "map_fixture.h"
-#include "platform/particle_kit.h"
+#include "platform/particle_kit/particle_kit.h"
 
 namespace {
 

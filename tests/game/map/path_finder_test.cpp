@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/map/path_line.h"
@@ -202,12 +203,16 @@ TEST(PathLine, CellWalkMatchesTheUnitWalk) {
   }
 }
 
-TEST(PathLine, HorizontalLinesAreFreeAndLevelChangesAreNot) {
+// Straight rows are tested cell by cell like any line: a path smoothed
+// through a wall would walk through it and come out short.
+TEST(PathLine, LinesThroughWallsAreBlockedAndLevelChangesToo) {
   GridBits grid;
   grid.Fill(20, 1, 21, kH - 1, 0, 1);
   cPathFinder finder;
   grid.LoadInto(finder);
-  EXPECT_TRUE(finder.IsLineFree({55, 35, 0}, {455, 35, 0}, 3));
+  EXPECT_FALSE(finder.IsLineFree({55, 35, 0}, {455, 35, 0}, 3));
+  EXPECT_FALSE(finder.IsLineFree({455, 35, 0}, {55, 35, 0}, 3));
+  EXPECT_TRUE(finder.IsLineFree({55, 35, 0}, {195, 35, 0}, 3));
   EXPECT_FALSE(finder.IsLineFree({55, 35, 0}, {455, 45, 0}, 3));
   EXPECT_TRUE(finder.IsLineFree({55, 35, 0}, {155, 45, 0}, 3));
   EXPECT_FALSE(finder.IsLineFree({55, 35, 0}, {155, 45, 10}, 3));
@@ -356,6 +361,83 @@ TEST_F(PathFinderTest, SmoothingKeepsCornersOnly) {
   for (size_t i = 1; i < path.size(); ++i)
     length += static_cast<int32_t>(SegmentLength(path[i - 1], path[i]));
   EXPECT_EQ(finder_->GetPathLength(Centre(20, 10), Centre(40, 10), 3), length);
+}
+
+// A wall with one gap far below: the path along the row must go round by
+// the gap, and its length is the length of that way round.
+TEST_F(PathFinderTest, SmoothingNeverCutsThroughAWallOnARow) {
+  grid_.Fill(30, 1, 31, 60, 0, 1);
+  Load();
+  const std::vector<PathPoint> path = Find(*finder_, Centre(20, 10), Centre(40, 10));
+  ASSERT_GE(path.size(), 3u);
+  for (size_t i = 1; i < path.size(); ++i) {
+    PathPoint a = path[i - 1], b = path[i];
+    EXPECT_TRUE(PathLine::UnitWalkIsFree(a, b,
+                                         [&](int64_t x, int64_t y, int64_t z) {
+                                           return grid_.At(static_cast<int>(x), static_cast<int>(y),
+                                                           static_cast<int>(z)) != 0;
+                                         }))
+        << a.x << "," << a.y << " -> " << b.x << "," << b.y;
+  }
+  // Down to row 60 and back up at least.
+  EXPECT_GT(finder_->GetPathLength(Centre(20, 10), Centre(40, 10), 3), 2 * 500);
+}
+
+// Two obstacles overlap: when one goes, the cells the other covers stay
+// closed, and a building behind them is not told the barn now reaches it.
+TEST_F(PathFinderTest, RemovingOneOfTwoOverlappingObstaclesKeepsTheOther) {
+  Load();
+  TestObject* barn = Add(1, 105, 105);
+  TestObject* first = Add(2, 305, 384);
+  first->SetObstacleRect({0, 0}, {20, 384}, 0);  // x 285 .. 325, the whole height
+  first->SetObstacle(true);
+  TestObject* second = Add(3, 305, 384);
+  second->SetObstacleRect({0, 0}, {10, 384}, 0);  // x 295 .. 315, inside the first
+  second->SetObstacle(true);
+  TestObject* behind = Add(4, 605, 105);
+  finder_->SetBarn(barn->GetId());
+  finder_->AddBuilding(behind->GetId());
+  finder_->CheckWaitingObjects();
+  ASSERT_EQ(finder_->WaitingObjects(), std::vector<int32_t>{4});
+
+  first->SetObstacle(false);
+  EXPECT_EQ(finder_->CellFlags(28, 20, 0) & 2, 0);  // only the first's
+  EXPECT_EQ(finder_->CellFlags(30, 20, 0) & 2, 2);  // both
+  EXPECT_EQ(finder_->CellObstacleId(30, 20, 0), 3);
+  EXPECT_TRUE(Find(*finder_, {105, 105}, {605, 105}).empty());
+  EXPECT_EQ(finder_->WaitingObjects(), std::vector<int32_t>{4});
+  // Deleting the second opens the way.
+  second->SetObstacle(false);
+  EXPECT_FALSE(Find(*finder_, {105, 105}, {605, 105}).empty());
+  EXPECT_TRUE(finder_->WaitingObjects().empty());
+}
+
+// More questions than the cache holds: the oldest answers make room, every
+// answer still equals a fresh search, and walks back home come from the
+// cache reversed.
+TEST_F(PathFinderTest, AFullCacheKeepsAnsweringAsAFreshSearch) {
+  uint32_t seed = 11;
+  for (int i = 0; i < 60; ++i) {
+    const int x = 2 + static_cast<int>(Next(seed) % 95), y = 2 + static_cast<int>(Next(seed) % 70);
+    grid_.Fill(x, y, x + 4, y + 1, 0, 1);
+  }
+  Load();
+  cPathFinder fresh;
+  grid_.LoadInto(fresh);
+  std::vector<std::pair<IntPair, IntPair>> questions;
+  for (int i = 0; i < 400; ++i) {
+    questions.push_back(
+        {{static_cast<int32_t>(Next(seed) % 1024), static_cast<int32_t>(Next(seed) % 768)},
+         {static_cast<int32_t>(Next(seed) % 1024), static_cast<int32_t>(Next(seed) % 768)}});
+  }
+  for (const auto& [a, b] : questions) Find(*finder_, a, b);
+  EXPECT_EQ(finder_->FreeCacheEntries(), 0);
+  for (const auto& [a, b] : questions) {
+    fresh.MarkRect(-1, 0, {0, 0}, {0, 0}, false);
+    const std::vector<PathPoint> expected = Find(fresh, a, b);
+    ASSERT_EQ(Find(*finder_, a, b), expected) << a.x << "," << a.y << " -> " << b.x << "," << b.y;
+    ASSERT_EQ(Find(*finder_, b, a), std::vector<PathPoint>(expected.rbegin(), expected.rend()));
+  }
 }
 
 TEST_F(PathFinderTest, GatesAndAppearingObstaclesMakeCorners) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_fixture.h"
 #include "game/objects/indirect_subject_object.h"
 #include "game/objects/subject_object.h"

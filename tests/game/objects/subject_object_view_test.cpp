@@ -133,9 +133,14 @@ TEST_F(SubjectObjectViewTest, ClearedObstacleLeavesTheGridAtOnceThenFadesOutAndG
   clear.tag = rock->GetTag();
   SendGameEvent(clear);
   EXPECT_FALSE(rock->IsObstacle());
-  ASSERT_EQ(paths.calls.size(), 1u);
+  // Its rectangle is cleared; the two obstacles standing on the same cells
+  // are marked again.
+  ASSERT_EQ(paths.calls.size(), 3u);
   EXPECT_NE(paths.calls[0].find("mark 5"), std::string::npos);
   EXPECT_NE(paths.calls[0].find("clear"), std::string::npos);
+  EXPECT_NE(paths.calls[1].find("mark 6"), std::string::npos);
+  EXPECT_NE(paths.calls[2].find("mark 7"), std::string::npos);
+  EXPECT_NE(paths.calls[2].find(" set"), std::string::npos);
 
   stays->RestartSign(true);
   SendGameEvent(GameEvent(kEventSelectionCleared));  // the game play is over

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/sound_calls.h"
-#include "engine/core/sound_internal.h"
-#include "engine/core/sound_music.h"
-#include "engine/core/sound_script.h"
+#include "engine/core/sound/sound_calls.h"
+#include "engine/core/sound/sound_internal.h"
+#include "engine/core/sound/sound_music.h"
+#include "engine/core/sound/sound_script.h"
 #include "game/rules/developer_flags.h"
 #include "support/sound_library_fixture.h"
 

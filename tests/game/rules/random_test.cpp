@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/app_timer.h"
+#include "engine/core/app/app_timer.h"
 #include "game/rules/game_log.h"
 #include "rules_fixture.h"
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -117,6 +118,32 @@ TEST_F(ResourceStoreTest, IncomeAndBadKindsTouchNothingElse) {
   store.Subtract(kResourceNone, 5);
   EXPECT_EQ(store.amounts, ResourceAmounts{});
   EXPECT_EQ(store.amounts[kResourceNone], 0);
+}
+
+// Maxima, incomes and amounts from data files may be anything: sums stop at
+// the ends of the int range instead of wrapping round to the other sign.
+TEST_F(ResourceStoreTest, HugeValuesSaturate) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  store.SetLevelMax({{kMax, kMax, kMax, 10}});
+  store.extraCapacity = 100;
+  EXPECT_EQ(store.GetMax(kResourceFood), kMax);
+  store.Add(kResourceFood, kMax - 5, false, 0, 0);
+  store.Add(kResourceFood, kMax, false, 0, 0);
+  EXPECT_EQ(store.amounts[kResourceFood], kMax);
+  store.ClearLevelMax();
+  store.Add(kResourceOre, kMin, false, 0, 0);
+  store.Add(kResourceOre, -10, false, 0, 0);
+  EXPECT_EQ(store.amounts[kResourceOre], kMin);
+  store.amounts[kResourceGold] = 5;
+  store.Subtract(kResourceGold, kMin);
+  EXPECT_EQ(store.amounts[kResourceGold], kMax);
+  store.AddIncome(kResourceFood, kMax);
+  store.AddIncome(kResourceFood, kMax);
+  EXPECT_EQ(store.income[kResourceFood], kMax);
+  store.AddIncome(kResourceOre, kMin);
+  store.AddIncome(kResourceOre, kMin);
+  EXPECT_EQ(store.income[kResourceOre], kMin);
 }
 
 TEST_F(ResourceStoreTest, LevelStartGivesGoodsAndClosesHarvests) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/bin_stream.h"
 #include "rules_fixture.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/singleton.h"
+#include "engine/core/base/singleton.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_log.h"
 #include "game/rules/random.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "support/test_support.h"
 
 namespace rules_fixture {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/rules/game_sound_recorder.h"
 #include "game/rules/random.h"
 #include "game/rules/rules_fixture.h"

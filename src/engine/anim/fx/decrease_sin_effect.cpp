@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/fx/visual_random.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 
 namespace FxManager {
 

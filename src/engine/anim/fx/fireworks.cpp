@@ -3,10 +3,10 @@
 #include "engine/anim/anim_math.h"
 #include "engine/anim/fx/visual_random.h"
 #include "engine/anim/game_services.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
-#include "engine/core/sound.h"
-#include "engine/core/sound_calls.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/core/sound/sound.h"
+#include "engine/core/sound/sound_calls.h"
 
 namespace FxManager {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/anim/fx/pyro_manager.h"
-#include "engine/render/pyro_library.h"
+#include "engine/render/pyro/pyro_library.h"
 
 namespace FxManager {
 namespace {

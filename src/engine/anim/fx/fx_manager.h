@@ -8,7 +8,7 @@
 // Main thread only. Times are seconds.
 #include "engine/anim/fx/fireworks.h"
 #include "engine/anim/fx/task_effect.h"
-#include "engine/render/draw_calls.h"  // FPoint
+#include "engine/render/draw/draw_calls.h"  // FPoint
 
 namespace FxManager {
 

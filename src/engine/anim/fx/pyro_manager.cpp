@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/text.h"
-#include "engine/render/pyro_library.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/pyro/pyro_library.h"
 
 namespace FxManager {
 namespace {
@@ -46,7 +46,9 @@ std::vector<int32_t>::iterator LowerBound(std::vector<int32_t>& index, std::stri
 
 void CParticleDesc::LoadEffect() {
   effect_.reset();
-  if (!file_.empty() && GetPyroKitLibrary()) effect_ = LoadPyroEffect(file_.c_str());
+  if (file_.empty() || !GetPyroKitLibrary()) return;
+  effect_ = LoadPyroEffect(file_.c_str(), missingReported_);
+  if (!effect_) missingReported_ = true;
 }
 
 void cPyroManager::Reset() {

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/particle_kit.h"
+#include "platform/particle_kit/particle_kit.h"
 
 namespace FxManager {
 
@@ -32,7 +32,8 @@ class CParticleDesc {
   CParticleDesc& operator=(const CParticleDesc&) = delete;
 
   // Gives back the file held and loads it anew through the file manager
-  // (none without the kit or when it cannot be read; the kit logs why).
+  // (none without the kit or when it cannot be read; the kit logs why). A
+  // missing file is named at the first try only: effects ask at every use.
   void LoadEffect();
 
   const std::string& Section() const { return section_; }
@@ -43,6 +44,7 @@ class CParticleDesc {
   std::string section_;
   std::string file_;
   std::unique_ptr<platform::PyroKitFile> effect_;
+  bool missingReported_ = false;
 };
 
 class cPyroManager {

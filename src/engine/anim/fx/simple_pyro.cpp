@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "engine/anim/fx/pyro_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/ini_keys.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/ini_keys.h"
 
 namespace FxManager {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/draw_calls.h"  // FPoint
-#include "platform/particle_kit.h"
+#include "engine/render/draw/draw_calls.h"  // FPoint
+#include "platform/particle_kit/particle_kit.h"
 
 namespace FxManager {
 

@@ -11,9 +11,9 @@
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_tags.h"
 #include "engine/anim/keyframe/byte_cursor.h"
-#include "engine/core/file_manager.h"
-#include "engine/core/file_names.h"
-#include "engine/core/log.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/file_names.h"
+#include "engine/core/files/log.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/anim/keyframe/text_container.h"
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
 
 N_Animation::N_Animation(const char* nodeName) {
   if (nodeName) name = nodeName;

@@ -19,7 +19,7 @@
 
 #include "engine/anim/keyframe/animation_keys.h"
 #include "engine/anim/keyframe/matrix3f.h"
-#include "engine/core/sound.h"
+#include "engine/core/sound/sound.h"
 
 class ByteCursor;
 class cFileBase;

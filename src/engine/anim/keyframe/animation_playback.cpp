@@ -12,13 +12,13 @@
 #include "engine/anim/keyframe/text_box.h"
 #include "engine/anim/keyframe/text_container.h"
 #include "engine/anim/keyframe/text_layout.h"
-#include "engine/core/sound_calls.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/font_text.h"
-#include "engine/render/graphics.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_registry.h"
-#include "engine/render/transform.h"
+#include "engine/core/sound/sound_calls.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/draw/transform.h"
+#include "engine/render/fonts/font_text.h"
+#include "engine/render/graphics/graphics.h"
+#include "engine/render/sprites/sprite_registry.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/anim/keyframe/animation_node.h"
-#include "engine/core/file_manager.h"
-#include "engine/core/file_names.h"
-#include "engine/core/log.h"
-#include "engine/core/sound_calls.h"
-#include "engine/render/font_manager.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/file_names.h"
+#include "engine/core/files/log.h"
+#include "engine/core/sound/sound_calls.h"
+#include "engine/render/fonts/font_manager.h"
+#include "engine/render/sprites/sprite_registry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/anim/keyframe/animation_node.h"
-#include "engine/core/file_manager.h"
+#include "engine/core/files/file_manager.h"
 
 namespace {
 

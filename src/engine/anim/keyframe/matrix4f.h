@@ -2,7 +2,7 @@
 // The 4 x 4 matrices of the renderer's transform stack as keyframed
 // animations build them: row-major, used with row vectors, translation in
 // the fourth row, so in a product A x B the transform A acts first.
-#include "platform/graphics_device.h"
+#include "platform/graphics/graphics_device.h"
 
 using Matrix4f = platform::Matrix4;
 

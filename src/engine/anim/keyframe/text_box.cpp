@@ -5,8 +5,8 @@
 
 #include "engine/anim/keyframe/matrix4f.h"
 #include "engine/anim/keyframe/text_layout.h"
-#include "engine/render/font_text.h"
-#include "engine/render/transform.h"
+#include "engine/render/draw/transform.h"
+#include "engine/render/fonts/font_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/anim/keyframe/text_container.h"
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/font_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/fonts/font_manager.h"
 
 namespace {
 

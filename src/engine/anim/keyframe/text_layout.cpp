@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/render/font_text.h"
-#include "engine/render/graph_font.h"
+#include "engine/render/fonts/font_text.h"
+#include "engine/render/fonts/graph_font.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/render/sprite.h"
+#include "engine/render/draw/sprite.h"
 #include "engine/ui/ui_ini.h"
 
 namespace Core {

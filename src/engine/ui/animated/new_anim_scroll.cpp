@@ -1,6 +1,6 @@
 #include "engine/ui/animated/new_anim_scroll.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_ini.h"
 

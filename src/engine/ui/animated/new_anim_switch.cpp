@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/app_timer.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/app/app_timer.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/animated/new_anim_wnd.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace Core {
 

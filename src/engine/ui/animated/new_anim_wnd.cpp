@@ -1,7 +1,7 @@
 #include "engine/ui/animated/new_anim_wnd.h"
 
 #include "engine/anim/game_services.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/ui_ini.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // waving image.
 #include <cstdint>
 
-#include "engine/render/draw_calls.h"
+#include "engine/render/draw/draw_calls.h"
 
 // The corner offsets (u, v) from the centre (cx, cy), turned by `angle`
 // radians: (cx + u cos a + v sin a, cy - u sin a + v cos a). Corners in the

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/sprite.h"
 #include "engine/ui/animated/rotated_quad.h"
 
 namespace Core {

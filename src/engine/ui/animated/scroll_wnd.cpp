@@ -1,9 +1,9 @@
 #include "engine/ui/animated/scroll_wnd.h"
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/graphics.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace Core {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/anim/game_services.h"
-#include "engine/core/ini_cache.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/sprite.h"
 #include "engine/ui/animated/rotated_quad.h"
 
 namespace Core {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/font_text.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/fonts/font_text.h"
 #include "engine/ui/core/colour_keys.h"
 
 namespace Core {

@@ -1,6 +1,6 @@
 #include "engine/ui/core/colour_keys.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 
 namespace Core {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
 
 namespace Core {
 

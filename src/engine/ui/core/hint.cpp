@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 
 namespace Core {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/font_text.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/fonts/font_text.h"
 #include "engine/ui/core/colour_keys.h"
 
 namespace Core {

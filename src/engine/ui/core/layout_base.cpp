@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/render/font_manager.h"
+#include "engine/render/fonts/font_manager.h"
 #include "engine/ui/ui_root.h"
 
 namespace Core {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
-#include "engine/core/sound_calls.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/core/sound/sound_calls.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_ini.h"
 

@@ -19,7 +19,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "engine/core/sound.h"
+#include "engine/core/sound/sound.h"
 #include "engine/ui/core/menu_with_fade.h"
 
 // The game's ShowApplicationLoading, which replaces the current screen.

@@ -1,6 +1,6 @@
 #include "engine/ui/core/menu_with_fade.h"
 
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
 #include "engine/ui/core/fade.h"
 
 namespace Core {

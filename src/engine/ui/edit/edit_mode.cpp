@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app_input.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
+#include "engine/core/app/app_input.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/ui/edit/layout_file.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/edit_keys.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/ini_file_io.h"
-#include "engine/core/log.h"
-#include "engine/core/utf.h"
+#include "engine/core/base/utf.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_file_io.h"
+#include "engine/core/files/log.h"
 
 namespace {
 

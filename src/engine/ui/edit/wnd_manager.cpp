@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/debug_text.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/fonts/debug_text.h"
 #include "engine/ui/edit/edit_mode.h"
 #include "engine/ui/edit/layout_file.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/widgets/wnd_sprite.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace Core {
 

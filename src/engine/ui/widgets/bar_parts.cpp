@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/render/draw_calls.h"
-#include "engine/render/sprite.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/widgets/wnd_sprite.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/render/draw_calls.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/sprites/sprite_registry.h"
 #include "engine/ui/ui_ini.h"
 
 namespace {

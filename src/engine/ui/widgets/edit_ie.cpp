@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/graph_font.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/fonts/graph_font.h"
 #include "engine/ui/ui_ini.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/widgets/edit_keys.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

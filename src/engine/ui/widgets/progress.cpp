@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/widgets/bar_parts.h"
 #include "engine/ui/widgets/edit_keys.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 void UIProgress::Load(const char* file, const char* sectionName) {
   UISwitchBase::Load(file, sectionName);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/widgets/bar_parts.h"
 #include "engine/ui/widgets/edit_keys.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 UIProgress2::~UIProgress2() {
   ReleaseInput();

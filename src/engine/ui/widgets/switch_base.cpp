@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/font_manager.h"
+#include "engine/render/fonts/font_manager.h"
 #include "engine/ui/ui_ini.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/widgets/edit_keys.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 std::vector<std::string> UISwitchBase::PositionSections(const char* file, const char* sectionName) {
   std::vector<std::string> sections;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/render/font_manager.h"
+#include "engine/render/fonts/font_manager.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/widgets/edit_keys.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 void UISwitchSelect::Load(const char* file, const char* sectionName) {
   UIWndButtonIE::Load(file, sectionName);

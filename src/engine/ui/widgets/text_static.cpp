@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/font_text.h"
-#include "engine/render/graph_font.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/fonts/font_text.h"
+#include "engine/render/fonts/graph_font.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/text_divider.h"
+#include "engine/render/fonts/text_divider.h"
 #include "engine/ui/widgets/wnd_sprite.h"
 
 class UIWndLabel : public UIWndSprite, public cTextContainerInterface {

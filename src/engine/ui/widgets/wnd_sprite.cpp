@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/render/draw_calls.h"
-#include "engine/render/font_text.h"
-#include "engine/render/graph_font.h"
-#include "engine/render/sprite.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/fonts/font_text.h"
+#include "engine/render/fonts/graph_font.h"
 #include "engine/ui/ui_ini.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/widgets/edit_keys.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

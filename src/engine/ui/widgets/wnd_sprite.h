@@ -9,7 +9,7 @@
 // Main thread only.
 #include <cstdint>
 
-#include "engine/render/draw_state.h"
+#include "engine/render/draw/draw_state.h"
 #include "engine/ui/ui_wnd.h"
 
 // The state of every widget sprite and text draw: source-alpha blending; the

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "engine/anim/period_timer.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/levels/level_controllers.h"
 
 namespace Game {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/fx/fx_manager.h"
-#include "engine/core/sound_music.h"
+#include "engine/core/sound/sound_music.h"
 #include "game/levels/model/all_tasks_controller.h"
 #include "game/levels/model/bonus_controller.h"
 #include "game/levels/model/model_links.h"
@@ -13,6 +13,7 @@
 #include "game/objects/subject_object.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/level_balance.h"
+#include "game/rules/profiler/profiler.h"
 #include "game/rules/progress/achievements.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/random.h"
@@ -130,6 +131,7 @@ void cGameModel::Start() {
 }
 
 int cGameModel::Step(int32_t dt) {
+  ProfilerScope scope(kProfileStep);
   if (minuteTimer.Update(Scaled(dt, minuteScale, pauseScale))) Send(kEventMinuteTick);
   if (state == kLevelOver) return StepOver(dt);
 

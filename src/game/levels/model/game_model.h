@@ -23,8 +23,8 @@
 #include <cstdint>
 
 #include "engine/anim/period_timer.h"
-#include "engine/core/int_pair.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/int_pair.h"
+#include "engine/core/base/name_id.h"
 #include "game/levels/level_controllers.h"
 #include "game/rules/progress/scores.h"
 #include "game/rules/resource_values.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/levels/model/game_model.h"
 #include "game/levels/model/score_actions.h"
 #include "game/rules/level_balance.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/map/map_interfaces.h"
 
 namespace Game {

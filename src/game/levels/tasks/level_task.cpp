@@ -1,8 +1,8 @@
 #include "game/levels/tasks/level_task.h"
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/localisation.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/localisation.h"
 #include "game/map/map_iterators.h"
 #include "game/map/map_object.h"
 #include "game/rules/resource_store.h"

@@ -7,7 +7,7 @@
 // fields. Main thread only.
 #include <cstdint>
 
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/rules/game_event.h"
 #include "game/rules/text_buffers.h"
 

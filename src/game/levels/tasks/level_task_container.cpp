@@ -3,9 +3,11 @@
 #include <strings.h>
 #include <algorithm>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "game/levels/level_build.h"
+#include "game/map/map.h"
 #include "game/rules/ini_section_list.h"
 
 namespace Task {
@@ -34,6 +36,18 @@ void cLevelTaskContainer::Add(std::unique_ptr<cLevelTask> task) {
 void cLevelTaskContainer::Sort() {
   std::sort(tasks_.begin(), tasks_.end(),
             [](const auto& a, const auto& b) { return a->order < b->order; });
+}
+
+void cLevelTaskContainer::ReportMissingObjects() {
+  const cMap* map = GetMap();
+  if (!map) return;
+  for (const auto& task : tasks_) {
+    if (!*task->objectTag.c_str() || map->FindByTag(task->objectTag.c_str())) continue;
+    LogPrintf(
+        "[Tasks] %s [%s]: objectTag \"%s\" names no object of the map; the task cannot "
+        "be done",
+        file.c_str(), task->name.c_str(), task->objectTag.c_str());
+  }
 }
 
 cLevelTask* cLevelTaskContainer::At(int index) const {
@@ -137,10 +151,18 @@ std::unique_ptr<Task::cLevelTask> CreateLevelTask(const char* file, const char* 
 
 void LoadLevelTasks(Task::cLevelTaskContainer& container, const char* taskIni) {
   if (!taskIni || !*taskIni || !IsGameDataLoaded()) return;
+  container.file = taskIni;
+  // A level without tasks is never won: the level maker hears why.
+  if (!FileExists(taskIni)) LogPrintf("[Tasks] %s is missing: the level has no tasks", taskIni);
   IniSectionList sections;
   sections.Load(taskIni);
-  for (int i = 0; i < sections.Count(); ++i)
-    container.Add(CreateLevelTask(taskIni, sections.At(i)));
+  for (int i = 0; i < sections.Count(); ++i) {
+    std::unique_ptr<Task::cLevelTask> task = CreateLevelTask(taskIni, sections.At(i));
+    if (!task)
+      LogPrintf("[Tasks] %s [%s]: unknown task type \"%s\"; the section is left out", taskIni,
+                sections.At(i), GetIniString(taskIni, sections.At(i), "type", ""));
+    container.Add(std::move(task));
+  }
   container.Sort();
 }
 

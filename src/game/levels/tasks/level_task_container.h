@@ -3,6 +3,7 @@
 // build stages; sends event 6 once when every task is finished, which ends
 // the level. Owns its tasks. Main thread only.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/levels/level_controllers.h"
@@ -14,6 +15,7 @@ namespace Task {
 class cLevelTaskContainer : public Game::ILevelTaskContainer, public Game::IModelLevelTasks {
  public:
   void SubscribeTasks(GameEventManager& events) override;
+  void ReportMissingObjects() override;
   // Inputs: dt ms. Updates every unfinished task in list order; when the
   // list is not empty and every task (hidden ones too) is finished, sends
   // event 6 and stops for good.
@@ -28,6 +30,8 @@ class cLevelTaskContainer : public Game::ILevelTaskContainer, public Game::IMode
   cLevelTask* FindById(NameId nameId) const;
 
   bool allDone = false;
+  // The task.ini the tasks came from, for the log.
+  std::string file;
 
  private:
   std::vector<std::unique_ptr<cLevelTask>> tasks_;

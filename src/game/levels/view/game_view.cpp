@@ -1,7 +1,7 @@
 #include "game/levels/view/game_view.h"
 
 #include "engine/anim/fx/fx_manager.h"
-#include "engine/render/draw_calls.h"
+#include "engine/render/draw/draw_calls.h"
 #include "game/levels/view/level_links.h"
 #include "game/map/map.h"
 #include "game/rules/developer_flags.h"

@@ -1,8 +1,8 @@
 #include "game/levels/view/game_view_control.h"
 
 #include "engine/anim/fx/fx_manager.h"
-#include "engine/core/app_input.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/app/app_input.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/tips.h"

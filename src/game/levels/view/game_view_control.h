@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/anim/period_timer.h"
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/levels/view/view_links.h"
 #include "game/rules/game_event.h"
 

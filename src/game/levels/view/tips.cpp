@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/screen_layout.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/view_links.h"
@@ -182,6 +182,14 @@ bool cTips::ShowIfReachable(int n) {
   return true;
 }
 
+void cTips::ShowInTurn(std::initializer_list<int> tips) {
+  for (const int n : tips) {
+    if (shown[n]) continue;
+    ShowIfReachable(n);
+    return;
+  }
+}
+
 void cTips::RunSequence(const GameEvent& event) {
   const bool personAppeared = event.id == kEventPersonAppeared;
   switch (tipLevel) {
@@ -200,14 +208,17 @@ void cTips::RunSequence(const GameEvent& event) {
       if (personAppeared && ShowIfReachable(4)) break;
       if (event.id == kEventActionCompleted && event.tag == GetTipTarget(4)) ShowOnce(5);
       break;
+    // A later tip of a row waits until the earlier ones have been shown: an
+    // earlier tip that cannot be shown yet (its target not reachable) is
+    // still due, and the row goes on with it at the next appearance.
     case 3:
-      if (personAppeared && !ShowIfReachable(6)) ShowIfReachable(7);
+      if (personAppeared) ShowInTurn({6, 7});
       break;
     case 4:
-      if (personAppeared && !ShowOnce(8) && !ShowIfReachable(9)) ShowIfReachable(10);
+      if (personAppeared && !ShowOnce(8)) ShowInTurn({9, 10});
       break;
     case 5:
-      if (personAppeared && !ShowIfReachable(11)) ShowIfReachable(12);
+      if (personAppeared) ShowInTurn({11, 12});
       break;
     case 7:
       if (event.id == kEventActionCompleted) ShowIfReachable(13);

@@ -8,10 +8,11 @@
 // game view, which hands them every event before its own handling. Main
 // thread only.
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/anim/animation.h"
 #include "engine/anim/period_timer.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/rules/game_event.h"
 
@@ -83,6 +84,8 @@ class cTips : public UIWnd, public cObserver {
   bool ShowOnce(int n);
   // The same, when its target exists and some worker can reach it.
   bool ShowIfReachable(int n);
+  // The first of the tips not shown yet, when reachable; the later ones wait.
+  void ShowInTurn(std::initializer_list<int> tips);
   void ClearWindow();
 };
 

@@ -6,7 +6,7 @@
 // offers none is treated as absent. Main thread only.
 #include <cstdint>
 
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/levels/model/game_model.h"
 #include "game/rules/progress/scores.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/load/map_load.h"
 #include "game/map/load/object_factory.h"
 #include "game/map/map.h"

@@ -14,8 +14,8 @@
 // Main thread only.
 #include <cstdint>
 
-#include "engine/core/int_pair.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/int_pair.h"
+#include "engine/core/base/name_id.h"
 #include "game/levels/level_controllers.h"
 #include "game/rules/person_operation.h"
 #include "game/rules/small_array.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/load/object_factory.h"
 #include "game/map/map_text.h"
 #include "game/rules/ini_section_list.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/map/map_object.h"
 
 class cObjectFactory;

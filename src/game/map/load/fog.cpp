@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/file_manager.h"
-#include "engine/core/log.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/draw_state.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/log.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/draw_state.h"
+#include "engine/render/sprites/sprite_registry.h"
 #include "game/map/map_math.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event.h"
+#include "game/rules/profiler/profiler.h"
 
 namespace Map {
 
@@ -71,6 +72,7 @@ void* cFog::FindInterface(NameId interfaceId) {
 }
 
 void cFog::Init(int32_t mapWidth, int32_t mapHeight) {
+  ProfilerScope scope(kProfileFog);
   if (mapWidth / kCellSize + 2 != kColumns || mapHeight / kCellSize + 2 != kRows)
     LogPrintf("[cFog] a map of %d x %d gets the fog grid of 1024 x 768", mapWidth, mapHeight);
   SetDrawOffset(0, 0);

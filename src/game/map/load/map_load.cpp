@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/allocator.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
+#include "engine/core/base/allocator.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "game/map/load/map_file.h"
+#include "game/map/load/object_types.h"
 #include "game/map/map.h"
 #include "game/map/map_sections.h"
 #include "game/map/path_finder.h"
@@ -70,23 +72,47 @@ void FindTail(bool binary) {
     return FailLoad("the object records are broken", stream.Cursor());
   } else if (stream.Remaining() < kMapTailBytes) {
     return FailLoad("the grids after the objects are cut short", stream.Remaining());
+  } else if (stream.Remaining() > kMapTailBytes) {
+    // The count said fewer objects than the file holds: the bytes here are a
+    // record, not the grids.
+    return FailLoad("the object records do not end where the grids begin",
+                    stream.Remaining() - kMapTailBytes);
   }
   gLoad.tailReady = stream.Ok();
 }
 
-void FinishLoad() {
+// What makes a level that cannot be won, told in the log so that a level
+// maker sees why: a map without a barn sends out no worker.
+void ReportMapProblems(const char* source) {
+  const cMap* map = GetMap();
+  if (!map->FindByType("building", "barn"))
+    LogPrintf("[cMap] %s: no barn (type building, subType barn); no worker comes out", source);
+}
+
+// A path grid on which no cell is open lets nobody walk.
+void ReportClosedGrid(const cPathFinder& finder) {
+  for (int32_t y = 0; y < finder.Height(); ++y)
+    for (int32_t x = 0; x < finder.Width(); ++x)
+      if ((finder.CellFlags(x, y, 0) & cPathFinder::kWalkMask) == 0) return;
+  LogPrintf("[cMap] map.bin: every cell of the path grid is blocked; no one can walk");
+}
+
+void FinishLoad(const char* source) {
   cMap* map = GetMap();
   BinReader& stream = GetMapStream();
   gFog->LoadFromStream(GetPlayerProfile().Current().level, gLoad.tailReady ? &stream : nullptr);
   map->AddFog(gFog.get());
-  map->LinkAll();
+  // Counted before the links: a building loaded as built reveals its area
+  // while it links, and that reveal counts towards the final fade.
   int32_t fogAreas = 0;
   for (int32_t i = 0; i < map->Count(); ++i) {
     const Map::cObject* object = map->ObjectAt(i);
     if (object->HasFlag(Map::kFlagFogArea) && object->GetFogAreaRadius() != 0) ++fogAreas;
   }
   gFog->SetFogAreaCount(fogAreas);
+  map->LinkAll();
   if (gFactory) map->AddObject(gFactory->Create("icon", "objectHintMarker"));
+  ReportMapProblems(source);
   if (IsDeveloperFlagSet(Game_Dump_Map_Statistics))
     GameLog("[cMap]objects amount -- %d", map->Count());
 }
@@ -165,6 +191,8 @@ void DestroyMap() {
 int32_t BeginMapLoad(bool binary, const char* iniFile) {
   gLoad = MapLoad();
   if (!binary) {
+    if (!iniFile || !FileExists(iniFile))
+      LogPrintf("[cMap] %s is missing: the level has no objects", iniFile ? iniFile : "map.ini");
     GetMapSections().Load(iniFile);
     ResetMapSectionCursor();
     gLoad.objects = GetMapSections().Count();
@@ -195,8 +223,9 @@ bool LoadMapStep(int32_t step, bool binary, const char* iniFile) {
   } else if (step == gLoad.objects) {
     FindTail(binary);
     pathFinder->LoadPathGrid({kMapWidth, kMapHeight}, gLoad.tailReady ? &GetMapStream() : nullptr);
+    if (gLoad.tailReady) ReportClosedGrid(*pathFinder);
   } else if (step == gLoad.objects + 2) {
-    FinishLoad();
+    FinishLoad(binary || !iniFile ? "map.bin" : iniFile);
   }
   return false;
 }
@@ -211,7 +240,11 @@ void LoadMapObjectFromStream() {
 
 void LoadMapObjectFromIni(const char* file, const char* section) {
   if (!gFactory || !GetMap() || !section) return;
-  if (!*GetIniString(file, section, "type", "")) return;
+  const char* type = GetIniString(file, section, "type", "");
+  if (!*type) return;
+  if (!FindObjectTypeRow(GetNameId(type), GetNameId(GetIniString(file, section, "subType", ""))))
+    LogPrintf("[cMap] %s [%s]: unknown type %s/%s; a plain object stands there", file, section,
+              GetIniString(file, section, "type", ""), GetIniString(file, section, "subType", ""));
   MapObjectList objects;
   gFactory->CreateFromIni(file, section, objects, {0, 0});
   AddToMap(objects);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "game/map/load/fog.h"
 #include "game/map/load/object_types.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"
@@ -60,7 +61,7 @@ Map::ObjectPtr cObjectFactory::Create(const char* type, const char* subType) {
     }
   }
   if (!object) object = Map::MakeMapObject<Map::cObject>(nullptr);
-  object->SetId(nextId_++);
+  object->SetId(TakeId());
   object->SetType(type);
   object->SetSubType(subType);
   if (IsDeveloperFlagSet(Game_Log_On_Playback)) {
@@ -137,11 +138,16 @@ void cObjectFactory::CreateChildren(const char* file, const char* key, MapObject
   }
 }
 
+int32_t cObjectFactory::TakeId() {
+  if (nextId_ == Map::cFog::kId) ++nextId_;
+  return nextId_++;
+}
+
 Map::ObjectPtr cObjectFactory::CloneChild(const Map::cObject& child, int32_t parentId,
                                           IntPair parentPoint, bool mirrored) {
   Map::ObjectPtr copy = child.Clone();
   RegisterEvents(copy.get());
-  copy->SetId(nextId_++);
+  copy->SetId(TakeId());
   copy->SetParentId(parentId);
   const IntPair offset = Truncated(child);
   const int64_t dx = mirrored ? -int64_t{offset.x} : int64_t{offset.x};

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/allocator.h"
-#include "engine/core/int_pair.h"
+#include "engine/core/base/allocator.h"
+#include "engine/core/base/int_pair.h"
 #include "game/map/load/child_scripts.h"
 #include "game/map/map_object.h"
 
@@ -88,8 +88,10 @@ class cObjectFactory {
   void SetArena(cArenaAllocator* arena) { arena_ = arena; }
   int32_t NextId() const { return nextId_; }
   void SetNextId(int32_t id) { nextId_ = id; }
-  // The next id, counted (the eagle portal numbers its eagle this way).
-  int32_t TakeId() { return nextId_++; }
+  // The next id, counted (the eagle portal numbers its eagle this way). The
+  // fog's fixed id is never given out: an object with it would be found in
+  // the fog's place.
+  int32_t TakeId();
 
  private:
   // Positions the loaded object, appends it and its children.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/files/log.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/core/allocator.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/allocator.h"
+#include "engine/core/base/name_id.h"
 #include "game/map/map_object.h"
 
 class cObjectFactory;

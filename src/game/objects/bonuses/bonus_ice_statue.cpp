@@ -1,6 +1,6 @@
 #include "game/objects/bonuses/bonus_ice_statue.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
 #include "game/objects/bonuses/bonus.h"
 #include "game/rules/game_event_ids.h"

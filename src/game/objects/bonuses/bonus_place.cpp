@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/render/draw/draw_calls.h"
 #include "game/map/map.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/map/map_object.h"
 
 namespace Map {

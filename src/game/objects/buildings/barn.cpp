@@ -1,7 +1,7 @@
 #include "game/objects/buildings/barn.h"
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/workers/operations_queue.h"
 #include "game/map/map.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/anim/fx/simple_pyro.h"
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"
@@ -70,7 +70,9 @@ void cBuilding::SetState(int32_t newState, bool flag) {
   const int32_t old = state_;
   state_ = newState;
 
-  if (old == kBuildingRepairing) {
+  // A repair is over only when the building stands again: broken anew in the
+  // middle of its repair (event 188) it reports nothing.
+  if (old == kBuildingRepairing && newState == kBuildingBuilt) {
     OnRepairDone();
     ShowChild("UpgradeTrumpets", true);
   } else if (newState == kBuildingUpgrading) {

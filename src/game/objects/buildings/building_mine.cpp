@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"

@@ -1,6 +1,6 @@
 #include "game/objects/buildings/hunter_building.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/levels/level_controllers.h"
 #include "game/map/map_object.h"
 #include "game/rules/bin_stream.h"

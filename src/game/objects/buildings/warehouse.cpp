@@ -1,7 +1,7 @@
 #include "game/objects/buildings/warehouse.h"
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"

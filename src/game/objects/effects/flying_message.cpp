@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/render/font_text.h"
-#include "engine/render/graph_font.h"
-#include "engine/render/sprite.h"
+#include "engine/render/fonts/font_text.h"
+#include "engine/render/fonts/graph_font.h"
+#include "engine/render/draw/sprite.h"
 #include "game/map/map_math.h"
 #include "game/rules/game_text_font.h"
 

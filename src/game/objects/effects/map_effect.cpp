@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/anim/fx/simple_pyro.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/load/map_load.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"

@@ -1,8 +1,8 @@
 #include "game/objects/effects/path_helper.h"
 
 #include "engine/anim/fx/simple_pyro.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/path_finder.h"

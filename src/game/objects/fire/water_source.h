@@ -5,7 +5,7 @@
 // (cFire::QueueExtinguish). Reached through cObject::As<IWaterSource>().
 #include <cstdint>
 
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 
 namespace Map {
 

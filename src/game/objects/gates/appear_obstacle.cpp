@@ -1,6 +1,6 @@
 #include "game/objects/gates/appear_obstacle.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/objects/gates/gates_common.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"

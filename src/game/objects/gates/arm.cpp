@@ -1,6 +1,6 @@
 #include "game/objects/gates/arm.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/objects/gates/arm_door.h"
 #include "game/objects/gates/gates_common.h"

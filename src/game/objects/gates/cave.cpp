@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
 #include "game/objects/gates/gates_common.h"
 #include "game/rules/bin_stream.h"

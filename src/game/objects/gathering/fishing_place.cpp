@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/utf.h"
+#include "engine/core/base/utf.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
 #include "game/objects/gathering/gathering_common.h"
 #include "game/rules/bin_stream.h"

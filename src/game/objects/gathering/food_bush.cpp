@@ -1,6 +1,6 @@
 #include "game/objects/gathering/food_bush.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
 #include "game/objects/gathering/gathering_common.h"
 #include "game/rules/bin_stream.h"

@@ -1,6 +1,6 @@
 #include "game/objects/gathering/gathering_common.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 

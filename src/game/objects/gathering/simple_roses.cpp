@@ -1,6 +1,6 @@
 #include "game/objects/gathering/simple_roses.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/objects/gathering/gathering_common.h"
 #include "game/rules/game_event_ids.h"
 

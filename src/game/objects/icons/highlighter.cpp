@@ -1,6 +1,6 @@
 #include "game/objects/icons/highlighter.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
 #include "game/rules/bin_stream.h"

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "engine/anim/interpolators.h"
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_object.h"
 

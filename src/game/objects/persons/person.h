@@ -20,7 +20,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/period_timer.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "game/map/path_mover.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/object_sound_set.h"

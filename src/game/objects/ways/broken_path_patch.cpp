@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/render/draw/draw_calls.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/rules/bin_stream.h"

@@ -1,6 +1,6 @@
 #include "game/objects/ways/dry_tree.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/load/map_load.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"

@@ -1,6 +1,6 @@
 #include "game/objects/ways/falling_stalactite.h"
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"

@@ -1,7 +1,7 @@
 #include "game/objects/ways/wind_hole.h"
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
 #include "game/map/map_math.h"
 #include "game/objects/ways/broken_path_patch.h"
 #include "game/rules/bin_stream.h"

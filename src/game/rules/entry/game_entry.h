@@ -4,7 +4,7 @@
 // and its render pass, and the message callback. Everything the game does is
 // reached from here: GameInit opens the first screen, and from then on the
 // root window's update and draw carry every screen. Main thread only.
-#include "engine/core/game_contract.h"
+#include "engine/core/app/game_contract.h"
 
 // The game's instance id: names its single-instance lock and raise channel.
 inline constexpr char kGameInstanceId[] = "3f0c9e21-5a7d-4b18-9c62-d04e7a1b85f3";

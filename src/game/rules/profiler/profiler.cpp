@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/render/draw_calls.h"
-#include "engine/render/font_manager.h"
-#include "engine/render/font_text.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/fonts/font_manager.h"
+#include "engine/render/fonts/font_text.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/game_log.h"
 #include "game/rules/text_buffers.h"

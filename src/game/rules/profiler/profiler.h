@@ -67,6 +67,14 @@ Profiler& GetProfiler();
 // GetProfiler().Leave(): the scope-exit action of measured functions.
 void ProfilerLeave();
 
+// The scopes the game measures; a scope is known by its name's address, so
+// every place uses these.
+inline constexpr char kProfileAppInit[] = "APPINIT";   // the start-up stages
+inline constexpr char kProfileStep[] = "QUANT";        // the level model's logic step
+inline constexpr char kProfileFog[] = "FOG";           // the fog's grid set-up
+inline constexpr char kProfileLoad[] = "ProfileLoad";  // a player profile read
+inline constexpr char kProfileSave[] = "SaveProfile";  // a player profile saved
+
 // Enters the scope for the lifetime of the guard.
 class ProfilerScope {
  public:

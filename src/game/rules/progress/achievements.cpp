@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/text_helpers.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/localisation.h"
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
+#include "engine/core/files/localisation.h"
 #include "game/rules/text_buffers.h"
 #include "game/rules/text_helpers.h"
 

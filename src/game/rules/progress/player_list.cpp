@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/ini_file.h"
-#include "engine/core/ini_name_index.h"
-#include "engine/core/player_store.h"
-#include "engine/core/settings.h"
-#include "engine/core/utf.h"
+#include "engine/core/base/utf.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_file.h"
+#include "engine/core/files/ini_name_index.h"
+#include "engine/core/settings/player_store.h"
+#include "engine/core/settings/settings.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/player_store.h"
-#include "engine/core/settings.h"
-#include "engine/core/sound.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/player_store.h"
+#include "engine/core/settings/settings.h"
+#include "engine/core/sound/sound.h"
 #include "game/rules/developer_flags.h"
+#include "game/rules/profiler/profiler.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ bool PlayerProfile::ProfileLoad(int part) {
 }
 
 bool PlayerProfile::SaveProfile(int part) {
+  ProfilerScope scope(kProfileSave);
   return WriteProfileOnce([&] { return WriteProfile(part); });
 }
 
@@ -137,6 +139,7 @@ bool PlayerProfile::SaveModeProgress(int which) {
 }
 
 bool PlayerProfile::ReadProfile(int part) {
+  ProfilerScope scope(kProfileLoad);
   if (!OpenProfileSection(name.c_str())) return false;
   const Section player{name};
   if (part == kProfileAll) {

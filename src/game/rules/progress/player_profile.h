@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/settings.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/settings.h"
 #include "game/rules/progress/achievements.h"
 #include "game/rules/progress/game_modes.h"
 

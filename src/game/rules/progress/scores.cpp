@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/rules/game_event.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "game/screens/flow/level_flow.h"
 
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"

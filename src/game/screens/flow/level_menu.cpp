@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/anim/fx/bezier_pyro.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
-#include "engine/core/text.h"
-#include "engine/render/transform.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/core/base/text.h"
+#include "engine/render/draw/transform.h"
 #include "engine/ui/animated/scroll_wnd.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
@@ -18,7 +18,7 @@
 #include "game/rules/text_helpers.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/screen_flow.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace Menu {
 

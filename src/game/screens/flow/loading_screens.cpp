@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/anim/keyframe/animation_node.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/localisation.h"
-#include "engine/core/text.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/localisation.h"
+#include "engine/core/base/text.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "game/rules/game_sounds.h"

@@ -1,7 +1,7 @@
 #include "game/screens/flow/music_playlist.h"
 
-#include "engine/core/sound.h"
-#include "engine/core/sound_music.h"
+#include "engine/core/sound/sound.h"
+#include "engine/core/sound/sound_music.h"
 
 namespace {
 

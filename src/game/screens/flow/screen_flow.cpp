@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/log.h"
-#include "engine/core/sound.h"
-#include "engine/core/sound_music.h"
-#include "engine/core/sound_script.h"
-#include "engine/render/font_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/core/sound/sound.h"
+#include "engine/core/sound/sound_music.h"
+#include "engine/core/sound/sound_script.h"
+#include "engine/render/fonts/font_manager.h"
 #include "engine/ui/core/logo.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/widget_factory.h"
@@ -117,7 +117,7 @@ void RunStartupStage(int stage) {
 }
 
 void OnAppInit() {
-  ProfilerScope scope("APPINIT");
+  ProfilerScope scope(kProfileAppInit);
   DumpHeap("OnAppInit:Start", false);
   // The developers' road keeps the stored players, so that a later save
   // from the menus keeps them too.
@@ -129,13 +129,18 @@ void OnAppInit() {
     label.AppendFormat("[OnAppInit:Stage%d", stage);
     DumpHeap(label.c_str(), true);
   }
+  // A player made or chosen here is stored at once: a first run's progress
+  // belongs to a player the next run finds in the list.
   PlayerList& players = GetPlayerList();
+  bool chosen = false;
   if (players.FindByName(kTestPlayer) < 0 && players.Add(kTestPlayer)) {
-    players.Select(players.FindByName(kTestPlayer));
+    chosen = players.Select(players.FindByName(kTestPlayer));
     SetGlobalMapStarTotal(0);
   } else if (!players.HasProfile() && players.Count() > 0) {
-    players.Select(players.GetCurrent() >= 0 ? players.GetCurrent() : 0);
+    chosen = players.Select(players.GetCurrent() >= 0 ? players.GetCurrent() : 0);
   }
+  if (chosen && !players.Save())
+    LogPrintf("The player list could not be saved: progress is kept for this run only");
   GetPlayerProfile().ApplyAudio();
   UseTestLevel();
   // The game data's load dumped the animation catalogue when asked to.

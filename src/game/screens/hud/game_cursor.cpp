@@ -1,10 +1,10 @@
 #include "game/screens/hud/game_cursor.h"
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/app_input.h"
-#include "engine/render/letterbox.h"
+#include "engine/core/app/app_input.h"
+#include "engine/render/graphics/letterbox.h"
 #include "game/rules/progress/player_profile.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/font_manager.h"
-#include "engine/render/font_text.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/fonts/font_manager.h"
+#include "engine/render/fonts/font_text.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/widgets/wnd_sprite.h"
 #include "game/rules/text_helpers.h"

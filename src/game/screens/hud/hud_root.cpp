@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/text.h"
+#include "engine/core/base/text.h"
 #include "engine/ui/edit/wnd_manager.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"

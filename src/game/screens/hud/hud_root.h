@@ -15,7 +15,7 @@
 // skipped wherever it would be used. Main thread only.
 #include <cstdint>
 
-#include "engine/core/int_pair.h"
+#include "engine/core/base/int_pair.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/view_links.h"

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/sound_calls.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/sound/sound_calls.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/sprites/sprite_registry.h"
 #include "engine/ui/screen_layout.h"
 #include "game/rules/game_sounds.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace Interface {
 

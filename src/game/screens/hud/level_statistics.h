@@ -13,7 +13,7 @@
 #include "engine/anim/fx/simple_pyro.h"
 #include "engine/anim/interpolators.h"
 #include "engine/anim/period_timer.h"
-#include "engine/core/sound.h"
+#include "engine/core/sound/sound.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/rules/progress/scores.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/localisation.h"
+#include "engine/core/files/localisation.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "game/rules/random.h"

@@ -1,13 +1,13 @@
 #include "game/screens/hud/resource_interface.h"
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/font_text.h"
-#include "engine/render/sprite.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/fonts/font_text.h"
+#include "engine/render/draw/sprite.h"
 #include "engine/ui/core/hint.h"
 #include "engine/ui/screen_layout.h"
 #include "game/rules/resource_store.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace Interface {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "game/levels/level_controllers.h"

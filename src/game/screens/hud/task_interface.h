@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/anim/keyframe/animation_node.h"
-#include "engine/core/int_pair.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/int_pair.h"
+#include "engine/core/base/name_id.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/rules/game_event.h"
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/ini_keys.h"
-#include "engine/core/text.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/ini_keys.h"
+#include "engine/core/base/text.h"
 #include "engine/ui/core/color_text.h"
 #include "engine/ui/screen_layout.h"
 #include "game/levels/level_controllers.h"

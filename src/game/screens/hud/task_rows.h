@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/anim/period_timer.h"
-#include "engine/core/name_id.h"
+#include "engine/core/base/name_id.h"
 #include "engine/ui/ui_wnd.h"
 
 namespace Task {

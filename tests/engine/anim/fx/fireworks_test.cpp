@@ -12,9 +12,9 @@
 
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/anim/fx/task_effect.h"
-#include "engine/render/pyro_library.h"
+#include "engine/render/pyro/pyro_library.h"
 #include "fx_fixture.h"
-#include "platform/particle_kit.h"
+#include "platform/particle_kit/particle_kit.h"
 #include "support/test_support.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/anim/fx/pyro_manager.h"
 #include "engine/anim/game_services.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/sound_script.h"
-#include "engine/render/pyro_library.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/sound/sound_script.h"
+#include "engine/render/pyro/pyro_library.h"
 
 namespace fx_test {
 

@@ -13,11 +13,11 @@
 
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/anim/game_services.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/singleton.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/base/singleton.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
 #include "engine/render/graphics_fixture.h"
-#include "engine/render/pyro_library.h"
+#include "engine/render/pyro/pyro_library.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 

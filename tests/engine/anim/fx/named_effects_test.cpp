@@ -67,8 +67,13 @@ TEST_F(NamedEffects, RegistryOrderAndLookups) {
             "Delayed");  // the latest registered of equal files
   EXPECT_EQ(cPyroManager::Count(), count);
 
-  // A name that is neither is registered once as a file of its own.
+  // A name that is neither is registered once as a file of its own; its
+  // missing file is named once, not at every use.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(cPyroManager::FindAndLoad("data/fx/puff2.pyro"), nullptr);
+  EXPECT_EQ(cPyroManager::FindAndLoad("data/fx/puff2.pyro"), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Particle effect data/fx/puff2.pyro: the file cannot be opened\n");
   EXPECT_EQ(cPyroManager::Count(), count + 1);
   Put("data/fx/puff2.pyro", fx_test::kPuff);
   // ... found by section from then on, and loaded once it can be.

@@ -12,7 +12,7 @@
 
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
-#include "engine/core/file_manager.h"
+#include "engine/core/files/file_manager.h"
 #include "keyframe_fixtures.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/anim/keyframe/animation_node.h"
-#include "engine/core/sound_calls.h"
+#include "engine/core/sound/sound_calls.h"
 #include "keyframe_fixtures.h"
 #include "support/sound_library_fixture.h"
 

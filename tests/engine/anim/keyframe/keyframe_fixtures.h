@@ -11,8 +11,8 @@
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
 #include "engine/anim/keyframe/text_container.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/singleton.h"
+#include "engine/core/base/singleton.h"
+#include "engine/core/files/ini_cache.h"
 #include "support/test_support.h"
 
 namespace keyframe_test {

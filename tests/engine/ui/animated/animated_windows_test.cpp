@@ -9,9 +9,9 @@
 
 #include "animated_fixture.h"
 #include "engine/anim/animation_manager.h"
-#include "engine/render/draw_calls.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/sprites/sprite_registry.h"
 #include "engine/ui/animated/anim_wnd.h"
 #include "engine/ui/animated/animated_widgets.h"
 #include "engine/ui/animated/arrows_marker.h"

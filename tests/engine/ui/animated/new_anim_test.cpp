@@ -17,8 +17,8 @@
 #include "engine/ui/animated/new_anim_wnd.h"
 #include "engine/ui/widget_factory.h"
 #include "engine/ui/widgets/engine_widgets.h"
-#include "platform/input_codes.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

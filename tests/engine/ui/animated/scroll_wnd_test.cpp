@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "animated_fixture.h"
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/animated/scroll_wnd.h"
 #include "engine/ui/widgets/wnd_sprite.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/draw_calls.h"
-#include "engine/render/font_manager.h"
+#include "engine/render/draw/draw_calls.h"
+#include "engine/render/fonts/font_manager.h"
 #include "engine/ui/core/fade.h"
 #include "engine/ui/core/frames.h"
 #include "engine/ui/core/icon_with_number.h"

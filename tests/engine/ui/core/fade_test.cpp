@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/core/fade.h"
 #include "engine/ui/core/menu_with_fade.h"
 #include "engine/ui/widgets/widget_fixture.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
-#include "engine/render/sprite.h"
+#include "engine/render/draw/sprite.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/core/frames.h"
 #include "engine/ui/widgets/widget_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/font_manager.h"
-#include "engine/render/graphics.h"
+#include "engine/render/fonts/font_manager.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/core/box_layout.h"
 #include "engine/ui/core/core_widgets.h"
 #include "engine/ui/core/table_layout.h"
@@ -16,8 +16,8 @@
 #include "engine/ui/ui_input.h"
 #include "engine/ui/widget_factory.h"
 #include "engine/ui/widgets/widget_fixture.h"
-#include "platform/graphics_recording.h"
-#include "platform/input_codes.h"
+#include "platform/graphics/graphics_recording.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

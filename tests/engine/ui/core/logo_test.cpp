@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app_timer.h"
-#include "engine/core/sound.h"
-#include "engine/render/graphics.h"
+#include "engine/core/app/app_timer.h"
+#include "engine/core/sound/sound.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/core/logo.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/widget_factory.h"
 #include "engine/ui/widgets/engine_widgets.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "support/sound_library_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/core/color_text.h"
 #include "engine/ui/core/hint.h"
 #include "engine/ui/core/icon_with_number.h"

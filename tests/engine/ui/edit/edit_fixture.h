@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/app_input.h"
+#include "engine/core/app/app_input.h"
 #include "engine/ui/edit/edit_mode.h"
 #include "engine/ui/widgets/widget_fixture.h"
 #include "support/test_support.h"

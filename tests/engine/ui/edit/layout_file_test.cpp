@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "edit_fixture.h"
-#include "engine/core/file_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/language.h"
-#include "engine/core/pack_builder.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/language.h"
+#include "engine/core/files/pack_builder.h"
 #include "engine/ui/edit/layout_file.h"
 
 namespace {

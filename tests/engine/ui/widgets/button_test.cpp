@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/render/graphics.h"
-#include "engine/render/sprite_registry.h"
+#include "engine/render/graphics/graphics.h"
+#include "engine/render/sprites/sprite_registry.h"
 #include "engine/ui/widgets/button_ie.h"
 #include "engine/ui/widgets/button_prompt.h"
 #include "widget_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/widgets/edit_ie.h"
 #include "widget_fixture.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/singleton.h"
+#include "engine/core/base/singleton.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/render/graphics_fixture.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/ui_root.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/widgets/text_static.h"
 #include "engine/ui/widgets/wnd_label.h"
 #include "widget_fixture.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/font_manager.h"
-#include "engine/render/graph_font.h"
+#include "engine/render/fonts/font_manager.h"
+#include "engine/render/fonts/graph_font.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/widgets/edit_keys.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "widget_font.h"
 
 namespace widget_test {

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "demo_images.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/render/font_fixtures.h"
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/widget_factory.h"
 #include "engine/ui/widgets/engine_widgets.h"
 #include "pixel_fixture.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

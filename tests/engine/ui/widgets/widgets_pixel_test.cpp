@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/widgets/edit_ie.h"
 #include "engine/ui/widgets/progress.h"
 #include "engine/ui/widgets/progress2.h"

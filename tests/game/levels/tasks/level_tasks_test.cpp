@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/levels/level_build.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/map/map_fixture.h"

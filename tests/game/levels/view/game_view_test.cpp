@@ -4,10 +4,14 @@
 // log on the view's clock, and the level result in the profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
+#include "game/levels/level_build.h"
+#include "game/levels/level_controllers.h"
 #include "game/levels/view/game_view.h"
 #include "game/levels/view/game_view_control.h"
 #include "game/levels/view/tips.h"
@@ -189,6 +193,73 @@ TEST_F(GameViewTest, TheTipSequenceOfLevelTwo) {
   tips.enabled = 0;
   tips.OnEvent(GameEvent(27));
   EXPECT_EQ(tips.state, Game::kNoTip);
+}
+
+// A workers controller that reaches the objects it is told.
+class ReachingWorkers : public Game::IWorkersController, public Game::IViewWorkers {
+ public:
+  static inline std::vector<int32_t> reachable;
+  void SetWorkerSkin(int) override {}
+  void SetLevel(int) override {}
+  Map::cObject* SpawnWorkerAtBarn(bool) override { return nullptr; }
+  Map::cObject* SpawnPerson(IntPair, const char*, int32_t, bool) override { return nullptr; }
+  bool SendHome(int32_t, int, bool) override { return false; }
+  bool IsReachable(int32_t id) override {
+    return std::find(reachable.begin(), reachable.end(), id) != reachable.end();
+  }
+};
+
+// In the rows of tips of levels 3, 4 and 5 a later tip waits for the earlier
+// ones: while an earlier tip's target cannot be reached, the appearances of
+// workers show nothing, even when the later tip's target can be.
+TEST_F(GameViewTest, TipRowsShowTheirTipsInOrder) {
+  LevelControllerMakers makers;
+  makers.workers = [] {
+    return std::unique_ptr<Game::IWorkersController>(std::make_unique<ReachingWorkers>());
+  };
+  const LevelControllerMakers previous = SetLevelControllerMakers(makers);
+  LoadLevelStage(3, 1);
+  const char* targets[] = {"BonusPlace1", "FoodGenerator1", "Barn1", "WarriorHut1",
+                           "GoldMine1",   "CaveBlock21",    "Ore5"};
+  for (int i = 0; i < 7; ++i) Clickable(20 + i, 100.0f + 50 * i, 300, targets[i]);
+  struct Row {
+    int tipLevel;
+    std::vector<int> order;  // the tips of the row in the order they are due
+    int unconditional;       // a tip shown at once before the row, or -1
+  };
+  for (const Row& row : {Row{3, {6, 7}, -1}, Row{4, {9, 10}, 8}, Row{5, {11, 12}, -1}}) {
+    SCOPED_TRACE(row.tipLevel);
+    Game::cTips rowTips;
+    rowTips.tipLevel = row.tipLevel;
+    const auto idOf = [&](int tip) {
+      const NameId tag = Game::GetTipTarget(tip);
+      for (int i = 0; i < 7; ++i)
+        if (GetNameId(targets[i]) == tag) return 20 + i;
+      return -1;
+    };
+    // Only the later tip's target can be reached.
+    ReachingWorkers::reachable = {idOf(row.order[1])};
+    if (row.unconditional >= 0) {
+      rowTips.OnEvent(GameEvent(69));
+      EXPECT_EQ(rowTips.state, row.unconditional);
+      rowTips.CloseTip();
+    }
+    rowTips.OnEvent(GameEvent(69));
+    rowTips.OnEvent(GameEvent(69));
+    EXPECT_EQ(rowTips.state, Game::kNoTip);
+    // Once the earlier one can be reached the row goes on in order.
+    ReachingWorkers::reachable.push_back(idOf(row.order[0]));
+    for (const int tip : row.order) {
+      rowTips.OnEvent(GameEvent(69));
+      EXPECT_EQ(rowTips.state, tip);
+      rowTips.CloseTip();
+    }
+    rowTips.OnEvent(GameEvent(69));
+    EXPECT_EQ(rowTips.state, Game::kNoTip);
+  }
+  DestroyLevel();
+  SetLevelControllerMakers(previous);
+  events_ = CreateGameEventManager();  // the level's teardown took the fixture's
 }
 
 TEST_F(GameViewTest, ActionsAreLoggedOnTheViewsClock) {

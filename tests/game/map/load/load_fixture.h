@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/load/map_load.h"
 #include "game/map/load/object_types.h"
 #include "game/map/map_fixture.h"
 #include "game/rules/bin_stream.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "support/test_support.h"
 
 namespace map_load_test {

@@ -181,6 +181,10 @@ TEST_F(LoadTest, BrokenMapFilesFailTheLoadWithNeutralGrids) {
   negative.SetCount(-1);
   MapBinWriter garbage = MarkedGrids();
   garbage.AddRawRecord({3, 'a', 'b'});  // a string without its 0 byte
+  MapBinWriter undercounted = MarkedGrids();
+  undercounted.AddObject(tree);
+  undercounted.AddObject(tree);
+  undercounted.SetCount(1);
 
   struct Case {
     const char* what;
@@ -197,6 +201,7 @@ TEST_F(LoadTest, BrokenMapFilesFailTheLoadWithNeutralGrids) {
       {"binary mode, grids cut short", true, std::vector<uint8_t>(whole.begin(), whole.end() - 1),
        1},
       {"binary mode, record out of step", true, garbage.Bytes(), 0},
+      {"binary mode, fewer objects counted than recorded", true, undercounted.Bytes(), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,6 +215,38 @@ TEST_F(LoadTest, BrokenMapFilesFailTheLoadWithNeutralGrids) {
     EXPECT_EQ(GetMap()->Count(), c.objects + 2);
     DestroyMapFactoryAndFog();
   }
+}
+
+// A barn loaded as built reveals its fog area while the map links. It is
+// one of the level's areas all the same, so the final fade waits for the
+// other one and starts once that is revealed too.
+class RevealsWhenLinked : public Map::cObject {
+ public:
+  void AfterLoad() override {
+    cObject::AfterLoad();
+    RevealFogArea(0, 0);
+  }
+};
+
+TEST_F(LoadTest, FogAreasAreCountedBeforeTheLinksRevealAny) {
+  ASSERT_TRUE(RegisterObjectClass("Map::cBarn", &MakeObjectOfClass<RevealsWhenLinked>));
+  WriteIni(kMapIni,
+           "[barn]\ntype=building\nsubType=barn\nisFogArea=1\nfogAreaRadius=40\n"
+           "[cave]\ntype=simple\nx=500\ny=300\nisFogArea=1\nfogAreaRadius=40\n");
+  StartLevel();
+  Map::cFog* fog = GetFog();
+  fog->SubscribeToLevel(*events_);
+  LoadAll(false);
+  EXPECT_EQ(fog->FogAreaCount(), 2);
+  EXPECT_EQ(fog->RevealedCount(), 1);
+  GetMap()->FindByTag("cave")->RevealFogArea(100, 0);
+  bool fading = false;
+  for (int step = 0; step < 20 && !fading; ++step) {
+    fog->Update(25);
+    fog->Animate(25);
+    fading = fog->IsFading();
+  }
+  EXPECT_TRUE(fading);
 }
 
 TEST_F(LoadTest, WithoutMapBinTheGridIsFreeAndTheFogClear) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/map/load/fog.h"
 #include "game/map/load/load_fixture.h"
 #include "game/map/load/object_factory.h"
 #include "game/rules/developer_flags.h"
@@ -133,6 +134,25 @@ TEST_F(LoadTest, CreateMakesTheRegisteredClassFromTheArenaOrTheHeap) {
   bonus.reset();
   hut.reset();
   EXPECT_EQ(gProbesDestroyed, 3);
+}
+
+// The fog keeps its fixed id in every level: the numbering steps over it,
+// for objects made and cloned, so no object hides behind the fog.
+TEST_F(LoadTest, IdsStepOverTheFogsId) {
+  StartLevel();
+  cObjectFactory* factory = GetObjectFactory();
+  factory->SetNextId(Map::cFog::kId - 1);
+  Map::ObjectPtr before = factory->Create("simple", "");
+  Map::ObjectPtr after = factory->Create("simple", "");
+  EXPECT_EQ(before->GetId(), Map::cFog::kId - 1);
+  EXPECT_EQ(after->GetId(), Map::cFog::kId + 1);
+  factory->SetNextId(Map::cFog::kId);
+  EXPECT_EQ(factory->TakeId(), Map::cFog::kId + 1);
+  factory->SetNextId(Map::cFog::kId);
+  Map::ObjectPtr clone = factory->CloneChild(*before, before->GetId(), {0, 0}, false);
+  EXPECT_EQ(clone->GetId(), Map::cFog::kId + 1);
+  GetMap()->AddObject(std::move(after));
+  EXPECT_EQ(GetMap()->FindById(Map::cFog::kId), nullptr);
 }
 
 TEST_F(LoadTest, CreatedObjectsAreLoggedWithTheDeveloperFlag) {

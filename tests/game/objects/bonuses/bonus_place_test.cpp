@@ -10,7 +10,7 @@
 
 #include "bonuses_fixture.h"
 #include "engine/anim/fx/pyro_manager.h"
-#include "engine/render/pyro_library.h"
+#include "engine/render/pyro/pyro_library.h"
 #include "game/objects/bonuses/bonus.h"
 #include "game/objects/bonuses/spawn_bonus.h"
 #include "game/rules/bin_stream.h"

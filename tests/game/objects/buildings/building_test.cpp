@@ -212,6 +212,25 @@ TEST_F(BuildingTest, TheSmokeEventBreaksTheBuildingNamedEvenDuringAnUpgrade) {
   EXPECT_NE(house->operation.state, Game::PersonOperation::kIdle);
 }
 
+// Broken again while its repair runs, a building has not been repaired: no
+// completion goes out, it stays broken, and the work's end changes nothing.
+TEST_F(BuildingTest, BrokenDuringItsRepairItReportsNoRepair) {
+  store->amounts = {{0, 50, 50, 50}};
+  cBuilding* house = LoadHouse("state=4\nisBreak=1\nisFogArea=1\nfogAreaRadius=40\n");
+  ASSERT_TRUE(OrderAndArrive(*house));
+  ASSERT_EQ(house->GetState(), Map::kBuildingRepairing);
+  Watch({kEventActionCompleted, kEventFogRevealed, kEventBuildingState});
+  GameEvent smoke(kEventEvilSmokeCast);
+  smoke.objectId = house->GetId();
+  GetGameEventManager()->Send(smoke);
+  EXPECT_EQ(house->GetState(), Map::kBuildingBroken);
+  EXPECT_EQ(journal->Ids(), std::vector<int>{kEventBuildingState});
+  EXPECT_TRUE(house->HasFlag(Map::kFlagFogArea));
+  StepUntilIdle(*house);
+  EXPECT_EQ(house->GetState(), Map::kBuildingBroken);
+  EXPECT_EQ(journal->Ids(), std::vector<int>{kEventBuildingState});
+}
+
 TEST_F(BuildingTest, StatesOfTheMapFileAreTakenAsTheyAre) {
   cBuilding* fresh = LoadHouse("state=14\n");
   EXPECT_EQ(fresh->GetState(), Map::kBuildingBuilt);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/levels/level_build.h"
 #include "game/levels/level_controllers.h"
 #include "game/map/map_fixture.h"
@@ -22,7 +22,7 @@
 #include "game/rules/game_sound_recorder.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "rules_fixture.h"
 #include "support/test_support.h"
 

@@ -11,8 +11,8 @@
 
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/anim/fx/pyro_manager.h"
-#include "engine/core/ini_cache.h"
-#include "engine/render/pyro_library.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/pyro/pyro_library.h"
 #include "game/map/load/load_fixture.h"
 #include "game/map/load/map_load.h"
 #include "game/map/map_effects.h"

@@ -9,9 +9,9 @@
 
 #include "effects_fixture.h"
 #include "engine/render/font_fixtures.h"
-#include "engine/render/font_hooks.h"
-#include "engine/render/font_text.h"
-#include "engine/render/graph_font.h"
+#include "engine/render/fonts/font_hooks.h"
+#include "engine/render/fonts/font_text.h"
+#include "engine/render/fonts/graph_font.h"
 #include "game/objects/effects/flying_message.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_text_font.h"

@@ -8,7 +8,7 @@
 
 #include "effects_fixture.h"
 #include "engine/anim/fx/simple_pyro.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/objects/effects/map_effect.h"
 #include "game/rules/bin_stream.h"
 

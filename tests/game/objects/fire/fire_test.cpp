@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "engine/anim/fx/pyro_manager.h"
-#include "engine/render/pyro_library.h"
+#include "engine/render/pyro/pyro_library.h"
 #include "fire_fixture.h"
 
 namespace {

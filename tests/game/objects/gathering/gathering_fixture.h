@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_fixture.h"
 #include "game/map/map_interfaces.h"
@@ -23,7 +23,7 @@
 #include "game/rules/game_event_ids.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "rules_fixture.h"
 #include "support/test_support.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "buildings_fixture.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_interfaces.h"
 #include "game/objects/buildings/building.h"
 #include "game/objects/icons/highlighter.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/map/path_finder.h"
 #include "game/objects/ways/dry_tree.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/anim/game_services.h"
-#include "engine/core/app_input.h"
-#include "engine/core/app_state.h"
-#include "engine/render/graphics.h"
+#include "engine/core/app/app_input.h"
+#include "engine/core/app/app_state.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/core/logo.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/ui_wnd.h"
@@ -18,7 +18,7 @@
 #include "entry_fixture.h"
 #include "game/rules/entry/game_entry.h"
 #include "game/screens/flow/screen_flow.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 #include "support/png_image.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app_state.h"
-#include "engine/core/app_timer.h"
-#include "engine/core/game_contract.h"
+#include "engine/core/app/app_state.h"
+#include "engine/core/app/app_timer.h"
+#include "engine/core/app/game_contract.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/rules/entry/game_entry.h"
 #include "game/screens/flow/music_playlist.h"
-#include "platform/input_codes.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 

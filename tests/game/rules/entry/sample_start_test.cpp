@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app_main.h"
-#include "engine/core/settings.h"
-#include "engine/render/graphics.h"
+#include "engine/core/app/app_main.h"
+#include "engine/core/settings/settings.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/core/menu_with_fade.h"
 #include "engine/ui/ui_root.h"
 #include "entry_fixture.h"
 #include "game/rules/entry/game_entry.h"
-#include "platform/paths.h"
-#include "platform/quit_signal.h"
+#include "platform/system/paths.h"
+#include "platform/system/quit_signal.h"
 #include "sample_start_files.h"
 #include "support/png_image.h"
 

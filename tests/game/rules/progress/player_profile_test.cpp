@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/core/sound.h"
+#include "engine/core/sound/sound.h"
 #include "progress_fixture.h"
 
 namespace {

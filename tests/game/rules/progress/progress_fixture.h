@@ -5,13 +5,13 @@
 #include <string>
 
 #include "../rules_fixture.h"
-#include "engine/core/folders.h"
-#include "engine/core/ini_cache.h"
-#include "engine/core/settings.h"
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/settings.h"
 #include "game/rules/progress/achievements.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/progress/scores.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "support/test_support.h"
 
 namespace progress_fixture {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/sound_calls.h"
-#include "engine/core/sound_music.h"
-#include "engine/core/sound_script.h"
+#include "engine/core/sound/sound_calls.h"
+#include "engine/core/sound/sound_music.h"
+#include "engine/core/sound/sound_script.h"
 #include "support/sound_library_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/graphics.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
 #include "game/levels/model/game_model.h"

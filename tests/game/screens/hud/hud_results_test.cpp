@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/localisation.h"
-#include "engine/render/graphics.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/localisation.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_root.h"
 #include "game/levels/view/game_view.h"
 #include "game/rules/game_log.h"

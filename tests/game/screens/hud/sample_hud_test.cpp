@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/anim/fx/fx_manager.h"
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"

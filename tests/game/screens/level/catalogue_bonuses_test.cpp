@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "game/levels/model/bonus_controller.h"
 #include "game/levels/model/game_model.h"

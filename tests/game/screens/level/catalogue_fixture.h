@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"

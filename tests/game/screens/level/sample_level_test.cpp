@@ -5,14 +5,22 @@
 // the same game log every time, drawn or not; and a level can be lost by
 // time. Its files are this project's own.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/render/graphics.h"
+#include "engine/anim/fx/fx_manager.h"
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/core/settings/settings.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "game/levels/level_build.h"
 #include "game/levels/level_controllers.h"
@@ -26,9 +34,14 @@
 #include "game/objects/persons/person.h"
 #include "game/rules/entry/entry_fixture.h"
 #include "game/rules/entry/game_entry.h"
+#include "game/rules/entry/map_digest.h"
+#include "game/rules/profiler/profiler.h"
+#include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
-#include "platform/input_codes.h"
+#include "platform/graphics/graphics_recording.h"
+#include "platform/system/paths.h"
+#include "platform/window/input_codes.h"
 #include "sample_level_files.h"
 #include "support/png_image.h"
 
@@ -87,6 +100,7 @@ class SampleLevel : public EntryTest {
       if (condition()) return true;
       ++step;
       EXPECT_TRUE(GameLogicStep());
+      digest.Record();
       if (draw) GameRender();
     }
     return condition();
@@ -108,11 +122,13 @@ class SampleLevel : public EntryTest {
   void Click(int x, int y) { UIDispatchKeyDown(1, At(x, y)); }
 
   // One scripted run from a fresh game: into the level, the farm ordered
-  // once the workers are out, 600 steps, out; the game log it wrote.
+  // once the workers are out, 600 steps, out; the game log it wrote (and the
+  // map's digest of every step in `digest`).
   std::string ScriptedRunLog(bool drawn) {
     draw = drawn;
     step = 0;
     journal.seen.clear();
+    digest.Clear();
     EnterLevel();
     Game::cGameModel* model = Game::GetLevelModel();
     EXPECT_TRUE(StepUntil([&] { return model && model->state == Game::kLevelReady; }, 400));
@@ -123,8 +139,22 @@ class SampleLevel : public EntryTest {
     return testing_support::ReadFile(Path("log.txt"));
   }
   Map::cObject* Tagged(const char* tag) { return GetMap()->FindByTag(tag); }
+  // Into the level, the farm built, then the mine repaired: true once won.
+  bool PlayToWin() {
+    EnterLevel();
+    Game::cGameModel* model = Game::GetLevelModel();
+    if (!model || !StepUntil([&] { return model->state == Game::kLevelReady; }, 400)) return false;
+    Click(sample_level::kFarmX, sample_level::kFarmY);
+    if (!StepUntil([&] { return journal.First(30) != nullptr; }, 2000)) return false;
+    auto* workers = Game::GetLevelWorkers();
+    if (!StepUntil([&] { return workers->CountFreePersons(0, false) == 2; }, 2000)) return false;
+    Click(sample_level::kMineX, sample_level::kMineY);
+    return StepUntil([&] { return model->state == Game::kLevelOver; }, 4000) &&
+           model->result.won == 1;
+  }
 
   Journal journal;
+  entry_test::MapDigest digest;
   int step = 0;
   bool draw = false;
 };
@@ -194,17 +224,48 @@ TEST_F(SampleLevel, AClickSendsAWorkerWhoBuildsTheFarmAndTheLevelIsWonWithStars)
   EXPECT_LT(step * 25, sample_level::kGoldTimeMs);
 }
 
+// The map's digest of every step too: the log carries few positions, so a
+// worker that drifts a little leaves it the same. The stored digest holds
+// every build (release, debug, sanitizer) to the same run.
 TEST_F(SampleLevel, TheSameRunWritesTheSameGameLogDrawnOrNot) {
   Flags();
   const std::string first = ScriptedRunLog(false);
+  const entry_test::MapDigest firstDigest = digest;
   const std::string second = ScriptedRunLog(false);
+  const entry_test::MapDigest secondDigest = digest;
   KeepPicturesForReadBack();
   const std::string drawn = ScriptedRunLog(true);
+  EXPECT_GT(firstDigest.Steps().size(), 600u);
+  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, secondDigest), -1);
+  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, digest), -1);
+  firstDigest.ExpectStored(QV_DIGEST_DIR "/sample_run.txt");
   EXPECT_NE(first.find("[Action]:"), std::string::npos);
   EXPECT_NE(first.find("[Event] 61"), std::string::npos);
   EXPECT_GT(first.size(), 2000u);
   EXPECT_TRUE(first == second);
   EXPECT_TRUE(first == drawn);
+}
+
+// The digest sees what the game log does not: a worker a fraction of a
+// pixel off, or walking a little faster.
+TEST_F(SampleLevel, TheMapDigestSeesATinyDrift) {
+  Flags();
+  EnterLevel();
+  Game::cGameModel* model = Game::GetLevelModel();
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  auto* workers = Game::GetLevelWorkers();
+  ASSERT_GT(workers->Persons().Count(), 0);
+  auto* worker = Game::cWorkersController::FindPersonObject(workers->Persons().At(0));
+  ASSERT_NE(worker, nullptr);
+  const uint64_t before = entry_test::MapDigest::Now();
+  EXPECT_EQ(entry_test::MapDigest::Now(), before);
+  const float x = worker->GetX();
+  worker->SetPosition(x + 6e-5f, worker->GetY());
+  EXPECT_NE(entry_test::MapDigest::Now(), before);
+  worker->SetPosition(x, worker->GetY());
+  EXPECT_EQ(entry_test::MapDigest::Now(), before);
+  worker->speed += 0.0001f;
+  EXPECT_NE(entry_test::MapDigest::Now(), before);
 }
 
 TEST_F(SampleLevel, TheLevelIsLostWhenItsTimeRunsOut) {
@@ -232,6 +293,151 @@ TEST_F(SampleLevel, TheLevelIsLostWhenItsTimeRunsOut) {
   EXPECT_EQ(journal.First(6), nullptr);
   // The result comes after the loss's pause, and the map goes on idling.
   EXPECT_TRUE(StepUntil([&] { return view->Control().resultShown != 0; }, 200));
+}
+
+// Starting a level marks it started and remembers the level and label to
+// come back to; a game ended while the level still loads tears down what
+// the loading built.
+TEST_F(SampleLevel, StartingMarksTheLevelAndQuittingWhileLoadingTearsItDown) {
+  Flags();
+  StartGame();
+  // The loading screen's fades end when they are drawn.
+  draw = true;
+  ASSERT_TRUE(StepUntil([] { return GetResourceStore() != nullptr; }, 400));
+  ASSERT_FALSE(IsLevelRunning());
+  const ModeProgress& progress = GetPlayerProfile().Current();
+  EXPECT_EQ(progress.lft[0], 1);
+  EXPECT_EQ(progress.returnLevel, 1);
+  EXPECT_EQ(progress.returnLevelLabel, progress.levelLabel);
+  StopGame();
+  EXPECT_EQ(GetResourceStore(), nullptr);
+  EXPECT_EQ(GetGameEventManager(), nullptr);
+  EXPECT_EQ(GetMap(), nullptr);
+  EXPECT_EQ(Game::GetLevelModel(), nullptr);
+}
+
+// A first run's win is there in the next run: the player the first start
+// made is stored with its progress. The first run is a process of its own.
+TEST_F(SampleLevel, AWinIsKeptForTheNextRun) {
+  Flags();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const bool won = PlayToWin();
+    if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+    StopGame();
+    _exit(won ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first run did not win";
+  // The list itself is stored, not only the player's progress.
+  InitSettingsPaths();
+  const std::string stored = testing_support::ReadFile(platform::NativePath(GetProfGameIniPath()));
+  EXPECT_NE(stored.find("amount=1"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Test"), std::string::npos) << stored;
+  StartGame();
+  PlayerList& players = GetPlayerList();
+  ASSERT_EQ(players.Count(), 1);
+  EXPECT_EQ(players.GetCurrent(), 0);
+  EXPECT_TRUE(players.At(0).name == u"Test");
+  EXPECT_EQ(GetPlayerProfile().name, "Test");
+  EXPECT_EQ(GetPlayerProfile().Current().lw[0], 1);
+  EXPECT_EQ(GetPlayerProfile().Current().levelLabel, 2);
+}
+
+// The win's fireworks are drawn over the map; the profiler has measured the
+// start-up, the fog, the logic steps and the profile's reads and saves.
+TEST_F(SampleLevel, AWinShowsFireworksAndTheProfilerMeasuredTheRun) {
+  Flags();
+  UseRecordingGraphics();
+  ASSERT_TRUE(PlayToWin());
+  FxManager::cFireWorks* fireworks = FxManager::cFxManager::FireWorks();
+  ASSERT_NE(fireworks, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return fireworks->IsRunning(); }, 400));
+  StepUntil([] { return false; }, 40);
+  auto* device = dynamic_cast<platform::RecordingDevice*>(grDevice());
+  ASSERT_NE(device, nullptr);
+  const auto primitivesOfAFrame = [&] {
+    const uint64_t before = device->counts.primitives;
+    GameRender();
+    return device->counts.primitives - before;
+  };
+  const uint64_t withFireworks = primitivesOfAFrame();
+  fireworks->Stop(true);
+  EXPECT_GT(withFireworks, primitivesOfAFrame());
+
+  StopGame();
+  std::vector<std::string> names;
+  const auto collect = [&](const auto& self, const ProfilerNode* node) -> void {
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+      names.push_back(node->ChildAt(i)->name);
+      self(self, node->ChildAt(i));
+    }
+  };
+  collect(collect, GetProfiler().Root());
+  for (const char* scope : {"APPINIT", "FOG", "QUANT", "ProfileLoad", "SaveProfile"})
+    EXPECT_NE(std::find(names.begin(), names.end(), scope), names.end()) << scope;
+}
+
+// Damaged level files still load as far as they can, and the game's log
+// says for each fault which file and section it is in and what is wrong, so
+// that a level maker sees why a level cannot be won.
+TEST_F(SampleLevel, DamagedLevelFilesAreToldInTheLog) {
+  const std::string mapIni = testing_support::ReadFile(Path("data/maps/1/map.ini"));
+  const std::string taskIni = testing_support::ReadFile(Path("data/maps/1/task.ini"));
+  const std::string mapBin = testing_support::ReadFile(Path("data/maps/1/map.bin"));
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  // Every passability value of the path grid set: nobody can walk.
+  std::string closedBin = mapBin;
+  constexpr size_t kGridBytes = 103 * 77 * 3 * 4, kFogBytes = 104 * 78 * 2 * 4;
+  ASSERT_GE(closedBin.size(), kGridBytes + kFogBytes);
+  for (size_t at = closedBin.size() - kGridBytes - kFogBytes; at < closedBin.size() - kFogBytes;
+       at += 4)
+    closedBin[at] = 1;
+  struct Case {
+    const char* what;
+    std::string map, tasks, bin;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"no map.ini", "", taskIni, mapBin, "data/maps/1/map.ini is missing"},
+      {"no task.ini", mapIni, "", mapBin, "data/maps/1/task.ini is missing"},
+      {"no barn", replaced(mapIni, "[Barn1]\ntype=building\nsubType=barn", "[Barn1]\ntype=decor"),
+       taskIni, mapBin, "no barn (type building, subType barn)"},
+      {"a task's object missing", mapIni, replaced(taskIni, "objectTag=Mine1", "objectTag=Mine9"),
+       mapBin, "[RepairMine]: objectTag \"Mine9\" names no object"},
+      {"a position not a number", replaced(mapIni, "x=720", "x=7z0"), taskIni, mapBin,
+       "[Farm1]: x \"7z0\" is not a number"},
+      {"an unknown type", replaced(mapIni, "type=decor\nsubType=ground", "type=decour"), taskIni,
+       mapBin, "[Ground]: unknown type decour/"},
+      {"a closed path grid", mapIni, taskIni, closedBin, "every cell of the path grid is blocked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto put = [&](const char* file, const std::string& text) {
+      std::filesystem::remove(Path(file));
+      if (!text.empty()) Put(file, text);
+      platform::InvalidatePathCache();
+      ClearIniCache();
+    };
+    put("data/maps/1/map.ini", c.map);
+    put("data/maps/1/task.ini", c.tasks);
+    put("data/maps/1/map.bin", c.bin);
+    Flags();
+    StartGame();
+    draw = true;
+    EXPECT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
+    StopGame();
+    LogClose();
+    const std::string log = platform::NativePath(GetTempFolder() + "/gerr.log");
+    EXPECT_NE(testing_support::ReadFile(log).find(c.logged), std::string::npos);
+    std::filesystem::remove(log);
+  }
 }
 
 // Pictures of the level for people to look at: at its start, with a worker

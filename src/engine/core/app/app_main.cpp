@@ -1,0 +1,270 @@
+#include "engine/core/app/app_main.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "engine/core/app/app_input.h"
+#include "engine/core/app/app_joystick.h"
+#include "engine/core/app/app_timer.h"
+#include "engine/core/app/game_contract.h"
+#include "engine/core/app/shell_services.h"
+#include "engine/core/base/app_messages.h"
+#include "engine/core/base/events.h"
+#include "engine/core/base/singleton.h"
+#include "engine/core/base/utf.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/language.h"
+#include "engine/core/files/localisation.h"
+#include "engine/core/files/log.h"
+#include "engine/core/settings/game_ini_check.h"
+#include "engine/core/settings/player_store.h"
+#include "engine/core/settings/res_manager.h"
+#include "engine/core/settings/settings.h"
+#include "platform/system/clock.h"
+#include "platform/system/folders.h"
+#include "platform/system/quit_signal.h"
+#include "platform/window/input_codes.h"
+#include "platform/window/window.h"
+
+namespace {
+
+// The keep-awake timer's id and period.
+constexpr uint64_t kAwakeTimerId = 1001;
+constexpr uint64_t kAwakeTimerPeriodMs = 50000;
+// How long an inactive loop sleeps between looks at its raise requests.
+constexpr int kInactiveWaitMs = 500;
+
+platform::RaiseChannel gRaiseChannel;
+bool gVideoStarted = false;
+
+std::string Narrow(const std::u16string& wide) {
+  std::string out;
+  WideToUTF8(out, wide.c_str());
+  return out;
+}
+
+int SettingInt(const char* section, const char* key) {
+  return GetSettingInt(section, key, nullptr, 0);
+}
+
+}  // namespace
+
+bool appCheckSingleInstance(const char* instanceId) {
+  if (!instanceId) return false;
+  AppState& app = gApp();
+  const std::string folder = platform::LocalAppDataFolder();
+  switch (app.instanceLock.TryAcquire(folder, instanceId)) {
+    case platform::LockResult::kHeldElsewhere:
+      // Another instance runs: bring its window forward and end.
+      platform::RaiseChannel::SendRequest(instanceId);
+      return true;
+    case platform::LockResult::kFailed:
+      // Not a sign of another instance: a folder that cannot be written must
+      // not keep the game from starting.
+      LogAndDebugOutPrintf("Single-instance lock not taken in %s (%s); running without it",
+                           folder.c_str(), std::strerror(errno));
+      break;
+    case platform::LockResult::kAcquired:
+      break;
+  }
+  gRaiseChannel.Listen(instanceId);
+  return false;
+}
+
+void appStartSubsystems() {
+  GetLocalisation();
+  GetResManager();
+  InitTimer();
+  InitSettingsPaths();
+  ClearFolderUTF8(GetTempFolder());
+}
+
+void appOpenResourcePack() {
+  if (!GetGameIniInt("resource_pack", "use", nullptr, 0)) return;
+  char file[1024];
+  GetGameIniString("resource_pack", "file", file, sizeof file, "");
+  GetFileManager()->AddResourcePack(file[0] ? file : "data.zip", 0, 0);
+}
+
+int appEngineInit(AppMessageCallback messageCallback) {
+  AppState& app = gApp();
+  app.messageCallback = messageCallback;
+  InitVerboseLevel();  // obtains the file manager: the first engine singleton
+  appStartSubsystems();
+  appOpenResourcePack();
+  InitCrashDump("dump", "", "0.0", GetIniInt("game.ini", "main", "crash", 0));
+
+  std::u16string title;
+  UTF8ToWide(title, GetIniString("game.ini", "main", "name", ""));
+  app.title = title;
+  if (app.title.empty() && appGameIniCannotStart()) return 2;
+  if (!app.title.empty()) {
+    app.xs = SettingInt("main", "xs");
+    app.ys = SettingInt("main", "ys");
+    app.x = SettingInt("main", "x");
+    app.y = SettingInt("main", "y");
+    app.fullScreen = SettingInt("main", "FullScreen");
+    app.logEnabled = GetIniInt("game.ini", "main", "log", 0);
+    app.alwaysActive = GetIniInt("game.ini", "main", "AlwaysActive", 0);
+    SetLogEnabled(app.logEnabled != 0);
+
+    if (!platform::StartVideo()) {
+      LogPrintf("Video could not be started");
+      return 2;
+    }
+    gVideoStarted = true;
+    int screenW = 0, screenH = 0;
+    platform::GetScreenSize(screenW, screenH);
+    if (app.x < 0 || app.x >= screenW) app.x = (screenW - app.xs) / 2;
+    if (app.y < 0 || app.y >= screenH) app.y = (screenH - app.ys) / 2;
+
+    platform::WindowDesc desc;
+    desc.title = Narrow(app.title);
+    desc.x = app.x;
+    desc.y = app.y;
+    desc.width = app.xs > 0 ? app.xs : 1024;
+    desc.height = app.ys > 0 ? app.ys : 768;
+    desc.fullScreen = (app.fullScreen & 1) != 0;
+    app.window = platform::Window::Create(desc);
+    if (!app.window) {
+      LogPrintf("The window could not be created");
+      return 2;
+    }
+    appSetCursor(0);
+    appJoystickOpen();
+  }
+
+  app.simulateMultitouch = SettingInt("engine", "SimulateMultitouch");
+  SetShowFPS(GetGameIniInt("engine", "ShowFPS", nullptr, 0));
+
+  // Language: the setting, else the system's; mapped through the supported
+  // languages (unlisted ones become "en"); LanguageTest overrides it all.
+  char language[256];
+  GetSettingString("main", "language", language, sizeof language, "");
+  const std::string code = language[0] ? std::string(language) : GetSystemLanguage();
+  char supported[256];
+  GetGameIniString("SupportedLanguages", code.c_str(), supported, sizeof supported, "en");
+  char chosen[256];
+  GetGameIniString("main", "LanguageTest", chosen, sizeof chosen, supported);
+  SetLanguage(chosen);
+
+  GameSetupHook();
+  return 0;
+}
+
+void appPumpGameMessage() {
+  QVEngine::CEventQueue& queue = QVEngine::GetEventQueue();
+  queue.Post(QVEngine::CGameMessageEvent());
+  queue.Dispatch();
+}
+
+void appMainLoop(AppFrameCallback frameCallback) {
+  AppState& app = gApp();
+  app.loopStarted = true;
+  if (app.title.empty()) return;
+  std::vector<platform::WindowMessage> messages;
+  uint64_t nextAwakeTick = platform::MonotonicMs() + kAwakeTimerPeriodMs;
+  for (;;) {
+    messages.clear();
+    platform::PollWindowMessages(messages);
+    for (const platform::WindowMessage& m : messages) {
+      appWndProc(m.message, m.wParam, m.lParam);
+      if (app.quitPosted) return;
+    }
+    if (gRaiseChannel.TakeRequest() && app.window) app.window->RestoreAndRaise();
+    const uint64_t now = platform::MonotonicMs();
+    if (now >= nextAwakeTick) {
+      nextAwakeTick = now + kAwakeTimerPeriodMs;
+      appWndProc(platform::kWmTimer, kAwakeTimerId, 0);
+    }
+
+    if (!app.active) {
+      if (!app.alwaysActive) {
+        // Nothing to draw: sleep until something happens.
+        platform::WaitForEvents(kInactiveWaitMs);
+        continue;
+      }
+      platform::SleepMs(100);
+    }
+    if (app.joystick.id >= 0) appJoystickPoll();
+    ShellSound().Update(0);
+    appPumpGameMessage();
+    if (frameCallback && frameCallback() != 0) {
+      appWndProc(platform::kWmClose, 0, 0);
+      if (app.quitPosted) return;
+    }
+  }
+}
+
+void appStopSubsystems() {
+  ClearIniCache();
+  DestroyAllSingletons();
+  ClearIniCache();
+}
+
+void appShutdown() {
+  AppState& app = gApp();
+  if (ShellSound().IsInited()) {
+    appMessageBox("Program inited sound with sndInit()",
+                  "Program must deinited sound with sndDone()", kMessageBoxOk);
+  }
+  if (ShellGraphics().IsInited()) {
+    appMessageBox("Program inited graphics with grInit()",
+                  "Program must deinited graphics with grDone()", kMessageBoxOk);
+  }
+  if (!app.title.empty()) {
+    app.joystick.id = -1;
+    app.joystick.device.Close();
+    // One save for the five values: profgame.ini is written once, atomically.
+    SetProfGameInt("main", "FullScreen", app.fullScreen, false);
+    SetProfGameInt("main", "x", app.x, false);
+    SetProfGameInt("main", "y", app.y, false);
+    SetProfGameInt("main", "xs", app.xs, false);
+    SetProfGameInt("main", "ys", app.ys, true);
+    app.window.reset();
+    platform::InhibitScreenSaver(false);
+  }
+  appStopSubsystems();
+  if (gVideoStarted) {
+    platform::StopVideo();
+    gVideoStarted = false;
+  }
+  gRaiseChannel.Close();
+  app.instanceLock.Release();
+}
+
+void appShellOpen(const char* target) {
+  if (!target || !target[0]) return;
+  // A link that will not be opened leaves the window as it is.
+  if (!platform::IsOpenableUrl(target)) {
+    LogPrintf("Not opened (only web and mail links are): %s", target);
+    return;
+  }
+  if (gApp().window) gApp().window->Minimize();
+  if (!platform::OpenUrl(target)) LogPrintf("The desktop could not open the link: %s", target);
+}
+
+int appWinMain(void*, void*, const char*, int, const char* instanceId) {
+  // First of all: a request to end the program, whenever it comes, closes
+  // the window and lets the game shut down in order.
+  platform::InstallQuitSignalHandlers();
+  AppState& app = gApp();
+  if (instanceId && instanceId[0]) {
+    UTF8ToWide(app.instanceId, instanceId);
+    if (appCheckSingleInstance(instanceId)) return 0;
+  }
+  const int init = appEngineInit(GameMessage);
+  if (init == 1) return 0;
+  if (init != 0) {
+    appShutdown();
+    return 1;
+  }
+  GameInit();
+  appMainLoop(GameFrame);
+  GameDone();
+  appShutdown();
+  return 0;
+}

@@ -1,0 +1,529 @@
+#include "engine/core/files/ini_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "engine/core/base/app_messages.h"
+#include "engine/core/base/utf.h"
+#include "engine/core/files/file_names.h"
+#include "engine/core/files/ini_file_io.h"
+#include "engine/core/files/log.h"
+#include "platform/system/paths.h"
+
+namespace {
+
+// Character classes of the dialect. Only the classic blanks count as white
+// space (never a byte of 128 or more, whatever the encoding).
+enum : uint8_t { kBlank = 1, kLineEnd = 2, kEquals = 4 };
+
+struct ClassTable {
+  uint8_t cls[256] = {};
+  constexpr ClassTable() {
+    for (const int c : {' ', '\t', '\v', '\f'}) cls[c] = kBlank;
+    cls[int{'\r'}] = cls[int{'\n'}] = kBlank | kLineEnd;
+    cls[int{'='}] = kEquals;
+  }
+};
+constexpr ClassTable kClasses;
+
+inline uint8_t ClassOf(char c) {
+  return kClasses.cls[static_cast<unsigned char>(c)];
+}
+inline uint8_t ClassOf(char16_t c) {
+  return c < 256 ? kClasses.cls[c] : 0;
+}
+
+std::string Utf8Lenient(const char16_t* b, const char16_t* e) {
+  std::string out;
+  AppendWideToUTF8Lenient(out, b, static_cast<size_t>(e - b));
+  return out;
+}
+
+// The key table hashes a key by its section and its name.
+uint32_t KeyHash(int32_t section, std::string_view name) {
+  return IniNameHash(name) ^ (static_cast<uint32_t>(section) * 0x9E3779B1u);
+}
+
+void ReportKeyWithoutValue(std::string_view name, const char*) {
+  VerbosePrintf(4, "(gIniKey): Key wihout a value (%.*s)!\n", static_cast<int>(name.size()),
+                name.data());
+}
+void ReportKeyWithoutValue(std::string_view, const char16_t*) {
+  VerbosePrintf(4, "Warning (gIniKey): Key wihout a value (QV)!\n");
+}
+
+bool HasBlankOrEquals(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return (ClassOf(c) & (kBlank | kEquals)) != 0; });
+}
+
+}  // namespace
+
+bool IniSectionNameReadsBack(std::string_view name) {
+  return !HasBlankOrEquals(name) && name.find(']') == std::string_view::npos;
+}
+
+bool IniKeyNameReadsBack(std::string_view name) {
+  return !name.empty() && name[0] != '[' && name[0] != ';' && !HasBlankOrEquals(name);
+}
+
+std::string EncodeIniName(std::string_view name) {
+  // What would not read back at position i of a section name or a key's head.
+  const auto unreadable = [name](size_t i) {
+    const char c = name[i];
+    return (ClassOf(c) & (kBlank | kEquals)) != 0 || c == ']' || (i == 0 && (c == '[' || c == ';'));
+  };
+  size_t i = 0;
+  while (i < name.size() && !unreadable(i)) ++i;
+  if (i == name.size()) return std::string(name);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size() + 8);
+  for (i = 0; i < name.size(); ++i) {
+    if (unreadable(i) || name[i] == '%') {
+      const auto byte = static_cast<unsigned char>(name[i]);
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// gIniKey
+
+std::u16string gIniKey::GetValueW() const {
+  std::u16string out;
+  AppendUTF8ToWideLenient(out, value_, valueSize_);
+  return out;
+}
+
+void gIniKey::Write(std::string& out) const {
+  out += GetName();
+  out += '=';
+  out += GetValue();
+  out += "\r\n";
+}
+
+// ---------------------------------------------------------------------------
+// gIniSection
+
+const gIniKey* gIniSection::FindKey(std::string_view name) const {
+  const int32_t k = owner_->FindKey(id_, name, KeyHash(id_, name));
+  return k < 0 ? nullptr : &owner_->keys_[static_cast<size_t>(k)];
+}
+
+gIniKey& gIniSection::SetKey(std::string_view name) {
+  const uint32_t hash = KeyHash(id_, name);
+  const int32_t k = owner_->FindKey(id_, name, hash);
+  if (k < 0) return owner_->AddKey(*this, owner_->arena_.Store(name), hash);
+  gIniKey& key = owner_->keys_[static_cast<size_t>(k)];
+  key.SetName(owner_->Replace(key.GetName(), name));
+  return key;
+}
+
+void gIniSection::SetValue(std::string_view key, std::string_view value) {
+  gIniKey& k = SetKey(key);
+  k.SetValue(owner_->Replace(k.GetValue(), value));
+}
+
+void gIniSection::SetValueW(std::string_view key, std::u16string_view value) {
+  gIniKey& k = SetKey(key);
+  k.SetValue(owner_->Replace(k.GetValue(), Utf8Lenient(value.data(), value.data() + value.size())));
+}
+
+std::vector<const gIniKey*> gIniSection::Keys() const {
+  std::vector<const gIniKey*> keys;
+  keys.reserve(keyCount_);
+  for (int32_t k = firstKey_; k >= 0; k = owner_->keys_[static_cast<size_t>(k)].nextInSection_) {
+    keys.push_back(&owner_->keys_[static_cast<size_t>(k)]);
+  }
+  return keys;
+}
+
+void gIniSection::Write(std::string& out) const {
+  out += '[';
+  out += name_;
+  out += "]\r\n";
+  for (int32_t k = firstKey_; k >= 0; k = owner_->keys_[static_cast<size_t>(k)].nextInSection_) {
+    owner_->keys_[static_cast<size_t>(k)].Write(out);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// gINI
+
+void gINI::Clear() {
+  arena_.Clear();
+  sections_.clear();
+  sectionCount_ = 0;
+  sectionIndex_.Clear();
+  saveOrder_.clear();
+  keys_.clear();
+  keyBuckets_.assign(8, -1);
+  indexedSections_.clear();
+  indexedKeys_ = 0;
+  modified_ = false;
+  readState_ = ReadState::kWhole;
+}
+
+int32_t gINI::FindKey(int32_t section, std::string_view name, uint32_t hash) const {
+  if (!sections_[static_cast<size_t>(section)].indexed_) {
+    for (int32_t k = sections_[static_cast<size_t>(section)].firstKey_; k >= 0;) {
+      const gIniKey& key = keys_[static_cast<size_t>(k)];
+      if (key.hash_ == hash && IniNameEquals(key.GetName(), name)) return k;
+      k = key.nextInSection_;
+    }
+    return -1;
+  }
+  for (int32_t k = keyBuckets_[hash & (keyBuckets_.size() - 1)]; k >= 0;) {
+    const gIniKey& key = keys_[static_cast<size_t>(k)];
+    if (key.hash_ == hash && key.section_ == section && IniNameEquals(key.GetName(), name)) {
+      return k;
+    }
+    k = key.nextInChain_;
+  }
+  return -1;
+}
+
+void gINI::IndexKey(int32_t k) {
+  gIniKey& key = keys_[static_cast<size_t>(k)];
+  int32_t& head = keyBuckets_[key.hash_ & (keyBuckets_.size() - 1)];
+  key.nextInChain_ = head;
+  head = k;
+}
+
+gIniKey& gINI::AddKey(gIniSection& section, std::string_view storedName, uint32_t hash) {
+  const auto k = static_cast<int32_t>(keys_.size());
+  gIniKey& key = keys_.emplace_back();
+  key.SetName(storedName);
+  key.section_ = section.id_;
+  key.hash_ = hash;
+  if (section.lastKey_ >= 0) {
+    keys_[static_cast<size_t>(section.lastKey_)].nextInSection_ = k;
+  } else {
+    section.firstKey_ = k;
+  }
+  section.lastKey_ = k;
+  ++section.keyCount_;
+  if (section.indexed_) {
+    ++indexedKeys_;
+    // Load factor 1 reached: twice the buckets.
+    if (indexedKeys_ > keyBuckets_.size()) {
+      GrowKeyBuckets(indexedKeys_);
+    } else {
+      IndexKey(k);
+    }
+  } else if (section.keyCount_ > kKeysWithoutIndex) {
+    section.indexed_ = true;
+    indexedSections_.push_back(section.id_);
+    indexedKeys_ += section.keyCount_;
+    if (indexedKeys_ > keyBuckets_.size()) {
+      GrowKeyBuckets(indexedKeys_);
+    } else {
+      for (int32_t i = section.firstKey_; i >= 0;
+           i = keys_[static_cast<size_t>(i)].nextInSection_) {
+        IndexKey(i);
+      }
+    }
+  }
+  return keys_[static_cast<size_t>(k)];
+}
+
+void gINI::GrowKeyBuckets(size_t keys) {
+  size_t buckets = keyBuckets_.size();
+  while (buckets < keys) buckets *= 2;
+  keyBuckets_.assign(buckets, -1);
+  for (const int32_t s : indexedSections_) {
+    const gIniSection& section = sections_[static_cast<size_t>(s)];
+    if (section.removed_) continue;
+    for (int32_t i = section.firstKey_; i >= 0; i = keys_[static_cast<size_t>(i)].nextInSection_) {
+      IndexKey(i);
+    }
+  }
+}
+
+std::string_view gINI::Replace(std::string_view old, std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() > old.size()) return arena_.Store(text);
+  // The old text is this name's or value's own: overwrite it.
+  char* place = const_cast<char*>(old.data());
+  std::memmove(place, text.data(), text.size());
+  return {place, text.size()};
+}
+
+namespace {
+// Says that Load found nothing: a log line for a user file not made yet, a
+// terminal line for a missing data file.
+void ReportNothingLoaded(const std::string& fileName) {
+  const std::string path = platform::NativePath(fileName);
+  // Files named by a full path live in the user's folders (settings,
+  // profiles): on a first start none of them exists yet, and each is made
+  // when first saved. Data files are named relative to the game's folder; one
+  // missing there is a fault of the installation worth a line on the terminal.
+  if (!fileName.empty() && (fileName[0] == '/' || fileName[0] == '\\')) {
+    LogPrintf("Ini file %s is not there yet (made when first saved)", path.c_str());
+  } else {
+    VerbosePrintf(0, "Cannot load ini from file (%s)\n", path.c_str());
+  }
+}
+}  // namespace
+
+bool gINI::Load() {
+  std::string bytes;
+  const FileLoadError read = ReadIniFileBytes(fileName_, bytes);
+  const bool empty = bytes.empty();
+  const bool parsed = LoadFromBytes(std::move(bytes));
+  if (read == FileLoadError::kUnreadable || read == FileLoadError::kTooLarge) {
+    readState_ = ReadState::kUnreadable;
+    LogAndDebugOutPrintf("Ini file %s is there but could not be read; it is not saved over",
+                         platform::NativePath(fileName_).c_str());
+  } else if (empty) {
+    ReportNothingLoaded(fileName_);
+  }
+  return parsed;
+}
+
+bool gINI::LoadFromBytes(const char* data, size_t size) {
+  return LoadFromBytes(data ? std::string(data, size) : std::string());
+}
+
+bool gINI::LoadFromBytes(std::string&& bytes) {
+  Clear();
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  if (size == 0) return false;
+  if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
+    // Copied out: the bytes need not be aligned for 16-bit access.
+    std::u16string wide((size - 2) / 2, u'\0');
+    std::memcpy(wide.data(), bytes.data() + 2, wide.size() * sizeof(char16_t));
+    ParseQVBufferW(wide.data(), wide.size());
+  } else {
+    size_t skip = 0;
+    if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+      skip = 3;
+    } else {
+      if (GetVerboseLevel() >= 1) {
+        VerbosePrintf(
+            1, "Performance warning: please use utf-8 or utf-16 files with signatures (%s)\n",
+            platform::NativePath(fileName_).c_str());
+      }
+      if (!UTF8IsValid(bytes.data(), size)) {
+        std::string utf8;
+        CP1251ToUTF8(utf8, bytes.data(), size);
+        bytes.swap(utf8);
+      }
+    }
+    // The names and values point into the text itself.
+    const size_t textSize = bytes.size() - skip;
+    ParseLines(arena_.Adopt(std::move(bytes)) + skip, textSize);
+  }
+  modified_ = false;
+  return true;
+}
+
+void gINI::ParseQVBuffer(const char* text, size_t size) {
+  if (!text || size == 0) return;
+  // The names and values point into this copy of the text.
+  char* copy = arena_.Allocate(size);
+  std::memcpy(copy, text, size);
+  ParseLines(copy, size);
+}
+
+void gINI::ParseQVBufferW(const char16_t* text, size_t count) {
+  if (text) ParseLines(text, count);
+}
+
+namespace {
+
+// A name or value as the tables keep it: the UTF-8 text is already the file's
+// own copy; a UTF-16 one is converted into the arena.
+std::string_view Stored(IniTextArena&, const char* b, const char* e) {
+  return {b, static_cast<size_t>(e - b)};
+}
+std::string_view Stored(IniTextArena& arena, const char16_t* b, const char16_t* e) {
+  return arena.Store(Utf8Lenient(b, e));
+}
+
+// Room for the keys and sections of a text, guessed from its "=" and "["
+// signs (a UTF-16 text, rarely large, from its length): the tables are made
+// once at their size instead of growing step by step.
+struct ExpectedCounts {
+  size_t keys = 0, sections = 0;
+};
+ExpectedCounts Expect(const char* text, size_t size) {
+  size_t equals = 0, brackets = 0;
+  for (size_t i = 0; i < size; ++i) {
+    equals += text[i] == '=';
+    brackets += text[i] == '[';
+  }
+  return {equals + 1, brackets + 1};
+}
+ExpectedCounts Expect(const char16_t*, size_t count) {
+  return {count / 16 + 1, count / 256 + 1};
+}
+
+}  // namespace
+
+template <class Unit>
+void gINI::ParseLines(const Unit* p, size_t count) {
+  const Unit* const begin = p;
+  const Unit* const end = p + count;
+  const ExpectedCounts expected = Expect(p, count);
+  keys_.reserve(keys_.size() + expected.keys);
+  sections_.reserve(expected.sections);
+  saveOrder_.reserve(saveOrder_.size() + expected.sections);
+  sectionIndex_.Reserve(static_cast<size_t>(sectionIndex_.Size()) + expected.sections);
+  gIniSection* current = nullptr;
+  while (true) {
+    // Blanks, and with them the line ends of empty lines.
+    while (p < end && (ClassOf(*p) & kBlank)) ++p;
+    if (p == end) return;
+    if (*p == ';') {
+      while (p < end && !(ClassOf(*p) & kLineEnd)) ++p;
+      continue;
+    }
+    const Unit* const keyBegin = p;
+    while (p < end && !(ClassOf(*p) & (kBlank | kEquals))) ++p;
+    const Unit* const keyEnd = p;
+    while (p < end && (ClassOf(*p) & (kBlank | kEquals)) && !(ClassOf(*p) & kLineEnd)) ++p;
+    const Unit* const valueBegin = p;
+    while (p < end && !(ClassOf(*p) & kLineEnd)) ++p;
+    const Unit* valueEnd = p;
+    while (valueEnd > valueBegin && (ClassOf(valueEnd[-1]) & kBlank)) --valueEnd;
+    if (keyBegin == keyEnd) continue;  // the line starts with "="
+
+    if (*keyBegin == '[') {
+      const Unit* close = std::find(keyBegin, keyEnd, static_cast<Unit>(']'));
+      const Unit* nameBegin = keyBegin + 1;
+      const Unit* nameEnd = close;
+      while (nameBegin < nameEnd && (ClassOf(*nameBegin) & kBlank)) ++nameBegin;
+      while (nameEnd > nameBegin && (ClassOf(nameEnd[-1]) & kBlank)) --nameEnd;
+      if (close == keyEnd || nameBegin == nameEnd) {
+        InvalidHeader(Stored(arena_, keyBegin, keyEnd),
+                      1 + std::count(begin, keyBegin, static_cast<Unit>('\n')));
+        return;
+      }
+      current = AddSection(Stored(arena_, nameBegin, nameEnd));
+      continue;
+    }
+    if (!current) current = DefaultSectionForKeys();
+    const std::string_view name = Stored(arena_, keyBegin, keyEnd);
+    const uint32_t hash = KeyHash(current->id_, name);
+    const int32_t found = FindKey(current->id_, name, hash);
+    gIniKey& key = found >= 0 ? keys_[static_cast<size_t>(found)] : AddKey(*current, name, hash);
+    key.SetName(name);
+    key.SetValue(Stored(arena_, valueBegin, valueEnd));
+    if (valueBegin == valueEnd) ReportKeyWithoutValue(name, keyBegin);
+  }
+}
+
+template void gINI::ParseLines<char>(const char*, size_t);
+template void gINI::ParseLines<char16_t>(const char16_t*, size_t);
+
+void gINI::InvalidHeader(std::string_view header, int64_t line) {
+  readState_ = ReadState::kStoppedAtHeader;
+  // The box says where, so that whoever made the file can mend it.
+  const std::string text = "Invalid section header \"" + std::string(header) + "\" in " +
+                           fileName_ + ", line " + std::to_string(line) +
+                           ": the rest of the file is not read, and the file is not saved over";
+  const std::string caption = "gINI::ParseQVBuffer::Invalid section detected in file " + fileName_;
+  LogPrintf("%s", text.c_str());
+  appPrompt(caption.c_str(), text.c_str(), "Continue", 0, nullptr);
+}
+
+gIniSection* gINI::AddSection(std::string_view name) {
+  if (name.empty()) name = kIniDefaultSection;
+  gIniSection* section = FindSection(name);
+  if (!section) {
+    const auto id = static_cast<int32_t>(sections_.size());
+    section = &sections_.emplace_back(this, id, arena_.Store(name));
+    sectionIndex_.Add(IniNameHash(name));
+    ++sectionCount_;
+  }
+  saveOrder_.push_back(section);
+  return section;
+}
+
+gIniSection* gINI::FindSection(std::string_view name) {
+  if (name.empty()) name = kIniDefaultSection;
+  const int32_t slot = sectionIndex_.Find(IniNameHash(name), [this, name](int32_t s) {
+    const gIniSection& section = sections_[static_cast<size_t>(s)];
+    return !section.removed_ && IniNameEquals(section.name_, name);
+  });
+  return slot < 0 ? nullptr : &sections_[static_cast<size_t>(slot)];
+}
+
+gIniSection* gINI::FindSection(const char* name) {
+  return FindSection(std::string_view(name ? name : ""));
+}
+
+gIniSection* gINI::DefaultSectionForKeys() {
+  gIniSection* section = FindSection(kIniDefaultSection);
+  return section ? section : AddSection(kIniDefaultSection);
+}
+
+bool gINI::RemoveSection(const char* name) {
+  modified_ = true;
+  gIniSection* section = FindSection(name);
+  if (!section) return false;
+  // Its keys stay in the key table under its id, which no section has again.
+  section->removed_ = true;
+  --sectionCount_;
+  saveOrder_.erase(std::remove(saveOrder_.begin(), saveOrder_.end(), section), saveOrder_.end());
+  return true;
+}
+
+std::string gINI::Serialize() const {
+  std::string out = "\xEF\xBB\xBF";
+  for (const gIniSection* section : saveOrder_) section->Write(out);
+  return out;
+}
+
+size_t gINI::Save(bool force) {
+  if (!modified_ && !force) return 0;
+  if (readState_ == ReadState::kStoppedAtHeader) {
+    ReportSaveFailure("it was not read to its end");
+    return 0;
+  }
+  if (readState_ == ReadState::kUnreadable) {
+    ReportSaveFailure("it could not be read");
+    return 0;
+  }
+  const std::string bytes = Serialize();
+  int error = 0;
+  if (!SaveIniFileBytes(fileName_, bytes, &error)) {
+    ReportSaveFailure(std::strerror(error));
+    return 0;
+  }
+  modified_ = false;
+  return bytes.size();
+}
+
+namespace {
+
+std::set<std::string>& SaveFailureBoxes() {
+  static std::set<std::string> files;
+  return files;
+}
+
+}  // namespace
+
+void gINI::ReportSaveFailure(const std::string& why) const {
+  LogAndDebugOutPrintf("Ini file %s not saved: %s", platform::NativePath(fileName_).c_str(),
+                       why.c_str());
+  if (!SaveFailureBoxes().insert(LowerAscii(fileName_)).second) return;
+  const std::string text = "Could not save " + platform::NativePath(fileName_) + " (" + why +
+                           "). The file keeps what it held before; changes to it are lost "
+                           "when the game ends.";
+  appMessageBox(text.c_str(), "Save error", kMessageBoxOk);
+}
+
+void ForgetIniSaveFailureBoxes() {
+  SaveFailureBoxes().clear();
+}

@@ -1,0 +1,217 @@
+#pragma once
+// One parsed ini file of the engine's dialect (gINI), its sections
+// (gIniSection) and keys (gIniKey).
+//
+// The dialect, as every data file of the game was written for it:
+// - a line ends at CR or LF; empty lines vanish; leading blanks are skipped;
+// - a line whose first non-blank character is ";" is a comment (nothing else
+//   starts one: "#" is an ordinary key, a ";" after a value belongs to it);
+// - the key runs to the first blank or "="; every blank and "=" after it is
+//   skipped and the rest of the line, less trailing blanks, is the value;
+//   quotes mean nothing to the parser;
+// - a key that begins with "[" is a section header, cut after its first "]";
+//   headers cannot contain blanks; a header without "]" or with an empty name
+//   stops the parse (the file is then "incomplete", see gINI::IsIncomplete);
+// - keys before any header belong to "qvengine_default_section";
+// - section and key names are compared without regard to ASCII case.
+// Files start with a byte-order mark: FF FE for UTF-16LE, EF BB BF for UTF-8;
+// without one a file is UTF-8 when it is valid UTF-8, else code page 1251.
+// Saving always writes UTF-8 with its byte-order mark and CR LF line ends.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/base/large_block_allocator.h"
+#include "engine/core/files/ini_name_index.h"
+#include "engine/core/files/ini_section_store.h"
+#include "engine/core/files/ini_text_arena.h"
+
+inline constexpr const char* kIniDefaultSection = "qvengine_default_section";
+
+// Whether a name that Save writes reads back as the same name. A section name
+// must hold no blank, "=" or "]" (the header would end or be cut there); an
+// empty one stands for the default section. A key name must not be empty,
+// hold a blank or "=", or begin with "[" (a header) or ";" (a comment).
+bool IniSectionNameReadsBack(std::string_view name);
+bool IniKeyNameReadsBack(std::string_view name);
+// A name made of user input (a player's name), stored so that it reads back
+// as a section name and at the head of a key name. A name without a blank,
+// "=" or "]" that does not begin with "[" or ";" is kept as it is, so that
+// names already in files still match; in any other name those characters and
+// "%" become "%" and two upper-case hexadecimal digits ("John Smith" is
+// "John%20Smith").
+std::string EncodeIniName(std::string_view name);
+
+class gINI;
+
+// A key of a section. Its texts live in the file's arena; a pointer or
+// reference to a key stays valid until the next key is added to the file.
+class gIniKey {
+ public:
+  std::string_view GetName() const { return {name_, nameSize_}; }
+  // The value as UTF-8. Values set or read as UTF-16 are kept in their UTF-8
+  // form (a lone surrogate, which has none, as U+FFFD).
+  std::string_view GetValue() const { return {value_, valueSize_}; }
+  // The value as UTF-16; bytes that are not strict UTF-8 (files without a
+  // signature may hold five-byte forms or encoded surrogates) become U+FFFD.
+  std::u16string GetValueW() const;
+  // "name=value" and CR LF.
+  void Write(std::string& out) const;
+
+ private:
+  friend class gINI;
+  friend class gIniSection;
+
+  void SetName(std::string_view name) {
+    name_ = name.data();
+    nameSize_ = static_cast<uint32_t>(name.size());
+  }
+  void SetValue(std::string_view value) {
+    value_ = value.data();
+    valueSize_ = static_cast<uint32_t>(value.size());
+  }
+
+  // Kept small: a large file has hundreds of thousands of keys.
+  const char* name_ = nullptr;
+  const char* value_ = nullptr;
+  uint32_t nameSize_ = 0;
+  uint32_t valueSize_ = 0;
+  int32_t section_ = 0;
+  int32_t nextInSection_ = -1;
+  int32_t nextInChain_ = -1;
+  uint32_t hash_ = 0;
+};
+
+class gIniSection {
+ public:
+  gIniSection(gINI* owner, int32_t id, std::string_view name)
+      : owner_(owner), id_(id), name_(name) {}
+
+  std::string_view GetName() const { return name_; }
+  const gIniKey* FindKey(std::string_view name) const;
+  // The key of that name, added when missing; its stored name takes the
+  // letter case given here.
+  gIniKey& SetKey(std::string_view name);
+  // SetKey, then the value (UTF-8 or UTF-16).
+  void SetValue(std::string_view key, std::string_view value);
+  void SetValueW(std::string_view key, std::u16string_view value);
+
+  // Keys in the order they were first added (the order they are saved in).
+  size_t KeyCount() const { return keyCount_; }
+  std::vector<const gIniKey*> Keys() const;
+
+  // "[name]" and CR LF, then every key.
+  void Write(std::string& out) const;
+
+ private:
+  friend class gINI;
+
+  gINI* owner_;
+  int32_t id_;
+  std::string_view name_;
+  int32_t firstKey_ = -1;
+  int32_t lastKey_ = -1;
+  uint32_t keyCount_ = 0;
+  bool indexed_ = false;  // its keys are in the file's key hash table
+  bool removed_ = false;
+};
+
+class gINI {
+ public:
+  explicit gINI(std::string_view fileName) : fileName_(fileName), keyBuckets_(8, -1) {}
+  gINI(const gINI&) = delete;
+  gINI& operator=(const gINI&) = delete;
+
+  const std::string& GetFileName() const { return fileName_; }
+
+  // Reads the file and parses it. False when the file is missing, empty or
+  // could not be converted; the object is then empty (and can still be filled
+  // and saved). A file that is there but could not be read (no permission, an
+  // I/O error, too large) leaves the object empty and incomplete: it is never
+  // saved over, since what it holds is unknown.
+  bool Load();
+  // Parses a whole file's bytes: byte-order mark, encoding, then the lines.
+  // Replaces what the object held. False when there was nothing to parse.
+  bool LoadFromBytes(const char* data, size_t size);
+  bool LoadFromBytes(std::string&& bytes);
+  // Adds the lines of a UTF-8 / UTF-16 text to what the object holds.
+  void ParseQVBuffer(const char* text, size_t size);
+  void ParseQVBufferW(const char16_t* text, size_t count);
+
+  // A new section enters the table; either way the section goes to the end of
+  // the save order (so a repeated header is saved once per header).
+  gIniSection* AddSection(std::string_view name);
+  // A null or empty name finds the default section.
+  gIniSection* FindSection(const char* name);
+  gIniSection* FindSection(std::string_view name);
+  // Removes the section and every mention of it in the save order; marks the
+  // file modified. False when there was no such section.
+  bool RemoveSection(const char* name);
+
+  // The whole file as saved: UTF-8 byte-order mark, then every section in
+  // save order.
+  std::string Serialize() const;
+  // Writes the file when it is modified or `force` is set. Returns the bytes
+  // written, 0 when nothing was written (not needed, incomplete file, or the
+  // file could not be saved: the modified flag then stays). A save refused or
+  // failed is logged each time and shown to the player in a box once per
+  // file and run.
+  size_t Save(bool force);
+
+  bool IsModified() const { return modified_; }
+  void SetModified() { modified_ = true; }
+  // Whether the object holds the whole file: the parse may have stopped at an
+  // invalid section header, or the file was there but could not be read.
+  // An incomplete object is never saved over the file.
+  enum class ReadState { kWhole, kStoppedAtHeader, kUnreadable };
+  ReadState GetReadState() const { return readState_; }
+  bool IsIncomplete() const { return readState_ != ReadState::kWhole; }
+
+  size_t SectionCount() const { return sectionCount_; }
+  const std::vector<gIniSection*>& SaveOrder() const { return saveOrder_; }
+
+ private:
+  friend class gIniSection;
+
+  // The line parser shared by the UTF-8 and the UTF-16 text.
+  template <class Unit>
+  void ParseLines(const Unit* text, size_t count);
+  void Clear();
+  gIniSection* DefaultSectionForKeys();
+  // Reports an invalid header and marks the object incomplete.
+  // `line` counts from 1.
+  void InvalidHeader(std::string_view header, int64_t line);
+
+  int32_t FindKey(int32_t section, std::string_view name, uint32_t hash) const;
+  gIniKey& AddKey(gIniSection& section, std::string_view storedName, uint32_t hash);
+  void IndexKey(int32_t k);
+  // Doubles the buckets until there are at least `keys` of them.
+  void GrowKeyBuckets(size_t keys);
+  // Replaces a stored text, in place when the new one is not longer.
+  std::string_view Replace(std::string_view old, std::string_view text);
+
+  std::string fileName_;
+  IniTextArena arena_;
+  IniStableStore<gIniSection> sections_;  // removed ones stay, marked
+  size_t sectionCount_ = 0;
+  IniNameIndex sectionIndex_;
+  std::vector<gIniSection*> saveOrder_;
+  // Every key of the file. A section's first keys are found by walking its
+  // list (they mostly lie side by side); a section that grows past that many
+  // keys enters the file's hash table keyed by section and name.
+  static constexpr uint32_t kKeysWithoutIndex = 16;
+  LargeBlockVector<gIniKey> keys_;
+  std::vector<int32_t> keyBuckets_;
+  std::vector<int32_t> indexedSections_;
+  size_t indexedKeys_ = 0;
+  // Logs a save that did not happen; the box once per file and run.
+  void ReportSaveFailure(const std::string& why) const;
+
+  bool modified_ = false;
+  ReadState readState_ = ReadState::kWhole;
+};
+
+// Forgets which files' save failures were shown in a box this run (tests).
+void ForgetIniSaveFailureBoxes();

@@ -1,0 +1,18 @@
+#pragma once
+// The only place where the ini files touch the disk: reading a whole file and
+// saving one, both by engine file name (relative to the working folder or
+// absolute, "\" or "/" between components, any letter case).
+#include <string>
+#include <string_view>
+
+#include "engine/core/files/file_manager.h"
+
+// Reads the whole file into `out` (empty unless the file was read). Says why
+// nothing was read: a missing or empty file, or one that is there but could
+// not be read whole (kUnreadable, kTooLarge).
+FileLoadError ReadIniFileBytes(std::string_view fileName, std::string& out);
+
+// Replaces the file with `bytes` atomically: a crash during the save leaves
+// either the old file or the new one. False when it could not be saved; the
+// old file is then untouched and `error` (when given) holds the errno.
+bool SaveIniFileBytes(std::string_view fileName, std::string_view bytes, int* error = nullptr);

@@ -1,0 +1,185 @@
+#include "engine/core/settings/player_store.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "engine/core/base/text.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/core/settings/settings.h"
+
+namespace {
+
+struct PlayerState {
+  std::string current;  // the real name
+  std::string section;  // its section name in profile.ini
+  std::optional<std::string> qvEngineIni;
+};
+
+PlayerState& State() {
+  static PlayerState state;
+  return state;
+}
+
+bool HasPlayer() {
+  return !State().current.empty();
+}
+
+const char* Profile() {
+  return GetProfileIniPath().c_str();
+}
+const char* Scores() {
+  return GetScoresIniPath().c_str();
+}
+
+// The stored value, or null when it is missing.
+const char* PlayerValue(const char* prefix, const char* name) {
+  return GetIniString(Profile(), State().section.c_str(), PlayerValueKey(prefix, name).c_str(),
+                      nullptr);
+}
+
+template <class Setter, class Value>
+bool SetPlayerValue(Setter set, const char* prefix, const char* name, Value value, bool save) {
+  if (!HasPlayer()) return false;
+  return set(Profile(), State().section.c_str(), PlayerValueKey(prefix, name).c_str(), value, save);
+}
+
+// A decimal float as the C library reads it (leading blanks, sign, digits,
+// fraction, exponent), without its dependence on the locale. 0 when nothing
+// parses.
+double ParseStandardFloat(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  double value = 0.0;
+  std::from_chars(text, text + std::strlen(text), value);
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string PlayerValueKey(const char* prefix, const char* name) {
+  std::string key = prefix ? prefix : "";
+  key += '_';
+  key += name ? name : "";
+  if (key.size() > 255) key.resize(255);
+  return EncodeIniName(key);
+}
+
+bool SetCurrentPlayer(const char* name) {
+  if (!name || !*name) return false;
+  State().current = name;
+  State().section = EncodeIniName(name);
+  return SetPlayerString("main", "name", name, true);
+}
+
+const std::string& GetCurrentPlayer() {
+  return State().current;
+}
+
+bool DeletePlayer(const char* name) {
+  if (!name || !*name) return true;
+  const bool saved = RemoveIniSection(Profile(), EncodeIniName(name).c_str()) > 0;
+  if (CompareNoCase(State().current.c_str(), name) == 0) {
+    State().current.clear();
+    State().section.clear();
+  }
+  return saved;
+}
+
+bool GetPlayerInt(const char* prefix, const char* name, int* out, int min, int max,
+                  int defaultValue) {
+  if (!HasPlayer()) return false;
+  const char* text = PlayerValue(prefix, name);
+  int value = defaultValue;
+  if (text && *text) {
+    value = TextToInt(text);
+    if (value < min || value > max) value = defaultValue;
+  }
+  if (out) *out = value;
+  return true;
+}
+
+bool GetPlayerFloat(const char* prefix, const char* name, float* out, float min, float max,
+                    float defaultValue) {
+  if (!HasPlayer()) return false;
+  const char* text = PlayerValue(prefix, name);
+  float value = defaultValue;
+  if (text && *text) {
+    value = static_cast<float>(ParseStandardFloat(text));
+    if (std::isnan(value) || value < min || value > max) value = defaultValue;
+  }
+  if (out) *out = value;
+  return true;
+}
+
+char* GetPlayerString(const char* prefix, const char* name, char* buffer, size_t size) {
+  if (!HasPlayer()) return nullptr;
+  if (!buffer || size == 0) return buffer;
+  const char* text = PlayerValue(prefix, name);
+  StrCopyN(buffer, text ? text : "", size);
+  return buffer;
+}
+
+bool SetPlayerInt(const char* prefix, const char* name, int value, bool save) {
+  return SetPlayerValue(SetIniInt, prefix, name, value, save);
+}
+
+bool SetPlayerFloat(const char* prefix, const char* name, float value, bool save) {
+  return SetPlayerValue(SetIniFloat, prefix, name, value, save);
+}
+
+bool SetPlayerString(const char* prefix, const char* name, const char* value, bool save) {
+  return SetPlayerValue(SetIniString, prefix, name, value, save);
+}
+
+bool SaveProfileIfLoaded() {
+  return !FindIni(Profile()) || SaveIniIfLoaded(Profile()) > 0;
+}
+
+int GetScoreInt(const char* section, const char* key, int* out, int defaultValue) {
+  const int value = GetIniInt(Scores(), section, key, defaultValue);
+  if (out) *out = value;
+  return value;
+}
+
+char16_t* GetScoreWString(const char* section, const char* key, char16_t* buffer, size_t capacity,
+                          const char16_t* defaultValue) {
+  if (!buffer || capacity == 0) return buffer;
+  const char16_t* text = GetIniWString(Scores(), section, key, defaultValue);
+  WStrCopy(buffer, text ? text : u"", capacity);
+  return buffer;
+}
+
+bool SetScoreInt(const char* section, const char* key, int value, bool save) {
+  return SetIniInt(Scores(), section, key, value, save);
+}
+
+bool SetScoreWString(const char* section, const char* key, const char16_t* value, bool save) {
+  return SetIniWString(Scores(), section, key, value, save);
+}
+
+std::string MakeQVEngineIniPath(const std::string& userDataFolder) {
+  return userDataFolder + "/QVEngine.ini";
+}
+
+const std::string& GetQVEngineIniPath() {
+  std::optional<std::string>& path = State().qvEngineIni;
+  if (!path) path = MakeQVEngineIniPath(GetUserDataFolder());
+  return *path;
+}
+
+int GetQVEngineIniInt(const char* key, int defaultValue) {
+  return GetIniInt(GetQVEngineIniPath().c_str(), "QVEngine", key, defaultValue);
+}
+
+void InitVerboseLevel() {
+  GetFileManager();  // the first engine singleton: start-up relies on this order
+  if (GetVerboseLevel() != kVerboseLevelUnset) return;
+  SetVerboseLevel(1);
+  SetVerboseLevel(GetQVEngineIniInt("verbose", 0));
+}

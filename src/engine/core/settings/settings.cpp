@@ -1,0 +1,131 @@
+#include "engine/core/settings/settings.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/base/text.h"
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "platform/system/atomic_file.h"
+#include "platform/system/paths.h"
+
+namespace {
+
+struct SettingsPaths {
+  std::string userData, gameIni, profGameIni, profileIni, scoresIni;
+};
+
+SettingsPaths& Paths() {
+  static SettingsPaths paths;
+  return paths;
+}
+
+std::string WithBackslashes(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+std::string SuffixedSection(const char* section, const char* suffix) {
+  return std::string(section ? section : "") + "_" + suffix;
+}
+
+// Copies `text` into the caller's buffer; `text` may be that buffer.
+char* CopyOut(const std::string& text, char* buffer, size_t capacity) {
+  if (!buffer || capacity == 0) return buffer;
+  const size_t n = std::min({text.size(), capacity - 1, kMaxCStringCopy});
+  std::memmove(buffer, text.data(), n);
+  buffer[n] = 0;
+  return buffer;
+}
+
+std::string GameIniString(const char* section, const char* key, const char* defaultValue) {
+  std::string value = defaultValue ? defaultValue : "";
+  const char* got = GetIniString(GetGameIniPath().c_str(), section, key, nullptr);
+  if (got) value = got;
+  for (int i = 0; const char* suffix = GetPlatformSuffix(i); ++i) {
+    got = GetIniString(GetGameIniPath().c_str(), SuffixedSection(section, suffix).c_str(), key,
+                       nullptr);
+    if (got) value = got;
+  }
+  return value;
+}
+
+}  // namespace
+
+void InitSettingsPaths() {
+  SettingsPaths& p = Paths();
+  p.userData = GetUserDataFolder();
+  p.profileIni = WithBackslashes(JoinPath(p.userData, "profile.ini"));
+  p.scoresIni = WithBackslashes(JoinPath(p.userData, "scores.ini"));
+  p.profGameIni = WithBackslashes(JoinPath(p.userData, "profgame.ini"));
+  p.userData = WithBackslashes(p.userData);
+  p.gameIni = JoinPath(GetWorkingFolder(), "game.ini");
+  CreateFolderTreeUTF8(p.userData);
+  // Saves killed midway (a crash, a power cut) left their temporary files.
+  platform::RemoveStaleSaveTemps(platform::NativePath(p.userData));
+}
+
+const std::string& GetUserDataPath() {
+  return Paths().userData;
+}
+const std::string& GetGameIniPath() {
+  return Paths().gameIni;
+}
+const std::string& GetProfGameIniPath() {
+  return Paths().profGameIni;
+}
+const std::string& GetProfileIniPath() {
+  return Paths().profileIni;
+}
+const std::string& GetScoresIniPath() {
+  return Paths().scoresIni;
+}
+
+const char* GetPlatformSuffix(int index) {
+  return index == 0 ? "win" : nullptr;
+}
+
+int GetGameIniInt(const char* section, const char* key, int* out, int defaultValue) {
+  int value = GetIniInt(GetGameIniPath().c_str(), section, key, defaultValue);
+  for (int i = 0; const char* suffix = GetPlatformSuffix(i); ++i) {
+    value =
+        GetIniInt(GetGameIniPath().c_str(), SuffixedSection(section, suffix).c_str(), key, value);
+  }
+  if (out) *out = value;
+  return value;
+}
+
+bool GetGameIniBool(const char* section, const char* key, bool* out, bool defaultValue) {
+  const bool value = GetGameIniInt(section, key, nullptr, defaultValue ? 1 : 0) != 0;
+  if (out) *out = value;
+  return value;
+}
+
+char* GetGameIniString(const char* section, const char* key, char* buffer, size_t capacity,
+                       const char* defaultValue) {
+  return CopyOut(GameIniString(section, key, defaultValue), buffer, capacity);
+}
+
+int GetSettingInt(const char* section, const char* key, int* out, int defaultValue) {
+  int value = GetGameIniInt(section, key, nullptr, defaultValue);
+  value = GetIniInt(GetProfGameIniPath().c_str(), section, key, value);
+  if (out) *out = value;
+  return value;
+}
+
+char* GetSettingString(const char* section, const char* key, char* buffer, size_t capacity,
+                       const char* defaultValue) {
+  std::string value = GameIniString(section, key, defaultValue);
+  if (const char* got = GetIniString(GetProfGameIniPath().c_str(), section, key, nullptr)) {
+    value = got;
+  }
+  return CopyOut(value, buffer, capacity);
+}
+
+bool SetProfGameInt(const char* section, const char* key, int value, bool save) {
+  return SetIniInt(GetProfGameIniPath().c_str(), section, key, value, save);
+}
+
+bool SetProfGameString(const char* section, const char* key, const char* value, bool save) {
+  return SetIniString(GetProfGameIniPath().c_str(), section, key, value, save);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// TGA files: uncompressed and run-length-encoded true-colour, grey and
+// colour-mapped images, and the writer used by the developer texture dump.
+#include "engine/render/image/image.h"
+
+class cTGAImage : public cFileImage {
+ public:
+  int LoadFile(const char* name) override { return LoadWholeFile(name); }
+  int Load(char* data, int size) override;
+  // Reads the header's width and height.
+  bool ReadSize(const char* name, int* width, int* height) override;
+  // Writes an uncompressed file (type 2, or 3 for 8-bit grey rows). A
+  // negative height writes the rows top-down as given; otherwise they are
+  // stored as given with a bottom-left origin.
+  int Save(const char* name, const void* pixels, int bitsPerPixel, int width, int height) override;
+  void Free() override;
+  int CopyIndices(uint8_t* dest, ptrdiff_t pitch) override;
+  // The file's colour map, or the grey ramp.
+  const uint8_t* GetPalette() override;
+  int CopyMaskAlpha(const ImageRegion& region) override;
+  int CopyMaskAlphaScaled(const ImageRegion& region, int destWidth, int destHeight) override;
+  int CopyAlpha(const ImageRegion& region) override { return CopyAlphaOwn(region); }
+  int CopyAlphaScaled(const ImageRegion& region, int w, int h) override {
+    return CopyAlphaOwnScaled(region, w, h);
+  }
+  int CopyColour(const ImageRegion& region) override { return CopyColourOwn(region); }
+  int CopyColourScaled(const ImageRegion& region, int w, int h) override {
+    return CopyColourOwnScaled(region, w, h);
+  }
+  int Dither(int bits0, int bits1, int bits2) override {
+    return DitherOwnPixels(bits0, bits1, bits2);
+  }
+
+ protected:
+  // The header, the ID field, the colour map and the pixels (each pixel's
+  // worst case when run-length encoded); nothing after them is read.
+  int64_t UsableFileBytes(cFileBase* file, int64_t fileSize) override;
+
+ private:
+  bool hasColourMap_ = false;
+  uint8_t colourMap_[768] = {};
+};

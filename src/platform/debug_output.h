@@ -1,6 +1,0 @@
-#pragma once
-namespace platform {
-// Where the engine's debugger-output lines go: standard error, which a
-// debugger or a terminal shows.
-void DebugOutput(const char* text);
-}  // namespace platform

@@ -1,0 +1,258 @@
+#pragma once
+// The OpenGL device's textures, vertex and index buffers and surfaces. Each
+// keeps a CPU copy of what it holds (the device reads vertices back to choose
+// programs and sampling) and sends it to OpenGL when next drawn with.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/gl_context.h"
+
+namespace platform::gl {
+
+class GlTexture final : public Texture {
+ public:
+  GlTexture(std::shared_ptr<GlContext> ctx, int32_t w, int32_t h, PixelFormat f)
+      : ctx_(std::move(ctx)),
+        width_(w),
+        height_(h),
+        format_(f),
+        texels_(static_cast<size_t>(w) * h * BytesPerPixel(f)) {
+    ctx_->Use();
+    glGenTextures(1, &name_);
+    ctx_->sent.ForgetTextures();
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    ApplySampling(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR);
+    Upload();
+  }
+  ~GlTexture() override {
+    for (GlTexture*& t : ctx_->bound.textures) {
+      if (t == this) t = nullptr;
+    }
+    ctx_->Use();
+    glDeleteTextures(1, &name_);
+    ctx_->sent.ForgetTextures();
+  }
+  int32_t Width() const override { return width_; }
+  int32_t Height() const override { return height_; }
+  PixelFormat Format() const override { return format_; }
+  uint8_t* Lock(int32_t* pitch) override {
+    if (locked_) return nullptr;
+    locked_ = true;
+    if (pitch) *pitch = width_ * BytesPerPixel(format_);
+    return texels_.data();
+  }
+  // The texels go to OpenGL when the texture is next drawn with, so that a
+  // texture filled piece by piece (an atlas taking many sprites) is sent once.
+  void Unlock() override {
+    if (!locked_) return;
+    locked_ = false;
+    dirty_ = true;
+  }
+  bool Dirty() const { return dirty_; }
+  bool SamplingDiffers(GLint wrapU, GLint wrapV, GLint magFilter, GLint minFilter) const {
+    return sampling_[0] != wrapU || sampling_[1] != wrapV || sampling_[2] != magFilter ||
+           sampling_[3] != minFilter;
+  }
+  // Sends changed texels; the caller has bound the texture.
+  void SendIfChanged() {
+    if (!dirty_) return;
+    dirty_ = false;
+    Upload();
+  }
+  GLuint Name() const { return name_; }
+
+  // Sends addressing and filtering only when they change; the caller has
+  // bound the texture.
+  void ApplySampling(GLint wrapU, GLint wrapV, GLint magFilter, GLint minFilter) {
+    const GLint wanted[4] = {wrapU, wrapV, magFilter, minFilter};
+    const GLenum names[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER,
+                             GL_TEXTURE_MIN_FILTER};
+    for (int i = 0; i < 4; ++i) {
+      if (sampling_[i] != wanted[i]) {
+        glTexParameteri(GL_TEXTURE_2D, names[i], wanted[i]);
+        sampling_[i] = wanted[i];
+      }
+    }
+  }
+
+ private:
+  void Upload() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format_ == PixelFormat::A8R8G8B8) {
+      // Little-endian ARGB is OpenGL's BGRA byte order: sent as it is.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                   texels_.data());
+      return;
+    }
+    const int bpp = BytesPerPixel(format_);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
+    for (size_t i = 0, n = static_cast<size_t>(width_) * height_; i < n; ++i) {
+      const uint32_t argb = PixelToARGB(format_, texels_.data() + i * bpp);
+      rgba[i * 4 + 0] = static_cast<uint8_t>(argb >> 16);
+      rgba[i * 4 + 1] = static_cast<uint8_t>(argb >> 8);
+      rgba[i * 4 + 2] = static_cast<uint8_t>(argb);
+      rgba[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+  }
+
+  std::shared_ptr<GlContext> ctx_;
+  int32_t width_, height_;
+  PixelFormat format_;
+  std::vector<uint8_t> texels_;
+  GLuint name_ = 0;
+  GLint sampling_[4] = {-1, -1, -1, -1};
+  bool locked_ = false;
+  bool dirty_ = false;
+};
+
+class GlVertexBuffer final : public VertexBuffer {
+ public:
+  GlVertexBuffer(std::shared_ptr<GlContext> ctx, uint32_t count, uint32_t fvf)
+      : ctx_(std::move(ctx)),
+        fvf_(fvf),
+        stride_(FvfStride(fvf)),
+        capacity_(count),
+        bytes_(static_cast<size_t>(count) * stride_) {
+    ctx_->Use();
+    ctx_->gl.GenBuffers(1, &name_);
+    ctx_->sent.arrayBuffer = name_;
+    ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
+    ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
+                        GL_DYNAMIC_DRAW);
+  }
+  ~GlVertexBuffer() override {
+    if (ctx_->bound.stream == this) ctx_->bound.stream = nullptr;
+    ctx_->Use();
+    ctx_->gl.DeleteBuffers(1, &name_);
+    ctx_->sent.ForgetBuffers();
+  }
+  uint32_t Fvf() const override { return fvf_; }
+  uint32_t Stride() const override { return stride_; }
+  uint32_t Capacity() const override { return capacity_; }
+  uint8_t* Lock(uint32_t offset, uint32_t size, LockMode mode) override {
+    if (locked_ || static_cast<uint64_t>(offset) + size > bytes_.size()) return nullptr;
+    locked_ = true;
+    lockOffset_ = offset;
+    lockSize_ = size ? size : static_cast<uint32_t>(bytes_.size()) - offset;
+    discard_ = mode == LockMode::Discard;
+    return bytes_.data() + offset;
+  }
+  void Unlock() override {
+    if (!locked_) return;
+    locked_ = false;
+    if (discard_) {
+      // A discard orphans the old storage so that draws still reading it
+      // need not wait; what else the buffer held is undefined after it, so
+      // only the locked bytes need sending.
+      ctx_->Use();
+      ctx_->sent.arrayBuffer = name_;
+      ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
+      ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
+                          GL_DYNAMIC_DRAW);
+      dirtyBegin_ = UINT32_MAX;
+      dirtyEnd_ = 0;
+    }
+    // Written ranges go to OpenGL together before the next draw: one upload
+    // per draw instead of one per lock (drivers may copy or wait for a
+    // buffer in use at every upload).
+    dirtyBegin_ = std::min(dirtyBegin_, lockOffset_);
+    dirtyEnd_ = std::max(dirtyEnd_, lockOffset_ + lockSize_);
+  }
+  // Sends what was written since the last draw; the buffer is bound.
+  void UploadPending() {
+    if (dirtyEnd_ <= dirtyBegin_) return;
+    const uint32_t size = dirtyEnd_ - dirtyBegin_;
+    void* target = nullptr;
+    if (ctx_->core) {
+      // The writer promised not to touch vertices a draw still reads, so
+      // the write need not wait for those draws.
+      target = ctx_->gl.MapBufferRange(GL_ARRAY_BUFFER, dirtyBegin_, size,
+                                       GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    }
+    if (target) {
+      std::memcpy(target, bytes_.data() + dirtyBegin_, size);
+      ctx_->gl.UnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+      ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, dirtyBegin_, size, bytes_.data() + dirtyBegin_);
+    }
+    dirtyBegin_ = UINT32_MAX;
+    dirtyEnd_ = 0;
+  }
+  // True when vertex `i` adds nothing to the colour as specular: its red,
+  // green and blue are zero, or layout `fvf` has none.
+  bool SpecularIsBlack(uint32_t fvf, uint32_t stride, size_t i) const {
+    if ((fvf & kFvfSpecular) == 0) return true;
+    const size_t at = i * stride + 12 + ((fvf & kFvfDiffuse) ? 4 : 0);
+    if (at + 4 > bytes_.size()) return false;
+    uint32_t argb = 0;
+    std::memcpy(&argb, bytes_.data() + at, 4);
+    return (argb & 0x00FFFFFF) == 0;
+  }
+  // Vertex `i` with a layout `stride` bytes apart, or null when it lies
+  // outside the buffer.
+  const uint8_t* VertexAt(size_t i, uint32_t stride) const {
+    const size_t at = i * stride;
+    return at + stride <= bytes_.size() ? bytes_.data() + at : nullptr;
+  }
+  GLuint Name() const { return name_; }
+
+ private:
+  std::shared_ptr<GlContext> ctx_;
+  uint32_t fvf_, stride_, capacity_;
+  std::vector<uint8_t> bytes_;
+  GLuint name_ = 0;
+  bool locked_ = false, discard_ = false;
+  uint32_t lockOffset_ = 0, lockSize_ = 0;
+  uint32_t dirtyBegin_ = UINT32_MAX, dirtyEnd_ = 0;
+};
+
+class GlIndexBuffer final : public IndexBuffer {
+ public:
+  GlIndexBuffer(std::shared_ptr<GlContext> ctx, uint32_t count)
+      : ctx_(std::move(ctx)), indices_(count) {
+    ctx_->Use();
+    ctx_->gl.GenBuffers(1, &name_);
+    Upload();
+  }
+  ~GlIndexBuffer() override {
+    if (ctx_->bound.indices == this) ctx_->bound.indices = nullptr;
+    ctx_->Use();
+    ctx_->gl.DeleteBuffers(1, &name_);
+    ctx_->sent.ForgetBuffers();
+  }
+  uint32_t Capacity() const override { return static_cast<uint32_t>(indices_.size()); }
+  uint16_t* Lock() override { return indices_.data(); }
+  const std::vector<uint16_t>& Indices() const { return indices_; }
+  void Unlock() override { Upload(); }
+  GLuint Name() const { return name_; }
+
+ private:
+  void Upload() {
+    ctx_->Use();
+    ctx_->sent.elementBuffer = name_;
+    ctx_->gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, name_);
+    ctx_->gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * 2),
+                        indices_.data(), GL_STATIC_DRAW);
+  }
+  std::shared_ptr<GlContext> ctx_;
+  std::vector<uint16_t> indices_;
+  GLuint name_ = 0;
+};
+
+class GlSurface final : public Surface {
+ public:
+  GlSurface(int32_t w, int32_t h) : width_(w), height_(h) {}
+  int32_t Width() const override { return width_; }
+  int32_t Height() const override { return height_; }
+
+ private:
+  int32_t width_, height_;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,577 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/system/quit_signal.h"
+#include "platform/window/input_codes.h"
+#include "platform/window/sleep_signal.h"
+
+namespace platform {
+namespace {
+
+SDL_Window* Sdl(void* w) {
+  return static_cast<SDL_Window*>(w);
+}
+
+int gVideoStarts = 0;
+
+// How often a wait looks for events where the video driver cannot block on
+// them (the offscreen and dummy drivers).
+constexpr Uint32 kPolledWaitSliceMs = 50;
+
+bool DriverWaitsForEvents() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+// The system's sleep and wake, heard while video runs.
+SleepSignal gSleepSignal;
+
+constexpr struct {
+  SDL_Keycode sdl;
+  uint32_t key;
+} kKeyTable[] = {
+    {SDLK_BACKSPACE, kKeyBack},
+    {SDLK_TAB, kKeyTab},
+    {SDLK_RETURN, kKeyReturn},
+    {SDLK_KP_ENTER, kKeyReturn},
+    {SDLK_LSHIFT, kKeyShift},
+    {SDLK_RSHIFT, kKeyShift},
+    {SDLK_LCTRL, kKeyControl},
+    {SDLK_RCTRL, kKeyControl},
+    {SDLK_LALT, kKeyMenu},
+    {SDLK_RALT, kKeyMenu},
+    {SDLK_PAUSE, kKeyPause},
+    {SDLK_CAPSLOCK, kKeyCapital},
+    {SDLK_ESCAPE, kKeyEscape},
+    {SDLK_SPACE, kKeySpace},
+    {SDLK_PAGEUP, kKeyPrior},
+    {SDLK_PAGEDOWN, kKeyNext},
+    {SDLK_END, kKeyEnd},
+    {SDLK_HOME, kKeyHome},
+    {SDLK_LEFT, kKeyLeft},
+    {SDLK_UP, kKeyUp},
+    {SDLK_RIGHT, kKeyRight},
+    {SDLK_DOWN, kKeyDown},
+    {SDLK_PRINTSCREEN, kKeySnapshot},
+    {SDLK_INSERT, kKeyInsert},
+    {SDLK_DELETE, kKeyDelete},
+    {SDLK_LGUI, kKeyLWin},
+    {SDLK_RGUI, kKeyRWin},
+    {SDLK_APPLICATION, kKeyApps},
+    {SDLK_KP_MULTIPLY, kKeyMultiply},
+    {SDLK_KP_PLUS, kKeyAdd},
+    {SDLK_KP_MINUS, kKeySubtract},
+    {SDLK_KP_PERIOD, kKeyDecimal},
+    {SDLK_KP_DIVIDE, kKeyDivide},
+    {SDLK_NUMLOCKCLEAR, kKeyNumLock},
+    {SDLK_SCROLLLOCK, kKeyScroll},
+    {SDLK_SEMICOLON, kKeyOem1},
+    {SDLK_EQUALS, kKeyOemPlus},
+    {SDLK_PLUS, kKeyOemPlus},
+    {SDLK_COMMA, kKeyOemComma},
+    {SDLK_MINUS, kKeyOemMinus},
+    {SDLK_PERIOD, kKeyOemPeriod},
+    {SDLK_SLASH, kKeyOem2},
+    {SDLK_BACKQUOTE, kKeyOem3},
+    {SDLK_LEFTBRACKET, kKeyOem4},
+    {SDLK_BACKSLASH, kKeyOem5},
+    {SDLK_RIGHTBRACKET, kKeyOem6},
+    {SDLK_QUOTE, kKeyOem7},
+};
+
+// The PC scan code (set 1) that a key message's lParam carries in bits
+// 16-23, with the extended-key flag of the keys that send an E0 prefix. SDL
+// numbers keys by their USB usage, which the engine's input format does not
+// know.
+struct PcScanCode {
+  uint8_t code;
+  bool extended;
+};
+
+constexpr struct {
+  SDL_Scancode sdl;
+  uint8_t code;
+  bool extended;
+} kScanTable[] = {
+    {SDL_SCANCODE_RETURN, 0x1C, false},       {SDL_SCANCODE_ESCAPE, 0x01, false},
+    {SDL_SCANCODE_BACKSPACE, 0x0E, false},    {SDL_SCANCODE_TAB, 0x0F, false},
+    {SDL_SCANCODE_SPACE, 0x39, false},        {SDL_SCANCODE_MINUS, 0x0C, false},
+    {SDL_SCANCODE_EQUALS, 0x0D, false},       {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false}, {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+    {SDL_SCANCODE_NONUSHASH, 0x2B, false},    {SDL_SCANCODE_SEMICOLON, 0x27, false},
+    {SDL_SCANCODE_APOSTROPHE, 0x28, false},   {SDL_SCANCODE_GRAVE, 0x29, false},
+    {SDL_SCANCODE_COMMA, 0x33, false},        {SDL_SCANCODE_PERIOD, 0x34, false},
+    {SDL_SCANCODE_SLASH, 0x35, false},        {SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A, false},     {SDL_SCANCODE_F11, 0x57, false},
+    {SDL_SCANCODE_F12, 0x58, false},          {SDL_SCANCODE_PRINTSCREEN, 0x37, true},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46, false},   {SDL_SCANCODE_PAUSE, 0x45, false},
+    {SDL_SCANCODE_INSERT, 0x52, true},        {SDL_SCANCODE_HOME, 0x47, true},
+    {SDL_SCANCODE_PAGEUP, 0x49, true},        {SDL_SCANCODE_DELETE, 0x53, true},
+    {SDL_SCANCODE_END, 0x4F, true},           {SDL_SCANCODE_PAGEDOWN, 0x51, true},
+    {SDL_SCANCODE_RIGHT, 0x4D, true},         {SDL_SCANCODE_LEFT, 0x4B, true},
+    {SDL_SCANCODE_DOWN, 0x50, true},          {SDL_SCANCODE_UP, 0x48, true},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, true},  {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},  {SDL_SCANCODE_KP_MINUS, 0x4A, false},
+    {SDL_SCANCODE_KP_PLUS, 0x4E, false},      {SDL_SCANCODE_KP_ENTER, 0x1C, true},
+    {SDL_SCANCODE_KP_1, 0x4F, false},         {SDL_SCANCODE_KP_2, 0x50, false},
+    {SDL_SCANCODE_KP_3, 0x51, false},         {SDL_SCANCODE_KP_4, 0x4B, false},
+    {SDL_SCANCODE_KP_5, 0x4C, false},         {SDL_SCANCODE_KP_6, 0x4D, false},
+    {SDL_SCANCODE_KP_7, 0x47, false},         {SDL_SCANCODE_KP_8, 0x48, false},
+    {SDL_SCANCODE_KP_9, 0x49, false},         {SDL_SCANCODE_KP_0, 0x52, false},
+    {SDL_SCANCODE_KP_PERIOD, 0x53, false},    {SDL_SCANCODE_APPLICATION, 0x5D, true},
+    {SDL_SCANCODE_LCTRL, 0x1D, false},        {SDL_SCANCODE_LSHIFT, 0x2A, false},
+    {SDL_SCANCODE_LALT, 0x38, false},         {SDL_SCANCODE_LGUI, 0x5B, true},
+    {SDL_SCANCODE_RCTRL, 0x1D, true},         {SDL_SCANCODE_RSHIFT, 0x36, false},
+    {SDL_SCANCODE_RALT, 0x38, true},          {SDL_SCANCODE_RGUI, 0x5C, true},
+};
+
+PcScanCode PcScanCodeOf(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) {
+    return {static_cast<uint8_t>(0x02 + (sc - SDL_SCANCODE_1)), false};
+  }
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
+    return {static_cast<uint8_t>(0x3B + (sc - SDL_SCANCODE_F1)), false};
+  }
+  // Letters in A to Z order.
+  static constexpr uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                           0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                           0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {kLetters[sc - SDL_SCANCODE_A], false};
+  for (const auto& entry : kScanTable) {
+    if (entry.sdl == sc) return {entry.code, entry.extended};
+  }
+  return {0, false};
+}
+
+// The key code of a key by its position, for keys whose character on the
+// user's layout has no key code of its own (the digit row of AZERTY, the
+// punctuation of most layouts, letters of non-Latin ones): the key code of the
+// key at that place on a US keyboard.
+constexpr struct {
+  SDL_Scancode sdl;
+  uint32_t key;
+} kPositionTable[] = {
+    {SDL_SCANCODE_MINUS, kKeyOemMinus},       {SDL_SCANCODE_EQUALS, kKeyOemPlus},
+    {SDL_SCANCODE_LEFTBRACKET, kKeyOem4},     {SDL_SCANCODE_RIGHTBRACKET, kKeyOem6},
+    {SDL_SCANCODE_BACKSLASH, kKeyOem5},       {SDL_SCANCODE_NONUSHASH, kKeyOem5},
+    {SDL_SCANCODE_SEMICOLON, kKeyOem1},       {SDL_SCANCODE_APOSTROPHE, kKeyOem7},
+    {SDL_SCANCODE_GRAVE, kKeyOem3},           {SDL_SCANCODE_COMMA, kKeyOemComma},
+    {SDL_SCANCODE_PERIOD, kKeyOemPeriod},     {SDL_SCANCODE_SLASH, kKeyOem2},
+    {SDL_SCANCODE_NONUSBACKSLASH, kKeyOem102}};
+
+uint32_t KeyCodeByPosition(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+    return static_cast<uint32_t>(sc - SDL_SCANCODE_A) + kKeyA;
+  }
+  for (const auto& entry : kPositionTable) {
+    if (entry.sdl == sc) return entry.key;
+  }
+  return 0;
+}
+
+uint32_t HeldFlags() {
+  const uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+  const SDL_Keymod mods = SDL_GetModState();
+  uint32_t flags = 0;
+  if (buttons & SDL_BUTTON_LMASK) flags |= kMkLButton;
+  if (buttons & SDL_BUTTON_RMASK) flags |= kMkRButton;
+  if (buttons & SDL_BUTTON_MMASK) flags |= kMkMButton;
+  if (mods & KMOD_SHIFT) flags |= kMkShift;
+  if (mods & KMOD_CTRL) flags |= kMkControl;
+  return flags;
+}
+
+// Characters that the keyboard produces as control codes with their key
+// (text input does not report them).
+uint32_t ControlCharOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_ESCAPE:
+      return 27;
+    default:
+      return 0;
+  }
+}
+
+void AppendKey(const SDL_KeyboardEvent& e, std::vector<WindowMessage>& out) {
+  const uint32_t key = KeyCodeFromSdl(e.keysym.sym, e.keysym.scancode);
+  if (!key) return;
+  const bool down = e.type == SDL_KEYDOWN;
+  const bool alt = (e.keysym.mod & KMOD_ALT) != 0 || key == kKeyMenu;
+  const PcScanCode scan = PcScanCodeOf(e.keysym.scancode);
+  uint32_t lParam = 1u | (static_cast<uint32_t>(scan.code) << 16);
+  if (scan.extended) lParam |= kKeyExtendedBit;
+  if ((e.keysym.mod & KMOD_ALT) != 0) lParam |= kKeyAltBit;
+  if (!down || e.repeat) lParam |= kKeyPreviousStateBit;
+  if (!down) lParam |= kKeyTransitionBit;
+  const uint32_t message =
+      down ? (alt ? kWmSysKeyDown : kWmKeyDown) : (alt ? kWmSysKeyUp : kWmKeyUp);
+  out.push_back({message, key, static_cast<int64_t>(lParam)});
+  if (down && !alt) {
+    if (const uint32_t c = ControlCharOf(e.keysym.sym)) out.push_back({kWmChar, c, 1});
+  }
+}
+
+void AppendText(const char* utf8, std::vector<WindowMessage>& out) {
+  // Each UTF-16 unit is one character message; code points past U+FFFF come
+  // as a surrogate pair, as the engine's text handling expects.
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+  size_t i = 0;
+  const size_t n = std::strlen(utf8);
+  while (i < n) {
+    uint32_t cp = s[i];
+    int extra = cp < 0x80             ? 0
+                : (cp & 0xE0) == 0xC0 ? 1
+                : (cp & 0xF0) == 0xE0 ? 2
+                : (cp & 0xF8) == 0xF0 ? 3
+                                      : -1;
+    if (extra < 0 || static_cast<size_t>(extra) >= n - i) {
+      ++i;
+      continue;
+    }
+    if (extra > 0) {
+      cp &= 0x3Fu >> extra;
+      for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (s[i + static_cast<size_t>(k)] & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back({kWmChar, 0xD800 + (cp >> 10), 1});
+      out.push_back({kWmChar, 0xDC00 + (cp & 0x3FF), 1});
+    } else {
+      out.push_back({kWmChar, cp, 1});
+    }
+  }
+}
+
+void AppendButton(const SDL_MouseButtonEvent& e, std::vector<WindowMessage>& out) {
+  uint32_t down, up, dbl;
+  switch (e.button) {
+    case SDL_BUTTON_LEFT:
+      down = kWmLButtonDown, up = kWmLButtonUp, dbl = kWmLButtonDblClk;
+      break;
+    case SDL_BUTTON_RIGHT:
+      down = kWmRButtonDown, up = kWmRButtonUp, dbl = kWmRButtonDblClk;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      down = kWmMButtonDown, up = kWmMButtonUp, dbl = kWmMButtonDblClk;
+      break;
+    default:
+      return;
+  }
+  uint32_t message = up;
+  if (e.type == SDL_MOUSEBUTTONDOWN) message = e.clicks == 2 ? dbl : down;
+  out.push_back({message, HeldFlags(), PackPoint(e.x, e.y)});
+}
+
+void AppendWheel(const SDL_MouseWheelEvent& e, std::vector<WindowMessage>& out) {
+  int notches = e.y;
+  if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+  if (!notches) return;
+  // Wheel messages carry the pointer in desktop coordinates.
+  int x = 0, y = 0, wx = 0, wy = 0;
+  SDL_GetMouseState(&x, &y);
+  if (SDL_Window* w = SDL_GetWindowFromID(e.windowID)) SDL_GetWindowPosition(w, &wx, &wy);
+  const uint64_t delta = static_cast<uint16_t>(static_cast<int16_t>(notches * kWheelDelta));
+  out.push_back({kWmMouseWheel, (delta << 16) | HeldFlags(), PackPoint(x + wx, y + wy)});
+}
+
+void AppendWindowEvent(const SDL_WindowEvent& e, std::vector<WindowMessage>& out) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      out.push_back({kWmActivate, 1, 0});
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      out.push_back({kWmActivate, 0, 0});
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      out.push_back({kWmSize, 1, 0});
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      out.push_back({kWmSize, 2, 0});
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      out.push_back({kWmSize, 0, 0});
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+      out.push_back({kWmNcHitTest, 1, 0});
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      out.push_back({kWmNcMouseMove, 0, 0});
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      out.push_back({kWmPaint, 0, 0});
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      out.push_back({kWmClose, 0, 0});
+      break;
+    default:
+      break;
+  }
+}
+
+void Translate(const SDL_Event& e, std::vector<WindowMessage>& out) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      AppendKey(e.key, out);
+      break;
+    case SDL_TEXTINPUT:
+      AppendText(e.text.text, out);
+      break;
+    case SDL_MOUSEMOTION: {
+      // The buttons held come with the event; the modifier keys from now.
+      uint32_t flags = HeldFlags() & (kMkShift | kMkControl);
+      if (e.motion.state & SDL_BUTTON_LMASK) flags |= kMkLButton;
+      if (e.motion.state & SDL_BUTTON_RMASK) flags |= kMkRButton;
+      if (e.motion.state & SDL_BUTTON_MMASK) flags |= kMkMButton;
+      out.push_back({kWmMouseMove, flags, PackPoint(e.motion.x, e.motion.y)});
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      AppendButton(e.button, out);
+      break;
+    case SDL_MOUSEWHEEL:
+      AppendWheel(e.wheel, out);
+      break;
+    case SDL_WINDOWEVENT:
+      AppendWindowEvent(e.window, out);
+      break;
+    case SDL_QUIT:
+      out.push_back({kWmClose, 0, 0});
+      break;
+    case SDL_DISPLAYEVENT:
+      out.push_back({kWmDisplayChange, 0, 0});
+      break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+      out.push_back({kWmDeviceChange, 0, 0});
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) return false;
+  if (++gVideoStarts == 1) gSleepSignal.Open();
+  return true;
+}
+
+void StopVideo() {
+  if (gVideoStarts <= 0) return;
+  if (--gVideoStarts == 0) gSleepSignal.Close();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
+}
+
+void GetScreenSize(int& width, int& height) {
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    width = height = 0;
+    return;
+  }
+  width = mode.w;
+  height = mode.h;
+}
+
+uint32_t KeyCodeFromSdl(int32_t sdlKeycode, int32_t sdlScancode) {
+  const auto scancode = static_cast<SDL_Scancode>(sdlScancode);
+  if (sdlKeycode >= 'a' && sdlKeycode <= 'z')
+    return static_cast<uint32_t>(sdlKeycode - 'a') + kKeyA;
+  // The digit row gives digits on every layout, also where its keys type
+  // other characters unshifted (AZERTY: "&", e acute, "'", "-" and more).
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
+    return scancode == SDL_SCANCODE_0
+               ? kKey0
+               : static_cast<uint32_t>(scancode - SDL_SCANCODE_1) + kKey0 + 1;
+  }
+  if (sdlKeycode >= '0' && sdlKeycode <= '9')
+    return static_cast<uint32_t>(sdlKeycode - '0') + kKey0;
+  if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12) {
+    return static_cast<uint32_t>(sdlKeycode - SDLK_F1) + kKeyF1;
+  }
+  if (sdlKeycode >= SDLK_KP_1 && sdlKeycode <= SDLK_KP_9) {
+    return static_cast<uint32_t>(sdlKeycode - SDLK_KP_1) + kKeyNumpad0 + 1;
+  }
+  if (sdlKeycode == SDLK_KP_0) return kKeyNumpad0;
+  for (const auto& entry : kKeyTable) {
+    if (entry.sdl == sdlKeycode) return entry.key;
+  }
+  return KeyCodeByPosition(scancode);
+}
+
+std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+  if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* sdl =
+      SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+  if (!sdl) return nullptr;
+  std::unique_ptr<Window> window(new Window());
+  window->window_ = sdl;
+  window->id_ = SDL_GetWindowID(sdl);
+  SDL_StartTextInput();
+  return window;
+}
+
+Window::~Window() {
+  if (window_) SDL_DestroyWindow(Sdl(window_));
+}
+
+void Window::Show() {
+  minimizeRequested_ = false;
+  SDL_ShowWindow(Sdl(window_));
+}
+void Window::Minimize() {
+  minimizeRequested_ = true;
+  SDL_MinimizeWindow(Sdl(window_));
+}
+
+void Window::RestoreAndRaise() {
+  minimizeRequested_ = false;
+  SDL_RestoreWindow(Sdl(window_));
+  SDL_RaiseWindow(Sdl(window_));
+}
+
+bool Window::SetIcon(const uint32_t* argb, int width, int height) {
+  if (!argb || width <= 0 || height <= 0) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_SetWindowIcon(Sdl(window_), surface);
+  SDL_FreeSurface(surface);
+  iconWidth_ = width;
+  iconHeight_ = height;
+  return true;
+}
+
+void Window::SetFullScreen(bool fullScreen) {
+  SDL_SetWindowFullscreen(Sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(Sdl(window_), title.c_str());
+}
+void Window::GetPosition(int& x, int& y) const {
+  SDL_GetWindowPosition(Sdl(window_), &x, &y);
+}
+void Window::GetClientSize(int& width, int& height) const {
+  SDL_GetWindowSize(Sdl(window_), &width, &height);
+}
+
+void Window::ScreenToClient(int& x, int& y) const {
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(Sdl(window_), &wx, &wy);
+  x -= wx;
+  y -= wy;
+}
+
+void Window::CaptureMouse(bool capture) {
+  SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+bool Window::IsButtonHeld(uint32_t button) const {
+  const uint32_t state = SDL_GetMouseState(nullptr, nullptr);
+  switch (button) {
+    case kKeyMouseLeft:
+      return state & SDL_BUTTON_LMASK;
+    case kKeyMouseRight:
+      return state & SDL_BUTTON_RMASK;
+    case kKeyMouseMiddle:
+      return state & SDL_BUTTON_MMASK;
+    default:
+      return false;
+  }
+}
+
+bool Window::IsKeyHeld(uint32_t keyCode) {
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  for (int sc = 0; sc < count; ++sc) {
+    if (!keys[sc]) continue;
+    const auto scancode = static_cast<SDL_Scancode>(sc);
+    if (KeyCodeFromSdl(SDL_GetKeyFromScancode(scancode), scancode) == keyCode) return true;
+  }
+  return false;
+}
+
+void PollWindowMessages(std::vector<WindowMessage>& out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e, out);
+  gSleepSignal.Poll(out);
+  if (TakeQuitSignal()) out.push_back({kWmClose, 0, 0});
+}
+
+bool WaitForEvents(int timeoutMs) {
+  if (IsQuitSignalPending()) return true;
+  if (DriverWaitsForEvents()) {
+    return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
+  }
+  // SDL looks every millisecond where the driver cannot wait; a window
+  // nobody looks at can answer a little later and leave the processor be.
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    if (IsQuitSignalPending()) return true;
+    const Uint32 waited = SDL_GetTicks() - start;
+    if (timeoutMs >= 0 && waited >= static_cast<Uint32>(timeoutMs)) return false;
+    const Uint32 left =
+        timeoutMs < 0 ? kPolledWaitSliceMs : static_cast<Uint32>(timeoutMs) - waited;
+    SDL_Delay(left < kPolledWaitSliceMs ? left : kPolledWaitSliceMs);
+  }
+}
+
+void PostQuitRequest() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+void InhibitScreenSaver(bool inhibit) {
+  if (inhibit) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+namespace {
+bool DesktopOpenUrl(const std::string& url) {
+  return SDL_OpenURL(url.c_str()) == 0;
+}
+UrlOpener gUrlOpener = DesktopOpenUrl;
+}  // namespace
+
+bool IsOpenableUrl(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ||
+         url.rfind("mailto:", 0) == 0;
+}
+
+bool OpenUrl(const std::string& url) {
+  return IsOpenableUrl(url) && gUrlOpener(url);
+}
+
+UrlOpener SetUrlOpener(UrlOpener opener) {
+  const UrlOpener old = gUrlOpener;
+  gUrlOpener = opener ? opener : DesktopOpenUrl;
+  return old;
+}
+
+}  // namespace platform
+
+namespace platform {
+void ShowSystemCursor(bool show) {
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+}  // namespace platform

@@ -1,0 +1,286 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/app/app_input.h"
+#include "engine/core/app/app_main.h"
+#include "engine/core/app/app_state.h"
+#include "engine/core/base/singleton.h"
+#include "engine/core/files/file_manager.h"
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/localisation.h"
+#include "engine/core/settings/res_manager.h"
+#include "fake_game.h"
+#include "platform/system/folders.h"
+#include "platform/system/instance_lock.h"
+#include "platform/system/memory_files.h"
+#include "platform/window/input_codes.h"
+#include "platform/window/window.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+constexpr const char* kId = "3f0c9e21-5a7d-4b18-9c62-d04e7a1b85f3";
+
+class ShellTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = testing_support::MakeTempFolder("work");
+    ASSERT_EQ(chdir(root_.c_str()), 0);
+    ResetAppState();
+    TheFakeGame() = FakeGame();
+  }
+  void WriteGameIni(const std::string& main) {
+    WriteFile(root_ + "/game.ini", "[main]\r\n" + main + "[SupportedLanguages]\r\nen=en\r\n");
+  }
+  std::string ProfGame(const char* folderName) {
+    return ReadFile(std::string(getenv("XDG_DATA_HOME")) + "/" + folderName + "/profgame.ini");
+  }
+  std::string root_;
+};
+
+TEST_F(ShellTest, WithoutNameThereIsNoWindowButInitAndDoneRun) {
+  WriteGameIni("log=0\r\n");
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  const FakeGame& game = TheFakeGame();
+  EXPECT_EQ(game.inits, 1);
+  EXPECT_EQ(game.setupHooks, 1);
+  EXPECT_EQ(game.frames, 0);
+  EXPECT_EQ(game.dones, 1);
+  EXPECT_EQ(gApp().window, nullptr);
+}
+
+// A game.ini that is missing, cannot be read or is damaged ends the start
+// with a box and a line on standard error that say which file in which
+// folder, before any window or the game's init.
+TEST_F(ShellTest, GameIniProblemsAreNamedBeforeAnythingStarts) {
+  const struct {
+    const char* what;
+    std::string content;  // empty: no file
+    bool unreadable;
+    const char* says;
+  } cases[] = {
+      {"missing", "", false, "There is no game.ini in the folder "},
+      {"unreadable", "[main]\r\nname=Game\r\n", true, "game.ini in the folder "},
+      {"bad header", "[Bad Header]\r\n[main]\r\nname=Game\r\n", false, "is damaged"},
+      {"not an ini", std::string("\x7F\x45\x4C\x46\x02\x01\x01\x00", 8), false,
+       "has no [main] section"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetAppState();
+    ClearIniCache();
+    TheFakeGame() = FakeGame();
+    std::remove((root_ + "/game.ini").c_str());
+    if (!c.content.empty()) WriteFile(root_ + "/game.ini", c.content);
+    if (c.unreadable) {
+      platform::SetMemoryFile("game.ini", c.content);
+      platform::SetMemoryFileReadError("game.ini", 4);
+    }
+    testing_support::MessageBoxRecorder boxes;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    platform::ClearMemoryFiles();
+    EXPECT_EQ(TheFakeGame().inits, 0);
+    EXPECT_EQ(gApp().window, nullptr);
+    // The last box (a bad header has its own before).
+    ASSERT_FALSE(boxes.Requests().empty());
+    EXPECT_EQ(boxes.Requests().back().caption, "The game cannot start");
+    const std::string& text = boxes.Requests().back().text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_NE(text.find("folder " + root_), std::string::npos) << text;
+    EXPECT_NE(said.find(text), std::string::npos) << said;
+  }
+}
+
+TEST_F(ShellTest, FramesRunUntilOneAsksToCloseThenGeometryIsSaved) {
+  ASSERT_TRUE(platform::StartVideo());
+  int screenW = 0, screenH = 0;
+  platform::GetScreenSize(screenW, screenH);
+  platform::StopVideo();
+  ASSERT_GT(screenW, 640);
+  ASSERT_GT(screenH, 480);
+  const struct {
+    std::string x, y;
+    int savedX, savedY;
+  } cases[] = {
+      // Off the screen on either side: centred (integer halves).
+      {"-1", "20", (screenW - 640) / 2, 20},
+      {std::to_string(screenW), "-5", (screenW - 640) / 2, (screenH - 480) / 2},
+      {"0", std::to_string(screenH), 0, (screenH - 480) / 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("x=" + c.x + " y=" + c.y);
+    ResetAppState();
+    TheFakeGame() = FakeGame();
+    ClearIniCache();
+    // The saved geometry of the run before would win over game.ini.
+    std::remove((std::string(getenv("XDG_DATA_HOME")) + "/My_Game_/profgame.ini").c_str());
+    WriteGameIni("name=My Game!\r\nxs=640\r\nys=480\r\nx=" + c.x + "\r\ny=" + c.y + "\r\n");
+    TheFakeGame().onFrame = [](int frame) { return frame == 5 ? 1 : 0; };
+    EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+    EXPECT_EQ(TheFakeGame().frames, 5);
+    EXPECT_EQ(TheFakeGame().dones, 1);
+    EXPECT_EQ(ProfGame("My_Game_"),
+              "\xEF\xBB\xBF[main]\r\nFullScreen=0\r\nx=" + std::to_string(c.savedX) +
+                  "\r\ny=" + std::to_string(c.savedY) + "\r\nxs=640\r\nys=480\r\n");
+  }
+}
+
+// The file manager is made first (reading the verbosity file), then the
+// localisation and the resource catalogue, all before the game's init.
+TEST_F(ShellTest, ManagersStartInOrderBeforeTheGame) {
+  WriteGameIni("log=0\r\n");
+  DestroyAllSingletons();
+  static std::vector<std::string> made;
+  made.clear();
+  TheFakeGame().onInit = [] {
+    for (int i = 0; i < SingletonCount(); ++i) {
+      cSingletonBase* s = SingletonAt(i);
+      made.push_back(dynamic_cast<cFileManager*>(s)    ? "file manager"
+                     : dynamic_cast<cLocalisation*>(s) ? "localisation"
+                     : dynamic_cast<cResManager*>(s)   ? "catalogue"
+                                                       : "other");
+    }
+  };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(made, (std::vector<std::string>{"file manager", "localisation", "catalogue"}));
+}
+
+TEST_F(ShellTest, PushedEventsReachTheGame) {
+  WriteGameIni("name=Events\r\nxs=640\r\nys=480\r\n");
+  TheFakeGame().onFrame = [](int frame) {
+    if (frame == 1) {
+      SDL_Event key{};
+      key.type = SDL_KEYDOWN;
+      key.key.keysym.sym = SDLK_F8;
+      key.key.keysym.scancode = SDL_SCANCODE_F8;
+      SDL_PushEvent(&key);
+      SDL_Event text{};
+      text.type = SDL_TEXTINPUT;
+      SDL_strlcpy(text.text.text, "q", sizeof text.text.text);
+      SDL_PushEvent(&text);
+    }
+    return frame >= 3 ? 1 : 0;
+  };
+  ASSERT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  bool keyDown = false, character = false;
+  for (const auto& m : TheFakeGame().messages) {
+    keyDown |= m.message == platform::kMsgKeyDown && m.wParam == 119;
+    character |= m.message == platform::kMsgChar && m.wParam == 'q';
+  }
+  EXPECT_TRUE(keyDown);
+  EXPECT_TRUE(character);
+}
+
+TEST_F(ShellTest, SecondStartEndsAtOnceWhileTheFirstHoldsTheLock) {
+  WriteGameIni("name=Twice\r\n");
+  platform::InstanceLock first;
+  ASSERT_EQ(first.TryAcquire(platform::LocalAppDataFolder(), kId), platform::LockResult::kAcquired);
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(TheFakeGame().inits, 0);
+  EXPECT_EQ(TheFakeGame().dones, 0);
+}
+
+// A lock that cannot be taken for any reason but another holder (here the
+// cache folder cannot be made) is no second instance: the game runs.
+TEST_F(ShellTest, LockFileErrorStillRunsTheGame) {
+  WriteGameIni("name=Unlocked\r\nxs=320\r\nys=240\r\n");
+  const std::string cache = getenv("XDG_CACHE_HOME");
+  WriteFile(root_ + "/not-a-folder", "");
+  setenv("XDG_CACHE_HOME", (root_ + "/not-a-folder/cache").c_str(), 1);
+  testing::internal::CaptureStderr();
+  const int result = appWinMain(nullptr, nullptr, nullptr, 0, kId);
+  const std::string said = testing::internal::GetCapturedStderr();
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(TheFakeGame().inits, 1);
+  EXPECT_EQ(TheFakeGame().frames, 1);
+  EXPECT_NE(said.find("running without it"), std::string::npos) << said;
+}
+
+std::vector<std::string> gOpenedLinks;
+bool gMinimisedBeforeOpening = false;
+bool RecordLink(const std::string& url) {
+  gOpenedLinks.push_back(url);
+  gMinimisedBeforeOpening = gApp().window && gApp().window->MinimizeRequested();
+  return true;
+}
+
+TEST_F(ShellTest, OnlyLinksThatOpenMinimiseTheWindow) {
+  WriteGameIni("name=Links\r\nxs=320\r\nys=240\r\n");
+  gOpenedLinks.clear();
+  const platform::UrlOpener previous = platform::SetUrlOpener(RecordLink);
+  static bool minimisedByRefusedLink = true;
+  TheFakeGame().onFrame = [](int) {
+    appShellOpen("file:///etc/passwd");
+    appShellOpen("/usr/bin/xterm");
+    minimisedByRefusedLink = gApp().window->MinimizeRequested();
+    appShellOpen("https://example.org/help");
+    return 1;
+  };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  platform::SetUrlOpener(previous);
+  EXPECT_FALSE(minimisedByRefusedLink);
+  EXPECT_EQ(gOpenedLinks, std::vector<std::string>{"https://example.org/help"});
+  EXPECT_TRUE(gMinimisedBeforeOpening);
+}
+
+TEST_F(ShellTest, TheGameSetsTheWindowIcon) {
+  WriteGameIni("name=Icon\r\nxs=320\r\nys=240\r\n");
+  TheFakeGame().onInit = [] {
+    const uint32_t pixels[6] = {0xFF102030, 0xFF405060, 0xFF708090,
+                                0xFFA0B0C0, 0xFFD0E0F0, 0x80FFFFFF};
+    appRegisterIcon(101, 3, 2, pixels);
+    appSetIcon(0, 1);  // nothing
+    appSetIcon(101, 1);
+  };
+  static int iconWidth = 0, iconHeight = 0;
+  TheFakeGame().onFrame = [](int) {
+    gApp().window->GetIconSize(iconWidth, iconHeight);
+    return 1;
+  };
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(gApp().bigIcon, 101);
+  EXPECT_EQ(iconWidth, 3);
+  EXPECT_EQ(iconHeight, 2);
+}
+
+// SIGTERM reaches the loop as a quit request: the shutdown runs in order and
+// the process ends with status 0.
+TEST_F(ShellTest, TerminationSignalShutsDownInOrder) {
+  WriteGameIni("name=Signal\r\nxs=320\r\nys=240\r\n");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    TheFakeGame().onFrame = [](int) {
+      SDL_Delay(5);
+      return 0;
+    };
+    const int result = appWinMain(nullptr, nullptr, nullptr, 0, kId);
+    _exit(result == 0 && TheFakeGame().dones == 1 ? 0 : 3);
+  }
+  // Wait for the window's settings file to appear? It is written at the end;
+  // wait instead until the child has run a while.
+  usleep(1500 * 1000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(ProfGame("Signal").find("xs=320"), std::string::npos);
+}
+
+}  // namespace

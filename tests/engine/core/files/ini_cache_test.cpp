@@ -1,0 +1,412 @@
+// The cached files and the calls the program reads and writes settings with:
+// lookups, result buffers, numbers, display texts, and saving.
+#include "engine/core/files/ini_cache.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/files/log.h"
+#include "platform/system/memory_files.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::FileExists;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+class IniCache : public testing::Test {
+ protected:
+  void SetUp() override { ForgetIniSaveFailureBoxes(); }
+  void TearDown() override {
+    ClearIniCache();
+    platform::ClearMemoryFiles();
+  }
+  // A fresh file with the given text; returns its name.
+  std::string File(const std::string& text, const std::string& name = "a.ini") {
+    const std::string path = testing_support::MakeTempFolder("ini") + "/" + name;
+    WriteFile(path, text);
+    return path;
+  }
+};
+
+TEST_F(IniCache, LookupsIgnoreCaseAndMissingGivesTheDefaultPointer) {
+  const std::string f = File("[Main]\nTitle=\"Quoted\"\ncount =  -7\n");
+  const char* def = "default";
+  EXPECT_STREQ(GetIniString(f.c_str(), "MAIN", "TITLE", def), "Quoted\"");
+  EXPECT_EQ(GetIniString(f.c_str(), "Main", "nope", def), def);
+  EXPECT_EQ(GetIniString(f.c_str(), "nope", "Title", def), def);
+  EXPECT_EQ(GetIniString(f.c_str(), "Main", nullptr, def), def);
+  EXPECT_EQ(GetIniInt(f.c_str(), "main", "Count", 5), -7);
+  EXPECT_EQ(GetIniInt(f.c_str(), "main", "missing", 5), 5);
+  EXPECT_EQ(GetIniFloat(f.c_str(), "main", "missing", 2.5f), 2.5f);
+  EXPECT_EQ(std::u16string(GetIniWString(f.c_str(), "Main", "title", u"d")), u"Quoted\"");
+  EXPECT_EQ(GetIniWString(f.c_str(), "Main", "", u"d"), std::u16string_view(u"d"));
+  // The file name is cached without regard to case.
+  std::string upper = f;
+  upper.replace(upper.size() - 5, 5, "A.INI");
+  EXPECT_EQ(FindIni(upper.c_str()), FindIni(f.c_str()));
+  EXPECT_FALSE(FindIni("never-named.ini"));
+}
+
+TEST_F(IniCache, MissingFileIsAnEmptyObjectThatSavesLater) {
+  const std::string f = testing_support::MakeTempFolder("ini") + "/new.ini";
+  EXPECT_EQ(GetIniInt(f.c_str(), "s", "k", 3), 3);
+  EXPECT_FALSE(FileExists(f));
+  EXPECT_TRUE(SetIniInt(f.c_str(), "S", "k", 4, true));
+  EXPECT_EQ(ReadFile(f), kBom + "[S]\r\nk=4\r\n");
+}
+
+// A user file (named by its full path) not made yet is normal on a first
+// start; a missing data file is named once, as a Linux path on a line of
+// its own.
+TEST_F(IniCache, MissingFilesAreReportedOnceAndOnlyWhenTheyAreData) {
+  const int level = GetVerboseLevel();
+  SetVerboseLevel(0);
+  const std::string user = testing_support::MakeTempFolder("ini") + "/profile.ini";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(GetIniInt(user.c_str(), "s", "k", 3), 3);
+  EXPECT_EQ(GetIniInt("data\\snd\\none.ini", "s", "k", 3), 3);
+  EXPECT_EQ(GetIniInt("data\\snd\\none.ini", "t", "k", 3), 3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Cannot load ini from file (data/snd/none.ini)\n");
+  SetVerboseLevel(level);
+}
+
+TEST_F(IniCache, ResultRingHoldsFourTextsAndCutsLongValues) {
+  std::string text = "[S]\n";
+  for (int i = 0; i < 5; ++i) text += "k" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+  text += "long=" + std::string(3000, 'x') + "\n";
+  // 2046 ASCII bytes, then a two-byte character that does not fit whole.
+  text += "split=" + std::string(2046, 'y') + "\xD0\x96\n";
+  text += "wide=" + std::string(1500, 'w') + "\n";
+  const std::string f = File(text);
+  const char* r[5];
+  for (int i = 0; i < 5; ++i) {
+    r[i] = GetIniString(f.c_str(), "S", ("k" + std::to_string(i)).c_str(), nullptr);
+  }
+  EXPECT_STREQ(r[1], "v1");
+  EXPECT_STREQ(r[4], "v4");
+  EXPECT_EQ(r[0], r[4]);  // the fifth get reused the first buffer
+  EXPECT_EQ(std::string(GetIniString(f.c_str(), "S", "long", nullptr)), std::string(2047, 'x'));
+  EXPECT_EQ(std::string(GetIniString(f.c_str(), "S", "split", nullptr)), std::string(2046, 'y'));
+  EXPECT_EQ(std::u16string(GetIniWString(f.c_str(), "S", "wide", nullptr)),
+            std::u16string(1023, u'w'));
+}
+
+TEST_F(IniCache, ParseIniNumbers) {
+  const struct {
+    const char* text;
+    int i;
+    float f;
+  } cases[] = {
+      {"12abc", 12, 12.0f},
+      {"abc", 0, 0.0f},
+      {"0x10", 0, 0.0f},
+      {" \t+5", 5, 5.0f},
+      {"  -7", -7, -7.0f},
+      {"\n5", 0, 0.0f},
+      {"1e3", 1, 1.0f},
+      {"1.5", 1, 1.5f},
+      {"-0.25", 0, -0.25f},
+      {".5", 0, 0.5f},
+      {"3.", 3, 3.0f},
+      {"0.1234567891", 0, 0.123456789f},
+      {"4294967297", 1, 4294967297.0f},  // wraps as the data always did
+      {"", 0, 0.0f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseIniInt(c.text), c.i) << c.text;
+    EXPECT_FLOAT_EQ(ParseIniFloat(c.text), c.f) << c.text;
+  }
+  EXPECT_EQ(ParseIniInt(nullptr), 0);
+}
+
+const char16_t* UpperHook(const char*, const char16_t*) {
+  return u"TRANSLATED";
+}
+
+TEST_F(IniCache, DisplayTexts) {
+  const std::string f =
+      File("[T]\nplain=Gold \xD0\x96\nkey=#MENU_PLAY\nunk=#UNK\nempty=\nbad=\xC0\x80\n");
+  const char16_t* def = u"default";
+  EXPECT_EQ(std::u16string(GetIniText(f.c_str(), "T", "plain", def)), u"Gold \u0416");
+  EXPECT_EQ(std::u16string(GetIniText(f.c_str(), "T", "key", def)), u"#MENU_PLAY");
+  EXPECT_EQ(GetIniText(f.c_str(), "T", "unk", def), def);
+  EXPECT_EQ(GetIniText(f.c_str(), "T", "empty", def), def);
+  EXPECT_EQ(GetIniText(f.c_str(), "T", "missing", def), def);
+  EXPECT_EQ(GetIniText(f.c_str(), "T", "bad", def), def);
+  EXPECT_NE(SetIniTranslateHook(UpperHook), nullptr);  // the built-in one
+  EXPECT_EQ(std::u16string(GetIniText(f.c_str(), "T", "key", def)), u"TRANSLATED");
+  EXPECT_EQ(std::u16string(GetIniText(f.c_str(), "T", "plain", def)), u"Gold \u0416");
+  SetIniTranslateHook(nullptr);
+  EXPECT_EQ(std::u16string(GetIniText(f.c_str(), "T", "key", def)), u"#MENU_PLAY");
+}
+
+TEST_F(IniCache, SectionNamesInSaveOrder) {
+  const std::string f = File("[One]\n[Two]\n[one]\n");
+  char buffer[64];
+  const size_t n = GetIniSectionNames(f.c_str(), buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, n), std::string("One\0Two\0One\0\0", 13));
+  // Only whole names that fit; the list is always closed.
+  EXPECT_EQ(GetIniSectionNames(f.c_str(), buffer, 7), 5u);
+  EXPECT_EQ(std::string(buffer, 5), std::string("One\0\0", 5));
+  EXPECT_EQ(GetIniSectionNames(f.c_str(), buffer, 1), 1u);
+  EXPECT_EQ(GetIniSectionNames(f.c_str(), buffer, 0), 0u);
+}
+
+TEST_F(IniCache, SettersKeepCaseAndCannotInjectLines) {
+  const std::string f = File("[Main]\nkey=1\n");
+  EXPECT_TRUE(SetIniString(f.c_str(), "MAIN", "KEY", "2", false));
+  EXPECT_TRUE(SetIniString(f.c_str(), "Main", "evil", "x\r\n[Other]\nstolen=1", false));
+  EXPECT_TRUE(SetIniString(f.c_str(), nullptr, "top", nullptr, false));
+  const size_t written = SaveIniIfLoaded(f.c_str());
+  EXPECT_EQ(written, ReadFile(f).size());
+  const std::string expected = kBom +
+                               "[Main]\r\nKEY=2\r\nevil=x  [Other] stolen=1\r\n"
+                               "[qvengine_default_section]\r\ntop=\r\n";
+  EXPECT_EQ(ReadFile(f), expected);
+  SetIniWString(f.c_str(), "Main", "w", u"a\nb", false);
+  EXPECT_EQ(std::string(GetIniString(f.c_str(), "Main", "w", nullptr)), "a b");
+}
+
+// A name the saved file would not give back is refused, so that no save ever
+// writes a line that stops the next run's parse.
+TEST_F(IniCache, NamesThatWouldNotReadBackAreRefused) {
+  const std::string f = File("[Main]\nkey=1\n");
+  const struct {
+    const char* section;
+    const char* key;
+  } refused[] = {
+      {"John Smith", "k"},  {"a=b", "k"},   {"a]b", "k"},    {"tab\there", "k"},
+      {"line\nbreak", "k"}, {"Main", ""},   {"Main", "a b"}, {"Main", "a=b"},
+      {"Main", "[k"},       {"Main", ";k"}, {"Main", "k\r"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(SetIniString(f.c_str(), c.section, c.key, "v", true)) << c.section << c.key;
+    EXPECT_FALSE(SetIniWString(f.c_str(), c.section, c.key, u"v", true)) << c.section << c.key;
+    EXPECT_FALSE(SetIniInt(f.c_str(), c.section, c.key, 1, false)) << c.section << c.key;
+  }
+  EXPECT_EQ(ReadFile(f), "[Main]\nkey=1\n");
+  // Names that do read back, odd as they look, are kept.
+  ASSERT_TRUE(SetIniString(f.c_str(), "[x;y", "k]", "v", true));
+  ClearIniCache();
+  EXPECT_STREQ(GetIniString(f.c_str(), "[x;y", "k]", nullptr), "v");
+  EXPECT_EQ(GetIniInt(f.c_str(), "Main", "key", 0), 1);
+}
+
+TEST_F(IniCache, RemoveSectionSavesAtOnce) {
+  const std::string f = File("[Main]\na=1\n[B]\nb=2\n");
+  EXPECT_EQ(GetIniInt(f.c_str(), "main", "a", 0), 1);
+  RemoveIniSection(f.c_str(), "MAIN");
+  EXPECT_EQ(GetIniInt(f.c_str(), "main", "a", 0), 0);
+  EXPECT_EQ(ReadFile(f), kBom + "[B]\r\nb=2\r\n");
+}
+
+TEST_F(IniCache, ClearDropsUnsavedChanges) {
+  const std::string f = File("[S]\nk=1\n");
+  SetIniInt(f.c_str(), "S", "k", 2, false);
+  EXPECT_EQ(GetIniInt(f.c_str(), "S", "k", 0), 2);
+  ClearIniCache();
+  EXPECT_FALSE(FindIni(f.c_str()));
+  EXPECT_EQ(GetIniInt(f.c_str(), "S", "k", 0), 1);
+}
+
+TEST_F(IniCache, Utf16FileSavesBackAsUtf8WithAllSections) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : std::u16string(u"[A]\r\nx=\u0416\r\n[B]\r\ny=2\r\n[C]\r\nz=3\r\n")) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  const std::string f = File(bytes);
+  SetIniInt(f.c_str(), "B", "y", 5, true);
+  EXPECT_EQ(ReadFile(f), kBom + "[A]\r\nx=\xD0\x96\r\n[B]\r\ny=5\r\n[C]\r\nz=3\r\n");
+}
+
+TEST_F(IniCache, IncompleteFileIsNeverSavedOver) {
+  testing_support::MessageBoxRecorder boxes;
+  const std::string original = "[Profile]\nlevel=3\n[Bad Header]\n[Rest]\ngold=100\n";
+  const std::string f = File(original);
+  EXPECT_EQ(GetIniInt(f.c_str(), "Profile", "level", 0), 3);
+  EXPECT_EQ(boxes.Requests().size(), 1u);
+  // Refused to the caller, and said on the debug output with logging off and
+  // to the player once.
+  SetLogEnabled(false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SetIniInt(f.c_str(), "Profile", "level", 4, true));
+  EXPECT_NE(
+      testing::internal::GetCapturedStderr().find(f + " not saved: it was not read to its end"),
+      std::string::npos);
+  EXPECT_EQ(SaveIniIfLoaded(f.c_str()), 0u);
+  {
+    // Also inside a batch, where saves wait for its end.
+    IniSaveBatch batch;
+    EXPECT_FALSE(SetIniInt(f.c_str(), "Profile", "level", 5, true));
+  }
+  ASSERT_EQ(boxes.Requests().size(), 2u);
+  EXPECT_NE(boxes.Requests()[1].text.find("Could not save " + f), std::string::npos);
+  EXPECT_EQ(ReadFile(f), original);
+  EXPECT_TRUE(FindIni(f.c_str())->IsModified());
+}
+
+TEST_F(IniCache, FailedSaveKeepsTheModifiedFlagAndIsShownOncePerFile) {
+  testing_support::MessageBoxRecorder boxes;
+  const std::string f = testing_support::MakeTempFolder("ini") + "/missing-folder/a.ini";
+  EXPECT_FALSE(SetIniInt(f.c_str(), "S", "k", 1, true));
+  EXPECT_TRUE(SetIniInt(f.c_str(), "S", "k", 2, false));  // stored, no save asked
+  EXPECT_TRUE(FindIni(f.c_str())->IsModified());
+  EXPECT_FALSE(FileExists(f));
+  EXPECT_EQ(SaveIniIfLoaded(f.c_str()), 0u);
+  // Loaded anew (the cache cleared), the same file is not shown again.
+  ClearIniCache();
+  EXPECT_FALSE(SetIniInt(f.c_str(), "S", "k", 3, true));
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].caption, "Save error");
+  EXPECT_EQ(boxes.Requests()[0].text, "Could not save " + f +
+                                          " (No such file or directory). The file keeps what it "
+                                          "held before; changes to it are lost when the game "
+                                          "ends.");
+  // Another file gets its own box.
+  const std::string g = testing_support::MakeTempFolder("ini") + "/missing-folder/b.ini";
+  EXPECT_FALSE(SetIniInt(g.c_str(), "S", "k", 1, true));
+  EXPECT_EQ(boxes.Requests().size(), 2u);
+}
+
+// A file that is there but cannot be read (here: its reads fail midway, as
+// on a bad disk; a folder in its place; no permission) is never saved over:
+// the settings in it would be lost.
+TEST_F(IniCache, UnreadableFileIsNeverSavedOver) {
+  testing_support::MessageBoxRecorder boxes;
+  const std::string original = "[main]\r\nvolume=7\r\nname=kept\r\n";
+  const std::string f = File(original, "profgame.ini");
+  platform::SetMemoryFile(f, original);
+  platform::SetMemoryFileReadError(f, 10);
+  EXPECT_EQ(GetIniInt(f.c_str(), "main", "volume", 1), 1);
+  EXPECT_TRUE(FindIni(f.c_str())->IsIncomplete());
+  EXPECT_FALSE(SetIniInt(f.c_str(), "main", "x", 5, true));
+  platform::ClearMemoryFiles();
+  EXPECT_EQ(ReadFile(f), original);
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_NE(boxes.Requests()[0].text.find("(it could not be read)"), std::string::npos);
+
+  const std::string folder = testing_support::MakeTempFolder("ini") + "/profile.ini";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  EXPECT_FALSE(SetIniInt(folder.c_str(), "main", "x", 5, true));
+  EXPECT_TRUE(FindIni(folder.c_str())->IsIncomplete());
+  EXPECT_EQ(boxes.Requests().size(), 2u);
+}
+
+TEST_F(IniCache, FileWithoutReadPermissionIsNeverSavedOver) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files of any mode";
+  const std::string original = "[main]\r\nvolume=7\r\n";
+  const std::string locked = File(original, "scores.ini");
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  EXPECT_FALSE(SetIniInt(locked.c_str(), "main", "x", 5, true));
+  chmod(locked.c_str(), 0644);
+  EXPECT_EQ(ReadFile(locked), original);
+}
+
+// A missing and an empty file hold nothing that could be lost: both are
+// written.
+TEST_F(IniCache, MissingOrEmptyFileIsWritten) {
+  const std::string empty = File("");
+  EXPECT_TRUE(SetIniInt(empty.c_str(), "S", "k", 1, true));
+  EXPECT_EQ(ReadFile(empty), kBom + "[S]\r\nk=1\r\n");
+}
+
+TEST_F(IniCache, BatchWritesEachFileOnceAtTheEnd) {
+  const std::string a = testing_support::MakeTempFolder("ini") + "/a.ini";
+  const std::string b = testing_support::MakeTempFolder("ini") + "/b.ini";
+  {
+    IniSaveBatch batch;
+    SetIniInt(a.c_str(), "S", "x", 1, true);
+    {
+      IniSaveBatch inner;
+      SetIniInt(a.c_str(), "S", "y", 2, true);
+      RemoveIniSection(b.c_str(), "gone");
+    }
+    EXPECT_FALSE(FileExists(a));  // the inner end is not the outermost one
+    SetIniString(a.c_str(), "S", "z", "3", true);
+  }
+  EXPECT_EQ(ReadFile(a), kBom + "[S]\r\nx=1\r\ny=2\r\nz=3\r\n");
+  EXPECT_EQ(ReadFile(b), kBom);
+  EXPECT_FALSE(FindIni(a.c_str())->IsModified());
+}
+
+TEST_F(IniCache, FloatsAreWrittenTheSameInEveryLocale) {
+  // A library in the process might switch the locale; the numbers must not
+  // follow it. Build a German locale where the system has its sources.
+  const std::string locales = testing_support::MakeTempFolder("locale");
+  const std::string command =
+      "localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE";
+  setenv("LOCPATH", locales.c_str(), 1);
+  ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"));
+  char check[32];
+  std::snprintf(check, sizeof check, "%f", 1.5);
+  ASSERT_STREQ(check, "1,500000");  // the locale is really in force
+
+  const std::string f = testing_support::MakeTempFolder("ini") + "/f.ini";
+  SetIniFloat(f.c_str(), "S", "f", 1.5f, false);
+  SetIniFloat(f.c_str(), "S", "g", -1234567.25f, false);
+  SetIniInt(f.c_str(), "S", "i", -1234567, true);
+  EXPECT_EQ(ReadFile(f), kBom + "[S]\r\nf=1.500000\r\ng=-1234567.250000\r\ni=-1234567\r\n");
+  EXPECT_FLOAT_EQ(GetIniFloat(f.c_str(), "S", "f", 0), 1.5f);
+  std::setlocale(LC_ALL, "C");
+}
+
+// Whether the save of process `pid` has its temporary file beside `name`.
+bool SaveInProgress(const std::string& folder, const std::string& name, pid_t pid) {
+  const std::string prefix = name + ".qvsave-" + std::to_string(pid) + "-";
+  for (const std::string& entry : testing_support::ListFolder(folder)) {
+    if (entry.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(IniCache, SaveKilledMidwayLeavesAWholeFile) {
+  const std::string folder = testing_support::MakeTempFolder("ini");
+  const std::string f = folder + "/profile.ini";
+  // Big enough that writing takes a while, so kills land at different points.
+  const std::string a(4 << 20, 'a');
+  const std::string b(4 << 20, 'b');
+  SetIniString(f.c_str(), "S", "v", a.c_str(), true);
+  const std::string textA = ReadFile(f);
+  const std::string textB = kBom + "[S]\r\nv=" + b + "\r\n";
+  int interrupted = 0;
+  for (int round = 0; round < 8; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < 2000; ++i)
+        SetIniString(f.c_str(), "S", "v", (i % 2 ? a : b).c_str(), true);
+      _exit(0);
+    }
+    // Kill the writer while its new file is being written (or a little later).
+    bool seen = false;
+    for (int wait = 0; wait < 20000 && !seen; ++wait) {
+      seen = SaveInProgress(folder, "profile.ini", child);
+      if (!seen) usleep(100);
+    }
+    usleep(static_cast<useconds_t>(round * 500));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (SaveInProgress(folder, "profile.ini", child)) ++interrupted;
+    const std::string text = ReadFile(f);
+    EXPECT_TRUE(text == textA || text == textB) << "round " << round << ": " << text.size();
+  }
+  EXPECT_GT(interrupted, 0);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "engine/core/files/language.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(Language, LocaleNamesMapToEngineCodes) {
+  const struct {
+    const char* locale;
+    const char* code;
+  } cases[] = {
+      {"de_DE.UTF-8", "de"},
+      {"fr_CA", "fr"},
+      {"ru_RU.KOI8-R", "ru"},
+      {"pt-BR", "pt"},
+      {"C", "en"},
+      {"POSIX", "en"},
+      {"", "en"},
+      {nullptr, "en"},
+      {"nb_NO.UTF-8", "no"},
+      {"hr_HR", "bs"},
+      {"sr_RS@latin", "bs"},
+      {"km_KH", "kh"},
+      {"xx_YY", "en"},
+      {"EN_us", "en"},
+      {"zh_TW.Big5", "zh"},
+      {"he_IL", "he"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LanguageFromLocaleName(c.locale), c.code) << (c.locale ? c.locale : "null");
+  }
+}
+
+TEST(Language, ChosenLanguageWinsOverTheSystemOne) {
+  setenv("LC_ALL", "", 1);
+  setenv("LC_MESSAGES", "it_IT.UTF-8", 1);
+  setenv("LANG", "de_DE.UTF-8", 1);
+  EXPECT_EQ(GetSystemLanguage(), "it");  // first set variable of the chain
+  EXPECT_EQ(GetLanguage(), "it");
+  SetLanguage("fr");
+  EXPECT_EQ(GetLanguage(), "fr");
+  SetLanguage("");
+  EXPECT_EQ(GetLanguage(), "it");
+}
+
+}  // namespace

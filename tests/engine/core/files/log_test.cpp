@@ -1,0 +1,170 @@
+#include "engine/core/files/log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "engine/core/base/text.h"
+#include "engine/core/files/folders.h"
+#include "platform/system/crash_handler.h"
+#include "platform/system/paths.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::FileExists;
+using testing_support::ReadFile;
+
+LocalTime FixedClock() {
+  return {5, 3, 2014, 9, 7, 3};
+}
+
+std::string LogPath() {
+  return platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+}
+
+class LogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetUserFolderSettings(u"", u"Log Test");
+    SetLogClock(FixedClock);
+  }
+  void TearDown() override {
+    LogClose();
+    SetLogEnabled(false);
+    SetLogClock(nullptr);
+  }
+};
+
+TEST_F(LogTest, WritesBannerAndStampedLines) {
+  char stamp[64];
+  LogTimestamp(stamp, sizeof stamp);
+  EXPECT_STREQ(stamp, "05-03-2014 09:07:03");
+
+  SetLogEnabled(true);
+  LogPrintf("texture %s missing (%d)", "a.png", 3);
+  LogPrintf("second");
+  const std::string text = ReadFile(LogPath());
+  EXPECT_THAT(text, testing::MatchesRegex(
+                        "05-03-2014 09:07:03 -> ------------------- Session started "
+                        "-------------------\n\n"
+                        "05-03-2014 09:07:03 -> ------------------- Compilation date: "
+                        "[A-Z][a-z][a-z] [ 0-9][0-9] [0-9]{4} time: [0-9]{2}:[0-9]{2}:[0-9]{2} "
+                        "-------------------\n\n"
+                        "05-03-2014 09:07:03 -> texture a.png missing \\(3\\)\n"
+                        "05-03-2014 09:07:03 -> second\n"));
+}
+
+TEST_F(LogTest, NoFileWhileLoggingIsOff) {
+  SetLogEnabled(false);
+  LogPrintf("nothing");
+  EXPECT_FALSE(LogOpen());
+  EXPECT_FALSE(FileExists(LogPath()));
+}
+
+TEST(DebugOut, LongTextIsCutTo997CharactersPlusCrLf) {
+  const std::string longText(2000, 'x');
+  char line[1200];
+  const size_t n = FormatDebugLine(line, sizeof line, "%s", longText.c_str());
+  EXPECT_EQ(n, 999u);
+  EXPECT_EQ(std::string(line), std::string(997, 'x') + "\r\n");
+  FormatDebugLine(line, sizeof line, "id %d", 7);
+  EXPECT_STREQ(line, "id 7\r\n");
+}
+
+TEST(Verbose, PrintsOnlyUpToTheLevelEachOnItsOwnLine) {
+  SetVerboseLevel(1);
+  testing::internal::CaptureStdout();
+  VerbosePrintf(0, "zero;");
+  VerbosePrintf(1, "one;\n");
+  VerbosePrintf(2, "two;");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "zero;\none;\n");
+  SetVerboseLevel(0);
+}
+
+TEST(CrashDump, TypeFromSetting) {
+  const struct { int setting, type; } cases[] = {{0, 1}, {2, 2}, {1, 0}, {3, 0}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(CrashDumpType(c.setting), c.type) << c.setting;
+}
+
+// Faults by storing into a page with no access rights. Its name must show in
+// the report.
+[[gnu::noinline]] void FaultInNamedFunction() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) _exit(5);
+  *static_cast<volatile int*>(page) = 1;
+  _exit(4);
+}
+
+// Runs a child process that installs the handler the way start-up does (with
+// the user folder named "Crash Test") and then faults.
+void CrashChild(const std::string& dumpFolder) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    SetUserFolderSettings(u"", u"Crash Test");
+    if (!InitCrashDump("dump", dumpFolder.c_str(), "0.0")) _exit(3);
+    FaultInNamedFunction();
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+}
+
+// Each crash leaves the next dump name, and the backtrace names the
+// functions with their source lines.
+TEST(CrashDump, FaultingChildLeavesCountingDumpFiles) {
+  const std::string folder = testing_support::MakeTempFolder("dumps");
+  for (int run = 0; run < 2; ++run) CrashChild(folder);
+  EXPECT_EQ(testing_support::ListFolder(folder),
+            (std::vector<std::string>{"dump0.0.0.dmp", "dump0.0.1.dmp"}));
+  const std::string report = ReadFile(folder + "/dump0.0.1.dmp");
+  EXPECT_THAT(report, testing::HasSubstr("signal: 11 (SIGSEGV)"));
+  EXPECT_THAT(report, testing::HasSubstr("dump type: 1"));
+  EXPECT_THAT(report, testing::HasSubstr("backtrace:"));
+  EXPECT_THAT(report, testing::ContainsRegex("FaultInNamedFunction[^\n]* at [^\n]*log_test.cpp:"));
+  EXPECT_THAT(report, testing::HasSubstr("CrashChild"));
+}
+
+// Where the report cannot be written (here the folder is missing; an
+// installed game's folder is read-only) it goes to the local-data folder.
+TEST(CrashDump, UnwritableFolderSendsTheReportToTheLocalDataFolder) {
+  const std::string missing = testing_support::MakeTempFolder("dumps") + "/missing";
+  CrashChild(missing);
+  const std::string local = std::string(getenv("XDG_CACHE_HOME")) + "/Crash_Test";
+  EXPECT_THAT(ReadFile(local + "/dump0.0.0.dmp"), testing::HasSubstr("signal: 11 (SIGSEGV)"));
+}
+
+TEST(CrashDump, ReadOnlyFolderSendsTheReportToTheLocalDataFolder) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string folder = testing_support::MakeTempFolder("readonly");
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  CrashChild(folder);
+  chmod(folder.c_str(), 0755);
+  EXPECT_TRUE(testing_support::ListFolder(folder).empty());
+  const std::string local = std::string(getenv("XDG_CACHE_HOME")) + "/Crash_Test";
+  EXPECT_FALSE(testing_support::ListFolder(local).empty());
+}
+
+TEST(CrashDump, GivesUpWhenTenNamesAreTaken) {
+  const std::string folder = testing_support::MakeTempFolder("full");
+  for (char d = '0'; d <= '9'; ++d) {
+    testing_support::WriteFile(folder + "/dump0.0." + d + ".dmp", "old");
+  }
+  ASSERT_TRUE(InitCrashDump("dump", folder.c_str(), "0.0"));
+  EXPECT_FALSE(platform::WriteCrashDump(SIGSEGV, nullptr));
+  platform::UninstallCrashHandler();
+  EXPECT_EQ(ReadFile(folder + "/dump0.0.9.dmp"), "old");
+}
+
+}  // namespace

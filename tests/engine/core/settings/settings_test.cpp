@@ -1,0 +1,114 @@
+// The layers of engine settings: game.ini, its platform sections, and the
+// user's profgame.ini.
+#include "engine/core/settings/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "platform/system/paths.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::WriteFile;
+
+class Settings : public testing::Test {
+ protected:
+  void SetUp() override {
+    // game.ini lies in the working folder, which is the current directory.
+    ASSERT_EQ(chdir(testing_support::MakeTempFolder("work").c_str()), 0);
+    SetUserFolderSettings(u"", u"Layer Test");
+    InitSettingsPaths();
+  }
+  void TearDown() override { ClearIniCache(); }
+  static void WriteGameIni(const std::string& text) { WriteFile("game.ini", text); }
+  static void WriteProfGame(const std::string& text) {
+    WriteFile(platform::NativePath(GetProfGameIniPath()), text);
+  }
+};
+
+TEST_F(Settings, PathsLieInTheUserDataFolder) {
+  EXPECT_EQ(GetGameIniPath(), ".\\game.ini");
+  const std::string user = GetUserDataPath();
+  EXPECT_EQ(user.find('/'), std::string::npos);
+  EXPECT_EQ(GetProfGameIniPath(), user + "\\profgame.ini");
+  EXPECT_EQ(GetProfileIniPath(), user + "\\profile.ini");
+  EXPECT_EQ(GetScoresIniPath(), user + "\\scores.ini");
+  EXPECT_TRUE(platform::IsDirectory(platform::NativePath(user)));
+  EXPECT_STREQ(GetPlatformSuffix(0), "win");
+  EXPECT_EQ(GetPlatformSuffix(1), nullptr);
+}
+
+// What saves killed in an earlier run left beside the user's files goes at
+// start; the files themselves stay.
+TEST_F(Settings, StartRemovesTemporaryFilesOfKilledSaves) {
+  const std::string user = platform::NativePath(GetUserDataPath());
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string temp = "profile.ini.qvsave-" + std::to_string(dead) + "-7.tmp";
+  WriteFile(user + "/profile.ini", "[a]");
+  WriteFile(user + "/" + temp, "[a");
+  InitSettingsPaths();
+  EXPECT_EQ(testing_support::ListFolder(user), std::vector<std::string>{"profile.ini"});
+}
+
+TEST_F(Settings, TheLastLayerWithTheKeyWins) {
+  const struct {
+    const char* game;
+    const char* prof;
+    int game_only;  // GetGameIniInt
+    int setting;    // GetSettingInt
+  } cases[] = {
+      {"", "", 9, 9},
+      {"[main]\nxs=1\n", "", 1, 1},
+      {"[main]\nxs=1\n[Main_Win]\nXS=2\n", "", 2, 2},
+      {"[main_win]\nxs=2\n", "", 2, 2},
+      {"[main]\nxs=1\n[main_win]\nxs=2\n", "[MAIN]\nxs=3\n", 2, 3},
+      {"[main]\nxs=1\n", "[main]\nother=3\n", 1, 1},
+      {"[main_x]\nxs=1\n", "[main_win]\nxs=3\n", 9, 9},
+  };
+  for (const auto& c : cases) {
+    ClearIniCache();
+    WriteGameIni(c.game);
+    WriteProfGame(c.prof);
+    int out = -1;
+    EXPECT_EQ(GetGameIniInt("main", "xs", &out, 9), c.game_only) << c.game << "|" << c.prof;
+    EXPECT_EQ(out, c.game_only);
+    EXPECT_EQ(GetSettingInt("Main", "XS", &out, 9), c.setting) << c.game << "|" << c.prof;
+    EXPECT_EQ(out, c.setting);
+  }
+}
+
+TEST_F(Settings, TextsAndBooleansFollowTheSameLayers) {
+  WriteGameIni("[main]\nlanguage=en\nflag=0\n[main_win]\nlanguage=\"de\nflag=2\n");
+  WriteProfGame("[main]\nlanguage=ru\n");
+  char buffer[16];
+  EXPECT_STREQ(GetGameIniString("main", "language", buffer, sizeof buffer, "xx"), "de");
+  EXPECT_STREQ(GetSettingString("main", "language", buffer, sizeof buffer, "xx"), "ru");
+  EXPECT_STREQ(GetSettingString("main", "missing", buffer, sizeof buffer, "fallback"), "fallback");
+  EXPECT_STREQ(GetSettingString("main", "missing", buffer, 4, "fallback"), "fal");
+  bool flag = false;
+  EXPECT_TRUE(GetGameIniBool("main", "flag", &flag, false));
+  EXPECT_TRUE(flag);
+  EXPECT_FALSE(GetGameIniBool("main", "missing", &flag, false));
+  EXPECT_FALSE(flag);
+}
+
+TEST_F(Settings, ProfGameSettersWriteTheUserLayer) {
+  WriteGameIni("[main]\nFullScreen=1\n");
+  SetProfGameInt("main", "FullScreen", 0, false);
+  SetProfGameString("main", "language", "fr", true);
+  EXPECT_EQ(GetSettingInt("main", "FullScreen", nullptr, 5), 0);
+  EXPECT_EQ(GetGameIniInt("main", "FullScreen", nullptr, 5), 1);
+  EXPECT_EQ(testing_support::ReadFile(platform::NativePath(GetProfGameIniPath())),
+            "\xEF\xBB\xBF[main]\r\nFullScreen=0\r\nlanguage=fr\r\n");
+}
+
+}  // namespace
