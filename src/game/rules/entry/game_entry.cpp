@@ -36,6 +36,7 @@
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/objects/gathering/register_gathering.h"
+#include "game/objects/level/register_level_objects.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -146,6 +147,7 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterLevelObjectClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   Map::RegisterWaysClasses();

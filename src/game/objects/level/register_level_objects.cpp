@@ -1,0 +1,14 @@
+#include "game/objects/level/register_level_objects.h"
+
+#include "game/map/load/object_types.h"
+#include "game/objects/level/repairable_gates.h"
+
+namespace Map {
+
+void RegisterLevelObjectClasses() {
+  RegisterObjectClass("Map::cGatewall", &MakeObjectOfClass<cGatewall>);
+  RegisterObjectClass("Map::cDoors", &MakeObjectOfClass<cDoors>);
+  RegisterObjectClass("Map::cFountain", &MakeObjectOfClass<cFountain>);
+}
+
+}  // namespace Map
