@@ -117,3 +117,37 @@ struct IModelBuilding {
  protected:
   ~IModelBuilding() = default;
 };
+
+// The rising text of type "fx", subType "flyingMessage".
+struct IFlyingMessage {
+  static constexpr NameId kInterface = NameIdOf("IFlyingMessage");
+  // The text, and the catalogue animation drawn beside it (null: none).
+  virtual void SetMessage(const char16_t* text, const char* iconAnimation) = 0;
+  virtual void StartMessage() = 0;
+
+ protected:
+  ~IFlyingMessage() = default;
+};
+
+// The hint arrow of type "icon", subType "objectHintMarker".
+struct IObjectHintMarker {
+  static constexpr NameId kInterface = NameIdOf("IObjectHintMarker");
+  // Points the arrow at the object; false when it does not take it.
+  virtual bool AddTarget(int32_t objectId, bool force) = 0;
+
+ protected:
+  ~IObjectHintMarker() = default;
+};
+
+// The broken and upgrade icons over a building, as the building drives
+// them: the floating icon answers it.
+struct IBuildingStatusIcon {
+  static constexpr NameId kInterface = NameIdOf("IBuildingStatusIcon");
+  virtual void Activate() = 0;
+  virtual void Deactivate() = 0;
+  // Greys the icon out while the store cannot pay for the work it offers.
+  virtual void ShowUnavailable(bool unavailable) = 0;
+
+ protected:
+  ~IBuildingStatusIcon() = default;
+};

@@ -16,6 +16,7 @@
 #include "game/rules/developer_flags.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
+#include "game/rules/game_text_font.h"
 #include "game/rules/level_files.h"
 #include "game/rules/profiler/profiler.h"
 #include "game/rules/progress/game_modes.h"
@@ -85,6 +86,7 @@ void OnAppInit() {
   GetPlayerList().Load();
   sndInit();
   LoadSoundVolumes();
+  LoadGameTextFont();
   int stage = 0;
   for (int step = 0; step < kGameDataSteps; ++step) {
     LoadGameData(step);

@@ -73,27 +73,6 @@ IModelLevelTasks* GetModelLevelTasks();
 
 // --- Map objects ---
 
-// The rising text of type "fx", subType "flyingMessage".
-struct IFlyingMessage {
-  static constexpr NameId kInterface = NameIdOf("IFlyingMessage");
-  // The text, and the catalogue animation drawn beside it (null: none).
-  virtual void SetMessage(const char16_t* text, const char* iconAnimation) = 0;
-  virtual void StartMessage() = 0;
-
- protected:
-  ~IFlyingMessage() = default;
-};
-
-// The hint arrow of type "icon", subType "objectHintMarker".
-struct IObjectHintMarker {
-  static constexpr NameId kInterface = NameIdOf("IObjectHintMarker");
-  // Points the arrow at the object; false when it does not take it.
-  virtual bool AddTarget(int32_t objectId, bool force) = 0;
-
- protected:
-  ~IObjectHintMarker() = default;
-};
-
 // A bonus lying on the map, picked up for its resource.
 struct IModelBonus {
   static constexpr NameId kInterface = NameIdOf("IModelBonus");

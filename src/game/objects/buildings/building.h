@@ -41,19 +41,6 @@ enum BuildingState : int32_t {
   kBuildingNotLoaded = 14,
 };
 
-// The broken and upgrade icons over a building, as the building drives
-// them; the floating icon class implements it (FindInterface).
-struct IBuildingStatusIcon {
-  static constexpr NameId kInterface = NameIdOf("IBuildingStatusIcon");
-  virtual void Activate() = 0;
-  virtual void Deactivate() = 0;
-  // Greys the icon out while the store cannot pay for the work it offers.
-  virtual void ShowUnavailable(bool unavailable) = 0;
-
- protected:
-  ~IBuildingStatusIcon() = default;
-};
-
 inline constexpr const char* kBuildingsIni = "data/buildings/buildings.ini";
 inline constexpr const char* kBuildingSoundsIni = "data/buildings/sounds.ini";
 inline constexpr const char* kBuildingIconsIni = "data/buildings/icons.ini";

@@ -35,6 +35,10 @@
 #include "game/map/load/map_load.h"
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/effects/register_effects.h"
+#include "game/objects/icons/register_icons.h"
+#include "game/objects/fire/register_fire.h"
+#include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/level/register_level_objects.h"
 #include "game/objects/ways/register_ways.h"
@@ -43,6 +47,7 @@
 #include "game/rules/entry/logic_step.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
+#include "game/rules/game_text_font.h"
 #include "game/rules/profiler/profiler.h"
 #include "game/rules/random.h"
 #include "game/screens/hud/game_cursor.h"
@@ -148,8 +153,12 @@ void GameInit() {
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
   Map::RegisterLevelObjectClasses();
+  Map::RegisterEffectClasses();
+  Map::RegisterIconClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
+  Map::RegisterFireClasses();
+  Map::RegisterGatesClasses();
   Map::RegisterWaysClasses();
   InstallLevelModel();
   InstallLevelTasks();
@@ -260,6 +269,7 @@ void GameDone() {
   GameLogFlush();
   ReleaseSprite(entry.border);
   ReleaseProfilerFont();
+  ReleaseGameTextFont();
   // A later GameInit starts from the beginning.
   entry = EntryState();
   ClearIniCache();

@@ -10,22 +10,21 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_fire_files.h"
+#include "catalogue_marks_files.h"
 #include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
 #include "game/screens/hud/sample_hud_catalogue.h"
 #include "support/map_bin_writer.h"
+#include "support/sample_files.h"
 
 namespace sample_level {
 
 using font_fixtures::Picture;
 using sample_start::Disc;
 
-struct SampleFile {
-  std::string path;  // below the sample folder
-  Picture picture = Picture(0, 0);
-  std::string bytes;  // files that are no pictures
-};
+using sample_files::SampleFile;
 
 // Where things stand; the tests click and probe here.
 inline constexpr int kBarnX = 250, kBarnY = 470;
@@ -126,6 +125,7 @@ inline std::string PersonsIni() {
     text += "move_anim" + std::to_string(f) + "=sample_worker_walk\n";
     text += "stay_anim" + std::to_string(f) + "=sample_worker_stay\n";
   }
+  text += catalogue_fire::PersonKeys();
   return text;
 }
 
@@ -146,6 +146,7 @@ inline std::string MapIni() {
          at(kFarmX, kFarmY) +
          "boundXS=70\nboundYS=60\nsupportsAmount=1\nsupportX=0\nsupportY=70\n"
          "anim0=sample_farm\nanim7=sample_farm_site\n"
+         "childScript=data/buildings/icons.ini\n"
          "Person_Build_Time=" +
          std::to_string(kFarmBuildMs) +
          "\nPerson_Build_Time_Food=" + std::to_string(kFarmBuildFood) +
@@ -154,6 +155,7 @@ inline std::string MapIni() {
          at(kMineX, kMineY) +
          "boundXS=60\nboundYS=50\nsupportsAmount=1\nsupportX=-70\nsupportY=30\n"
          "anim0=sample_mine\nanim6=sample_mine_broken\n"
+         "childScript=data/buildings/icons.ini\n"
          "Person_Repair_Time=" +
          std::to_string(kMineRepairMs) +
          "\nPerson_Repair_Time_Food=" + std::to_string(kMineRepairFood) + "\n";
@@ -178,6 +180,7 @@ inline std::string BalanceIni() {
          "[ResourceHarvest]\nWorker=1\nFood=1\nOre=1\nGold=1\n";
 }
 
+// The level's animations, then each catalogue level's block.
 inline std::string AnimationsXml() {
   return std::string(R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- The animation catalogue: one Animation element per named sprite
@@ -199,7 +202,8 @@ inline std::string AnimationsXml() {
   <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
 )") + sample_hud::kAnimationsBlock + catalogue_bonuses::AnimationEntries() +
-         catalogue_ways::AnimationEntries() + "</Animations>\n";
+         catalogue_marks::AnimationsXmlBlock() + catalogue_ways::AnimationEntries() +
+         catalogue_fire::AnimationsXmlBlock() + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),

@@ -41,26 +41,7 @@ using sample_level::Picture;
 // QV_UPDATE_SAMPLE=1 in the environment writes the files into the sample
 // folder instead of comparing them.
 TEST(SampleLevelFiles, AreTheMakersOwn) {
-  const bool update = std::getenv("QV_UPDATE_SAMPLE") != nullptr;
-  for (const sample_level::SampleFile& file : sample_level::MakeSampleLevelFiles()) {
-    SCOPED_TRACE(file.path);
-    const fs::path path = fs::path(QV_SAMPLE_DIR) / file.path;
-    const bool picture = file.bytes.empty();
-    if (update) {
-      fs::create_directories(path.parent_path());
-      ASSERT_TRUE(picture ? file.picture.Save(path.string())
-                          : testing_support::WriteFile(path.string(), file.bytes));
-    }
-    if (picture) {
-      Picture committed(0, 0);
-      ASSERT_TRUE(testing_support::ReadPng(path.string(), &committed.argb, &committed.width,
-                                           &committed.height));
-      EXPECT_EQ(committed.width, file.picture.width);
-      EXPECT_TRUE(committed.argb == file.picture.argb);
-    } else {
-      EXPECT_TRUE(testing_support::ReadFile(path.string()) == file.bytes);
-    }
-  }
+  sample_files::CheckSample(QV_SAMPLE_DIR, sample_level::MakeSampleLevelFiles());
 }
 
 // Every event of the numbers, with the logic step it came in.
