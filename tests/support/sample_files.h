@@ -5,9 +5,8 @@
 //
 //   SampleFile    a whole file the generator owns: a picture (PNG) or bytes.
 //   SampleBlock   the generator's own part of a file that several share
-//                 (translation.ini, fx/pyroeffects.ini, fonts/fonts.ini,
-//                 buildings/icons.ini): lines between a begin and an end
-//                 marker, at the top of the file or at its end.
+//                 (translation.ini, fx/pyroeffects.ini, buildings/icons.ini): lines between a begin
+//                 and an end marker, at the top of the file or at its end.
 //   CheckSample   compares both with the sample folder; with QV_UPDATE_SAMPLE
 //                 set in the environment it writes them first (a block
 //                 replaces its earlier version and leaves the rest alone).

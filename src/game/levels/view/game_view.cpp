@@ -7,7 +7,7 @@
 #include "game/rules/developer_flags.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 
 namespace Game {
 

@@ -14,7 +14,7 @@
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/text_buffers.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 
 namespace Game {
 
@@ -170,7 +170,7 @@ int cGameViewControl::Update(int dt) {
   if (!model_) return 0;
   if (resultShown && hud_ && !hud_->IsResultOpen()) {
     // The player closed the result window.
-    FinishLevel(model_->Result().won != 0, model_->Level());
+    LeaveFinishedLevel(model_->Result().won != 0, model_->Level());
     return kViewLevelLeft;
   }
   if (!CanStep() && !HudResultOpen()) return 0;

@@ -36,10 +36,10 @@
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/objects/effects/register_effects.h"
-#include "game/objects/icons/register_icons.h"
 #include "game/objects/fire/register_fire.h"
 #include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
+#include "game/objects/icons/register_icons.h"
 #include "game/objects/level/register_level_objects.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -47,14 +47,15 @@
 #include "game/rules/entry/logic_step.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
-#include "game/rules/game_text_font.h"
 #include "game/rules/profiler/profiler.h"
+#include "game/rules/progress/game_modes.h"
+#include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
+#include "game/screens/flow/level_flow.h"
+#include "game/screens/flow/music_playlist.h"
+#include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_root.h"
-#include "game/screens/level_flow.h"
-#include "game/screens/music_playlist.h"
-#include "game/screens/screen_flow.h"
 #include "platform/input_codes.h"
 
 namespace {
@@ -173,7 +174,13 @@ void GameInit() {
   // The developers' shortcut: straight into the current (or test) level.
   if (IsDeveloperFlagSet(Game_No_Menu)) {
     OnAppInit();
-    ShowLevelLoading();
+    // A test level named by the flags is opened at once: the developers'
+    // shortcut into one level.
+    if (IsLevelNumber(GetDeveloperFlag(Game_Test_Level))) {
+      ShowLevelLoading();
+    } else {
+      ShowIntroComicsOrLevelMenu();
+    }
     return;
   }
   ShowLogo();
@@ -261,6 +268,7 @@ void GameDone() {
   sndStopMusic(kStopMusicFlags);
   CloseLevel();
   DestroyGameInterface();
+  FreeScreenFlow();
   FreeGameData();
   DestroyMapFactoryAndFog();
   UIDestroyWindow(UIGetRootWindow());
@@ -269,8 +277,9 @@ void GameDone() {
   GameLogFlush();
   ReleaseSprite(entry.border);
   ReleaseProfilerFont();
-  ReleaseGameTextFont();
-  // A later GameInit starts from the beginning.
+  // A later GameInit starts from the beginning, its players read again.
+  GetPlayerList() = PlayerList();
+  SetGlobalMapStarTotal(0);
   entry = EntryState();
   ClearIniCache();
   // The effects hold kit textures, which must go before graphics end.

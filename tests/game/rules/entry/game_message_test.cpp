@@ -13,7 +13,7 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/rules/entry/game_entry.h"
-#include "game/screens/music_playlist.h"
+#include "game/screens/flow/music_playlist.h"
 #include "platform/input_codes.h"
 
 namespace {

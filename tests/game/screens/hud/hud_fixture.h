@@ -5,6 +5,9 @@
 // HUD's panels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -14,11 +17,11 @@
 #include "game/rules/entry/entry_fixture.h"
 #include "game/rules/entry/game_entry.h"
 #include "game/rules/game_event.h"
+#include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/hud_root.h"
 #include "game/screens/hud/resource_interface.h"
 #include "game/screens/hud/task_interface.h"
 #include "game/screens/hud/time_interface.h"
-#include "game/screens/level_flow.h"
 
 namespace hud_test {
 
@@ -48,6 +51,15 @@ class HudLevel : public entry_test::EntryTest {
   void SetUp() override {
     EntryTest::SetUp();
     UseSample();
+    ForgetPlayers();
+  }
+  // The tests of one run share the user's folder: each starts with no
+  // stored players, so no earlier test's progress or shown tips count.
+  void ForgetPlayers() {
+    for (const char* file : {"profile.ini", "profgame.ini"})
+      std::filesystem::remove(std::filesystem::path(std::getenv("XDG_DATA_HOME")) /
+                              "Valley_Workers" / file);
+    ClearIniCache();
   }
   void TearDown() override {
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
@@ -73,7 +85,11 @@ class HudLevel : public entry_test::EntryTest {
   // The game started and the level built, the journal listening to `ids`.
   void EnterLevel(std::vector<int> ids = {}) {
     StartGame();
-    ASSERT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
+    // The loading screen's fades end when they are drawn.
+    const bool drawing = draw;
+    draw = true;
+    ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
+    draw = drawing;
     Watch(ids);
   }
   void Watch(const std::vector<int>& ids) {

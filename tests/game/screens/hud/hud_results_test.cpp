@@ -14,12 +14,14 @@
 #include "engine/core/ini_cache.h"
 #include "engine/core/localisation.h"
 #include "engine/render/graphics.h"
+#include "engine/ui/ui_root.h"
 #include "game/levels/view/game_view.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sound_recorder.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
 #include "game/rules/text_helpers.h"
+#include "game/screens/flow/level_menu.h"
 #include "game/screens/hud/hud_messages.h"
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/lose_screen.h"
@@ -359,7 +361,7 @@ class SampleResults : public HudLevel {
   }
 };
 
-TEST_F(SampleResults, AWonLevelIsCountedAndContinueStartsItAgain) {
+TEST_F(SampleResults, AWonLevelIsCountedAndContinueLeavesForTheLevelMenu) {
   Flags();
   EnterLevel({30});
   Win();
@@ -371,15 +373,15 @@ TEST_F(SampleResults, AWonLevelIsCountedAndContinueStartsItAgain) {
   // The win letters are falling.
   EXPECT_FALSE(Child("LevelUp")->IsHidden());
   ASSERT_TRUE(StepUntil([&] { return statistics->state == UILevelStatistics::kCounted; }, 400));
-  const Game::cGameView* won = View();
   Press(sample_result::kOkX + 80, sample_result::kOkY + 22);
   EXPECT_TRUE(statistics->IsHidden());
   EXPECT_EQ(Hud()->resultShown, 0);
-  ASSERT_TRUE(StepUntil([&] { return View() && View() != won && IsLevelRunning(); }, 10));
-  EXPECT_EQ(Game::GetLevelModel()->level, 1);
-  EXPECT_EQ(Child("Level")->Text(), u"Level 1");
-  EXPECT_TRUE(Child("LevelUp")->IsHidden());
-  UntilReady();
+  // The level is left for the global map, the next level the profile's.
+  ASSERT_TRUE(StepUntil(
+      [&] { return dynamic_cast<Menu::UILevelMenu*>(UIGetRootWindow()->ActiveChild()); }, 10));
+  EXPECT_FALSE(IsLevelRunning());
+  EXPECT_EQ(GetPlayerProfile().Current().level, 2);
+  EXPECT_EQ(GetPlayerProfile().Current().lp[0], 3);
 }
 
 TEST_F(SampleResults, ALostLevelShowsItsPhraseAndRestartBuildsItAgain) {
@@ -418,6 +420,8 @@ TEST_F(SampleResults, TwoRunsFromOneSeedWriteTheSameLogWithTheSamePhrase) {
     phrases[run] = Child("LoseScreen")->FindChild("text")->Text();
     StopGame();
     logs[run] = testing_support::ReadFile(Path("log.txt"));
+    // The second run starts as new: the player's tips were shown once.
+    ForgetPlayers();
   }
   EXPECT_EQ(phrases[0], phrases[1]);
   EXPECT_NE(logs[0].find("[Random - getPeriod ]"), std::string::npos);
@@ -464,7 +468,8 @@ TEST_F(SampleResults, PicturesOfTheResultsAndTheLetters) {
       at(sample_result::kStarX + 2 * sample_result::kStarDX, sample_result::kStarY);
   EXPECT_GT(star >> 16, 0xC0u);
   EXPECT_LT(star & 0xFF, 0x60u);
-  Press(sample_result::kOkX + 80, sample_result::kOkY + 22);
+  // "Again" plays the level once more, to be lost this time.
+  Press(sample_result::kStatsX + 60 + 80, sample_result::kOkY + 22);
   Steps(1);
   Lose();
   Steps(20);

@@ -26,7 +26,7 @@
 #include "game/rules/entry/game_entry.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 #include "support/png_image.h"
 
 namespace {
@@ -119,7 +119,12 @@ class CatalogueBonuses : public EntryTest {
     step = 0;
     journal.seen.clear();
     StartGame();
-    if (!StepUntil([] { return IsLevelRunning(); }, 400)) return false;
+    // The loading screen's fades end when they are drawn.
+    const bool drawing = draw;
+    draw = true;
+    const bool shown = StepUntil([] { return IsLevelViewShown(); }, 400);
+    draw = drawing;
+    if (!shown) return false;
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     for (int id : {kEventBonusPlaceBonus, kEventSourceHarvested, kEventBonusPlaceGave,

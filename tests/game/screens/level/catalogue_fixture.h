@@ -24,7 +24,7 @@
 #include "game/rules/entry/entry_fixture.h"
 #include "game/rules/entry/game_entry.h"
 #include "game/rules/game_event.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 
@@ -87,7 +87,12 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   // The level built and its view current; the journal listens to `ids`.
   void EnterLevel(std::initializer_list<int> ids) {
     StartGame();
-    ASSERT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
+    // The loading screen's fades end when they are drawn.
+    const bool drawing = draw;
+    draw = true;
+    const bool shown = StepUntil([] { return IsLevelViewShown(); }, 400);
+    draw = drawing;
+    ASSERT_TRUE(shown);
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);

@@ -12,8 +12,9 @@
 //
 // Made here with the shared sample helpers (support/sample_files.h): the
 // level's own files, and its blocks in the files the sample's levels share
-// (translation.ini, fx/pyroeffects.ini, fonts/fonts.ini,
-// buildings/icons.ini); its animations are the block AnimationsXmlBlock()
+// (translation.ini, fx/pyroeffects.ini, buildings/icons.ini; the text
+// font the messages are written in is the screen flow's, in
+// fonts/fonts.ini); its animations are the block AnimationsXmlBlock()
 // of the catalogue (sample_level_files.h). The test
 // SampleCatalogueMarks.FilesAreTheMakersOwn checks them; QV_UPDATE_SAMPLE=1
 // writes them.
@@ -286,12 +287,6 @@ inline SampleBlock EffectsBlock() {
                                 "[RepairDust_big]\nname = data/fx/dust.pyro\noffsetY = -10\n");
 }
 
-// The game's text font: the flying messages are written in it.
-inline SampleBlock FontsBlock() {
-  return sample_files::IniBlock("data/fonts/fonts.ini", kBlockName,
-                                "[TextFont]\nname = data/menu/widgets_demo/sample\nfont = 1\n");
-}
-
 // The floating icons over the producers: broken (or a building site) and
 // upgrade.
 inline SampleBlock BuildingIconsBlock() {
@@ -313,7 +308,7 @@ inline SampleBlock BuildingIconsBlock() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {TranslationBlock(), EffectsBlock(), FontsBlock(), BuildingIconsBlock()};
+  return {TranslationBlock(), EffectsBlock(), BuildingIconsBlock()};
 }
 
 }  // namespace catalogue_marks

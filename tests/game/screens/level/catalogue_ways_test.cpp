@@ -31,7 +31,7 @@
 #include "game/rules/entry/entry_fixture.h"
 #include "game/rules/entry/game_entry.h"
 #include "game/rules/game_event_ids.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 #include "support/png_image.h"
 
 namespace {
@@ -172,7 +172,11 @@ class CatalogueWays : public EntryTest {
   // Into the level, ready for the player.
   void EnterLevel() {
     StartGame();
-    ASSERT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
+    // The loading screen's fades end when they are drawn.
+    const bool drawing = draw;
+    draw = true;
+    ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
+    draw = drawing;
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);

@@ -201,9 +201,10 @@ inline std::string AnimationsXml() {
   <Animation id="sample_mine_broken" path="data/buildings/mine_broken.png" frames="1"/>
   <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
-)") + sample_hud::kAnimationsBlock + catalogue_bonuses::AnimationEntries() +
-         catalogue_marks::AnimationsXmlBlock() + catalogue_ways::AnimationEntries() +
-         catalogue_fire::AnimationsXmlBlock() + "</Animations>\n";
+)") + sample_hud::kAnimationsBlock +
+         catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
+         catalogue_ways::AnimationEntries() + catalogue_fire::AnimationsXmlBlock() +
+         "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
@@ -233,8 +234,9 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
   files.push_back({"data/balance.ini", none, "[Worker]\nvel=0.2\n"});
   files.push_back({"data/animations.xml", none, AnimationsXml()});
   files.push_back({"data/test.ini", none,
-                   "; Developer flags: straight into level 1 (no menus yet).\n"
-                   "[main]\nGame_No_Menu=1\nGame_Test_Level=1\n"});
+                   "; Developer flags: no logos and menus before the first level; from\n"
+                   "; there the level menu leads on.\n"
+                   "[main]\nGame_No_Menu=1\n"});
   return files;
 }
 

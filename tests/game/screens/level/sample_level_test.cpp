@@ -27,7 +27,7 @@
 #include "game/rules/entry/entry_fixture.h"
 #include "game/rules/entry/game_entry.h"
 #include "game/rules/resource_store.h"
-#include "game/screens/level_flow.h"
+#include "game/screens/flow/level_flow.h"
 #include "platform/input_codes.h"
 #include "sample_level_files.h"
 #include "support/png_image.h"
@@ -95,7 +95,11 @@ class SampleLevel : public EntryTest {
   // The level, built and running behind its view.
   void EnterLevel() {
     StartGame();
-    ASSERT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
+    // The loading screen's fades end when they are drawn.
+    const bool drawing = draw;
+    draw = true;
+    ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
+    draw = drawing;
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);

@@ -1,4 +1,4 @@
-#include "game/screens/music_playlist.h"
+#include "game/screens/flow/music_playlist.h"
 
 #include "engine/core/sound.h"
 #include "engine/core/sound_music.h"

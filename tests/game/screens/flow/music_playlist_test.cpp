@@ -1,6 +1,6 @@
 // The music playlist on the recording device: each track's end starts the
 // next, round the cycle of three.
-#include "game/screens/music_playlist.h"
+#include "game/screens/flow/music_playlist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,229 @@
+#include "game/screens/flow/screen_flow.h"
+
+#include <string>
+
+#include "engine/anim/animation_manager.h"
+#include "engine/core/ini_cache.h"
+#include "engine/core/log.h"
+#include "engine/core/sound.h"
+#include "engine/core/sound_music.h"
+#include "engine/core/sound_script.h"
+#include "engine/render/font_manager.h"
+#include "engine/ui/core/logo.h"
+#include "engine/ui/screen_layout.h"
+#include "engine/ui/widget_factory.h"
+#include "game/levels/level_build.h"
+#include "game/map/load/map_load.h"
+#include "game/rules/developer_flags.h"
+#include "game/rules/game_log.h"
+#include "game/rules/game_sounds.h"
+#include "game/rules/game_text_font.h"
+#include "game/rules/profiler/profiler.h"
+#include "game/rules/progress/game_modes.h"
+#include "game/rules/progress/player_list.h"
+#include "game/rules/text_buffers.h"
+#include "game/screens/flow/level_flow.h"
+#include "game/screens/flow/level_menu.h"
+#include "game/screens/flow/loading_screens.h"
+#include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/resource_interface.h"
+
+const char* const kGameWidgetKeywords[] = {"resourceValue", "menuButton", "caustic",
+                                           "fxcaustic",     "gameLogo",   nullptr};
+
+namespace {
+
+constexpr char16_t kTestPlayer[] = u"Test";
+constexpr char kMapMusic[] = "globalmap";
+constexpr char kWinMusic[] = "OnGameWin";
+constexpr int kAnimationStages = 1;
+
+ScreenMakers gMakers;
+
+// A keyword whose class is not there yet: nothing is made, and the first
+// time that is said.
+template <int kIndex>
+UIWnd* NotYetMade() {
+  static bool told = false;
+  if (!told) {
+    DebugOutPrintf("Widget type \"%s\" makes no window yet", kGameWidgetKeywords[kIndex]);
+    told = true;
+  }
+  return nullptr;
+}
+
+void DumpHeap(const char* label, bool difference) {
+  if (IsDeveloperFlagSet(Game_Dump_Memory_Statistics)) DumpHeapStatistics(label, difference);
+}
+
+void UseTestLevel() {
+  const int testLevel = GetDeveloperFlag(Game_Test_Level);
+  if (IsLevelNumber(testLevel)) GetPlayerProfile().SetLevel(testLevel, false);
+}
+
+}  // namespace
+
+void SetScreenMakers(const ScreenMakers& makers) {
+  gMakers = makers;
+}
+
+const ScreenMakers& GetScreenMakers() {
+  return gMakers;
+}
+
+void RegisterGameWidgets() {
+  RegisterWidgetClass<Interface::UIResourceValue>(kGameWidgetKeywords[0]);
+  RegisterWidgetType(kGameWidgetKeywords[1], &NotYetMade<1>);
+  RegisterWidgetType(kGameWidgetKeywords[2], &NotYetMade<2>);
+  RegisterWidgetType(kGameWidgetKeywords[3], &NotYetMade<3>);
+  RegisterWidgetType(kGameWidgetKeywords[4], &NotYetMade<4>);
+}
+
+void ShowLogo() {
+  GetPlayerList().Load();
+  GetPlayerProfile();
+  UseTestLevel();
+  sndInit();
+  sndLoadScript(kLogoSoundsScript);
+  SetCurrentScreen(UILogo::Create(0), 0);
+}
+
+void ShowApplicationLoading() {
+  // The logos are over; a logo sound still playing is a copy, which stays
+  // until its screen goes.
+  sndFreeScript(kLogoSoundsScript);
+  // The screen joins the tree before it loads, so its children find their
+  // parent's font and place as members of the tree.
+  UIWnd* screen = SetCurrentScreen(new Menu::UIGameLoading, 0);
+  if (screen) screen->Load(Menu::kApplicationLoadingFile, "Main");
+}
+
+void RunStartupStage(int stage) {
+  constexpr int a = kAnimationStages;
+  if (stage == 0) {
+    LoadSoundVolumes();
+    DumpHeap("[OnAppInit:Start]", false);
+    if (!GetGameTextFont()) LoadGameTextFont();
+    GetPlayerProfile().ApplyAudio();
+  } else if (stage >= 1 && stage <= a) {
+    Core::GetAnimationManager()->Load();
+  } else if (stage >= a + 2 && stage <= a + 4) {
+    LoadGameData(stage - a - 2);
+  } else if (stage >= a + 5 && stage <= a + 6) {
+    CreateMapFactoryAndFog(stage - a - 5);
+  } else if (stage == a + 7) {
+    CreateGameInterface();
+  }
+}
+
+void OnAppInit() {
+  ProfilerScope scope("APPINIT");
+  DumpHeap("OnAppInit:Start", false);
+  // The developers' road keeps the stored players, so that a later save
+  // from the menus keeps them too.
+  GetPlayerList().Load();
+  sndInit();
+  for (int stage = 0; stage < kStartupStages; ++stage) {
+    RunStartupStage(stage);
+    LabelBuffer label;
+    label.AppendFormat("[OnAppInit:Stage%d", stage);
+    DumpHeap(label.c_str(), true);
+  }
+  PlayerList& players = GetPlayerList();
+  if (players.FindByName(kTestPlayer) < 0 && players.Add(kTestPlayer)) {
+    players.Select(players.FindByName(kTestPlayer));
+    SetGlobalMapStarTotal(0);
+  } else if (!players.HasProfile() && players.Count() > 0) {
+    players.Select(players.GetCurrent() >= 0 ? players.GetCurrent() : 0);
+  }
+  GetPlayerProfile().ApplyAudio();
+  UseTestLevel();
+  // The game data's load dumped the animation catalogue when asked to.
+  DumpHeap("[OnAppInit:Fin]", false);
+}
+
+void FreeScreenFlow() {
+  ReleaseGameTextFont();
+}
+
+void ShowMainMenu() {
+  if (gMakers.mainMenu && gMakers.mainMenu(false)) return;
+  ShowLevelMenu();
+}
+
+void ShowMainMenuWithScores() {
+  if (gMakers.mainMenu && gMakers.mainMenu(true)) return;
+  ShowLevelMenu();
+}
+
+void ShowIntroComicsOrLevelMenu() {
+  PlayerProfile& profile = GetPlayerProfile();
+  if (profile.Current().level == 1 && profile.Current().lft[0] == 0) {
+    ShowComics(0);
+  } else {
+    ShowLevelMenu();
+  }
+}
+
+void ShowLevelMenu() {
+  UIWnd* screen = SetCurrentScreen(new Menu::UILevelMenu, 0);
+  if (screen) screen->Load(Menu::kLevelMenuFile, "Main");
+  GetPlayerProfile();
+}
+
+void StartChosenLevel() {
+  const int level = GetPlayerProfile().Current().level;
+  if (level == 1) {
+    ShowComics(0);
+  } else if (level == 2) {
+    ShowComics(1);
+  } else {
+    ShowLevelLoading();
+  }
+}
+
+void ShowComics(int number) {
+  if (gMakers.comics && gMakers.comics(number)) return;
+  if (number <= 1) {
+    ShowLevelLoading();
+  } else if (number <= 6) {
+    ShowLevelMenu();
+  } else {
+    ShowWinScreen();
+  }
+}
+
+void ShowComicsAfterLevel(int level) {
+  CloseLevel();
+  sndPlayMusic(kMapMusic, kMusicFade, 1, nullptr);
+  switch (level) {
+    case 9:
+      ShowComics(2);
+      break;
+    case 20:
+      ShowComics(3);
+      break;
+    case 30:
+      ShowComics(4);
+      break;
+    case 41:
+      ShowComics(5);
+      break;
+    case 50:
+      ShowComics(6);
+      break;
+    case 51:
+      ShowComics(7);
+      break;
+    default:
+      ShowLevelMenu();
+      break;
+  }
+}
+
+void ShowWinScreen() {
+  GetPlayerProfile().Current().level = kLevelCount;
+  sndPlayMusic(kWinMusic, kMusicFade, 1, nullptr);
+  if (gMakers.winScreen && gMakers.winScreen()) return;
+  ShowMainMenuWithScores();
+}

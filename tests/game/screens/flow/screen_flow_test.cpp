@@ -1,0 +1,381 @@
+// The screen flow on the sample: the sample's flow files are the makers'
+// own; the application loading runs its stages only once faded in and drawn,
+// one per update, with the bar following; the level loading takes N + 11
+// steps with its animation following; the flow's tables by level; the level
+// menu's buttons, unlock, double click, scrolling and panel; and the road
+// from the first level through its statistics to the level menu and into
+// the second level.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/ini_cache.h"
+#include "engine/render/graphics.h"
+#include "engine/ui/ui_input.h"
+#include "engine/ui/ui_root.h"
+#include "game/levels/model/game_model.h"
+#include "game/rules/progress/player_list.h"
+#include "game/screens/flow/level_flow.h"
+#include "game/screens/flow/level_menu.h"
+#include "game/screens/flow/loading_screens.h"
+#include "game/screens/flow/screen_flow.h"
+#include "game/screens/hud/hud_fixture.h"
+#include "game/screens/hud/level_statistics.h"
+#include "game/screens/hud/sample_result_files.h"
+#include "game/screens/level/sample_level_files.h"
+#include "sample_flow_files.h"
+#include "support/png_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hud_test::HudLevel;
+
+UIWnd* Screen() {
+  UIWnd* root = UIGetRootWindow();
+  return root ? root->ActiveChild() : nullptr;
+}
+
+template <class T>
+T* ScreenAs() {
+  return dynamic_cast<T*>(Screen());
+}
+
+// QV_UPDATE_SAMPLE=1 in the environment writes the files (and the flow's
+// block of the texts) into the sample folder instead of comparing.
+TEST(SampleFlowFiles, AreTheMakersOwn) {
+  const bool update = std::getenv("QV_UPDATE_SAMPLE") != nullptr;
+  for (const sample_flow::SampleFile& file : sample_flow::MakeSampleFlowFiles()) {
+    SCOPED_TRACE(file.path);
+    const fs::path path = fs::path(QV_SAMPLE_DIR) / file.path;
+    const bool picture = file.bytes.empty();
+    if (update) {
+      fs::create_directories(path.parent_path());
+      ASSERT_TRUE(picture ? file.picture.Save(path.string())
+                          : testing_support::WriteFile(path.string(), file.bytes));
+    }
+    if (picture) {
+      sample_flow::Picture committed(0, 0);
+      ASSERT_TRUE(testing_support::ReadPng(path.string(), &committed.argb, &committed.width,
+                                           &committed.height));
+      EXPECT_EQ(committed.width, file.picture.width);
+      EXPECT_TRUE(committed.argb == file.picture.argb);
+    } else {
+      EXPECT_FALSE(file.bytes.empty());
+      EXPECT_TRUE(testing_support::ReadFile(path.string()) == file.bytes);
+    }
+  }
+  for (const sample_hud::SampleBlock& block : sample_flow::MakeSampleFlowBlocks()) {
+    const std::string path = (fs::path(QV_SAMPLE_DIR) / block.path).string();
+    const std::string committed = testing_support::ReadFile(path);
+    const std::string made = sample_hud::WithBlock(committed, block);
+    if (update && made != committed) {
+      ASSERT_TRUE(testing_support::WriteFile(path, made));
+    }
+    EXPECT_TRUE(testing_support::ReadFile(path) == made);
+  }
+}
+
+class Flow : public HudLevel {
+ protected:
+  // Steps drawing (fades end when drawn) until the condition holds.
+  template <class Condition>
+  bool DrawnUntil(Condition condition, int limit) {
+    const bool drawing = draw;
+    draw = true;
+    const bool met = StepUntil(condition, limit);
+    draw = drawing;
+    return met;
+  }
+  void Key(uint32_t key) {
+    UIDispatchKeyDown(key, 0);
+    UIDispatchMessage(257, key, 0);
+  }
+  void DoubleClick(int x, int y) {
+    Move(x, y);
+    Click(x, y);
+    Steps(2);
+    Click(x, y);
+  }
+};
+
+TEST_F(Flow, TheApplicationLoadingRunsItsStagesOnlyOnceDrawnAndFillsTheBar) {
+  // No flags: the logos, skipped by keys, then the loading screen.
+  Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+  StartGame();
+  ASSERT_TRUE(DrawnUntil(
+      [&] {
+        if (!ScreenAs<Menu::UIGameLoading>()) Key(' ');
+        return ScreenAs<Menu::UIGameLoading>() != nullptr;
+      },
+      400));
+  auto* loading = ScreenAs<Menu::UIGameLoading>();
+  // Fading in, not drawn: nothing runs however long it is stepped.
+  Steps(30);
+  EXPECT_EQ(loading->stepsDone, 0);
+  EXPECT_EQ(GetGameInterface(), nullptr);
+  ASSERT_TRUE(DrawnUntil([&] { return loading->fadeState == Core::UIMenuWithFade::kShown; }, 40));
+  UIWnd* bar = loading->FindChild("Bar");
+  ASSERT_NE(bar, nullptr);
+  std::vector<float> values;
+  while (loading->phase == Menu::UILoadingMenu::kLoading && values.size() < 20) {
+    ++steps;
+    GameLogicStep();
+    values.push_back(bar->GetValue());
+  }
+  ASSERT_EQ(values.size(), 9u);
+  for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(values[i], i / 8.0f) << i;
+  EXPECT_NE(GetGameInterface(), nullptr);
+  // "PressAnyKey" shows and holds the screen until a key.
+  EXPECT_FALSE(loading->FindChild("PressAnyKey")->IsHidden());
+  Steps(200);
+  EXPECT_EQ(loading->phase, Menu::UILoadingMenu::kWaiting);
+  Key(' ');
+  EXPECT_EQ(loading->phase, Menu::UILoadingMenu::kLeaving);
+  // Without a main menu the level menu follows.
+  ASSERT_TRUE(DrawnUntil([&] { return ScreenAs<Menu::UILevelMenu>() != nullptr; }, 40));
+}
+
+TEST_F(Flow, ALevelOfNSectionsLoadsInNPlus11StepsWithItsAnimationFollowing) {
+  Flags();
+  StartGame();
+  auto* loading = ScreenAs<Menu::UILevelLoading>();
+  ASSERT_NE(loading, nullptr);
+  ASSERT_TRUE(loading->HasAnimation());
+  ASSERT_NE(loading->FindChild("Hint"), nullptr);
+  ASSERT_TRUE(DrawnUntil([&] { return loading->fadeState == Core::UIMenuWithFade::kShown; }, 40));
+  const int sections = 4;  // the sample level's map.ini
+  int updates = 0;
+  while (loading->phase == Menu::UILoadingMenu::kLoading && updates < 100) {
+    GameLogicStep();
+    ++updates;
+    if (updates == 1) {
+      // The first update only prepares.
+      EXPECT_EQ(loading->stepTotal, sections + 11);
+      EXPECT_EQ(loading->stepsDone, 0);
+      EXPECT_FALSE(IsLevelRunning());
+      EXPECT_EQ(loading->AnimationTime(), 0.0f);
+    }
+  }
+  EXPECT_EQ(updates, sections + 12);
+  EXPECT_TRUE(IsLevelRunning());
+  EXPECT_FLOAT_EQ(loading->AnimationTime(), loading->animation->GetLength());
+  ASSERT_TRUE(DrawnUntil([] { return IsLevelViewShown(); }, 40));
+}
+
+// The comics each way out shows, by level; a recording maker stands in for
+// the comics screen.
+std::vector<int> gComics;
+bool RecordComics(int number) {
+  gComics.push_back(number);
+  return true;
+}
+
+TEST_F(Flow, ComicsByLevelAndTheProgressAfterAWin) {
+  Flags();
+  StartGame();
+  SetScreenMakers({nullptr, &RecordComics, nullptr, nullptr});
+  PlayerProfile& profile = GetPlayerProfile();
+  const struct {
+    int level;
+    int comics;  // -1: none
+  } afterWin[] = {{9, 2}, {20, 3}, {30, 4}, {41, 5}, {50, 6}, {51, 7}, {10, -1}, {52, -1}};
+  for (const auto& row : afterWin) {
+    gComics.clear();
+    ShowComicsAfterLevel(row.level);
+    EXPECT_EQ(gComics, row.comics < 0 ? std::vector<int>{} : std::vector<int>{row.comics})
+        << row.level;
+    if (row.comics < 0) {
+      EXPECT_NE(ScreenAs<Menu::UILevelMenu>(), nullptr);
+    }
+  }
+  const struct {
+    int level;
+    int comics;
+  } chosen[] = {{1, 0}, {2, 1}, {3, -1}};
+  for (const auto& row : chosen) {
+    gComics.clear();
+    profile.Current().level = row.level;
+    StartChosenLevel();
+    EXPECT_EQ(gComics, row.comics < 0 ? std::vector<int>{} : std::vector<int>{row.comics})
+        << row.level;
+  }
+  SetScreenMakers({});
+  // A won level moves the profile on, unless the label is past 51.
+  const struct {
+    int level, label, nextLevel, nextLabel;
+  } won[] = {{1, 1, 2, 2}, {45, 45, 46, 46}, {51, 51, 52, 52}, {52, 52, 52, 52}};
+  for (const auto& row : won) {
+    profile.Current().level = row.level;
+    profile.Current().levelLabel = row.label;
+    OnLevelCompleted(row.level);
+    EXPECT_EQ(profile.Current().level, row.nextLevel) << row.level;
+    EXPECT_EQ(profile.Current().levelLabel, row.nextLabel) << row.level;
+    EXPECT_EQ(profile.Current().lw[row.level - 1], 1);
+  }
+}
+
+class LevelMenu : public Flow {
+ protected:
+  void SetUp() override {
+    Flow::SetUp();
+    Flags();
+    StartGame();
+    CloseLevel();
+  }
+  Menu::UILevelMenu* Open() {
+    ShowLevelMenu();
+    auto* menu = ScreenAs<Menu::UILevelMenu>();
+    EXPECT_NE(menu, nullptr);
+    EXPECT_TRUE(DrawnUntil([&] { return menu->fadeState == Core::UIMenuWithFade::kShown; }, 40));
+    return menu;
+  }
+  PlayerProfile& Profile() { return GetPlayerProfile(); }
+};
+
+TEST_F(LevelMenu, ButtonsOpenByProgressAndStarsAndTheMarkerIsSelectedAndCentred) {
+  Profile().Current().levelMax = 10;
+  Profile().Current().levelLabel = 7;
+  for (int level = 1; level <= 20; ++level) Profile().Current().lp[level - 1] = 3;  // 60 stars
+  SetGlobalMapStarTotal(60);
+  Menu::UILevelMenu* menu = Open();
+  for (int label : {1, 10}) EXPECT_FALSE(menu->FindButton(label)->Locked()) << label;
+  for (int label : {11, 45, 48, 49, 50}) EXPECT_TRUE(menu->FindButton(label)->Locked()) << label;
+  for (int label : {46, 47, 51, 52}) EXPECT_FALSE(menu->FindButton(label)->Locked()) << label;
+  ASSERT_EQ(menu->Selected(), menu->FindButton(7));
+  const UIWnd* selected = menu->Selected();
+  EXPECT_EQ(selected->x + selected->xs / 2, 512);
+  EXPECT_EQ(menu->FindChild("StarNum")->Text(), u"60/150");
+  EXPECT_EQ(menu->unlockPhase, Menu::UILevelMenu::kNoUnlock);
+  // Every level with the developers' flag.
+  Put("data/test.ini", "[main]\nGame_Open_All_Levels=1\n");
+  LoadDeveloperFlags();
+  menu = Open();
+  for (int label : {11, 45, 50}) EXPECT_FALSE(menu->FindButton(label)->Locked()) << label;
+}
+
+TEST_F(LevelMenu, The30thStarUnlocksTheFirstBonusLevelOnce) {
+  for (int level = 1; level <= 9; ++level) Profile().Current().lp[level - 1] = 3;  // 27
+  Profile().Current().levelMax = 10;
+  Open();
+  EXPECT_EQ(GetGlobalMapStarTotal(), 27);
+  Profile().Current().lp[9] = 3;  // 30
+  Menu::UILevelMenu* menu = Open();
+  ASSERT_EQ(menu->unlockPhase, Menu::UILevelMenu::kScrolling);
+  ASSERT_EQ(menu->unlocking, menu->FindButton(46));
+  // Input waits for the sequence; the map scrolls to the button, the effect
+  // flies, the button opens.
+  ASSERT_TRUE(StepUntil([&] { return menu->unlockPhase == Menu::UILevelMenu::kNoUnlock; }, 400));
+  EXPECT_FALSE(menu->FindButton(46)->Locked());
+  menu = Open();
+  EXPECT_EQ(menu->unlockPhase, Menu::UILevelMenu::kNoUnlock);
+}
+
+TEST_F(LevelMenu, TwoClicksWithin300MsStartTheLevelLaterOnlyReselect) {
+  Profile().Current().levelMax = 3;
+  Profile().Current().levelLabel = 3;
+  Menu::UILevelMenu* menu = Open();
+  Menu::UILevelMenuButton* three = menu->FindButton(3);
+  Menu::UILevelMenuButton* two = menu->FindButton(2);
+  const int cx2 = two->x + two->xs / 2, cy2 = two->y + two->ys / 2;
+  Move(cx2, cy2);
+  Click(cx2, cy2);
+  EXPECT_EQ(menu->Selected(), two);
+  EXPECT_NE(menu->Selected(), three);
+  Steps(13);  // 325 ms
+  Click(cx2, cy2);
+  EXPECT_EQ(menu->levelChosen, 0);
+  Steps(4);
+  Click(cx2, cy2);
+  EXPECT_EQ(menu->levelChosen, 1);
+  EXPECT_EQ(Profile().Current().level, 2);
+  EXPECT_EQ(Profile().Current().levelLabel, 2);
+}
+
+TEST_F(LevelMenu, ThePointerAtAnEdgeScrollsAndThePanelStaysOnScreen) {
+  Profile().Current().levelMax = 45;
+  Profile().Current().levelLabel = 1;
+  Menu::UILevelMenu* menu = Open();
+  UIWnd* back = menu->FindChild("ScrollFrame")->FindChild("Back");
+  EXPECT_EQ(back->x, 0);
+  Move(1004, 400);
+  Steps(1);
+  EXPECT_EQ(back->x, -15);  // (974 - 1004) / 2
+  Move(40, 400);
+  Steps(1);
+  EXPECT_EQ(back->x, -10);
+  Move(512, 400);
+  // The panel over the first button, near the top left: below it, kept in.
+  Menu::UILevelMenuButton* one = menu->FindButton(1);
+  Move(one->x + one->xs / 2, one->y + one->ys / 2);
+  ASSERT_FALSE(menu->info->IsHidden());
+  EXPECT_GE(menu->info->x, 20);
+  EXPECT_GT(menu->info->y, one->y);
+  EXPECT_LE(menu->info->x + menu->info->xs, 1004);
+}
+
+// The sample's road: level 1 straight in (comics 0 passed over), won, its
+// statistics confirmed, the level menu with level 2 open and level 1's
+// stars, a double click into level 2.
+TEST_F(Flow, FromTheFirstLevelThroughTheLevelMenuIntoTheSecond) {
+  Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Random_Seed=7\n");
+  KeepPicturesForReadBack();
+  StartGame();
+  const fs::path artifacts = QV_ARTIFACT_DIR;
+  std::error_code error;
+  fs::create_directories(artifacts, error);
+  int32_t width = 0, height = 0;
+  grGetClientSize(&width, &height);
+  const bool pictures = width == 1024 && height == 768;
+  std::vector<uint32_t> pixels;
+  auto save = [&](const char* name) {
+    if (!pictures) return;
+    GameRender();
+    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+  };
+  auto* loading = ScreenAs<Menu::UILevelLoading>();
+  ASSERT_NE(loading, nullptr) << (Screen() ? typeid(*Screen()).name() : "none") << " "
+                              << GetPlayerProfile().Current().level << " "
+                              << GetPlayerProfile().Current().lft[0];
+  EXPECT_EQ(loading->level, 1);
+  ASSERT_TRUE(DrawnUntil([&] { return loading->stepsDone >= 8; }, 60));
+  save("flow_level_loading.png");
+  ASSERT_TRUE(DrawnUntil([] { return IsLevelViewShown(); }, 100));
+  // The farm built, the mine repaired: won.
+  Watch({30});
+  UntilReady();
+  Click(sample_level::kFarmX, sample_level::kFarmY);
+  ASSERT_TRUE(StepUntil([&] { return journal.Count(30) > 0; }, 2000));
+  Click(sample_level::kMineX, sample_level::kMineY);
+  ASSERT_TRUE(StepUntil([&] { return Hud()->resultShown != 0; }, 4000));
+  auto* statistics = dynamic_cast<Interface::UILevelStatistics*>(Hud()->FindChild("Statistics"));
+  ASSERT_NE(statistics, nullptr);
+  ASSERT_TRUE(
+      StepUntil([&] { return statistics->state == Interface::UILevelStatistics::kCounted; }, 4000));
+  Move(sample_result::kOkX + 80, sample_result::kOkY + 22);
+  Click(sample_result::kOkX + 80, sample_result::kOkY + 22);
+  ASSERT_TRUE(StepUntil([&] { return ScreenAs<Menu::UILevelMenu>() != nullptr; }, 10));
+  auto* menu = ScreenAs<Menu::UILevelMenu>();
+  ASSERT_TRUE(DrawnUntil([&] { return menu->fadeState == Core::UIMenuWithFade::kShown; }, 40));
+  EXPECT_FALSE(menu->FindButton(2)->Locked());
+  EXPECT_TRUE(menu->FindButton(3)->Locked());
+  EXPECT_EQ(menu->FindButton(1)->stars, GetPlayerProfile().Current().lp[0]);
+  EXPECT_GT(menu->FindButton(1)->stars, 0);
+  EXPECT_EQ(menu->Selected(), menu->FindButton(2));
+  Menu::UILevelMenuButton* two = menu->FindButton(2);
+  const int cx = two->x + two->xs / 2, cy = two->y + two->ys / 2;
+  Move(cx, cy);
+  Steps(2);
+  save("flow_level_menu.png");
+  DoubleClick(cx, cy);
+  EXPECT_EQ(menu->levelChosen, 1);
+  ASSERT_TRUE(DrawnUntil([] { return IsLevelViewShown(); }, 200));
+  EXPECT_EQ(Game::GetLevelModel()->level, 2);
+}
+
+}  // namespace
