@@ -22,6 +22,7 @@
 #include "engine/core/ini_cache.h"
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
+#include "game/objects/level/castle.h"
 #include "game/objects/level/repairable_gates.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_event_ids.h"
@@ -153,7 +154,8 @@ Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
 }
 
 using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
-const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>};
+const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>,
+                          &Make<Map::cCastle>};
 
 void Send(int id) {
   GameEvent event(id);
@@ -185,7 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   object->AfterLoad();
   object->SetFlag(Map::kFlagSelected, true);
   auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
-  const int kRoundEvents[] = {kEventActionCompleted, kEventDrumsSounded, kEventAllTasksDone};
+  const int kRoundEvents[] = {kEventRosesCargoHome, kEventActionCompleted, kEventDrumsSounded,
+                              kEventAllTasksDone};
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {
       subject->GetCantStartHint();

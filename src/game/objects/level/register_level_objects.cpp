@@ -1,6 +1,7 @@
 #include "game/objects/level/register_level_objects.h"
 
 #include "game/map/load/object_types.h"
+#include "game/objects/level/castle.h"
 #include "game/objects/level/repairable_gates.h"
 
 namespace Map {
@@ -9,6 +10,7 @@ void RegisterLevelObjectClasses() {
   RegisterObjectClass("Map::cGatewall", &MakeObjectOfClass<cGatewall>);
   RegisterObjectClass("Map::cDoors", &MakeObjectOfClass<cDoors>);
   RegisterObjectClass("Map::cFountain", &MakeObjectOfClass<cFountain>);
+  RegisterObjectClass("Map::cCastle", &MakeObjectOfClass<cCastle>);
 }
 
 }  // namespace Map
