@@ -2,6 +2,7 @@
 
 #include "game/map/load/object_types.h"
 #include "game/objects/level/castle.h"
+#include "game/objects/level/fire_roses.h"
 #include "game/objects/level/repairable_gates.h"
 
 namespace Map {
@@ -11,6 +12,8 @@ void RegisterLevelObjectClasses() {
   RegisterObjectClass("Map::cDoors", &MakeObjectOfClass<cDoors>);
   RegisterObjectClass("Map::cFountain", &MakeObjectOfClass<cFountain>);
   RegisterObjectClass("Map::cCastle", &MakeObjectOfClass<cCastle>);
+  RegisterObjectClass("Map::cFireRoses", &MakeObjectOfClass<cFireRoses>);
+  RegisterObjectClass("Map::cFireTorch", &MakeObjectOfClass<cFireTorch>);
 }
 
 }  // namespace Map
