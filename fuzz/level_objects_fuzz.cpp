@@ -23,6 +23,7 @@
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
 #include "game/objects/level/castle.h"
+#include "game/objects/level/drums.h"
 #include "game/objects/level/fire_roses.h"
 #include "game/objects/level/repairable_gates.h"
 #include "game/rules/game_event.h"
@@ -156,7 +157,8 @@ Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
 
 using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
 const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>,     &Make<Map::cFountain>,
-                          &Make<Map::cCastle>,   &Make<Map::cFireRoses>, &Make<Map::cFireTorch>};
+                          &Make<Map::cCastle>,   &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
+                          &Make<Map::cDrums>,    &Make<Map::cDrumFire>};
 
 void Send(int id) {
   GameEvent event(id);

@@ -2,6 +2,7 @@
 
 #include "game/map/load/object_types.h"
 #include "game/objects/level/castle.h"
+#include "game/objects/level/drums.h"
 #include "game/objects/level/fire_roses.h"
 #include "game/objects/level/repairable_gates.h"
 
@@ -12,6 +13,8 @@ void RegisterLevelObjectClasses() {
   RegisterObjectClass("Map::cDoors", &MakeObjectOfClass<cDoors>);
   RegisterObjectClass("Map::cFountain", &MakeObjectOfClass<cFountain>);
   RegisterObjectClass("Map::cCastle", &MakeObjectOfClass<cCastle>);
+  RegisterObjectClass("Map::cDrums", &MakeObjectOfClass<cDrums>);
+  RegisterObjectClass("Map::cDrumFire", &MakeObjectOfClass<cDrumFire>);
   RegisterObjectClass("Map::cFireRoses", &MakeObjectOfClass<cFireRoses>);
   RegisterObjectClass("Map::cFireTorch", &MakeObjectOfClass<cFireTorch>);
 }
