@@ -40,6 +40,7 @@
 #include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
+#include "game/objects/level/register_level_objects.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -152,6 +153,7 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterLevelObjectClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
   Map::RegisterBonusClasses();
