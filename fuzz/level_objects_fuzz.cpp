@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
 #include "game/objects/level/castle.h"

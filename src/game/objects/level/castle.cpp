@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/ini_cache.h"
-#include "engine/core/localisation.h"
-#include "engine/core/utf.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/localisation.h"
+#include "engine/core/base/utf.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/rules/bin_stream.h"

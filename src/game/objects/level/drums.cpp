@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/ini_cache.h"
-#include "engine/render/draw_calls.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_calls.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_iterators.h"
 #include "game/map/map_math.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/fx/simple_pyro.h"
-#include "engine/core/ini_cache.h"
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/rules/game_event_ids.h"
