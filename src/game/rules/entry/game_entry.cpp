@@ -52,6 +52,7 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
 #include "game/screens/flow/level_flow.h"
+#include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/music_playlist.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
@@ -164,6 +165,7 @@ void GameInit() {
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
+  InstallGameMenus();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();

@@ -22,6 +22,7 @@
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
+#include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/hud_fixture.h"
 #include "game/screens/hud/level_statistics.h"
@@ -136,8 +137,8 @@ TEST_F(Flow, TheApplicationLoadingRunsItsStagesOnlyOnceDrawnAndFillsTheBar) {
   EXPECT_EQ(loading->phase, Menu::UILoadingMenu::kWaiting);
   Key(' ');
   EXPECT_EQ(loading->phase, Menu::UILoadingMenu::kLeaving);
-  // Without a main menu the level menu follows.
-  ASSERT_TRUE(DrawnUntil([&] { return ScreenAs<Menu::UILevelMenu>() != nullptr; }, 40));
+  // The main menu follows.
+  ASSERT_TRUE(DrawnUntil([&] { return ScreenAs<Menu::UIMainMenu>() != nullptr; }, 40));
 }
 
 TEST_F(Flow, ALevelOfNSectionsLoadsInNPlus11StepsWithItsAnimationFollowing) {

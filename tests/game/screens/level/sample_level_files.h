@@ -15,6 +15,7 @@
 #include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
+#include "game/screens/flow/sample_menu_catalogue.h"
 #include "game/screens/hud/sample_hud_catalogue.h"
 #include "support/map_bin_writer.h"
 #include "support/sample_files.h"
@@ -204,7 +205,7 @@ inline std::string AnimationsXml() {
 )") + sample_hud::kAnimationsBlock +
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_fire::AnimationsXmlBlock() +
-         "</Animations>\n";
+         sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
@@ -234,9 +235,11 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
   files.push_back({"data/balance.ini", none, "[Worker]\nvel=0.2\n"});
   files.push_back({"data/animations.xml", none, AnimationsXml()});
   files.push_back({"data/test.ini", none,
-                   "; Developer flags: no logos and menus before the first level; from\n"
-                   "; there the level menu leads on.\n"
-                   "[main]\nGame_No_Menu=1\n"});
+                   "; Developer flags. Without any the game starts with the logos and the\n"
+                   "; main menu. Straight into the first level, without logos and menus:\n"
+                   ";   Game_No_Menu=1\n"
+                   ";   Game_Test_Level=1\n"
+                   "[main]\n"});
   return files;
 }
 
