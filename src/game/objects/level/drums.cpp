@@ -146,7 +146,7 @@ bool cDrums::Update(int32_t dt) {
   if (ritualTimer.Update(dt)) {
     switch (ritualState) {
       case kDarkening:
-        soundSet.Play(kSoundRain, rainSoundX, 0, 1.0f);
+        soundSet.Play(kSoundRain, rainSoundPoint.x, 0, 1.0f);
         ritualTimer.StartPeriod(kRainStartMs);
         SpawnMapEffect(kRain, kRainLayer, kDarkeningMs, kRainPoint);
         ritualState = kRainStarting;
@@ -191,6 +191,21 @@ void cDrums::Draw(const MapDrawContext& context) {
   const int32_t alpha = DarknessAlpha();
   if (alpha >= 0) grFillRect(0, 0, kScreenWidth, kScreenHeight, static_cast<uint32_t>(alpha) << 24);
   cSubjectObject::Draw(context);
+}
+
+void cDrums::OnEditorKey(IntPair point, int32_t key) {
+  cSubjectObject::OnEditorKey(point, key);
+  if (key == kEditorKeyRainSound) rainSoundPoint = point;
+}
+
+void cDrums::DebugDraw(const MapDrawContext& context) {
+  cSubjectObject::DebugDraw(context);
+  if (!context.target || !(GetDebugDrawMask() & kDebugBound)) return;
+  const int32_t x = ClampedSum(rainSoundPoint.x, context.dx);
+  const int32_t y = ClampedSum(rainSoundPoint.y, context.dy);
+  grDrawRect(ClampedSum(x, -kRainSoundMarkHalf), ClampedSum(y, -kRainSoundMarkHalf),
+             ClampedSum(x, kRainSoundMarkHalf), ClampedSum(y, kRainSoundMarkHalf),
+             kRainSoundMarkColour);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,10 @@
 // ("HeadHit"), then for the rest of the level idles 6 to 10 of its periods
 // (drawn from the logged stream) between single beats.
 //
+// The rain's sound pans to the rain sound point (only its x counts), which
+// the developers place with the key "1" in the edit mode; the drums' debug
+// overlay marks it.
+//
 // The drum fire is a map effect that burns until the rain (event 94) reaches
 // it, its lifetime ends or the fog clears from its place.
 // Main thread only.
@@ -44,6 +48,9 @@ class cDrums : public cSubjectObject {
   static constexpr int32_t kRainHitMs = 500;
   static constexpr int32_t kBrighteningMs = 3000;
   static constexpr int32_t kDarknessAlpha = 100;
+  static constexpr int32_t kEditorKeyRainSound = '1';
+  static constexpr uint32_t kRainSoundMarkColour = 0xC80000FF;
+  static constexpr int32_t kRainSoundMarkHalf = 4;
 
   cDrums();
 
@@ -55,6 +62,11 @@ class cDrums : public cSubjectObject {
   bool Update(int32_t dt) override;
   // The darkness, then the drummer.
   void Draw(const MapDrawContext& context) override;
+  // The base keys, then "1" puts the rain sound point at the cursor.
+  void OnEditorKey(IntPair point, int32_t key) override;
+  // The base overlays, and with the bound bit a square on the rain sound
+  // point.
+  void DebugDraw(const MapDrawContext& context) override;
   bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
@@ -72,7 +84,7 @@ class cDrums : public cSubjectObject {
   cPeriodTimer drumTimer;
   cPeriodTimer rainHitTimer;
   cPeriodTimer ritualTimer;
-  int32_t rainSoundX = 0;
+  IntPair rainSoundPoint{0, 0};
 
  private:
   // The drummer's slot and its next period.

@@ -11,6 +11,8 @@
 
 #include "game/objects/gathering/gathering_fixture.h"
 #include "game/rules/game_event_ids.h"
+#include "game/rules/game_sound_recorder.h"
+#include "game/rules/game_sounds.h"
 
 namespace {
 
@@ -100,6 +102,35 @@ TEST_F(DrumsTest, TheDrummerStartsBeatsFourTimesStrikesThenIdlesBetweenBeats) {
     EXPECT_EQ(drums->drumPhase, cDrums::kBeat);
     Step(period);
   }
+}
+
+// The developers' key "1" places the rain sound point, where the rain's
+// sound then pans; the base keys still move the support points.
+TEST_F(DrumsTest, KeyOnePlacesTheRainSoundPointWhereTheRainSounds) {
+  Write("data/obstacles/sounds.ini", "[drums]\nsound0=drumming\nsound1=rain\n");
+  Write("map.ini", std::string(kLevelIni) + "[Drums2]\ntype=drums\nsubType=drums\nx=400\ny=300\n" +
+                       "anim0=walk\nPerson_Repair_Time=20000\n");
+  cDrums* placed = Load<cDrums>("", "Drums2");
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->rainSoundPoint, (IntPair{0, 0}));
+  placed->OnEditorKey({900, 40}, '2');
+  EXPECT_EQ(placed->rainSoundPoint, (IntPair{0, 0}));
+  placed->OnEditorKey({900, 40}, cDrums::kEditorKeyRainSound);
+  EXPECT_EQ(placed->rainSoundPoint, (IntPair{900, 40}));
+  placed->OnEditorKey({420, 330}, 'p');
+  EXPECT_EQ(placed->GetSupportOffset(1), (IntPair{20, 30}));
+  EXPECT_EQ(placed->rainSoundPoint, (IntPair{900, 40}));
+
+  RecordingGameSoundOutput sounds;
+  ASSERT_TRUE(Order(*placed));
+  Arrive(*placed);
+  // The sound set plays what was started in the step after.
+  Step(cDrums::kDarkeningMs + 25);
+  std::vector<RecordingGameSoundOutput::Played> rain;
+  for (const auto& played : sounds.played)
+    if (played.name == "rain") rain.push_back(played);
+  ASSERT_EQ(rain.size(), 1u);
+  EXPECT_EQ(rain[0].pan, GetSoundPan(900));
 }
 
 }  // namespace
