@@ -51,6 +51,7 @@
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
+#include "game/screens/flow/final_screens.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/music_playlist.h"
@@ -168,6 +169,8 @@ void GameInit() {
   Game::InstallGameView();
   InstallGameMenus();
   Menu::SetScreenModeToggle(&RequestScreenModeToggle);
+  InstallStoryScreens();
+  InstallLevelMusic();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
@@ -251,7 +254,7 @@ void GameMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
         break;
       }
       UIDispatchKeyDown(static_cast<uint32_t>(wParam), lParam);
-      if (wParam == kKeyF8) PlayMusicPlaylist();
+      if (wParam == kKeyF8) StartMusicPlaylist();
       break;
     case platform::kMsgMouseMove:
       if (cGameCursor* cursor = GetGameCursor()) cursor->SetPointer(lParam);
