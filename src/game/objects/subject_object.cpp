@@ -195,8 +195,8 @@ void cSubjectObject::OnOrderRefused() {
 
 bool cSubjectObject::StartOperation(int kind) {
   if (!CanAffordOperation(kind)) return false;
-  const int32_t time = static_cast<int32_t>(static_cast<float>(operationTimes.GetTime(kind)) /
-                                            operationTimes.speedFactor);
+  const int32_t time =
+      TruncToInt(static_cast<float>(operationTimes.GetTime(kind)) / operationTimes.speedFactor);
   const bool started = operation.Request(-1, kind, time, operationTimes.GetCost(kind));
   RestartSign(true);
   if (started) ShowSign(false);

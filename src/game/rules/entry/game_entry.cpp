@@ -41,6 +41,7 @@
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
 #include "game/objects/level/register_level_objects.h"
+#include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -164,6 +165,7 @@ void GameInit() {
   Map::RegisterFireClasses();
   Map::RegisterGatesClasses();
   Map::RegisterWaysClasses();
+  Map::RegisterTogetherClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();

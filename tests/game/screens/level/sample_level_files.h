@@ -13,6 +13,7 @@
 #include "catalogue_fire_files.h"
 #include "catalogue_marks_files.h"
 #include "catalogue_structures_files.h"
+#include "catalogue_together_files.h"
 #include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
@@ -206,8 +207,8 @@ inline std::string AnimationsXml() {
 )") + sample_hud::kAnimationsBlock +
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_fire::AnimationsXmlBlock() +
-         catalogue_structures::AnimationsXmlBlock() + sample_menu::kTitleAnimations +
-         "</Animations>\n";
+         catalogue_structures::AnimationsXmlBlock() + catalogue_together::AnimationEntries() +
+         sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
