@@ -1,13 +1,21 @@
 // The flow's screen files are outside data: any bytes must load as each of
 // the flow's screens (the application and level loading screens, the hint,
-// the global map with its buttons and panel), live through updates, draws
-// and input on the recording device, and be destroyed without a fault.
+// the global map with its buttons and panel, the main menu with its buttons
+// and logo, the player list, the name entry, the mode choice, the yes/no
+// dialog, the in-game menu, the options, the high scores, the
+// achievements book, the comics, the win screen, the last pages and the
+// story window), live through updates, draws and input on
+// the recording device, and be destroyed without a fault. The players and
+// profiles the menus save go to a folder of the fuzzer's own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/settings.h"
 #include "engine/core/sound/sound.h"
 #include "engine/render/draw/transform.h"
 #include "engine/ui/animated/animated_widgets.h"
@@ -17,8 +25,23 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "game/rules/progress/achievements.h"
+#include "game/rules/progress/player_list.h"
+#include "game/screens/flow/book_menu.h"
+#include "game/screens/flow/comics.h"
+#include "game/screens/flow/final_screens.h"
+#include "game/screens/flow/game_mode_menu.h"
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
+#include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/options_menu.h"
+#include "game/screens/flow/players_menu.h"
+#include "game/screens/flow/scores_menu.h"
+#include "game/screens/flow/screen_flow.h"
+#include "game/screens/hud/dialog.h"
+#include "game/screens/hud/game_menu.h"
+#include "game/screens/hud/quest_window.h"
+#include "memory_folder.h"
 #include "platform/window/input_codes.h"
 #include "recording_graphics_fuzz.h"
 
@@ -45,8 +68,89 @@ void Step(uint32_t seed) {
   UIDispatchKeyUp(platform::kKeyMouseLeft, point);
   UIDispatchKeyDown(platform::kKeyMouseLeft, point);
   UIDispatchKeyUp(platform::kKeyMouseLeft, point);
+  UIDispatchChar(static_cast<uint32_t>('A' + seed % 26), 0);
   UIDispatchKeyDown(platform::kKeyReturn, 0);
   UIDispatchKeyUp(platform::kKeyReturn, 0);
+  if (seed & 1) {
+    UIDispatchKeyDown(platform::kKeyEscape, 0);
+    UIDispatchKeyUp(platform::kKeyEscape, 0);
+  }
+}
+
+std::string gFolder;
+
+// A window that holds a dialog as the menus do: input, updates and draws
+// go to it, and it is destroyed when it reports.
+class DialogHolder : public UIWnd {
+ public:
+  ~DialogHolder() override { Drop(); }
+  void Hold(UIWnd* held) {
+    dialog = held;
+    if (dialog) dialog->listener = this;
+  }
+  void Drop() {
+    if (UIWnd* open = dialog) {
+      dialog = nullptr;
+      UIDestroyWindow(open);
+    }
+  }
+  int OnClick(UIWnd*) override {
+    Drop();
+    return 1;
+  }
+  int OnKeyDown(uint32_t key, int64_t lParam) override {
+    return dialog ? dialog->OnKeyDown(key, lParam) : 0;
+  }
+  int OnKeyUp(uint32_t key, int64_t lParam) override {
+    return dialog ? dialog->OnKeyUp(key, lParam) : 0;
+  }
+  int OnChar(uint32_t code, int64_t lParam) override {
+    return dialog ? dialog->OnChar(code, lParam) : 0;
+  }
+  int OnMouseMove(uint64_t wParam, int64_t lParam) override {
+    return dialog ? dialog->OnMouseMove(wParam, lParam) : 0;
+  }
+  int Update(int dt) override { return dialog ? dialog->Update(dt) : 0; }
+  int Draw() override { return dialog ? dialog->Draw() : 0; }
+  UIWnd* dialog = nullptr;
+};
+
+UIWnd* MakeMenu(uint32_t kind) {
+  switch (kind % 9) {
+    case 0: {
+      auto* menu = new Menu::UIMainMenu;
+      SetCurrentScreen(menu, 0);
+      menu->LoadMenu(kMainMenuFile, "Main", (kind >> 3 & 1) != 0);
+      menu->fadeState = Core::UIMenuWithFade::kShown;
+      return menu;
+    }
+    case 1: {
+      auto* screen = new UIWnd;
+      SetCurrentScreen(screen, 0);
+      auto* menu = new Menu::UIGameMenu;
+      screen->AddChild(menu);
+      menu->Load(Menu::kGameMenuFile, "Main");
+      menu->Reset();
+      return screen;
+    }
+    default: {
+      auto* holder = new DialogHolder;
+      SetCurrentScreen(holder, 0);
+      const uint32_t which = kind % 9;
+      if (which == 2) holder->Hold(Menu::UIPlayersMenu::Create(&GetPlayerList()));
+      if (which == 3)
+        holder->Hold(Menu::UIPlayerName::Create(&GetPlayerList(), (kind >> 3 & 1) != 0));
+      if (which == 4) holder->Hold(Menu::UIGameModeMenu::Create(&GetPlayerProfile()));
+      if (which == 5)
+        holder->Hold(Menu::UIDialog::CreateYesNo((kind >> 3 & 1) ? "Exit" : "DeletePlayer"));
+      if (which == 6)
+        holder->Hold(Menu::UIOptions::Create((kind >> 4 & 1) ? &GetPlayerProfile() : nullptr));
+      if (which == 7)
+        holder->Hold(Menu::UIScores::Create(u"Fuzz", static_cast<int>(kind >> 4 & 0xFFFF)));
+      if (which == 8) holder->Hold(Menu::UIBook::Create());
+      return holder;
+    }
+  }
 }
 
 // The screen the input is loaded as, made current first as the flow does.
@@ -91,6 +195,33 @@ UIWnd* MakeScreen(uint32_t kind) {
   }
 }
 
+// The story's screens: the comics (playing at once), the win screen, a last
+// page, or the story window opening a dialog in a window that holds it.
+void MakeStory(uint32_t kind) {
+  switch (kind % 4) {
+    case 0:
+      if (Menu::UIComics::Create(static_cast<int>(kind >> 2 & 7))) {
+        if (auto* comics = dynamic_cast<Menu::UIComics*>(UIGetRootWindow()->ActiveChild()))
+          comics->state = (kind >> 5 & 1) ? Menu::UIComics::kPlaying : Menu::UIComics::kFadingIn;
+      }
+      break;
+    case 1:
+      Menu::UIWin::Create();
+      break;
+    case 2:
+      Menu::UILast::Create(static_cast<int>(kind >> 2 & 1));
+      break;
+    default: {
+      auto* screen = new UIWnd;
+      SetCurrentScreen(screen, 0);
+      Interface::UIQuestWnd* quest = Interface::UIQuestWnd::Create();
+      screen->AddChild(quest);
+      quest->OpenDialog(static_cast<int>(kind >> 2 & 3));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -103,6 +234,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RegisterEngineWidgets();
   RegisterCoreWidgets();
   RegisterAnimatedWidgets();
+  RegisterGameWidgets();
+  gFolder = fuzz_support::MakeMemoryFolder("fuzz_game_screens");
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+  });
+  setenv("XDG_DATA_HOME", gFolder.c_str(), 1);
+  SetUserFolderSettings(u"", u"fuzz");
+  InitSettingsPaths();
   return 0;
 }
 
@@ -110,14 +250,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t seed = 2166136261u;
   for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619u;
   // The same bytes are every file of the flow's screens.
-  for (const char* file : {Menu::kLevelMenuFile, Menu::kLevelLoadingFile,
-                           Menu::kApplicationLoadingFile, Menu::kLoadingHintsFile,
-                           Menu::kTotemInfoFile, Menu::kLevelButtonFile, Menu::kBonusButtonFile}) {
+  for (const char* file :
+       {Menu::kLevelMenuFile, Menu::kLevelLoadingFile, Menu::kApplicationLoadingFile,
+        Menu::kLoadingHintsFile, Menu::kTotemInfoFile, Menu::kLevelButtonFile,
+        Menu::kBonusButtonFile, kMainMenuFile, Menu::kGameLogoFile, Menu::kDialogFile,
+        Menu::kPlayersFile, Menu::kPlayerNameFile, Menu::kGameModeMenuFile, Menu::kGameMenuFile,
+        Menu::kOptionsFile, Menu::kScoresLayoutFile, Menu::kDefaultScoresFile, Menu::kBookFile,
+        kAchievementsFile, Menu::kComicsFile, Menu::kWinFile, Menu::kLastFile,
+        Menu::kLastFirstFile, Interface::kIngameDialogsFile}) {
     PutBytes(file, data, size);
   }
   ClearIniCache();
   UISetRootWindow(new UIWnd);
-  MakeScreen(seed);
+  // The menus start from one stored player, or from none.
+  GetPlayerList() = PlayerList();
+  if (seed >> 8 & 1) GetPlayerList().Add(u"Fuzz");
+  // The book reads the achievement table when there is one.
+  if (seed >> 7 & 1) {
+    LoadAchievementTable();
+  } else {
+    DestroyAchievementTable();
+  }
+  if ((seed >> 20 & 3) == 3) {
+    MakeStory(seed >> 22);
+  } else if (seed >> 9 & 1) {
+    MakeMenu(seed >> 10);
+  } else {
+    MakeScreen(seed);
+  }
   for (int i = 0; i < 4; ++i) Step(seed >> (i * 5));
   UIDestroyWindow(UIGetRootWindow());
   if (UIGetRootWindow() || UIPendingDestroyCount() != 0 || grTransformDepth() != 0) std::abort();

@@ -1,5 +1,6 @@
 #include "engine/anim/animation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -186,6 +187,16 @@ int32_t cAnimation::GetDrawFrame() const {
 
 namespace {
 
+// Points from callers (map objects read from files, windows) are held to this
+// range where they enter a draw, far beyond any screen, so that the offsets
+// taken from them stay within 32 bits.
+constexpr int32_t kMaxDrawCoordinate = 1 << 24;
+
+ScreenPoint HeldPoint(ScreenPoint p) {
+  return {std::clamp(p.x, -kMaxDrawCoordinate, kMaxDrawCoordinate),
+          std::clamp(p.y, -kMaxDrawCoordinate, kMaxDrawCoordinate)};
+}
+
 uint32_t FadedColour(int32_t alpha) {
   const uint32_t a = alpha < 0 ? 0u : alpha > 255 ? 255u : static_cast<uint32_t>(alpha);
   return a * 0x01010101u;
@@ -223,6 +234,7 @@ int32_t cAnimation::TimeOfFrame(int32_t frame) const {
 
 void cAnimation::DrawUnscaled(ScreenPoint p, int32_t time) const {
   if (!sprite_) return;
+  p = HeldPoint(p);
   const int32_t w = sprite_->GetWidth(), h = sprite_->GetHeight();
   const bool c = HasFlag(centred);
   grDrawSpriteRect(PlainState(), p.x - (c ? w / 2 : 0), p.y - (c ? h / 2 : 0), SignedWidth(),
@@ -250,10 +262,11 @@ void cAnimation::DrawFrame(ScreenPoint p, int32_t frame) const {
 void cAnimation::DrawFrameScaled(ScreenPoint p, FPoint scale, int32_t frame) const {
   if (!sprite_) return;
   const int32_t w = sprite_->GetWidth(), h = sprite_->GetHeight();
+  p = HeldPoint(p);
   int32_t x = p.x, y = p.y;
   if (HasFlag(centred)) {
-    x -= TruncToInt(static_cast<float>(w / 2) * scale.x);
-    y -= TruncToInt(static_cast<float>(h / 2) * scale.y);
+    x = SaturateToInt(int64_t{x} - TruncToInt(static_cast<float>(w / 2) * scale.x));
+    y = SaturateToInt(int64_t{y} - TruncToInt(static_cast<float>(h / 2) * scale.y));
   }
   grDrawSpriteRect(PlainState(), x, y, RoundToInt(static_cast<float>(SignedWidth()) * scale.x),
                    RoundToInt(static_cast<float>(SignedHeight()) * scale.y), sprite_, 0, 0, w, h,
@@ -265,6 +278,7 @@ void cAnimation::DrawScaledRect(ScreenPoint p, float sx, float sy, const DrawSta
   if (!sprite_) return;
   const int32_t rw = RoundToInt(static_cast<float>(SignedWidth()) * sx);
   const int32_t rh = RoundToInt(static_cast<float>(SignedHeight()) * sy);
+  p = HeldPoint(p);
   int32_t x = p.x, y = p.y;
   if (HasFlag(centred)) {
     x -= std::abs(rw / 2);

@@ -113,7 +113,14 @@ void cAnimationManager::AddEntry(const TiXmlElement& element) {
   cAnimation& anim = entry.anim;
   int period = 0;
   element.QueryIntAttribute("period", &period);
-  anim.SetPeriod(period == 0 ? 1000 : period);
+  if (period == 0) period = 1000;
+  if (period < 1 || period > kMaxPeriodMs) {
+    const int held = std::clamp(period, 1, kMaxPeriodMs);
+    LogPrintf("Animations: %s: the period %d of \"%s\" is out of range; %d is used", kFileName,
+              period, entry.id, held);
+    period = held;
+  }
+  anim.SetPeriod(period);
   int frames = 1;
   element.QueryIntAttribute("frames", &frames);
   anim.SetFrameCount(frames);

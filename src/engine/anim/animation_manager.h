@@ -62,6 +62,9 @@ class cAnimationManager : public TiXmlVisitor, public cSingleton<cAnimationManag
  public:
   static constexpr const char* kFileName = "data/animations.xml";
   static constexpr size_t kReserved = 2000;
+  // Periods are held to 1 ms .. one hour when read: the frame arithmetic
+  // takes one from a period and scales times by it.
+  static constexpr int32_t kMaxPeriodMs = 3600000;
 
   cAnimationManager();
   ~cAnimationManager() override = default;

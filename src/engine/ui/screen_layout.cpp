@@ -122,14 +122,23 @@ void MoveChildToSlot2(UIWnd* parent, UIWnd* child) {
   if (!parent || !child) return;
   UIWnd* remembered = parent->ActiveChild();
   int index = -1;
-  for (int i = 0; i < parent->ChildStorageSize(); ++i) {
+  for (int i = 0; i < parent->GetChildCount(); ++i) {
     if (parent->PeekChild(i) == child) {
       index = i;
       break;
     }
   }
   if (index < 0 || index == 2) return;
-  parent->ChildAt(index > 2 ? index : 2);  // makes room for index 2
+  // A short list is filled up with empty windows first: a free entry before
+  // the child would end every loop over the children, which would then
+  // neither move, colour, update nor draw it.
+  while (parent->GetChildCount() < 3) {
+    auto* filler = new UIWnd;
+    filler->SetHidden(true);
+    filler->state = kWndStateIgnore;
+    filler->listener = parent;
+    parent->ChildListAppend(filler);
+  }
   std::vector<UIWnd*>& list = parent->children_;
   if (index < 2) {
     for (int k = index; k < 2; ++k) list[k] = list[k + 1];

@@ -56,8 +56,8 @@ void MoveWindowTo(UIWnd* window, int px, int py);
 void DetachChildWindow(UIWnd* parent, UIWnd* child);
 // Moves a child of the parent to index 2, shifting the ones between; widgets
 // that address their parts by position rely on it. A list shorter than three
-// gets free entries before the child, which then stays owned but is no
-// longer counted.
+// is first filled up with hidden empty windows (state 0, no sprites), so that
+// the child stands at index 2 with no free entry before it.
 void MoveChildToSlot2(UIWnd* parent, UIWnd* child);
 // Centre on the 1024 x 768 logical screen across (x) or down (y); the
 // children do not move.

@@ -128,7 +128,7 @@ class UIWnd {
   // The first child whose name equals `name` without regard to ASCII case.
   UIWnd* FindChild(const char* name) const;
   // The child list: entries up to the first null are the children, entries
-  // after it are free (or left behind by MoveChildToSlot2). ChildAt grows the
+  // after it are free. ChildAt grows the
   // storage to index + 10 when the index is at or beyond its last entry, so
   // the returned slot can be written; a negative index gives a null slot
   // whose writes are forgotten.

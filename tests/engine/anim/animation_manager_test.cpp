@@ -119,6 +119,28 @@ TEST_F(AnimationCatalogue, EntriesFromEveryAttribute) {
   EXPECT_EQ(&Catalogue().EntryAt(6), &Catalogue().EntryAt(-1));  // one shared empty entry
 }
 
+// A period outside 1 ms .. an hour is held to that range: the frame
+// arithmetic takes one from it and scales times by it.
+TEST_F(AnimationCatalogue, PeriodsAreHeldToASaneRange) {
+  const struct {
+    const char* period;
+    int32_t held;
+  } cases[] = {{"-2147483648", 1},
+               {"-1", 1},
+               {"1", 1},
+               {"3600000", Core::cAnimationManager::kMaxPeriodMs},
+               {"2147483647", Core::cAnimationManager::kMaxPeriodMs}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.period);
+    LoadCatalogue(std::string("<Animation id=\"p\" frames=\"4\" StickOnEnd=\"1\" period=\"") +
+                  c.period + "\"/>");
+    const cAnimation& p = Entry("p").anim;
+    EXPECT_EQ(p.GetPeriod(), c.held);
+    EXPECT_EQ(p.GetFrameTime(4), c.held - 1);
+    DestroyAllSingletons();
+  }
+}
+
 TEST_F(AnimationCatalogue, LoadsOnceAndRetriesAMissingFile) {
   EXPECT_TRUE(Catalogue().Load());  // no file yet
   EXPECT_EQ(Catalogue().Count(), 0);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numbers>
 
 #include "anim_fixture.h"
@@ -316,6 +317,26 @@ TEST_F(AnimationDraw, RectanglesColoursAndStates) {
     EXPECT_EQ(d.StageValue(0, StageState::AlphaOp), c.alphaOp) << c.name;
     EXPECT_EQ(d.RenderStateValue(RenderState::SrcBlend), c.blend & 0x0Fu) << c.name;
     EXPECT_EQ(d.RenderStateValue(RenderState::DestBlend), c.blend >> 4u) << c.name;
+  }
+}
+
+// A point at the ends of the 32-bit range (a map object placed there) draws
+// far off the screen on its own side, without the centring offsets wrapping
+// around.
+TEST_F(AnimationDraw, PointsAtTheEndsOfTheRangeStayOnTheirSide) {
+  using Draw = std::function<void(const cAnimation&)>;
+  const ScreenPoint p{INT32_MAX, INT32_MIN};
+  const Draw draws[] = {[&](auto& a) { a.Draw(p); },
+                        [&](auto& a) {
+                          a.DrawFrameScaled(p, {1.0f, 1.0f}, 0);
+                        },
+                        [&](auto& a) { a.DrawScaledXY(p, 255, 2.0f, 2.0f); }};
+  cAnimation anim;
+  Make(&anim);
+  for (size_t i = 0; i < std::size(draws); ++i) {
+    const anim_test::DrawnRect r = DrawnRectOf([&] { draws[i](anim); });
+    EXPECT_GT(r.x, 1e6f) << i;
+    EXPECT_LT(r.y, -1e6f) << i;
   }
 }
 

@@ -479,9 +479,9 @@ TEST_F(UiTest, TextsAreBounded) {
   EXPECT_EQ(w.Text(), u"");
 }
 
-// The child list keeps free entries: ChildAt grows it, and MoveChildToSlot2
-// on a short list leaves holes before the child, whose window stays owned.
-TEST_F(UiTest, ChildListGrowsAndKeepsItsHoles) {
+// The child list keeps free entries: ChildAt grows it. MoveChildToSlot2 on a
+// short list fills it up with empty windows ("_") and leaves no hole.
+TEST_F(UiTest, ChildListGrowsAndMovesAChildToSlot2) {
   UIWnd parent;
   EXPECT_EQ(parent.ChildAt(-1), nullptr);
   EXPECT_EQ(parent.ChildAt(0), nullptr);
@@ -492,7 +492,10 @@ TEST_F(UiTest, ChildListGrowsAndKeepsItsHoles) {
 
   auto names = [](UIWnd& p) {
     std::string out;
-    for (int i = 0; i < 5; ++i) out += p.PeekChild(i) ? p.PeekChild(i)->GetName() : "-";
+    for (int i = 0; i < 5; ++i) {
+      const UIWnd* w = p.PeekChild(i);
+      out += !w ? "-" : w->GetName().empty() ? "_" : w->GetName();
+    }
     return out;
   };
   struct Case {
@@ -502,9 +505,8 @@ TEST_F(UiTest, ChildListGrowsAndKeepsItsHoles) {
   };
   const Case cases[] = {
       {4, 3, "01324", 4},  // 0, 1, W, 2
-      {4, 0, "12034", 4},
-      {4, 2, "01234", 4},
-      {1, 0, "--0--", 0},  // a hole before the child
+      {4, 0, "12034", 4}, {4, 2, "01234", 4}, {1, 0, "__0--", 3},
+      {2, 0, "1_0--", 3}, {2, 1, "0_1--", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.order);
@@ -520,7 +522,7 @@ TEST_F(UiTest, ChildListGrowsAndKeepsItsHoles) {
       EXPECT_EQ(names(p), c.order);
       EXPECT_EQ(p.GetChildCount(), c.count + (c.children == 4 ? 1 : 0));
     }
-    // The destructor freed every window, the one behind a hole too.
+    // The destructor freed every window.
     EXPECT_EQ(ui_test::gDeleted, deletedBefore + c.children + (c.children == 4 ? 1 : 0));
   }
 }

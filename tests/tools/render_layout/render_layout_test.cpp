@@ -172,9 +172,27 @@ TEST(RenderLayout, SampleEngineWidgetsScreen) {
   ASSERT_EQ(run.status, 0) << run.output;
   std::printf("engine widgets screen: %s\n", out.c_str());
   const Picture p = Read(out);
-  // The buttons as the file sets their states: disabled, then normal.
-  EXPECT_EQ(p.At(220 + 6, 110 + 18), 0xFF707478u);
-  EXPECT_EQ(p.At(420 + 6, 110 + 18), 0xFF2F6DB5u);
+  // The buttons in the four states the file loads them in: disabled, normal,
+  // hovered and pressed.
+  const uint32_t faces[4] = {0xFF707478, 0xFF2F6DB5, 0xFF4C9BE8, 0xFF1D4A80};
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_EQ(p.At(220 + 200 * column + 6, 110 + 18), faces[column]) << column;
+    EXPECT_EQ(p.At(220 + 200 * column + 6, 182 + 18), faces[column]) << column;
+  }
+  // Every cell of a row whose look the layout's state decides differs from
+  // the row's normal one. The switches and the plain bar (rows 4 to 6) take
+  // theirs from presses, choices and values, as the line under them says.
+  const auto cell = [&](int column, int row) {
+    std::vector<uint32_t> pixels;
+    for (int y = 110 + 72 * row; y < 110 + 72 * row + 36; ++y) {
+      for (int x = 220 + 200 * column; x < 220 + 200 * column + 160; ++x)
+        pixels.push_back(p.At(x, y));
+    }
+    return pixels;
+  };
+  for (int row : {0, 1, 2, 3, 7, 8}) {
+    for (int column : {0, 2, 3}) EXPECT_NE(cell(column, row), cell(1, row)) << row << " " << column;
+  }
 }
 
 // The sample keyframed animation screen at four moments: the title's letters

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/keyframe/animation_nesting.h"
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_tags.h"
 #include "engine/anim/keyframe/byte_cursor.h"
@@ -15,41 +16,50 @@
 #include "engine/core/files/file_names.h"
 #include "engine/core/files/log.h"
 
-namespace {
+using namespace keyframe_nesting;
 
-// Node encodings (children, Symbol nodes, nested files) inside one another.
-// Authored trees are a few levels deep; this keeps a hostile file from
-// exhausting the stack.
-constexpr int32_t kMaxNodeDepth = 64;
-// Nested animation files opened while one root loads. Files that name each
-// other through different spellings would otherwise multiply the work at
-// every level.
-constexpr int32_t kMaxNestedFiles = 1024;
+namespace {
 
 // time, value, spread, colour, kind, four tangents and the text length.
 constexpr size_t kKeyRecordBytes = 40;
 // Three text lengths and two times.
 constexpr size_t kTrackRecordBytes = 20;
 
-// What the loads in progress on this thread have open.
-struct LoadNesting {
-  int32_t depth = 0;
-  int32_t nestedFiles = 0;
-  std::vector<std::string> files;  // comparison keys of the files being read
-};
+const char* CurrentFileName() {
+  const LoadNesting& nesting = Nesting();
+  return nesting.files.empty() ? "(memory)" : nesting.files.back().c_str();
+}
+
+// A length-prefixed text; a length below 1 gives none.
+bool ReadSizedText(ByteCursor& in, std::string* out) {
+  int32_t n = 0;
+  if (!in.I32(&n)) return false;
+  out->clear();
+  return n < 1 || in.Text(static_cast<size_t>(n), out);
+}
+
+bool ReadKey(ByteCursor& in, N_Key* key) {
+  in.F32(&key->time);
+  in.F32(&key->value);
+  in.F32(&key->spread);
+  for (uint8_t& b : key->colour) in.Byte(&b);
+  in.I32(&key->desc.kind);
+  in.F32(&key->desc.endTimeTangent);
+  in.F32(&key->desc.endValueTangent);
+  in.F32(&key->desc.startTimeTangent);
+  in.F32(&key->desc.startValueTangent);
+  return ReadSizedText(in, &key->text);
+}
+
+}  // namespace
+
+namespace keyframe_nesting {
 
 LoadNesting& Nesting() {
   thread_local LoadNesting nesting;
   return nesting;
 }
 
-const char* CurrentFileName() {
-  const LoadNesting& nesting = Nesting();
-  return nesting.files.empty() ? "(memory)" : nesting.files.back().c_str();
-}
-
-// One spelling per file for the self-reference check: letters lowered, one
-// kind of separator, "." components dropped and ".." ones applied.
 std::string FileKey(const std::string& path) {
   std::vector<std::string> parts;
   std::string part;
@@ -75,44 +85,7 @@ std::string FileKey(const std::string& path) {
   return key;
 }
 
-// A length-prefixed text; a length below 1 gives none.
-bool ReadSizedText(ByteCursor& in, std::string* out) {
-  int32_t n = 0;
-  if (!in.I32(&n)) return false;
-  out->clear();
-  return n < 1 || in.Text(static_cast<size_t>(n), out);
-}
-
-bool ReadKey(ByteCursor& in, N_Key* key) {
-  in.F32(&key->time);
-  in.F32(&key->value);
-  in.F32(&key->spread);
-  for (uint8_t& b : key->colour) in.Byte(&b);
-  in.I32(&key->desc.kind);
-  in.F32(&key->desc.endTimeTangent);
-  in.F32(&key->desc.endValueTangent);
-  in.F32(&key->desc.startTimeTangent);
-  in.F32(&key->desc.startValueTangent);
-  return ReadSizedText(in, &key->text);
-}
-
-class DepthScope {
- public:
-  DepthScope() { ++Nesting().depth; }
-  ~DepthScope() { --Nesting().depth; }
-  DepthScope(const DepthScope&) = delete;
-  DepthScope& operator=(const DepthScope&) = delete;
-};
-
-class FileScope {
- public:
-  explicit FileScope(std::string key) { Nesting().files.push_back(std::move(key)); }
-  ~FileScope() { Nesting().files.pop_back(); }
-  FileScope(const FileScope&) = delete;
-  FileScope& operator=(const FileScope&) = delete;
-};
-
-}  // namespace
+}  // namespace keyframe_nesting
 
 std::string TrackListPath(const char* animationPath) {
   if (!animationPath) return std::string();
@@ -244,7 +217,11 @@ bool N_Animation::ReadProperties(ByteCursor& in) {
         in.I32(&kind);
         break;
       case kTagCopyCount:
-        in.I32(&copyCount);
+        if (in.I32(&copyCount) && copyCount > kMaxAnimationCopies) {
+          LogPrintf("Animation %s: %d copies of node \"%s\"; only %d are made", CurrentFileName(),
+                    copyCount, name.c_str(), kMaxAnimationCopies);
+          copyCount = kMaxAnimationCopies;
+        }
         break;
       case kTagLoopLength:
         in.F32(&loopLength);

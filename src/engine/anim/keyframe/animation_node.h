@@ -27,6 +27,16 @@ class CSprite;
 class CGraphFont;
 class N_Animation;
 
+// The most copies Prepare makes of one node. Authored animations use a few
+// dozen; a count from a file beyond it is cut to it when read.
+inline constexpr int32_t kMaxAnimationCopies = 256;
+// The most nodes and keys the copies made by one Prepare of a root hold
+// together. Copies of a node whose image is an animation file read that file
+// again, and its nodes make copies of their own: without a bound the work
+// multiplies at every such level. A burst of 256 copies of a subtree of 8
+// nodes and 120 keys fits.
+inline constexpr int64_t kMaxCopiedElements = int64_t{1} << 15;
+
 // A node's own values: what Load and the constructors reset, all at once.
 // The owned parts of the tree (keys, tracks, children, copies, the Symbol
 // node, the mask) live in N_Animation itself.
@@ -124,7 +134,8 @@ class N_Animation : public N_AnimationFields {
   void SetImage(const char* image, const char* imageFolder);
   // Loads the image when the node has none (recursive: then the copies and
   // the children). An image name containing ".anm2" turns the node into that
-  // file's root, with the properties and keys it had read kept on top.
+  // file's root, with the properties and keys it had read kept on top; below
+  // it that file is not read again, as while loading.
   void LoadImage(bool recursive);
   void SetFont(const char* fontName, const char* fontFolder);
   void LoadFont(bool recursive);
@@ -173,7 +184,11 @@ class N_Animation : public N_AnimationFields {
   void StopSounds(bool recursive);
   // Once per run: makes the copies and spreads the keys that have a spread,
   // drawing from the caller's 32-bit random state. Nothing for a null state
-  // or a prepared node. Returns `state`.
+  // or a prepared node. Returns `state`. A copy loads its node's image again;
+  // the load's guards hold across the copies: a copy's own copies do not
+  // read that animation file once more, and copies nest no deeper than a
+  // file's nodes may. The copies stop, with a log line, when those of the
+  // whole preparation would hold more than kMaxCopiedElements.
   uint32_t* Prepare(uint32_t* state);
   // Undoes Prepare (spread values restored, copies deleted) and stops sounds.
   void Reset();

@@ -5,13 +5,16 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/anim/keyframe/animation_nesting.h"
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/matrix4f.h"
 #include "engine/anim/keyframe/text_box.h"
 #include "engine/anim/keyframe/text_container.h"
 #include "engine/anim/keyframe/text_layout.h"
+#include "engine/core/files/log.h"
 #include "engine/core/sound/sound_calls.h"
 #include "engine/render/draw/draw_calls.h"
 #include "engine/render/draw/sprite.h"
@@ -36,7 +39,8 @@ void Transform(const Matrix3f& m, float x, float y, float* outX, float* outY) {
 
 // The keys around t: `b` is null when one key alone decides. Before the
 // first key the first key holds (also between time 0 and a first key that
-// lies later), after the last key the last one.
+// lies later), after the last key the last one. Of keys at the same time the
+// later one counts, the first key's time included.
 struct KeySpan {
   const N_Key* a = nullptr;
   const N_Key* b = nullptr;
@@ -44,7 +48,9 @@ struct KeySpan {
 
 KeySpan FindKeys(const std::vector<N_Key>& keys, float t) {
   if (keys.empty()) return {};
-  if (t <= 0 || t <= keys.front().time) return {&keys.front(), nullptr};
+  if ((t <= 0 || t < keys.front().time) && t != keys.front().time) {
+    return {&keys.front(), nullptr};
+  }
   auto later = std::upper_bound(keys.begin(), keys.end(), t,
                                 [](float time, const N_Key& key) { return time < key.time; });
   if (later == keys.end()) return {&keys.back(), nullptr};
@@ -439,6 +445,20 @@ void RandomizeKeyList(std::vector<N_Key>* keys, uint32_t* state) {
   }
 }
 
+namespace {
+
+// The nodes and keys of a subtree (its copies and Symbol nodes included).
+int64_t ElementCount(const N_Animation& node) {
+  int64_t count = 1;
+  for (const std::vector<N_Key>& keys : node.channels) count += static_cast<int64_t>(keys.size());
+  if (node.symbol) count += ElementCount(*node.symbol);
+  for (const std::unique_ptr<N_Animation>& child : node.children) count += ElementCount(*child);
+  for (const std::unique_ptr<N_Animation>& copy : node.copies) count += ElementCount(*copy);
+  return count;
+}
+
+}  // namespace
+
 void RestoreKeyList(std::vector<N_Key>* keys) {
   if (!keys) return;
   for (N_Key& key : *keys) {
@@ -447,10 +467,46 @@ void RestoreKeyList(std::vector<N_Key>* keys) {
 }
 
 uint32_t* N_Animation::Prepare(uint32_t* state) {
+  using namespace keyframe_nesting;
   if (!state || prepared) return state;
+  LoadNesting& nesting = Nesting();
+  if (nesting.depth == 0) {
+    nesting.nestedFiles = 0;
+    nesting.depthReported = false;
+    nesting.copiedElements = 0;
+    nesting.copiesReported = false;
+  }
+  const DepthScope depth;
+  if (nesting.depth > kMaxNodeDepth) {
+    if (!std::exchange(nesting.depthReported, true)) {
+      LogPrintf("Animation node \"%s\": copies nested deeper than %d; not prepared", name.c_str(),
+                kMaxNodeDepth);
+    }
+    prepared = 1;
+    return state;
+  }
   copies.clear();
-  for (int32_t i = 0; i < copyCount; ++i) copies.push_back(Clone(objectCounter, true, true));
-  for (const std::unique_ptr<N_Animation>& copy : copies) copy->Prepare(state);
+  const int32_t count = std::min(copyCount, kMaxAnimationCopies);
+  for (int32_t i = 0; i < count; ++i) {
+    if (nesting.copiedElements >= kMaxCopiedElements) {
+      if (!std::exchange(nesting.copiesReported, true)) {
+        LogPrintf(
+            "Animation node \"%s\": copies would hold more than %lld nodes and keys; no "
+            "more are made",
+            name.c_str(), static_cast<long long>(kMaxCopiedElements));
+      }
+      break;
+    }
+    copies.push_back(Clone(objectCounter, true, true));
+    nesting.copiedElements += ElementCount(*copies.back());
+  }
+  {
+    // Each copy read this node's animation file again (a file that names
+    // itself was refused while it was read); the copies' own copies may not.
+    const bool nested = !folder.empty() && imageFile.find(".anm2") != std::string::npos;
+    const FileScope file(nested ? FileKey(folder + imageFile) : std::string());
+    for (const std::unique_ptr<N_Animation>& copy : copies) copy->Prepare(state);
+  }
   prepared = 1;
   for (int32_t channel : kSpreadChannels) RandomizeKeyList(GetChannel(channel), state);
   for (const std::unique_ptr<N_Animation>& child : children) child->Prepare(state);

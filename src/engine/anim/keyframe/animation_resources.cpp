@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/anim/keyframe/animation_nesting.h"
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/core/files/file_manager.h"
 #include "engine/core/files/file_names.h"
@@ -36,20 +37,32 @@ void N_Animation::SetImage(const char* image, const char* imageFolder) {
 }
 
 void N_Animation::LoadImage(bool recursive) {
+  // Folders end in a separator: nothing is put between.
+  const std::string path = folder + imageFile;
+  const bool nested =
+      !imageFile.empty() && !folder.empty() && path.find(".anm2") != std::string::npos;
   if (!sprite && !imageFile.empty() && !folder.empty()) {
-    // Folders end in a separator: nothing is put between.
-    const std::string path = folder + imageFile;
     // An image may also be made of parts that its companion description
     // names.
     if (FileExists(path.c_str()) || FileExists(ChangeFileExtension(path, "xml").c_str())) {
-      if (path.find(".anm2") != std::string::npos) {
+      if (nested) {
         LoadNested(path);
       } else {
         LoadSprite(path);
       }
     }
   }
-  if (recursive) CopiesThenChildren(*this, [](N_Animation& node) { node.LoadImage(true); });
+  if (!recursive) return;
+  // A nested file is read again here, outside any load: what it holds may
+  // name it once more, and that must not be read again below it. The loader's
+  // guards hold for the whole walk.
+  using namespace keyframe_nesting;
+  LoadNesting& nesting = Nesting();
+  if (nesting.depth == 0) nesting.nestedFiles = 0;
+  const DepthScope depth;
+  if (nesting.depth > kMaxNodeDepth) return;
+  const FileScope file(nested ? FileKey(path) : std::string());
+  CopiesThenChildren(*this, [](N_Animation& node) { node.LoadImage(true); });
 }
 
 void N_Animation::LoadSprite(const std::string& path) {

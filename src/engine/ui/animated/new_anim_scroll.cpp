@@ -78,12 +78,19 @@ int UINewAnimScroll::Update(int elapsedMs) {
       SetValue(target);
     }
   }
-  if (UIWnd* thumb = Thumb()) thumb->Update(elapsedMs);
+  UIWnd* thumb = Thumb();
+  if (thumb) thumb->Update(elapsedMs);
+  // The base updates its active child, which is the thumb when the slider
+  // has two parts or more: its clock would run twice as fast.
+  if (thumb && ActiveChild() == thumb) {
+    AdvanceClock(elapsedMs);
+    return 0;
+  }
   return UIProgress2::Update(elapsedMs);
 }
 
 int UINewAnimScroll::Draw() {
-  if (phase == kWaiting) return 0;
+  if (IsHidden() || phase == kWaiting) return 0;
   UIProgress2::Draw();
   if (UIWnd* thumb = Thumb()) thumb->Draw();
   return 0;

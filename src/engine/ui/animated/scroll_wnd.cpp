@@ -138,8 +138,9 @@ void UIScrollWnd::SetValue(float value) {
 
 float UIScrollWnd::GetValue() {
   const int32_t length = horizontal ? padXS - xs : padYS - ys;
-  // A strip no longer than the window stands at its start.
-  if (length == 0) return 1.0f;
+  // A strip no longer than the window stands at its start, wherever it was
+  // dragged.
+  if (length <= 0) return 1.0f;
   return static_cast<float>(horizontal ? offsetX : offsetY) / static_cast<float>(length) + 1.0f;
 }
 

@@ -74,7 +74,11 @@ std::basic_string<Unit> Patch(std::basic_string<Unit> text,
     int blocks = inSection ? 1 : 0;
     long anchor = -1;  // the line a new key follows; -1: the file's start
     bool found = false;
-    std::vector<std::pair<size_t, size_t>> values;  // start and length of each value
+    struct Value {
+      size_t start = 0, length = 0;
+      bool bare = false;  // a key alone on its line: the "=" is added too
+    };
+    std::vector<Value> values;
     for (size_t n = 0; n < lines.size(); ++n) {
       size_t i = lines[n].start;
       const size_t end = lines[n].start + lines[n].length;
@@ -100,7 +104,7 @@ std::basic_string<Unit> Patch(std::basic_string<Unit> text,
              (IsBlank(static_cast<char16_t>(text[value])) || text[value] == Unit('='))) {
         ++value;
       }
-      values.emplace_back(value, end - value);
+      values.push_back({value, end - value, value == keyEnd});
       found = true;
     }
     const std::basic_string<Unit> newValue = Widen<Unit>(edit.value);
@@ -108,7 +112,7 @@ std::basic_string<Unit> Patch(std::basic_string<Unit> text,
       // Every assignment of the key takes the new value: the last one read
       // is the one that counts. From the end, so that earlier positions stay.
       for (auto it = values.rbegin(); it != values.rend(); ++it) {
-        text.replace(it->first, it->second, newValue);
+        text.replace(it->start, it->length, it->bare ? Unit('=') + newValue : newValue);
       }
       continue;
     }

@@ -19,7 +19,8 @@ void UIWndLabel::LoadFromIni(const char* file, const char* sectionName, bool rel
 
 int UIWndLabel::Draw() {
   if (IsHidden()) return 0;
-  if (UIWnd::Draw()) return 1;
+  // A child's result does not keep the label from drawing its own parts.
+  UIWnd::Draw();
   DrawSprite();
   CheckLayout();
   for (size_t i = 0; i < lines.size(); ++i) DrawLine(static_cast<int>(i), lines[i]);

@@ -25,6 +25,7 @@
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
+#include "game/screens/flow/main_menu.h"
 #include "game/screens/hud/hud_root.h"
 #include "game/screens/hud/resource_interface.h"
 
@@ -73,10 +74,10 @@ const ScreenMakers& GetScreenMakers() {
 
 void RegisterGameWidgets() {
   RegisterWidgetClass<Interface::UIResourceValue>(kGameWidgetKeywords[0]);
-  RegisterWidgetType(kGameWidgetKeywords[1], &NotYetMade<1>);
+  RegisterWidgetClass<Menu::UIMainMenuButton>(kGameWidgetKeywords[1]);
   RegisterWidgetType(kGameWidgetKeywords[2], &NotYetMade<2>);
   RegisterWidgetType(kGameWidgetKeywords[3], &NotYetMade<3>);
-  RegisterWidgetType(kGameWidgetKeywords[4], &NotYetMade<4>);
+  RegisterWidgetClass<Menu::UIGameLogo>(kGameWidgetKeywords[4]);
 }
 
 void ShowLogo() {

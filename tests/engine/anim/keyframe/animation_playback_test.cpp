@@ -87,6 +87,30 @@ TEST_F(Playback, ChannelsInterpolateByTheKindOfTheLaterKey) {
   EXPECT_EQ(empty.EvaluateChannel(99, 1), 0);
 }
 
+// Of two keys at the same time the later one counts, wherever they stand;
+// before the first time the first key holds.
+TEST_F(Playback, OfKeysAtOneTimeTheLaterCounts) {
+  struct Case {
+    std::vector<N_Key> keys;
+    float t;
+    float value;
+  };
+  const Case cases[] = {
+      {{Key(0.5f, 10), Key(0.5f, 20), Key(1, 30)}, 0.5f, 20},
+      {{Key(0.5f, 10), Key(0.5f, 20), Key(1, 30)}, 0.25f, 10},
+      {{Key(0, 10), Key(0, 20)}, 0, 20},
+      {{Key(0, 10), Key(0, 20)}, -1, 10},
+      {{Key(0, 10), Key(0.5f, 20), Key(0.5f, 30), Key(1, 40)}, 0.5f, 30},
+      {{Key(0, 10), Key(1, 20), Key(1, 30)}, 1, 30},
+  };
+  for (const Case& c : cases) {
+    N_Animation node;
+    *node.GetChannel(kChannelPosX) = c.keys;
+    EXPECT_EQ(node.EvaluateChannel(kChannelPosX, c.t), c.value)
+        << c.keys.size() << " keys at " << c.t;
+  }
+}
+
 TEST_F(Playback, TheEasedCurveHasOneValueForEveryTimeTangent) {
   // Time tangents up to 3 keep the time curve rising; they take the cubic
   // through its three-root and one-root cases, and the value must rise.

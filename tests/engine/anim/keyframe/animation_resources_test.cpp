@@ -3,6 +3,7 @@
 // references it holds and gives back, and files that name themselves.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -230,6 +231,73 @@ TEST_F(AnimResources, FilesThatNameThemselvesAreNotReadAgain) {
   ASSERT_EQ(becameB->children.size(), 1u);
   EXPECT_EQ(becameB->children[0]->name, "toA");
   EXPECT_TRUE(becameB->children[0]->children.empty());
+}
+
+// Preparing makes copies, and each copy loads its node's image again: a file
+// that names itself, directly or through another file, is read once more for
+// the copies and not again for theirs. A huge copy count from a file is cut.
+TEST_F(AnimResources, CopiesOfFilesThatNameThemselvesEnd) {
+  const auto nodes = [](const N_Animation& n, const auto& self) -> int {
+    int count = 1;
+    for (const auto& child : n.children) count += self(*child, self);
+    for (const auto& copy : n.copies) count += self(*copy, self);
+    return count;
+  };
+  N_Animation self("self"), a("a"), b("b");
+  self.imageFile = "self.anm2";
+  a.imageFile = "b.anm2";
+  b.imageFile = "a.anm2";
+  for (N_Animation* tree : {&self, &a, &b}) {
+    tree->copyCount = 1;
+    ASSERT_TRUE(SaveAnimation(("data/anim/" + tree->name + ".anm2").c_str(), *tree));
+  }
+  for (const char* file : {"data/anim/self.anm2", "data/anim/a.anm2"}) {
+    SCOPED_TRACE(file);
+    N_Animation root;
+    root.LoadFile(file, "data/anim/");
+    uint32_t state = 7;
+    root.Prepare(&state);
+    // The root, its copy (the file read again) and the copy's copy (not).
+    ASSERT_EQ(root.copies.size(), 1u);
+    EXPECT_EQ(nodes(root, nodes), 3);
+  }
+
+  // Images loaded again over a whole tree read a nested file again in its
+  // node, under the same guard: a child that names its own file takes the
+  // file once more, and its copy of that child does not.
+  N_Animation outer("outer");
+  AddNamed(outer, "inner")->imageFile = "outer.anm2";
+  N_Animation reloaded;
+  SaveAndLoad(outer, "outer.anm2", &reloaded);
+  reloaded.ReleaseResources(true);
+  reloaded.LoadImage(true);
+  ASSERT_EQ(reloaded.children.size(), 1u);
+  const N_Animation& inner = *reloaded.children[0];
+  ASSERT_EQ(inner.children.size(), 1u);
+  EXPECT_TRUE(inner.children[0]->children.empty());
+
+  N_Animation many("many");
+  many.copyCount = INT32_MAX;
+  N_Animation root;
+  SaveAndLoad(many, "many.anm2", &root);
+  EXPECT_EQ(root.copyCount, kMaxAnimationCopies);
+  uint32_t state = 7;
+  root.Prepare(&state);
+  EXPECT_EQ(root.copies.size(), static_cast<size_t>(kMaxAnimationCopies));
+
+  // Copies multiply when each reads its file again and that file makes
+  // copies of its own: 256 copies of a file naming itself, each making 256
+  // copies and holding 8 nodes that make 256 each, would be 1.6 million
+  // nodes. They stop at the bound, which they reach.
+  N_Animation burst("burst");
+  burst.imageFile = "burst.anm2";
+  burst.copyCount = kMaxAnimationCopies;
+  for (int i = 0; i < 8; ++i) AddNamed(burst, "spark")->copyCount = kMaxAnimationCopies;
+  N_Animation bursts;
+  SaveAndLoad(burst, "burst.anm2", &bursts);
+  bursts.Prepare(&state);
+  const int made = nodes(bursts, nodes);
+  EXPECT_LT(made, kMaxCopiedElements + 4096);
 }
 
 // The sample working folder's animations, with their images, font and

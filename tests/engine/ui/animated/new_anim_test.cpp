@@ -15,6 +15,7 @@
 #include "engine/ui/animated/new_anim_scroll.h"
 #include "engine/ui/animated/new_anim_switch.h"
 #include "engine/ui/animated/new_anim_wnd.h"
+#include "engine/ui/screen_layout.h"
 #include "engine/ui/widget_factory.h"
 #include "engine/ui/widgets/engine_widgets.h"
 #include "platform/system/paths.h"
@@ -314,6 +315,44 @@ TEST_F(NewAnim, ScrollThumbWaitsThenSlidesToTheValue) {
   EXPECT_EQ(scroll->phase, Core::UINewAnimScroll::kShown);
   EXPECT_EQ(scroll->Thumb()->x, 200);
   EXPECT_FALSE(Vertices([&] { scroll->Draw(); }).empty());
+  for (const char* const* k = kAnimatedWidgetKeywords; *k; ++k) UnregisterWidgetType(*k);
+}
+
+// The thumb stands at index 2 however many parts come before it, with no
+// free entry in between: the loops over the slider's children reach it, so it
+// moves and takes colours with the slider; it is updated once a step (also as
+// the slider's active child), and a hidden slider draws nothing.
+TEST_F(NewAnim, ScrollThumbGoesWithItsSliderWhateverItsParts) {
+  RegisterAnimatedWidgets();
+  RegisterEngineWidgets();
+  PutImage("data/thumb.png", 10, 10);
+  PutImage("data/back.png", 200, 10);
+  auto* parent = screen_.AddChild(new UIWnd);
+  parent->y = 300;
+  for (const char* parts : {"", "0=back\n", "0=back\n1=back\n"}) {
+    SCOPED_TRACE(parts);
+    Put("layout.ini", std::string("[s]\ntype=newAnimScroll\ny=50\nxs=200\nys=10\nstage=1\n") +
+                          parts +
+                          "2=thumb\n[thumb]\ntype=sprite\ny=5\nstage=1\nnormal=data/thumb.png\n"
+                          "[back]\nnormal=data/back.png\n");
+    auto* scroll =
+        static_cast<Core::UINewAnimScroll*>(LoadChildWindow(parent, "layout.ini", "s", 1));
+    ASSERT_NE(scroll, nullptr);
+    UIWnd* thumb = scroll->Thumb();
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_GE(scroll->GetChildCount(), 3);
+    EXPECT_EQ(scroll->y, 350);
+    EXPECT_EQ(thumb->y, 355);
+    scroll->SetColor(0xFF102030);
+    EXPECT_EQ(thumb->colour, 0xFF102030u);
+    const int32_t clock = thumb->clock;
+    scroll->Update(25);
+    EXPECT_EQ(thumb->clock, clock + 25);
+    EXPECT_FALSE(Vertices([&] { scroll->Draw(); }).empty());
+    scroll->SetHidden(true);
+    EXPECT_TRUE(Vertices([&] { scroll->Draw(); }).empty());
+    parent->RemoveChild(scroll);
+  }
   for (const char* const* k = kAnimatedWidgetKeywords; *k; ++k) UnregisterWidgetType(*k);
 }
 

@@ -66,6 +66,11 @@ TEST_F(ScrollWindow, ValueRunsFromTheStartOfTheContentToItsEnd) {
   scroll->SetValue(0.3f);
   EXPECT_EQ(scroll->offsetY, 0);
   EXPECT_FLOAT_EQ(scroll->GetValue(), 1.0f);
+  // Shorter content, also dragged along, reads as standing at its start.
+  scroll->SetContentSize(0, 100);
+  scroll->ScrollBy(0, -50);
+  EXPECT_EQ(scroll->offsetY, -50);
+  EXPECT_FLOAT_EQ(scroll->GetValue(), 1.0f);
 }
 
 TEST_F(ScrollWindow, HorizontalWindowMovesAlongXOnly) {

@@ -58,6 +58,10 @@ TEST(LayoutFilePatch, ChangesOnlyTheEditedValues) {
        {{"a", "x", "1"}},
        "[a]\nxs=4\nx=1\n"},
       {"an empty file", "", {{"a", "x", "1"}}, "[a]\r\nx=1\r\n"},
+      {"a key alone on its line takes an \"=\" with its value",
+       "[a]\nx\ny \nz=\n",
+       {{"a", "x", "5"}, {"a", "y", "6"}, {"a", "z", "7"}},
+       "[a]\nx=5\ny 6\nz=7\n"},
   };
   for (const PatchCase& c : cases) {
     EXPECT_EQ(PatchIniText(c.before, c.edits), c.after) << c.name;

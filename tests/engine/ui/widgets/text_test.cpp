@@ -171,6 +171,16 @@ TEST_F(WidgetTest, LabelLaysOutLazilyOnTheFirstDrawAfterChanges) {
   EXPECT_STREQ(w->GetTypeName(), "label");
 }
 
+// A child whose draw asks to stop keeps the label from drawing nothing.
+TEST_F(WidgetTest, LabelDrawsItsLinesWhateverItsChildrenAnswer) {
+  auto* w = Load<LoggedLabel>("[w]\nxs=100\nys=40\nname=AAAA\n");
+  ui_test::AddLogChild(w, "child", 0, 0, 10, 10)->drawResult = 1;
+  ASSERT_TRUE(grBeginFrame());
+  EXPECT_EQ(w->Draw(), 0);
+  grEndFrame(nullptr, nullptr);
+  EXPECT_EQ(w->drawn, std::vector<std::string>{"0:AAAA"});
+}
+
 TEST_F(WidgetTest, LabelWithoutASizeOrTextShowsNoLines) {
   auto* w = Load<LoggedLabel>("[w]\nxs=100\nys=40\nname=AAAA\n");
   w->CheckLayout();  // the first draw with the screen's font

@@ -7,6 +7,7 @@
 // images into the sample folder instead of comparing them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/widget_factory.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "engine/ui/widgets/switch_base.h"
 #include "pixel_fixture.h"
 #include "platform/window/input_codes.h"
 
@@ -121,12 +123,17 @@ TEST_F(WidgetsDemo, ScreenOfEveryWidgetInItsStates) {
     ASSERT_NE(LoadChildWindow(screen, kLayout, name, 0), nullptr) << name;
     ++widgets;
   }
-  EXPECT_EQ(widgets, 1 + 4 + 9 + 9 * 4);
+  EXPECT_EQ(widgets, 1 + 4 + 9 + 9 * 4 + 1);
 
-  // Column 2 is hovered, as the selection makes the window under the
+  // Every widget takes its column's state as a screen gives it (SetState,
+  // which the arrow switch passes on to its arrows and shown position);
+  // column 2 is hovered, as the selection makes the window under the
   // pointer; column 3 is pressed with the left button near its right end,
-  // over the arrow switch's right arrow. The bars show a value growing
-  // along the row; the edit fields keep their caret after the first letter.
+  // over the arrow switch's right arrow. A switch draws its shown position,
+  // which takes the switch's state when it is pressed or chosen: the hovered
+  // switch is clicked once, the disabled one has its value set by the
+  // screen. The bars show a value growing along the row; the edit fields
+  // keep their caret after the first letter.
   const float values[3] = {0.25f, 0.5f, 0.7f};
   for (int i = 0; i < screen->GetChildCount(); ++i) {
     UIWnd* w = screen->PeekChild(i);
@@ -134,8 +141,15 @@ TEST_F(WidgetsDemo, ScreenOfEveryWidgetInItsStates) {
     if (column < 0) continue;
     if (w->GetName().starts_with("progress") && column < 3) w->SetValue(values[column]);
     if (w->GetName().starts_with("ieEdit")) w->SetValue(1);
-    if (column < 2) continue;
-    w->SetState(kWndStateActive);
+    w->SetState(std::min(column, static_cast<int>(kWndStateActive)));
+    if (auto* sw = dynamic_cast<UISwitchBase*>(w); sw && w->GetName().starts_with("switch.")) {
+      const int64_t centre = platform::PackPoint(w->x + w->xs / 2, w->y + w->ys / 2);
+      if (column == 0) sw->SelectNext();
+      if (column == 2) {
+        sw->OnKeyDown(platform::kKeyMouseLeft, centre);
+        sw->OnKeyUp(platform::kKeyMouseLeft, centre);
+      }
+    }
     if (column == 3) {
       w->OnKeyDown(platform::kKeyMouseLeft,
                    platform::PackPoint(w->x + w->xs - 12, w->y + w->ys / 2));
@@ -159,9 +173,16 @@ TEST_F(WidgetsDemo, ScreenOfEveryWidgetInItsStates) {
   ASSERT_TRUE(testing_support::WritePng(path, pixels_, 1024, 768));
   std::printf("widgets demo: %s\n", path.c_str());
 
-  // Every widget left something on the screen, and the buttons show the
-  // face of their state.
+  // Every widget left something on the screen, the buttons and switches show
+  // the face of their state, and no cell looks like the normal one of its row.
   const uint32_t faces[4] = {0xFF707478, 0xFF2F6DB5, 0xFF4C9BE8, 0xFF1D4A80};
+  const auto cell = [&](const UIWnd& w) {
+    std::vector<uint32_t> pixels;
+    for (int y = w.y; y < w.y + w.ys; ++y) {
+      for (int x = w.x; x < w.x + w.xs; ++x) pixels.push_back(At(x, y));
+    }
+    return pixels;
+  };
   for (int i = 0; i < screen->GetChildCount(); ++i) {
     const UIWnd* w = screen->PeekChild(i);
     SCOPED_TRACE(w->GetName());
@@ -177,8 +198,15 @@ TEST_F(WidgetsDemo, ScreenOfEveryWidgetInItsStates) {
     EXPECT_FALSE(drawn.Empty());
     const int column = ColumnOf(*w);
     if (column >= 0 &&
-        (w->GetName().starts_with("sprite.") || w->GetName().starts_with("ieButton."))) {
+        (w->GetName().starts_with("sprite.") || w->GetName().starts_with("ieButton.") ||
+         w->GetName().starts_with("switch."))) {
       EXPECT_EQ(At(w->x + 6, w->y + 18), faces[column]);
+    }
+    if (column >= 0 && column != 1) {
+      const std::string kind = w->GetName().substr(0, w->GetName().size() - 1);
+      const UIWnd* normal = screen->FindChild((kind + "1").c_str());
+      ASSERT_NE(normal, nullptr);
+      EXPECT_NE(cell(*w), cell(*normal));
     }
   }
   SaveOnFailure("widgets_demo");

@@ -4,6 +4,7 @@
 // input writing the same game log.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,10 @@ TEST_F(GameInitTest, StartsTheEngineThenTheGameThenTheFirstScreen) {
   for (const char* keyword : {"sprite", "fade", "gameLogo", "resourceValue"}) {
     EXPECT_TRUE(IsWidgetTypeRegistered(keyword)) << keyword;
   }
-  EXPECT_EQ(CreateWidgetByType("gameLogo"), nullptr);
+  // Keywords whose screens are still missing make nothing.
+  EXPECT_EQ(CreateWidgetByType("caustic"), nullptr);
+  const std::unique_ptr<UIWnd> logo(CreateWidgetByType("gameLogo"));
+  EXPECT_NE(logo, nullptr);
   // Sound started before the first logo, which is the current screen.
   EXPECT_TRUE(sndIsInited());
   EXPECT_NE(dynamic_cast<UILogo*>(UIGetRootWindow()->PeekChild(0)), nullptr);

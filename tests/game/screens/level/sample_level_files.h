@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_fire_files.h"
 #include "catalogue_marks_files.h"
+#include "catalogue_stones_files.h"
+#include "catalogue_structures_files.h"
+#include "catalogue_together_files.h"
 #include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
+#include "game/screens/flow/sample_menu_catalogue.h"
 #include "game/screens/hud/sample_hud_catalogue.h"
 #include "support/map_bin_writer.h"
 #include "support/sample_files.h"
@@ -124,6 +129,7 @@ inline std::string PersonsIni() {
     text += "move_anim" + std::to_string(f) + "=sample_worker_walk\n";
     text += "stay_anim" + std::to_string(f) + "=sample_worker_stay\n";
   }
+  text += catalogue_fire::PersonKeys();
   return text;
 }
 
@@ -201,7 +207,9 @@ inline std::string AnimationsXml() {
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
 )") + sample_hud::kAnimationsBlock +
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
-         catalogue_ways::AnimationEntries() + "</Animations>\n";
+         catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
+         catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
+         catalogue_together::AnimationEntries() + sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
@@ -231,9 +239,11 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
   files.push_back({"data/balance.ini", none, "[Worker]\nvel=0.2\n"});
   files.push_back({"data/animations.xml", none, AnimationsXml()});
   files.push_back({"data/test.ini", none,
-                   "; Developer flags: no logos and menus before the first level; from\n"
-                   "; there the level menu leads on.\n"
-                   "[main]\nGame_No_Menu=1\n"});
+                   "; Developer flags. Without any the game starts with the logos and the\n"
+                   "; main menu. Straight into the first level, without logos and menus:\n"
+                   ";   Game_No_Menu=1\n"
+                   ";   Game_Test_Level=1\n"
+                   "[main]\n"});
   return files;
 }
 
