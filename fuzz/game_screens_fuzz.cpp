@@ -2,7 +2,9 @@
 // the flow's screens (the application and level loading screens, the hint,
 // the global map with its buttons and panel, the main menu with its buttons
 // and logo, the player list, the name entry, the mode choice, the yes/no
-// dialog and the in-game menu), live through updates, draws and input on
+// dialog, the in-game menu, the options, the high scores, the
+// achievements book, the comics, the win screen, the last pages and the
+// story window), live through updates, draws and input on
 // the recording device, and be destroyed without a fault. The players and
 // profiles the menus save go to a folder of the fuzzer's own.
 #include <cstddef>
@@ -23,15 +25,22 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "game/rules/progress/achievements.h"
 #include "game/rules/progress/player_list.h"
+#include "game/screens/flow/book_menu.h"
+#include "game/screens/flow/comics.h"
+#include "game/screens/flow/final_screens.h"
 #include "game/screens/flow/game_mode_menu.h"
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
 #include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/options_menu.h"
 #include "game/screens/flow/players_menu.h"
+#include "game/screens/flow/scores_menu.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
+#include "game/screens/hud/quest_window.h"
 #include "memory_folder.h"
 #include "platform/window/input_codes.h"
 #include "recording_graphics_fuzz.h"
@@ -107,7 +116,7 @@ class DialogHolder : public UIWnd {
 };
 
 UIWnd* MakeMenu(uint32_t kind) {
-  switch (kind % 6) {
+  switch (kind % 9) {
     case 0: {
       auto* menu = new Menu::UIMainMenu;
       SetCurrentScreen(menu, 0);
@@ -127,13 +136,18 @@ UIWnd* MakeMenu(uint32_t kind) {
     default: {
       auto* holder = new DialogHolder;
       SetCurrentScreen(holder, 0);
-      const uint32_t which = kind % 6;
+      const uint32_t which = kind % 9;
       if (which == 2) holder->Hold(Menu::UIPlayersMenu::Create(&GetPlayerList()));
       if (which == 3)
         holder->Hold(Menu::UIPlayerName::Create(&GetPlayerList(), (kind >> 3 & 1) != 0));
       if (which == 4) holder->Hold(Menu::UIGameModeMenu::Create(&GetPlayerProfile()));
       if (which == 5)
         holder->Hold(Menu::UIDialog::CreateYesNo((kind >> 3 & 1) ? "Exit" : "DeletePlayer"));
+      if (which == 6)
+        holder->Hold(Menu::UIOptions::Create((kind >> 4 & 1) ? &GetPlayerProfile() : nullptr));
+      if (which == 7)
+        holder->Hold(Menu::UIScores::Create(u"Fuzz", static_cast<int>(kind >> 4 & 0xFFFF)));
+      if (which == 8) holder->Hold(Menu::UIBook::Create());
       return holder;
     }
   }
@@ -181,6 +195,33 @@ UIWnd* MakeScreen(uint32_t kind) {
   }
 }
 
+// The story's screens: the comics (playing at once), the win screen, a last
+// page, or the story window opening a dialog in a window that holds it.
+void MakeStory(uint32_t kind) {
+  switch (kind % 4) {
+    case 0:
+      if (Menu::UIComics::Create(static_cast<int>(kind >> 2 & 7))) {
+        if (auto* comics = dynamic_cast<Menu::UIComics*>(UIGetRootWindow()->ActiveChild()))
+          comics->state = (kind >> 5 & 1) ? Menu::UIComics::kPlaying : Menu::UIComics::kFadingIn;
+      }
+      break;
+    case 1:
+      Menu::UIWin::Create();
+      break;
+    case 2:
+      Menu::UILast::Create(static_cast<int>(kind >> 2 & 1));
+      break;
+    default: {
+      auto* screen = new UIWnd;
+      SetCurrentScreen(screen, 0);
+      Interface::UIQuestWnd* quest = Interface::UIQuestWnd::Create();
+      screen->AddChild(quest);
+      quest->OpenDialog(static_cast<int>(kind >> 2 & 3));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -213,7 +254,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        {Menu::kLevelMenuFile, Menu::kLevelLoadingFile, Menu::kApplicationLoadingFile,
         Menu::kLoadingHintsFile, Menu::kTotemInfoFile, Menu::kLevelButtonFile,
         Menu::kBonusButtonFile, kMainMenuFile, Menu::kGameLogoFile, Menu::kDialogFile,
-        Menu::kPlayersFile, Menu::kPlayerNameFile, Menu::kGameModeMenuFile, Menu::kGameMenuFile}) {
+        Menu::kPlayersFile, Menu::kPlayerNameFile, Menu::kGameModeMenuFile, Menu::kGameMenuFile,
+        Menu::kOptionsFile, Menu::kScoresLayoutFile, Menu::kDefaultScoresFile, Menu::kBookFile,
+        kAchievementsFile, Menu::kComicsFile, Menu::kWinFile, Menu::kLastFile,
+        Menu::kLastFirstFile, Interface::kIngameDialogsFile}) {
     PutBytes(file, data, size);
   }
   ClearIniCache();
@@ -221,7 +265,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The menus start from one stored player, or from none.
   GetPlayerList() = PlayerList();
   if (seed >> 8 & 1) GetPlayerList().Add(u"Fuzz");
-  if (seed >> 9 & 1) {
+  // The book reads the achievement table when there is one.
+  if (seed >> 7 & 1) {
+    LoadAchievementTable();
+  } else {
+    DestroyAchievementTable();
+  }
+  if ((seed >> 20 & 3) == 3) {
+    MakeStory(seed >> 22);
+  } else if (seed >> 9 & 1) {
     MakeMenu(seed >> 10);
   } else {
     MakeScreen(seed);

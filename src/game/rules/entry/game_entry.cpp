@@ -36,8 +36,13 @@
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/objects/effects/register_effects.h"
+#include "game/objects/fire/register_fire.h"
+#include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
+#include "game/objects/stones/register_stones.h"
+#include "game/objects/level/register_level_objects.h"
+#include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -48,12 +53,15 @@
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
+#include "game/screens/flow/final_screens.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/music_playlist.h"
+#include "game/screens/flow/options_menu.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/icons/register_screen_icons.h"
 #include "platform/window/input_codes.h"
 
 namespace {
@@ -151,15 +159,24 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterLevelObjectClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
+  Icon::RegisterScreenIconClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
+  Map::RegisterFireClasses();
+  Map::RegisterGatesClasses();
   Map::RegisterWaysClasses();
+  Map::RegisterStonesClasses();
+  Map::RegisterTogetherClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
   InstallGameMenus();
+  Menu::SetScreenModeToggle(&RequestScreenModeToggle);
+  InstallStoryScreens();
+  InstallLevelMusic();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
@@ -243,7 +260,7 @@ void GameMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
         break;
       }
       UIDispatchKeyDown(static_cast<uint32_t>(wParam), lParam);
-      if (wParam == kKeyF8) PlayMusicPlaylist();
+      if (wParam == kKeyF8) StartMusicPlaylist();
       break;
     case platform::kMsgMouseMove:
       if (cGameCursor* cursor = GetGameCursor()) cursor->SetPointer(lParam);

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_fire_files.h"
 #include "catalogue_marks_files.h"
+#include "catalogue_stones_files.h"
+#include "catalogue_structures_files.h"
+#include "catalogue_together_files.h"
 #include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
@@ -125,6 +129,7 @@ inline std::string PersonsIni() {
     text += "move_anim" + std::to_string(f) + "=sample_worker_walk\n";
     text += "stay_anim" + std::to_string(f) + "=sample_worker_stay\n";
   }
+  text += catalogue_fire::PersonKeys();
   return text;
 }
 
@@ -202,7 +207,9 @@ inline std::string AnimationsXml() {
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
 )") + sample_hud::kAnimationsBlock +
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
-         catalogue_ways::AnimationEntries() + sample_menu::kTitleAnimations + "</Animations>\n";
+         catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
+         catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
+         catalogue_together::AnimationEntries() + sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
