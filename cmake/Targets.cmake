@@ -23,6 +23,10 @@ function(qv_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
   target_precompile_headers(${name} REUSE_FROM test_support)
+  # Position-dependent test programs: a position-independent one spends a
+  # good part of each of the suite's thousand-odd starts applying its own
+  # relocations (three quarters of a million in the sanitizer build).
+  target_link_options(${name} PRIVATE -no-pie)
   qv_test_code(${name})
   qv_warnings(${name})
   # The sanitizers run the suite several times slower, and a loaded machine

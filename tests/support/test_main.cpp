@@ -32,7 +32,10 @@ namespace {
 // keep for the process would then be reported as leaks from unknown code.
 // Keeping them loaded lets the sanitizer name them, and tests/lsan.supp
 // exempts them (they are not our code).
+// Only the leak checker needs this: elsewhere it would only load the driver
+// and its compiler into every test program, drawing or not.
 void PinGraphicsDrivers() {
+#if defined(__SANITIZE_ADDRESS__)
   const char* libraries[] = {
       "libEGL.so.1",
       "libEGL_mesa.so.0",
@@ -42,6 +45,7 @@ void PinGraphicsDrivers() {
       "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
   };
   for (const char* library : libraries) dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+#endif
 }
 
 // The threads of this process other than the calling one, by their names.

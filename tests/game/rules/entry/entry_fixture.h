@@ -97,6 +97,12 @@ class EntryTest : public ::testing::Test {
     GameDone();
     appShutdown();
   }
+  // A drawn scripted run draws the frame of every fourth logic step: filling
+  // 1024 x 768 in the software rasteriser is nearly all such a run costs, and
+  // a Draw that changed the game's state shows in the log at any frame rate.
+  static void DrawStep(int step) {
+    if (step % 4 == 0) GameRender();
+  }
   // One pass of the main loop's frame after `frameMs` of wall time.
   static int Frame(uint64_t frameMs) {
     gNowMs += frameMs;

@@ -75,7 +75,7 @@ class HudLevel : public entry_test::EntryTest {
       if (condition()) return true;
       ++steps;
       EXPECT_TRUE(GameLogicStep());
-      if (draw) GameRender();
+      if (draw) DrawStep(steps);
     }
     return condition();
   }

@@ -99,7 +99,7 @@ class CatalogueBonuses : public EntryTest {
       if (condition()) return true;
       ++step;
       EXPECT_TRUE(GameLogicStep());
-      if (draw) GameRender();
+      if (draw) DrawStep(step);
     }
     return condition();
   }

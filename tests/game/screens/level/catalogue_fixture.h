@@ -77,7 +77,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       if (condition()) return true;
       ++step;
       EXPECT_TRUE(GameLogicStep());
-      if (draw) GameRender();
+      if (draw) DrawStep(step);
     }
     return condition();
   }

@@ -116,7 +116,7 @@ class CatalogueWays : public EntryTest {
       Before();
       ++step;
       EXPECT_TRUE(GameLogicStep());
-      if (draw) GameRender();
+      if (draw) DrawStep(step);
       After();
     }
     return condition();

@@ -101,7 +101,7 @@ class SampleLevel : public EntryTest {
       ++step;
       EXPECT_TRUE(GameLogicStep());
       digest.Record();
-      if (draw) GameRender();
+      if (draw) DrawStep(step);
     }
     return condition();
   }
