@@ -38,6 +38,7 @@
 #include "game/objects/effects/register_effects.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
+#include "game/objects/creatures/register_creatures.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -156,6 +157,7 @@ void GameInit() {
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   Map::RegisterWaysClasses();
+  Map::RegisterCreatureClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
