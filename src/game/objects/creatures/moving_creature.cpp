@@ -93,12 +93,15 @@ void cMovingCreature::WriteCreatureIniParams(const char* file, const char* secti
 
 bool cMovingCreature::LoadBinary(BinReader& reader) {
   if (!cObject::LoadBinary(reader)) return false;
+  // Home is where it was loaded until the map places it (after-load step).
+  centre = {x_, y_};
   ReadCreatureParams(reader);
   return reader.Ok();
 }
 
 bool cMovingCreature::LoadFromIni(const char* file, const char* section) {
   if (!cObject::LoadFromIni(file, section)) return false;
+  centre = {x_, y_};
   ReadCreatureIniParams(file, section);
   return true;
 }
