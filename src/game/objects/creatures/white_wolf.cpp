@@ -218,16 +218,18 @@ bool cWhiteWolf::OnOperationDone() {
   idleTimer.Stop();
   SetFinished(true);
 
-  // The obstacle moves to the target at once: the way there is the wolf's.
+  // The obstacle moves to the target at once: the way there is the wolf's,
+  // and nobody else's from now on. The way is found first, so that the new
+  // rectangle does not close the wolf's own target.
   const IntPair at = GetIntPosition();
   SetObstacle(false);
+  PathPoints path;
+  finder->FindPath(path, at, targets[stage], cPathFinder::kWalkMask);
   SetPosition(static_cast<float>(targets[stage].x), static_cast<float>(targets[stage].y));
   SetObstacleRect(obstacleDelta[stage], obstacleSize[stage], obstacleLayer_);
   SetObstacle(true);
   SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
 
-  PathPoints path;
-  finder->FindPath(path, at, targets[stage], cPathFinder::kWalkMask);
   if (path.Count() == 0) return done;
   StartRun(path);
   GameEvent run(kEventCreatureDrivenAway);

@@ -159,8 +159,9 @@ TEST_F(CreaturesTest, TheCreatureSharesTheObstaclesPlaceAndSelection) {
 }
 
 TEST_F(CreaturesTest, BothMapFormsKeepTheObstacleAndItsCreature) {
-  LoadMap(Wolf("Spider", "startOnEffect=1\nDeletingBonus=Sack\nperiodBeforeAppear=1500\n"
-                         "actionPeriodMin=3\nactionPeriodMax=4\nflipX=1\nscale=1.5\n",
+  LoadMap(Wolf("Spider",
+               "startOnEffect=1\nDeletingBonus=Sack\nperiodBeforeAppear=1500\n"
+               "actionPeriodMin=3\nactionPeriodMax=4\nflipX=1\nscale=1.5\n",
                "spider"));
   auto* spider = Tagged<cObstacleCreature>("Spider");
   ASSERT_NE(spider, nullptr);
