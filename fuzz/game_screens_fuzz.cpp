@@ -2,7 +2,8 @@
 // the flow's screens (the application and level loading screens, the hint,
 // the global map with its buttons and panel, the main menu with its buttons
 // and logo, the player list, the name entry, the mode choice, the yes/no
-// dialog and the in-game menu), live through updates, draws and input on
+// dialog, the in-game menu, the options, the high scores and the
+// achievements book), live through updates, draws and input on
 // the recording device, and be destroyed without a fault. The players and
 // profiles the menus save go to a folder of the fuzzer's own.
 #include <cstddef>
@@ -23,12 +24,16 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "game/rules/progress/achievements.h"
 #include "game/rules/progress/player_list.h"
+#include "game/screens/flow/book_menu.h"
 #include "game/screens/flow/game_mode_menu.h"
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
 #include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/options_menu.h"
 #include "game/screens/flow/players_menu.h"
+#include "game/screens/flow/scores_menu.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
@@ -107,7 +112,7 @@ class DialogHolder : public UIWnd {
 };
 
 UIWnd* MakeMenu(uint32_t kind) {
-  switch (kind % 6) {
+  switch (kind % 9) {
     case 0: {
       auto* menu = new Menu::UIMainMenu;
       SetCurrentScreen(menu, 0);
@@ -127,13 +132,18 @@ UIWnd* MakeMenu(uint32_t kind) {
     default: {
       auto* holder = new DialogHolder;
       SetCurrentScreen(holder, 0);
-      const uint32_t which = kind % 6;
+      const uint32_t which = kind % 9;
       if (which == 2) holder->Hold(Menu::UIPlayersMenu::Create(&GetPlayerList()));
       if (which == 3)
         holder->Hold(Menu::UIPlayerName::Create(&GetPlayerList(), (kind >> 3 & 1) != 0));
       if (which == 4) holder->Hold(Menu::UIGameModeMenu::Create(&GetPlayerProfile()));
       if (which == 5)
         holder->Hold(Menu::UIDialog::CreateYesNo((kind >> 3 & 1) ? "Exit" : "DeletePlayer"));
+      if (which == 6)
+        holder->Hold(Menu::UIOptions::Create((kind >> 4 & 1) ? &GetPlayerProfile() : nullptr));
+      if (which == 7)
+        holder->Hold(Menu::UIScores::Create(u"Fuzz", static_cast<int>(kind >> 4 & 0xFFFF)));
+      if (which == 8) holder->Hold(Menu::UIBook::Create());
       return holder;
     }
   }
@@ -213,7 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        {Menu::kLevelMenuFile, Menu::kLevelLoadingFile, Menu::kApplicationLoadingFile,
         Menu::kLoadingHintsFile, Menu::kTotemInfoFile, Menu::kLevelButtonFile,
         Menu::kBonusButtonFile, kMainMenuFile, Menu::kGameLogoFile, Menu::kDialogFile,
-        Menu::kPlayersFile, Menu::kPlayerNameFile, Menu::kGameModeMenuFile, Menu::kGameMenuFile}) {
+        Menu::kPlayersFile, Menu::kPlayerNameFile, Menu::kGameModeMenuFile, Menu::kGameMenuFile,
+        Menu::kOptionsFile, Menu::kScoresLayoutFile, Menu::kDefaultScoresFile, Menu::kBookFile,
+        kAchievementsFile}) {
     PutBytes(file, data, size);
   }
   ClearIniCache();
@@ -221,6 +233,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The menus start from one stored player, or from none.
   GetPlayerList() = PlayerList();
   if (seed >> 8 & 1) GetPlayerList().Add(u"Fuzz");
+  // The book reads the achievement table when there is one.
+  if (seed >> 7 & 1) {
+    LoadAchievementTable();
+  } else {
+    DestroyAchievementTable();
+  }
   if (seed >> 9 & 1) {
     MakeMenu(seed >> 10);
   } else {

@@ -52,6 +52,7 @@
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/music_playlist.h"
+#include "game/screens/flow/options_menu.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_root.h"
@@ -162,6 +163,7 @@ void GameInit() {
   InstallLevelTasks();
   Game::InstallGameView();
   InstallGameMenus();
+  Menu::SetScreenModeToggle(&RequestScreenModeToggle);
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();

@@ -21,9 +21,12 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
 #include "game/rules/text_helpers.h"
+#include "game/screens/flow/book_menu.h"
 #include "game/screens/flow/game_mode_menu.h"
 #include "game/screens/flow/level_flow.h"
+#include "game/screens/flow/options_menu.h"
 #include "game/screens/flow/players_menu.h"
+#include "game/screens/flow/scores_menu.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
@@ -137,9 +140,15 @@ void UIMainMenu::LoadMenu(const char* iniFile, const char* sectionName, bool wit
     UIPlayerName* name = UIPlayerName::Create(&players, false);
     OpenDialog(name, kPlayers);
   }
-  // The high scores come with their own dialog; until then the flag only
-  // says how the menu was reached.
-  (void)withScores;
+  // A first start's name entry stays: there is no player to enter yet.
+  if (withScores && dialogKind == kNoDialog) OpenScores(GetPlayerProfile().GetTotalScore());
+}
+
+void UIMainMenu::OpenScores(int score) {
+  PlayerList& players = GetPlayerList();
+  const std::u16string name =
+      players.GetCurrent() >= 0 ? players.At(players.GetCurrent()).name : std::u16string();
+  OpenDialog(UIScores::Create(name.c_str(), score), kScores);
 }
 
 void UIMainMenu::RefreshPlayerPad() {
@@ -263,8 +272,14 @@ int UIMainMenu::OnClick(UIWnd* sender) {
     OpenDialog(UIPlayersMenu::Create(&GetPlayerList()), kPlayers);
   } else if (Named(sender, "URL")) {
     OpenDialog(UIDialog::CreateYesNo("Url"), kLinkQuestion);
+  } else if (Named(sender, "Options")) {
+    OpenDialog(UIOptions::Create(&GetPlayerProfile()), kOptions);
+  } else if (Named(sender, "Scores")) {
+    OpenScores(0);
+  } else if (Named(sender, "Achievements")) {
+    OpenDialog(UIBook::Create(), kAchievements);
   }
-  // Options, scores, achievements and the promo page have no dialog yet.
+  // The promo page has no dialog yet.
   if (!dialog) return 1;
   return UIMenuWithFade::OnClick(sender);
 }
@@ -482,6 +497,10 @@ UIWnd* MakeGameMenu() {
   return new Menu::UIGameMenu;
 }
 
+Menu::UIDialog* MakeOptions() {
+  return Menu::UIOptions::Create(&GetPlayerProfile());
+}
+
 }  // namespace
 
 void InstallGameMenus() {
@@ -492,6 +511,7 @@ void InstallGameMenus() {
   Menu::LevelActions actions;
   actions.leaveToLevelMenu = &LeaveToLevelMenu;
   actions.restart = &RestartLevel;
+  actions.makeOptions = &MakeOptions;
   Menu::SetLevelActions(actions);
   Menu::SetQuestionMaker(&Menu::UIDialog::CreateYesNo);
 }

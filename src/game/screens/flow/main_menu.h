@@ -1,12 +1,12 @@
 #pragma once
 // The main menu: the screen between start-up and play. It shows the current
 // player on a pad, the game mode, an animated title and animated buttons,
-// and opens the game's dialogs (mode choice, players, exit question), at
-// most one at a time: the menu owns the open dialog, is its listener, and
-// hands it every input while it is open. Play leaves (after the mode choice
-// when no mode was chosen yet) for the intro comics or the level menu; a
-// confirmed Exit leaves for the last pages, or ends the program while they
-// are missing. Main thread only.
+// and opens the game's dialogs (mode choice, players, options, high scores,
+// achievements book, exit question), at most one at a time: the menu owns
+// the open dialog, is its listener, and hands it every input while it is
+// open. Play leaves (after the mode choice when no mode was chosen yet) for
+// the intro comics or the level menu; a confirmed Exit leaves for the last
+// pages, or ends the program while they are missing. Main thread only.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -78,6 +78,8 @@ class UIMainMenu : public Core::UIMenuWithFade {
   void CloseDialog();
   void LowerPad(bool lower);
   void StepTitle(int dt);
+  // The high scores for the current player's name and the score.
+  void OpenScores(int score);
 
   UIWnd* dialog = nullptr;
   int32_t dialogKind = kNoDialog;

@@ -39,7 +39,12 @@ inline constexpr int kModeOkX = 372, kModeCancelX = 532, kModeButtonY = 520;
 inline constexpr int kModeSwitchX = 300, kModeSwitchY = 250, kModeRow = 80;
 // The in-game menu (its place in the HUD; its buttons relative to it).
 inline constexpr int kGameMenuX = 312, kGameMenuY = 184;
-inline constexpr int kGameMenuButtonX = 50, kContinueY = 90, kRestartY = 150, kGameExitY = 210;
+inline constexpr int kGameMenuButtonX = 50, kContinueY = 90, kRestartY = 150, kGameExitY = 270;
+// The main menu's buttons that open the options, the scores and the book,
+// and the in-game menu's options button (sample_options_files.h makes the
+// dialogs).
+inline constexpr int kMenuDialogX = 760, kOptionsY = 420, kScoresY = 490, kAchievementsY = 560;
+inline constexpr int kGameOptionsY = 210;
 inline constexpr int kGameMenuButtonW = 300, kGameMenuButtonH = 44;
 
 inline constexpr uint32_t kMenuSky = 0xFF5B8FC7, kButtonFace = 0xFF3F9F3F;
@@ -185,6 +190,12 @@ inline std::string MenuButton(const std::string& name, int x, int y, const std::
          "\nanim=" + kDir + "button.anm2\n\n";
 }
 
+inline std::string MainMenuDialogButtons() {
+  return MenuButton("Options", kMenuDialogX, kOptionsY, "#MENU_OPTIONS") +
+         MenuButton("Scores", kMenuDialogX, kScoresY, "#MENU_SCORES") +
+         MenuButton("Achievements", kMenuDialogX, kAchievementsY, "#MENU_ACHIEVEMENTS");
+}
+
 inline std::string MainMenuIni() {
   const std::string dir = kDir;
   return "; The main menu. The player pad (Hello, PlayerName, ChangePlayerText)\n"
@@ -200,7 +211,8 @@ inline std::string MainMenuIni() {
          Text("PlayerMode", kNameX, 136, kNameW, 24, "") +
          MenuButton("Play", kPlayX, kPlayY, "#MENU_PLAY") +
          MenuButton("Mode", kModeX, kModeY, "#MENU_MODE") +
-         MenuButton("Exit", kExitX, kExitY, "#MENU_EXIT") + Text("Version", 824, 736, 190, 24, "") +
+         MenuButton("Exit", kExitX, kExitY, "#MENU_EXIT") + MainMenuDialogButtons() +
+         Text("Version", 824, 736, 190, 24, "") +
          "[Title]\nanim0=menu_title_first\nanim1=menu_title_idle\nanim2=menu_title_action\n"
          "actperiodMin=3000\nactperiodMax=6000\nx=512\ny=330\n\n"
          "[MW]\ntype=gameLogo\nx=312\ny=40\n\n" +
@@ -320,12 +332,13 @@ inline std::string GameMenuIni() {
          "; The level pauses while it is open.\n\n"
          "[Main]\nx=" +
          std::to_string(kGameMenuX) + "\ny=" + std::to_string(kGameMenuY) +
-         "\nxs=400\nys=300\nfont=" + std::string(kFont) + "\n\n" +
+         "\nxs=400\nys=360\nfont=" + std::string(kFont) + "\n\n" +
          button("Continue", kContinueY, "#GAMEMENU_CONTINUE") +
          button("Restart", kRestartY, "#GAMEMENU_RESTART") +
+         button("Options", kGameOptionsY, "#GAMEMENU_OPTIONS") +
          button("Exit", kGameExitY, "#GAMEMENU_EXIT") +
          Text("lblPause", 50, 30, 300, 36, "#GAMEMENU_PAUSE") +
-         Sprite("Back", 0, 0, 400, 300, dir + "frame_menu.png", 0);
+         Sprite("Back", 0, 0, 400, 360, dir + "frame_menu.png", 0);
 }
 
 inline SampleBlock TranslationBlock() {
@@ -382,7 +395,7 @@ inline std::vector<SampleFile> MakeSampleMenuFiles() {
   files.push_back({dir + "frame.png", Board(400, 250, kFrame), {}});
   files.push_back({dir + "frame_tall.png", Board(400, 500, kFrame), {}});
   files.push_back({dir + "frame_wide.png", Outline(500, 410), {}});
-  files.push_back({dir + "frame_menu.png", Board(400, 300, kFrame), {}});
+  files.push_back({dir + "frame_menu.png", Board(400, 360, kFrame), {}});
   files.push_back({dir + "small_button.png", Board(140, 44, 0xFF8C6239), {}});
   files.push_back({dir + "wide_button.png", Board(300, 44, 0xFF8C6239), {}});
   files.push_back({dir + "slot.png", Board(300, 34, 0xFF4A3520), {}});

@@ -1,0 +1,175 @@
+#include "game/screens/flow/scores_menu.h"
+
+#include <algorithm>
+
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/player_store.h"
+#include "engine/core/settings/settings.h"
+#include "engine/ui/edit/wnd_manager.h"
+#include "engine/ui/screen_layout.h"
+#include "engine/ui/ui_input.h"
+#include "game/rules/progress/player_profile.h"
+
+namespace Menu {
+
+namespace {
+
+constexpr uint32_t kEnter = 13, kEscape = 27;
+// Room for whatever a file holds; FitName cuts it.
+constexpr size_t kReadCapacity = 1024;
+
+std::string RowSection(int row) {
+  return "Score" + std::to_string(row);
+}
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
+}
+
+bool IsHigh(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLow(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+}  // namespace
+
+std::u16string ScoreTable::FitName(std::u16string_view name) {
+  std::u16string fitted;
+  fitted.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    char16_t c = name[i];
+    if (c == u'\r' || c == u'\n') c = u' ';
+    if (IsHigh(c) && i + 1 < name.size() && IsLow(name[i + 1])) {
+      fitted += c;
+      fitted += name[++i];
+      continue;
+    }
+    if (IsHigh(c) || IsLow(c)) c = 0xFFFD;
+    fitted += c;
+  }
+  size_t first = 0;
+  while (first < fitted.size() &&
+         (IsBlank(fitted[first]) || fitted[first] == u'=' || fitted[first] == u'"'))
+    ++first;
+  fitted.erase(0, first);
+  if (fitted.size() > static_cast<size_t>(kScoreNameMax)) {
+    size_t cut = kScoreNameMax;
+    if (IsHigh(fitted[cut - 1])) --cut;
+    fitted.resize(cut);
+  }
+  while (!fitted.empty() && IsBlank(fitted.back())) fitted.pop_back();
+  return fitted;
+}
+
+void ScoreTable::Load() {
+  entries_.clear();
+  char16_t buffer[kReadCapacity];
+  for (int row = 0; row < kScoreRows; ++row) {
+    const std::string section = RowSection(row);
+    GetScoreWString(section.c_str(), "name", buffer, kReadCapacity, u"");
+    std::u16string name = FitName(buffer);
+    if (name.empty()) {
+      LoadDefaults();
+      return;
+    }
+    int score = 0;
+    GetScoreInt(section.c_str(), "value", &score, 0);
+    entries_.push_back({std::move(name), score});
+  }
+}
+
+void ScoreTable::LoadDefaults() {
+  entries_.clear();
+  for (int row = 0; row < kScoreRows; ++row) {
+    const std::string section = RowSection(row);
+    const char16_t* name = GetIniWString(kDefaultScoresFile, section.c_str(), "name", u"");
+    ScoreEntry entry{FitName(name ? name : u""), 0};
+    entry.score = GetIniInt(kDefaultScoresFile, section.c_str(), "value", 0);
+    entries_.push_back(std::move(entry));
+  }
+}
+
+bool ScoreTable::Save() const {
+  bool stored = true;
+  {
+    // One write of the whole file: a run ended midway leaves the old table
+    // or the new one, never rows of both.
+    IniSaveBatch batch;
+    for (size_t row = 0; row < entries_.size(); ++row) {
+      const std::string section = RowSection(static_cast<int>(row));
+      stored &= SetScoreWString(section.c_str(), "name", entries_[row].name.c_str(), true);
+      stored &= SetScoreInt(section.c_str(), "value", entries_[row].score, true);
+    }
+  }
+  return stored && IsIniFileSaved(GetScoresIniPath());
+}
+
+bool ScoreTable::Insert(const char16_t* name, int score) {
+  if (!name || !*name || score < 1) return false;
+  std::u16string fitted = FitName(name);
+  if (fitted.empty()) return false;
+  const auto at = std::find_if(entries_.begin(), entries_.end(),
+                               [score](const ScoreEntry& entry) { return entry.score <= score; });
+  if (at == entries_.end()) return false;
+  entries_.insert(at, ScoreEntry{std::move(fitted), score});
+  entries_.pop_back();
+  return true;
+}
+
+UIScores* UIScores::Create(const char16_t* name, int score) {
+  auto* scores = new UIScores;
+  scores->table.Load();
+  scores->table.Insert(name, score);
+  scores->Load(kScoresLayoutFile, "Main");
+  scores->saved = scores->table.Save();
+  if (Core::cWndManager* editor = Core::cWndManager::GetInstance())
+    editor->RegisterWindow(scores, kScoresLayoutFile, 1, 0);
+  return scores;
+}
+
+void UIScores::Load(const char* iniFile, const char* sectionName) {
+  LoadDialog(iniFile, sectionName, "");
+  const int deltaY = GetIniInt(iniFile, sectionName, "deltaY", 0);
+  const int nameX = GetIniInt(iniFile, sectionName, "playerStrX", 0);
+  const int nameY = GetIniInt(iniFile, sectionName, "playerStrY", 0);
+  const int scoreX = GetIniInt(iniFile, sectionName, "playerScoresX", 0);
+  const int scoreY = GetIniInt(iniFile, sectionName, "playerScoresY", 0);
+  nameRows.clear();
+  scoreRows.clear();
+  const std::vector<ScoreEntry>& entries = table.Entries();
+  const int rows = std::min(static_cast<int>(entries.size()), kScoreRows);
+  for (int i = 0; i < rows; ++i) {
+    const int delay = kFirstRowDelay + kRowDelay * i;
+    if (UIWnd* line = LoadChildWindow(this, iniFile, "PlayerScores", 1)) {
+      MoveWindowTo(line, x + nameX, y + nameY + i * deltaY);
+      if (!entries[i].name.empty()) line->SetText(entries[i].name.c_str());
+      line->Start(delay, 0, 0);
+      nameRows.push_back(line);
+    }
+    if (UIWnd* line = LoadChildWindow(this, iniFile, "PlayerStr", 1)) {
+      MoveWindowTo(line, x + scoreX, y + scoreY + i * deltaY);
+      line->SetTextF("%d", entries[i].score);
+      line->SetColor(kScoreColour);
+      line->Start(delay, 0, 0);
+      scoreRows.push_back(line);
+    }
+  }
+  for (const char* name : {"Scores", "ScoresOk", "Frame"}) LoadChildWindow(this, iniFile, name, 1);
+  SetName("MenuScores");
+}
+
+int UIScores::OnKeyDown(uint32_t key, int64_t lParam) {
+  if (key == kEnter || key == kEscape) {
+    if (UIWnd* ok = FindChild("ScoresOk"); ok && !ok->IsHidden()) {
+      ok->SetState(kWndStatePress);
+      OnClick(ok);
+      return 0;
+    }
+  }
+  return UIDialog::OnKeyDown(key, lParam);
+}
+
+}  // namespace Menu
