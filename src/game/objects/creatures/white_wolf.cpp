@@ -100,8 +100,11 @@ bool cWhiteWolf::LoadBinary(BinReader& reader) {
     obstacleDelta[i] = reader.ReadIntPair();
     stageFood[i] = reader.ReadInt();
   }
-  idlePeriodMin = reader.ReadInt();
-  idlePeriodMax = reader.ReadInt();
+  // Read and replaced, also when the record ran short.
+  reader.ReadInt();
+  reader.ReadInt();
+  idlePeriodMin = kWolfIdleMinMs;
+  idlePeriodMax = kWolfIdleMaxMs;
   if (!reader.Ok()) return false;
   FinishLoading();
   return true;
