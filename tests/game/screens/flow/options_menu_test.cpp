@@ -583,6 +583,58 @@ TEST_F(Book, TheScrollBarAndThePadsMoveTogether) {
   EXPECT_EQ(opener.heard.back(), "AchClose");
 }
 
+// The road from the logos into the menu and through the three dialogs: the
+// same game log with the dialogs drawn or not.
+class DialogRoad : public Dialogs {
+ protected:
+  std::string RunLog(bool dialogsDrawn) {
+    ForgetPlayers();
+    fs::remove(UserFile("scores.ini"));
+    Put("data/test.ini", "[main]\nGame_Log_On_Playback=1\nGame_Random_Seed=7\n");
+    StartGame();
+    EXPECT_TRUE(DrawnUntil(
+        [&] {
+          auto* menu = dynamic_cast<UIMainMenu*>(UIGetRootWindow()->ActiveChild());
+          if (!menu) Key(' ');
+          return menu && menu->fadeState == Core::UIMenuWithFade::kShown;
+        },
+        600));
+    auto* menu = dynamic_cast<UIMainMenu*>(UIGetRootWindow()->ActiveChild());
+    if (!menu) return {};
+    for (char16_t c : std::u16string(u"Ann")) UIDispatchChar(c, 0);
+    Key(platform::kKeyReturn);
+    EXPECT_TRUE(DrawnUntil([&] { return menu->Dialog() == nullptr; }, 40));
+    draw = dialogsDrawn;
+    MenuButton(sample_menu::kOptionsY);
+    EXPECT_EQ(menu->DialogKindOpen(), UIMainMenu::kOptions);
+    ClickCentre(sample_options::kSwitchX, sample_options::kTipsY, 36, 36);
+    Steps(30);
+    Key(platform::kKeyReturn);
+    MenuButton(sample_menu::kScoresY);
+    EXPECT_EQ(menu->DialogKindOpen(), UIMainMenu::kScores);
+    Steps(60);
+    Key(platform::kKeyEscape);
+    MenuButton(sample_menu::kAchievementsY);
+    EXPECT_EQ(menu->DialogKindOpen(), UIMainMenu::kAchievements);
+    Steps(30);
+    ClickCentre(sample_options::kAchCloseX, sample_options::kAchCloseY, 140, 44);
+    EXPECT_EQ(menu->Dialog(), nullptr);
+    Steps(200);
+    draw = false;
+    StopGame();
+    return testing_support::ReadFile(Path("log.txt"));
+  }
+};
+
+TEST_F(DialogRoad, TheSameRunWritesTheSameGameLogWithTheDialogsDrawnOrNot) {
+  const std::string first = RunLog(false);
+  const std::string second = RunLog(false);
+  const std::string drawn = RunLog(true);
+  EXPECT_NE(first.find("[Random - getPeriod ]"), std::string::npos);
+  EXPECT_TRUE(first == second);
+  EXPECT_TRUE(first == drawn);
+}
+
 // The three dialogs from the main menu, drawn.
 TEST_F(Dialogs, PicturesOfTheOptionsTheScoresAndTheBook) {
   KeepPicturesForReadBack();
