@@ -2,8 +2,9 @@
 // the flow's screens (the application and level loading screens, the hint,
 // the global map with its buttons and panel, the main menu with its buttons
 // and logo, the player list, the name entry, the mode choice, the yes/no
-// dialog, the in-game menu, the options, the high scores and the
-// achievements book), live through updates, draws and input on
+// dialog, the in-game menu, the options, the high scores, the
+// achievements book, the comics, the win screen, the last pages and the
+// story window), live through updates, draws and input on
 // the recording device, and be destroyed without a fault. The players and
 // profiles the menus save go to a folder of the fuzzer's own.
 #include <cstddef>
@@ -27,6 +28,8 @@
 #include "game/rules/progress/achievements.h"
 #include "game/rules/progress/player_list.h"
 #include "game/screens/flow/book_menu.h"
+#include "game/screens/flow/comics.h"
+#include "game/screens/flow/final_screens.h"
 #include "game/screens/flow/game_mode_menu.h"
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
@@ -37,6 +40,7 @@
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
+#include "game/screens/hud/quest_window.h"
 #include "memory_folder.h"
 #include "platform/window/input_codes.h"
 #include "recording_graphics_fuzz.h"
@@ -191,6 +195,33 @@ UIWnd* MakeScreen(uint32_t kind) {
   }
 }
 
+// The story's screens: the comics (playing at once), the win screen, a last
+// page, or the story window opening a dialog in a window that holds it.
+void MakeStory(uint32_t kind) {
+  switch (kind % 4) {
+    case 0:
+      if (Menu::UIComics::Create(static_cast<int>(kind >> 2 & 7))) {
+        if (auto* comics = dynamic_cast<Menu::UIComics*>(UIGetRootWindow()->ActiveChild()))
+          comics->state = (kind >> 5 & 1) ? Menu::UIComics::kPlaying : Menu::UIComics::kFadingIn;
+      }
+      break;
+    case 1:
+      Menu::UIWin::Create();
+      break;
+    case 2:
+      Menu::UILast::Create(static_cast<int>(kind >> 2 & 1));
+      break;
+    default: {
+      auto* screen = new UIWnd;
+      SetCurrentScreen(screen, 0);
+      Interface::UIQuestWnd* quest = Interface::UIQuestWnd::Create();
+      screen->AddChild(quest);
+      quest->OpenDialog(static_cast<int>(kind >> 2 & 3));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -225,7 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Menu::kBonusButtonFile, kMainMenuFile, Menu::kGameLogoFile, Menu::kDialogFile,
         Menu::kPlayersFile, Menu::kPlayerNameFile, Menu::kGameModeMenuFile, Menu::kGameMenuFile,
         Menu::kOptionsFile, Menu::kScoresLayoutFile, Menu::kDefaultScoresFile, Menu::kBookFile,
-        kAchievementsFile}) {
+        kAchievementsFile, Menu::kComicsFile, Menu::kWinFile, Menu::kLastFile,
+        Menu::kLastFirstFile, Interface::kIngameDialogsFile}) {
     PutBytes(file, data, size);
   }
   ClearIniCache();
@@ -239,7 +271,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     DestroyAchievementTable();
   }
-  if (seed >> 9 & 1) {
+  if ((seed >> 20 & 3) == 3) {
+    MakeStory(seed >> 22);
+  } else if (seed >> 9 & 1) {
     MakeMenu(seed >> 10);
   } else {
     MakeScreen(seed);

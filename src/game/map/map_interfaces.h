@@ -93,6 +93,20 @@ struct IPathReveal {
   ~IPathReveal() = default;
 };
 
+// The actor that thaws frozen figures (the fire brother): a figure the
+// player orders hands itself over, and the actor later starts the figure's
+// work with a worker of its own (the figure's StartQueuedOperation).
+struct IIceThawer {
+  static constexpr NameId kInterface = NameIdOf("IIceThawer");
+  // Free to take a job now.
+  virtual bool IsReadyForJob() = 0;
+  // Takes the job on the object of that id.
+  virtual void TakeJob(int32_t objectId) = 0;
+
+ protected:
+  ~IIceThawer() = default;
+};
+
 // A building persons live in (the barn): new workers come out at its worker
 // point.
 struct IPersonHome {

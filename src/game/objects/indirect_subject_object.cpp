@@ -1,6 +1,7 @@
 #include "game/objects/indirect_subject_object.h"
 
 #include "engine/core/files/ini_cache.h"
+#include "game/map/map_math.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
 
@@ -68,8 +69,8 @@ int cIndirectSubjectObject::EvaluateOrder(bool byPlayer) {
 void cIndirectSubjectObject::StartQueuedOperation(int32_t workerId) {
   operation.keepWorkers = false;
   PrepareOperation();
-  const int32_t time = static_cast<int32_t>(
-      static_cast<float>(operationTimes.GetTime(kOperationRepair)) / operationTimes.speedFactor);
+  const int32_t time = TruncToInt(static_cast<float>(operationTimes.GetTime(kOperationRepair)) /
+                                  operationTimes.speedFactor);
   operation.Request(workerId, kOperationRepair, time, ResourceAmounts{});
   if (IOperationsQueueFront* queue = GetOperationsQueueFront(); queue && GetId() != -1)
     queue->InsertFront(GetId());

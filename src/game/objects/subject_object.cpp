@@ -1,6 +1,7 @@
 #include "game/objects/subject_object.h"
 
 #include "engine/anim/animation_manager.h"
+#include "game/map/map_math.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
@@ -194,8 +195,8 @@ void cSubjectObject::OnOrderRefused() {
 
 bool cSubjectObject::StartOperation(int kind) {
   if (!CanAffordOperation(kind)) return false;
-  const int32_t time = static_cast<int32_t>(static_cast<float>(operationTimes.GetTime(kind)) /
-                                            operationTimes.speedFactor);
+  const int32_t time =
+      TruncToInt(static_cast<float>(operationTimes.GetTime(kind)) / operationTimes.speedFactor);
   const bool started = operation.Request(-1, kind, time, operationTimes.GetCost(kind));
   RestartSign(true);
   if (started) ShowSign(false);

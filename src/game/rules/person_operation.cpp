@@ -1,6 +1,7 @@
 #include "game/rules/person_operation.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "game/rules/resource_store.h"
 
@@ -102,7 +103,10 @@ bool PersonOperation::AssignWorker(IOperationTarget* target) {
 int32_t PersonOperation::GetWorkTime() const {
   if (!subject) return requestedTime;
   const OperationTimes& table = subject->GetOperationTimes();
-  return static_cast<int32_t>(static_cast<float>(table.GetTime(kind)) / table.speedFactor);
+  // A time near the int range from a map file, once a float, may lie past it.
+  const float time = static_cast<float>(table.GetTime(kind)) / table.speedFactor;
+  if (!(time < 2147483648.0f)) return time > 0.0f ? INT32_MAX : 0;
+  return time > -2147483648.0f ? static_cast<int32_t>(time) : INT32_MIN;
 }
 
 void PersonOperation::StartWorkerWork(int32_t timeMs, int32_t workerId, int workFacing, int x,

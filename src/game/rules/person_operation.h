@@ -55,6 +55,9 @@ class IPersonOperationWorkers {
   virtual int CountPersons(uint32_t personType, bool freeOnly) = 0;
   // Whether workers of the type can walk to the object.
   virtual bool IsReachable(int32_t objectId, bool fromHome, uint32_t personType, bool freeOnly) = 0;
+  // The id of the home (barn) of the first person of the type; -1 when
+  // there is no such person or it has no home.
+  virtual int32_t GetHomeId(uint32_t /*personType*/) { return -1; }
 };
 
 void SetPersonOperationWorkers(IPersonOperationWorkers* workers);

@@ -1,5 +1,7 @@
 #include "game/rules/resource_values.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/base/text.h"
@@ -57,8 +59,9 @@ void ResourceAmounts::WriteBin(BinWriter& writer) const {
 ResourceAmounts ResourceAmountsDiff(const ResourceAmounts& a, const ResourceAmounts& b) {
   ResourceAmounts out;
   for (int kind = 0; kind < kResourceKindCount; ++kind) {
-    const int32_t missing = a.values[kind] - b.values[kind];
-    out.values[kind] = missing > 0 ? missing : 0;
+    // Amounts from map files may be any ints: the difference is taken wide.
+    const int64_t missing = int64_t{a.values[kind]} - b.values[kind];
+    out.values[kind] = static_cast<int32_t>(std::clamp<int64_t>(missing, 0, INT32_MAX));
   }
   return out;
 }

@@ -265,6 +265,12 @@ TEST_F(PersonOperationTest, WorkTimeIsReadAtTheLastArrival) {
   op.presetWorker = -1;
   ASSERT_TRUE(op.Request(kOperationRepair, 0, {}));
   EXPECT_EQ(op.GetWorkTime(), 2000);
+
+  // A time at the end of the int range stays in it.
+  op.subject = &target;
+  op.kind = kOperationRepair;
+  target.times.times[kOperationRepair] = INT32_MAX;
+  EXPECT_EQ(op.GetWorkTime(), INT32_MAX);
 }
 
 TEST_F(PersonOperationTest, WithoutAWorkersControllerAssigningFails) {

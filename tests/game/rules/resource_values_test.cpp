@@ -17,6 +17,9 @@ class ResourceValuesTest : public rules_fixture::RulesTest {};
 TEST_F(ResourceValuesTest, AmountsArithmetic) {
   const ResourceAmounts have{{1, 5, 0, 3}};
   EXPECT_EQ(ResourceAmountsDiff({{2, 5, 1, 0}}, have), (ResourceAmounts{{1, 0, 1, 0}}));
+  // Amounts at the ends of the int range (map files hold any) stay in it.
+  EXPECT_EQ(ResourceAmountsDiff({{INT32_MAX, INT32_MIN, 0, 0}}, {{-5, 43, 0, 0}}),
+            (ResourceAmounts{{INT32_MAX, 0, 0, 0}}));
   EXPECT_TRUE(ResourceAmountsCover(have, {{1, 5, 0, 3}}));
   EXPECT_TRUE(ResourceAmountsCover(have, {{0, -2, 0, 0}}));
   EXPECT_FALSE(ResourceAmountsCover(have, {{0, 0, 1, 0}}));

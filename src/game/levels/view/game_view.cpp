@@ -8,6 +8,7 @@
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/screens/flow/level_flow.h"
+#include "game/screens/hud/quest_window.h"
 
 namespace Game {
 
@@ -27,6 +28,12 @@ cGameView::cGameView() {
   xs = kScreenWidth;
   ys = kScreenHeight;
   control_.SetTips(&tips_);
+  questWnd_ = Interface::UIQuestWnd::Create();
+  AddChild(questWnd_);
+}
+
+bool cGameView::QuestShown() const {
+  return questWnd_ && !questWnd_->IsHidden();
 }
 
 cGameView::~cGameView() = default;
@@ -48,21 +55,25 @@ void cGameView::SetInterface(UIWnd* hud) {
 
 void cGameView::OnEvent(const GameEvent& event) {
   tips_.OnEvent(event);
+  if (event.id == kEventOpenDialog && questWnd_) questWnd_->OpenDialog(event.value1);
   control_.OnEvent(event);
 }
 
 int cGameView::OnKeyDown(uint32_t key, int64_t lParam) {
+  if (QuestShown()) return questWnd_->OnKeyDown(key, lParam);
   const int result = control_.OnKeyDown(key, lParam);
   return result == kViewPassKey ? UIWnd::OnKeyDown(key, lParam) : result;
 }
 
 int cGameView::OnKeyUp(uint32_t key, int64_t lParam) {
+  if (QuestShown()) return questWnd_->OnKeyUp(key, lParam);
   if (control_.BlocksInput()) return 0;
   if (tips_.IsShown()) tips_.OnKeyUp(key, lParam);
   return UIWnd::OnKeyUp(key, lParam);
 }
 
 int cGameView::OnMouseMove(uint64_t wParam, int64_t lParam) {
+  if (QuestShown()) return questWnd_->OnMouseMove(wParam, lParam);
   control_.OnMouseMove(wParam, lParam);
   return UIWnd::OnMouseMove(wParam, lParam);
 }
@@ -78,10 +89,16 @@ int cGameView::OnClick(UIWnd* sender) {
     }
     return 1;
   }
+  // The story window closed: the level goes on.
+  if (sender && sender == questWnd_) return 1;
   return UIWnd::OnClick(sender);
 }
 
 int cGameView::Update(int dt) {
+  if (QuestShown()) {
+    questWnd_->Update(dt);
+    return 0;
+  }
   if (control_.Model()) tips_.Update(dt);
   if (control_.Update(dt) == kViewLevelLeft) return 1;
   return UIWnd::Update(dt);
@@ -93,7 +110,11 @@ int cGameView::Draw() {
   // The fireworks of a won level, under the HUD.
   FxManager::DrawFireWorks();
   tips_.Draw();
+  // The story window is drawn last, over the HUD, the flares and the bars.
+  const bool quest = QuestShown();
+  if (quest) questWnd_->SetHidden(true);
   UIWnd::Draw();
+  if (quest) questWnd_->SetHidden(false);
   // The task flares fly over the HUD to its task rows.
   if (!control_.HudBlocksFlares()) FxManager::DrawTaskFlares();
   if (control_.barsState != 0) {
@@ -102,6 +123,7 @@ int cGameView::Draw() {
     grFillRect(0, 0, kScreenWidth, h, kBarsColour);
     grFillRect(0, kScreenHeight - h, kScreenWidth, kScreenHeight, kBarsColour);
   }
+  if (quest) questWnd_->Draw();
   return 0;
 }
 

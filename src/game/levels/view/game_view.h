@@ -3,13 +3,19 @@
 // runs. It holds the in-level HUD as a child and the tutorial tips, routes
 // input to its control (game_view_control.h), steps the model through it,
 // draws the map under the HUD with the tips and the cinematic bars, and
-// hears the game events of the view. Main thread only.
+// hears the game events of the view. It owns the story window: while a
+// dialog plays, only that window steps and takes input, and it is drawn
+// over everything. Main thread only.
 #include <memory>
 
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/game_view_control.h"
 #include "game/levels/view/tips.h"
+
+namespace Interface {
+class UIQuestWnd;
+}
 
 namespace Game {
 
@@ -40,6 +46,8 @@ class cGameView : public UIWnd, public ILevelView {
   void SetupTips(int level);
 
   cGameViewControl& Control() { return control_; }
+  // The story window, a child of the view (hidden while no dialog plays).
+  Interface::UIQuestWnd* QuestWindow() const { return questWnd_; }
   cTips& Tips() { return tips_; }
 
  private:
@@ -47,6 +55,9 @@ class cGameView : public UIWnd, public ILevelView {
   cTips tips_;
   std::unique_ptr<IViewModel> adapted_;
   UIWnd* hud_ = nullptr;
+  Interface::UIQuestWnd* questWnd_ = nullptr;
+  // A shown story window takes the input and the steps alone.
+  bool QuestShown() const;
 };
 
 // The level build's maker of the view, with the linked workers controller

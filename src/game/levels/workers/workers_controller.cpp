@@ -166,6 +166,11 @@ bool cWorkersController::IsReachable(int32_t objectId, bool fromHome, uint32_t p
   return false;
 }
 
+int32_t cWorkersController::GetHomeId(uint32_t personKind) {
+  const Map::cObject* home = GetHomeOfKind(personKind);
+  return home ? home->GetId() : -1;
+}
+
 // --- Creating and removing ---------------------------------------------------------
 
 Map::cObject* cWorkersController::SpawnPerson(IntPair point, const char* kindName, int32_t homeId,

@@ -60,6 +60,7 @@ class cWorkersController : public IWorkersController, public IPersonOperationWor
   // All persons of the kind, or the free ones (CountFreePersons).
   int CountPersons(uint32_t personKind, bool freeOnly) override;
   bool IsReachable(int32_t objectId, bool fromHome, uint32_t personKind, bool freeOnly) override;
+  int32_t GetHomeId(uint32_t personKind) override;
 
   // --- Lookups (kind 0 means Worker) ---
   static Map::cPerson* FindPersonObject(int32_t id);

@@ -35,10 +35,11 @@
 #include "game/map/load/map_load.h"
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/creatures/register_creatures.h"
 #include "game/objects/effects/register_effects.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
-#include "game/objects/creatures/register_creatures.h"
+#include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_icon.h"
@@ -49,6 +50,7 @@
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
+#include "game/screens/flow/final_screens.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/music_playlist.h"
@@ -159,11 +161,14 @@ void GameInit() {
   Map::RegisterGatheringClasses();
   Map::RegisterWaysClasses();
   Map::RegisterCreatureClasses();
+  Map::RegisterTogetherClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
   InstallGameMenus();
   Menu::SetScreenModeToggle(&RequestScreenModeToggle);
+  InstallStoryScreens();
+  InstallLevelMusic();
 
   UISetRootWindow(new UIWnd);
   SeedRandomStreams();
@@ -247,7 +252,7 @@ void GameMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
         break;
       }
       UIDispatchKeyDown(static_cast<uint32_t>(wParam), lParam);
-      if (wParam == kKeyF8) PlayMusicPlaylist();
+      if (wParam == kKeyF8) StartMusicPlaylist();
       break;
     case platform::kMsgMouseMove:
       if (cGameCursor* cursor = GetGameCursor()) cursor->SetPointer(lParam);

@@ -95,21 +95,21 @@ TEST_F(GameMessageTest, RoutesEachMessage) {
     SCOPED_TRACE(c.what);
     gSeen.clear();
     gApp().fullScreen = c.fullScreen;
-    const std::string track = NextPlaylistTrack();
+    const int slot = GetMusicPlaylist().counter;
     GameMessage(c.message, c.wParam, c.lParam);
     EXPECT_EQ(gSeen, c.seen);
     EXPECT_EQ(TakeScreenModeToggleRequest(), c.toggle);
-    EXPECT_EQ(track != NextPlaylistTrack(), c.nextTrack);
+    EXPECT_EQ(slot != GetMusicPlaylist().counter, c.nextTrack);
   }
 }
 
 TEST_F(GameMessageTest, NothingHappensWithoutARootWindow) {
   UIDestroyWindow(UIGetRootWindow());
-  const std::string track = NextPlaylistTrack();
+  const int slot = GetMusicPlaylist().counter;
   GameMessage(kMsgKeyDown, kKeyReturn, kAlt);
   GameMessage(kMsgKeyDown, kF8, 0);
   EXPECT_FALSE(TakeScreenModeToggleRequest());
-  EXPECT_EQ(track, NextPlaylistTrack());
+  EXPECT_EQ(slot, GetMusicPlaylist().counter);
 }
 
 // The current screen ends the game in its first update.

@@ -19,6 +19,8 @@
 #include "game/rules/developer_flags.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
+#include "game/screens/flow/comics.h"
+#include "game/screens/flow/final_screens.h"
 #include "game/screens/flow/game_mode_menu.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/level_menu.h"
@@ -34,6 +36,7 @@
 #include "game/screens/level/sample_level_files.h"
 #include "platform/window/input_codes.h"
 #include "sample_menu_files.h"
+#include "sample_story_files.h"
 #include "support/png_image.h"
 
 namespace {
@@ -189,8 +192,12 @@ TEST_F(Menus, ExitAsksFirstAndAYesEndsTheProgram) {
   EXPECT_EQ(ScreenAs<UIMainMenu>(), menu);
   ClickCentre(sample_menu::kExitX, sample_menu::kExitY, 200, 56);
   Key(kEnter);
-  // Without last pages the root window goes once the question faded.
-  for (int i = 0; i < 40 && UIGetRootWindow(); ++i) GameLogicStep();
+  // The last pages follow, and after them the root window goes.
+  EXPECT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UILast>() != nullptr; }, 40));
+  for (int i = 0; i < 600 && UIGetRootWindow(); ++i) {
+    GameLogicStep();
+    if (UIGetRootWindow()) GameRender();
+  }
   EXPECT_EQ(UIGetRootWindow(), nullptr);
 }
 
@@ -631,6 +638,22 @@ class Road : public Menus {
     DrawnUntil([] { return false; }, 20);
     Shoot("menu_mode_choice.png");
     Key(kEnter);
+    // A new player's Play starts the story: comics 0, its second page, Skip.
+    EXPECT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UIComics>() != nullptr; }, 80));
+    if (auto* comics = ScreenAs<Menu::UIComics>()) {
+      EXPECT_EQ(comics->number, 0);
+      EXPECT_TRUE(DrawnUntil([&] { return comics->state == Menu::UIComics::kPlaying; }, 80));
+      DrawnUntil([] { return false; }, 20);
+      Shoot("comics_page1.png");
+      ClickCentre(sample_story::kNextX, sample_story::kArrowY, sample_story::kArrowW,
+                  sample_story::kArrowH);
+      EXPECT_EQ(comics->page, 2);
+      DrawnUntil([] { return false; }, 20);
+      Shoot("comics_page2.png");
+      ClickCentre(sample_story::kSkipX, sample_story::kSkipY, sample_story::kSkipW,
+                  sample_story::kSkipH);
+      EXPECT_EQ(comics->state, Menu::UIComics::kFadingOut);
+    }
     EXPECT_TRUE(DrawnUntil([] { return IsLevelViewShown(); }, 600));
     // The level: the farm built, the mine repaired, won.
     draw = levelDrawn;

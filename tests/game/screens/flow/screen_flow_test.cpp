@@ -19,6 +19,7 @@
 #include "engine/ui/ui_root.h"
 #include "game/levels/model/game_model.h"
 #include "game/rules/progress/player_list.h"
+#include "game/screens/flow/comics.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
@@ -95,6 +96,15 @@ class Flow : public HudLevel {
   void Key(uint32_t key) {
     UIDispatchKeyDown(key, 0);
     UIDispatchMessage(257, key, 0);
+  }
+  // The comics on screen, once playing, ended with Esc; it fades out.
+  void PassComics(int number) {
+    auto* comics = ScreenAs<Menu::UIComics>();
+    ASSERT_NE(comics, nullptr);
+    EXPECT_EQ(comics->number, number);
+    ASSERT_TRUE(DrawnUntil([&] { return comics->state == Menu::UIComics::kPlaying; }, 80));
+    Key(27);
+    ASSERT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UIComics>() == nullptr; }, 80));
   }
   void DoubleClick(int x, int y) {
     Move(x, y);
@@ -319,9 +329,9 @@ TEST_F(LevelMenu, ThePointerAtAnEdgeScrollsAndThePanelStaysOnScreen) {
   EXPECT_LE(menu->info->x + menu->info->xs, 1004);
 }
 
-// The sample's road: level 1 straight in (comics 0 passed over), won, its
-// statistics confirmed, the level menu with level 2 open and level 1's
-// stars, a double click into level 2.
+// The sample's road: comics 0 skipped, level 1, won, its statistics
+// confirmed, the level menu with level 2 open and level 1's stars, a double
+// click into level 2 behind comics 1.
 TEST_F(Flow, FromTheFirstLevelThroughTheLevelMenuIntoTheSecond) {
   Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Random_Seed=7\n");
   KeepPicturesForReadBack();
@@ -339,6 +349,7 @@ TEST_F(Flow, FromTheFirstLevelThroughTheLevelMenuIntoTheSecond) {
     ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
     ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
   };
+  PassComics(0);
   auto* loading = ScreenAs<Menu::UILevelLoading>();
   ASSERT_NE(loading, nullptr) << (Screen() ? typeid(*Screen()).name() : "none") << " "
                               << GetPlayerProfile().Current().level << " "
@@ -375,6 +386,8 @@ TEST_F(Flow, FromTheFirstLevelThroughTheLevelMenuIntoTheSecond) {
   save("flow_level_menu.png");
   DoubleClick(cx, cy);
   EXPECT_EQ(menu->levelChosen, 1);
+  ASSERT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UIComics>() != nullptr; }, 80));
+  PassComics(1);
   ASSERT_TRUE(DrawnUntil([] { return IsLevelViewShown(); }, 200));
   EXPECT_EQ(Game::GetLevelModel()->level, 2);
 }

@@ -12,6 +12,7 @@
 #include "catalogue_bonuses_files.h"
 #include "catalogue_creatures_files.h"
 #include "catalogue_marks_files.h"
+#include "catalogue_together_files.h"
 #include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
@@ -203,8 +204,9 @@ inline std::string AnimationsXml() {
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
 )") + sample_hud::kAnimationsBlock +
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
-         catalogue_ways::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() +
-         sample_menu::kTitleAnimations + "</Animations>\n";
+         catalogue_ways::AnimationEntries() + catalogue_together::AnimationEntries() +
+         catalogue_creatures::AnimationsXmlBlock() + sample_menu::kTitleAnimations +
+         "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),

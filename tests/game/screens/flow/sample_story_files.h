@@ -1,0 +1,350 @@
+#pragma once
+// The files of the sample's story screens, made here so that they can be
+// made again: the comics (comics 0 three pages of a keyframed animation from
+// an animation description, with generated pictures, a text layer and a
+// sound key at each page's start; comics 1 to 7 one short page), the win
+// screen, the two last pages, the story window with a two-track dialog,
+// and the music: short generated loops for the six level tracks, the menu,
+// the global map and the win. Their texts and sounds go into blocks of the
+// shared translation.ini and sounds.ini.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "animation_description.h"
+#include "engine/anim/keyframe/animation_node.h"
+#include "engine/anim/keyframe/animation_writer.h"
+#include "game/rules/entry/sample_start_files.h"
+#include "support/sample_files.h"
+#include "support/sound_library_fixture.h"
+
+namespace sample_story {
+
+using sample_files::SampleBlock;
+using sample_files::SampleFile;
+using sample_start::Disc;
+using sample_start::Picture;
+
+inline constexpr char kFont[] = "data/menu/widgets_demo/sample";
+// The comics' pictures and animations share the folder of the caption font.
+inline constexpr char kAnimDir[] = "data/anim/";
+inline constexpr char kMenuDir[] = "data/menu/story/";
+// The comics' buttons (top left corners and sizes).
+inline constexpr int kPrevX = 40, kNextX = 904, kArrowY = 660, kArrowW = 80, kArrowH = 60;
+inline constexpr int kSkipX = 832, kSkipY = 20, kSkipW = 160, kSkipH = 44;
+// Comics 0: three pages, 2 s, 3 s and 12 s long.
+inline constexpr float kPageEnds[] = {2.0f, 5.0f, 17.0f};
+inline constexpr char kPageSound[] = "comics_page";
+// The story dialog of the sample: two tracks of 2 s.
+inline constexpr int kSampleDialog = 1;
+
+inline std::string Bytes(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+inline std::string Num(float v) {
+  std::string s = std::to_string(v);
+  while (s.size() > 1 && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+inline std::string Channel(const char* name, const std::string& keys) {
+  return std::string("    <channel name=\"") + name + "\">" + keys + "</channel>\n";
+}
+inline std::string Key(float t, float v, const char* kind = nullptr) {
+  return "<key time=\"" + Num(t) + "\" value=\"" + Num(v) + "\"" +
+         (kind ? std::string(" kind=\"") + kind + "\"" : "") + "/>";
+}
+// Opaque from `from` to `to`, hidden before and after.
+inline std::string ShownBetween(float from, float to) {
+  std::string keys;
+  if (from > 0) keys += Key(0, 0, "hold");
+  keys += Key(from, 1, "hold") + Key(to, 0, "hold");
+  return Channel("Alpha", keys);
+}
+inline std::string Plain() {
+  return Channel("ScaleX", Key(0, 1)) + Channel("ScaleY", Key(0, 1)) +
+         "    <channel name=\"Colour\"><key time=\"0\" value=\"0\" colour=\"255 255 255\"/>"
+         "</channel>\n";
+}
+inline std::string Size(int w, int h) {
+  return Channel("Width", Key(0, static_cast<float>(w))) +
+         Channel("Height", Key(0, static_cast<float>(h)));
+}
+
+// A page: its picture, its caption under it.
+inline std::string PageNodes(const std::string& picture, const std::string& textId, float from,
+                             float to) {
+  return "  <node name=\"" + picture + "\" image=\"" + picture + "\">\n" + Size(800, 520) +
+         Channel("PosY", Key(0, -60)) + ShownBetween(from, to) + Plain() + "  </node>\n" +
+         "  <node name=\"" + textId + "\" textId=\"" + textId + "\" font=\"caption_font.fxml\">\n" +
+         Size(800, 60) + Channel("PosY", Key(0, 250)) +
+         // The whole text shows at once.
+         Channel("Phase", Key(0, 1)) + ShownBetween(from, to) + Plain() + "  </node>\n";
+}
+
+inline std::string Root(const std::string& name, const std::string& tracks,
+                        const std::string& nodes) {
+  return "<?xml version=\"1.0\"?>\n<animation name=\"" + name + "\">\n" + tracks +
+         Channel("Alpha", Key(0, 1)) + Plain() + nodes + "</animation>\n";
+}
+
+inline std::string ComicsDescription() {
+  std::string tracks, nodes, sounds;
+  float start = 0;
+  for (int p = 0; p < 3; ++p) {
+    const std::string n = std::to_string(p + 1);
+    tracks += "  <track name=\"track" + n + "\" start=\"" + Num(start) + "\" end=\"" +
+              Num(kPageEnds[p]) + "\"/>\n";
+    nodes += PageNodes("comics_page" + n + ".png", "COMICS0_PAGE" + n, start, kPageEnds[p]);
+    sounds += "<key time=\"" + Num(start) + "\" value=\"0\" text=\"" + kPageSound + "\"/>";
+    start = kPageEnds[p];
+  }
+  nodes += "  <node name=\"pageSound\" kind=\"1\">\n" + Channel("Sound", sounds) + "  </node>\n";
+  return Root("comics0", tracks, nodes);
+}
+
+inline std::string ChapterDescription() {
+  return Root("chapter", "  <track name=\"track1\" start=\"0\" end=\"1\"/>\n",
+              PageNodes("comics_chapter.png", "COMICS_CHAPTER", 0, 1));
+}
+
+inline std::string DialogDescription() {
+  return Root(
+      "story1",
+      "  <track name=\"1\" start=\"0\" end=\"2\"/>\n"
+      "  <track name=\"2\" start=\"2\" end=\"4\"/>\n",
+      "  <node name=\"board\" image=\"story_board.png\">\n" + Size(640, 200) +
+          Channel("PosY", Key(0, 200)) +
+          // A spread, so that each dialog draws from the window's seed.
+          Channel("PosX", "<key time=\"0\" value=\"0\" spread=\"12\"/>") +
+          Channel("Alpha", Key(0, 1)) + Plain() + "  </node>\n" + [] {
+            std::string lines;
+            for (int t = 0; t < 2; ++t) {
+              const std::string id = "STORY1_LINE" + std::to_string(t + 1);
+              lines += "  <node name=\"" + id + "\" textId=\"" + id +
+                       "\" font=\"caption_font.fxml\">\n" + Size(560, 60) +
+                       Channel("PosY", Key(0, 190)) + Channel("Phase", Key(0, 1)) +
+                       ShownBetween(t * 2.05f, t * 2.0f + 2.05f) + Plain() + "  </node>\n";
+            }
+            return lines;
+          }());
+}
+
+// The arrows: "normal" bright, "ignore" dim (the unavailable look).
+inline std::string ArrowDescription() {
+  return Root("arrow",
+              "  <track name=\"normal\" start=\"0\" end=\"0.5\"/>\n"
+              "  <track name=\"ignore\" start=\"1\" end=\"1.5\"/>\n",
+              "  <node name=\"face\" image=\"comics_arrow.png\">\n" + Size(kArrowW, kArrowH) +
+                  Channel("Alpha", Key(0, 1, "hold") + Key(1, 0.3f, "hold")) + Plain() +
+                  "  </node>\n");
+}
+
+// The .anm2 and .apl of a description; empty texts when it does not read.
+inline std::pair<std::string, std::string> AnimationFiles(const std::string& description) {
+  N_Animation root;
+  std::string error;
+  if (!ReadAnimationDescription(description, &root, &error)) return {};
+  return {Bytes(WriteAnimation(root)), Bytes(WriteTrackList(root.tracks))};
+}
+
+inline Picture PagePicture(uint32_t sky, uint32_t ground, int sun) {
+  Picture p(800, 520);
+  p.Fill(0, 0, 800, 520, 0xFF2A1E12);
+  p.Fill(8, 8, 784, 504, sky);
+  p.Fill(8, 360, 784, 152, ground);
+  Disc(p, 120 + sun * 260, 120, 50, 0xFFFFD35C);
+  // Three workers walking further with each page.
+  for (int w = 0; w < 3; ++w) {
+    const int x = 120 + sun * 150 + w * 70;
+    Disc(p, x, 318, 14, 0xFFF2D9A0);
+    p.Fill(x - 12, 332, 24, 30, 0xFF3060C0 + static_cast<uint32_t>(w) * 0x200000);
+  }
+  return p;
+}
+
+inline Picture Plate(int w, int h, uint32_t edge, uint32_t face) {
+  Picture p(w, h);
+  p.Fill(0, 0, w, h, edge);
+  p.Fill(4, 4, w - 8, h - 8, face);
+  return p;
+}
+
+inline Picture Arrow() {
+  Picture p(kArrowW, kArrowH);
+  for (int y = 0; y < kArrowH; ++y) {
+    const int half = kArrowH / 2, reach = half - std::abs(y - half);
+    p.Fill(10, y, reach * (kArrowW - 20) / half, 1, 0xFFE0B040);
+  }
+  return p;
+}
+
+// A mono 16-bit tone of a few notes, looped by the music.
+inline std::string Tune(std::vector<double> notes, double seconds) {
+  constexpr uint32_t kRate = 11025;
+  std::string data;
+  const uint32_t frames = static_cast<uint32_t>(kRate * seconds);
+  for (uint32_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const size_t note = static_cast<size_t>(t / seconds * notes.size()) % notes.size();
+    const double v = 0.25 * std::sin(2 * 3.14159265358979 * notes[note] * t);
+    sound_library_fixture::PutU16(
+        data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
+  }
+  return sound_library_fixture::MonoWav16(kRate, data);
+}
+
+inline std::string Text(const std::string& name, int x, int y, int w, int h,
+                        const std::string& text) {
+  return "[" + name + "]\ntype=text\nx=" + std::to_string(x) + "\ny=" + std::to_string(y) +
+         "\nxs=" + std::to_string(w) + "\nys=" + std::to_string(h) +
+         "\nxalign=0\nyalign=0\nstage=0\nname=" + text + "\n\n";
+}
+inline std::string Sprite(const std::string& name, int x, int y, int w, int h,
+                          const std::string& picture, int stage, const std::string& text = "") {
+  return "[" + name + "]\ntype=sprite\nx=" + std::to_string(x) + "\ny=" + std::to_string(y) +
+         "\nxs=" + std::to_string(w) + "\nys=" + std::to_string(h) +
+         "\nstage=" + std::to_string(stage) + "\nnormal=" + picture + "\nignore=" + picture +
+         "\nactive=" + picture + "\npress=" + picture +
+         (text.empty() ? "" : "\nxalign=0\nyalign=0\nname=" + text) + "\n\n";
+}
+inline std::string Screen() {
+  return "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" + std::string(kFont) + "\n\n";
+}
+
+inline std::string ComicsIni() {
+  const std::string dir = kMenuDir;
+  std::string ini =
+      "; The comics: the buttons over the pages of one animation per comics\n"
+      "; (section Comics<n>: its tracks track1, track2, ... are the pages).\n\n" +
+      Screen();
+  for (const auto& [name, x] : {std::pair<const char*, int>{"Prev", kPrevX}, {"Next", kNextX}}) {
+    ini += "[" + std::string(name) + "]\ntype=newAnimBtn\nx=" + std::to_string(x) +
+           "\ny=" + std::to_string(kArrowY) + "\nxs=" + std::to_string(kArrowW) +
+           "\nys=" + std::to_string(kArrowH) + "\nstage=1\nanimationDirectory=" + kAnimDir +
+           "\nanim=" + kAnimDir + "comics_arrow.anm2\nanimX=" + std::to_string(x + kArrowW / 2) +
+           "\nanimY=" + std::to_string(kArrowY + kArrowH / 2) + "\n\n";
+  }
+  ini += Sprite("Skip", kSkipX, kSkipY, kSkipW, kSkipH, dir + "button.png", 1, "#COMICS_SKIP");
+  for (int n = 0; n < 8; ++n) {
+    ini += "[Comics" + std::to_string(n) + "]\nanimationDirectory=" + kAnimDir +
+           "\nanim=" + kAnimDir + (n == 0 ? "comics0.anm2" : "comics_chapter.anm2") + "\n\n";
+  }
+  return ini;
+}
+
+inline std::string WinIni() {
+  const std::string dir = kMenuDir;
+  return "; The win screen: after ten seconds any key leads to the main menu.\n\n" + Screen() +
+         Text("Fire", 212, 80, 600, 60, "#WIN_TITLE") +
+         Text("Thanks", 212, 620, 600, 40, "#WIN_THANKS") +
+         Sprite("Back", 0, 0, 1024, 768, dir + "win.png", 0);
+}
+
+inline std::string LastIni(const std::string& picture, const std::string& text) {
+  return "; A last page: five seconds or a key.\n\n" + Screen() +
+         Text("Words", 212, 340, 600, 60, text) +
+         Sprite("Back", 0, 0, 1024, 768, std::string(kMenuDir) + picture, 0);
+}
+
+inline std::string DialogsIni() {
+  return "; The story window: the sign under the dialogs' animations, and the\n"
+         "; dialogs by number (dialog<n>: animationDirectory, anim).\n\n"
+         "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" +
+         std::string(kFont) + "\n\n" + Text("PressAnyKey", 312, 680, 400, 30, "#PRESS_ANY_KEY") +
+         "[dialog" + std::to_string(kSampleDialog) + "]\nanimationDirectory=" + kAnimDir +
+         "\nanim=" + kAnimDir + "story1.anm2\n\n";
+}
+
+inline std::string MusicIni() {
+  std::string ini =
+      "; The music: the six level tracks of the playlists, the menu's, the\n"
+      "; global map's after a won level, and the win screen's.\n[main]\nmode=1\n";
+  for (const char* name : {"music1", "music2", "music3", "music4", "music5", "music6", "menu",
+                           "globalmap", "OnGameWin"}) {
+    ini += "[" + std::string(name) + "]\nmusic=data/snd/music/" + name + ".wav\n";
+  }
+  return ini;
+}
+
+inline SampleBlock TranslationBlock() {
+  return sample_files::IniBlock(
+      "data/translation.ini", "story",
+      "#COMICS_SKIP=Skip\n#WIN_TITLE=The valley is saved!\n"
+      "#WIN_THANKS=Thank you for playing\n#LAST_WORDS=See you in the valley\n"
+      "#LAST_CREDITS=Made by the valley's workers\n#PRESS_ANY_KEY=Press any key\n",
+      true);
+}
+
+// The texts of the animations' text layers, in section Comics (the file's
+// last section).
+inline SampleBlock ComicsTextBlock() {
+  return sample_files::IniBlock("data/translation.ini", "story comics",
+                                "COMICS0_PAGE1=The workers wake before the sun.\n"
+                                "COMICS0_PAGE2=The road to the valley is long.\n"
+                                "COMICS0_PAGE3=But the valley waits for them.\n"
+                                "COMICS_CHAPTER=A new part of the valley opens.\n"
+                                "STORY1_LINE1=Chief: The bridge is down!\n"
+                                "STORY1_LINE2=Chief: Find wood and mend it.\n");
+}
+
+inline SampleBlock SoundsBlock() {
+  return sample_files::IniBlock("data/snd/sounds.ini", "story",
+                                "[WorkerJoy]\nsound=data/snd/worker_joy.wav\n\n"
+                                "[ShowQuest]\nsound=data/snd/show_quest.wav\n\n"
+                                "[comics_page]\nsound=data/snd/comics_page.wav\n");
+}
+
+inline std::vector<SampleBlock> MakeSampleStoryBlocks() {
+  return {TranslationBlock(), ComicsTextBlock(), SoundsBlock()};
+}
+
+inline std::vector<SampleFile> MakeSampleStoryFiles() {
+  std::vector<SampleFile> files;
+  const Picture none(0, 0);
+  const std::string anim = kAnimDir, dir = kMenuDir;
+  files.push_back({"data/menu/comics.ini", none, ComicsIni()});
+  files.push_back({"data/menu/win.ini", none, WinIni()});
+  files.push_back({"data/menu/last2.ini", none, LastIni("last2.png", "#LAST_CREDITS")});
+  files.push_back({"data/menu/last.ini", none, LastIni("last.png", "#LAST_WORDS")});
+  files.push_back({"data/menu/ingameDialogs.ini", none, DialogsIni()});
+  const std::pair<std::string, std::string> animations[] = {
+      {"comics0", ComicsDescription()},
+      {"comics_chapter", ChapterDescription()},
+      {"comics_arrow", ArrowDescription()},
+      {"story1", DialogDescription()}};
+  for (const auto& [name, description] : animations) {
+    const auto [bytes, tracks] = AnimationFiles(description);
+    files.push_back({anim + name + ".anm2", none, bytes});
+    files.push_back({anim + name + ".apl", none, tracks});
+  }
+  files.push_back({anim + "comics_page1.png", PagePicture(0xFF5B8FC7, 0xFF4E8F3A, 0), {}});
+  files.push_back({anim + "comics_page2.png", PagePicture(0xFFE89A50, 0xFF3C7A2E, 1), {}});
+  files.push_back({anim + "comics_page3.png", PagePicture(0xFF86B5E0, 0xFF2F5F24, 2), {}});
+  files.push_back({anim + "comics_chapter.png", PagePicture(0xFF9CC3E6, 0xFF5E9A48, 1), {}});
+  files.push_back({anim + "comics_arrow.png", Arrow(), {}});
+  files.push_back({anim + "story_board.png", Plate(640, 200, 0xFFC8A060, 0xF0302418), {}});
+  files.push_back({dir + "button.png", Plate(kSkipW, kSkipH, 0xFFC8A060, 0xFF8C6239), {}});
+  files.push_back({dir + "win.png", PagePicture(0xFF1A2348, 0xFF23364A, 1), {}});
+  files.push_back({dir + "last2.png", Plate(1024, 768, 0xFF101010, 0xFF2A1E12), {}});
+  files.push_back({dir + "last.png", Plate(1024, 768, 0xFF101010, 0xFF23364A), {}});
+  files.push_back({"data/snd/music.ini", none, MusicIni()});
+  const std::pair<const char*, std::vector<double>> tunes[] = {
+      {"music1", {262, 330, 392, 330}},    {"music2", {294, 370, 440, 370}},
+      {"music3", {330, 415, 494, 415}},    {"music4", {349, 440, 523, 440}},
+      {"music5", {392, 494, 587, 494}},    {"music6", {440, 554, 659, 554}},
+      {"menu", {262, 392, 523, 392}},      {"globalmap", {220, 277, 330, 277}},
+      {"OnGameWin", {523, 659, 784, 1047}}};
+  for (const auto& [name, notes] : tunes)
+    files.push_back({std::string("data/snd/music/") + name + ".wav", none, Tune(notes, 1.6)});
+  files.push_back({"data/snd/worker_joy.wav", none, Tune({523, 784}, 0.4)});
+  files.push_back({"data/snd/show_quest.wav", none, Tune({392, 523}, 0.3)});
+  files.push_back({"data/snd/comics_page.wav", none, Tune({660}, 0.15)});
+  return files;
+}
+
+}  // namespace sample_story

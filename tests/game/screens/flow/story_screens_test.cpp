@@ -1,0 +1,403 @@
+// The story's screens on the sample, through the game's entry: the comics'
+// pages, their pace, buttons, sound keys and ways out; the win screen's wait
+// and cheers; the last pages on the way out of the game; and the story
+// window of a level (keys, tracks, its end, the seed, a dialog with nothing
+// to play).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/anim/keyframe/animation_node.h"
+#include "engine/render/graphics/graphics.h"
+#include "engine/ui/animated/new_anim_switch.h"
+#include "engine/ui/ui_input.h"
+#include "engine/ui/ui_root.h"
+#include "game/levels/level_controllers.h"
+#include "game/levels/view/game_view.h"
+#include "game/rules/game_event.h"
+#include "game/rules/game_event_ids.h"
+#include "game/rules/progress/player_list.h"
+#include "game/screens/flow/comics.h"
+#include "game/screens/flow/final_screens.h"
+#include "game/screens/flow/level_flow.h"
+#include "game/screens/flow/level_menu.h"
+#include "game/screens/flow/loading_screens.h"
+#include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/screen_flow.h"
+#include "game/screens/hud/hud_fixture.h"
+#include "game/screens/hud/quest_window.h"
+#include "platform/window/input_codes.h"
+#include "sample_story_files.h"
+#include "support/png_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Core::UINewAnimSwitch;
+using Interface::UIQuestWnd;
+using Menu::UIComics;
+
+UIWnd* Screen() {
+  UIWnd* root = UIGetRootWindow();
+  return root ? root->ActiveChild() : nullptr;
+}
+
+template <class T>
+T* ScreenAs() {
+  return dynamic_cast<T*>(Screen());
+}
+
+TEST(SampleStoryFiles, AreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, sample_story::MakeSampleStoryFiles(),
+                            sample_story::MakeSampleStoryBlocks());
+}
+
+class Story : public hud_test::HudLevel {
+ protected:
+  // The developers' road into the sample's first level, which is then left:
+  // the screens under test replace it.
+  void Start(bool shots = false) {
+    if (shots) {
+      KeepPicturesForReadBack();
+      pictures = true;
+    }
+    Flags();
+    StartGame();
+    CloseLevel();
+  }
+  template <class Condition>
+  bool DrawnUntil(Condition condition, int limit) {
+    const bool drawing = draw;
+    draw = true;
+    const bool met = StepUntil(condition, limit);
+    draw = drawing;
+    return met;
+  }
+  void Key(uint32_t key) {
+    UIDispatchKeyDown(key, 0);
+    UIDispatchMessage(257, key, 0);
+  }
+  UIComics* OpenComics(int number) {
+    EXPECT_TRUE(UIComics::Create(number));
+    auto* comics = ScreenAs<UIComics>();
+    EXPECT_NE(comics, nullptr);
+    if (comics) {
+      EXPECT_TRUE(DrawnUntil([&] { return comics->state == UIComics::kPlaying; }, 80));
+    }
+    return comics;
+  }
+  static int Look(UIComics* comics, const char* button) {
+    auto* arrow = dynamic_cast<UINewAnimSwitch*>(comics->FindChild(button));
+    return arrow ? arrow->track : -1;
+  }
+  void Shoot(const char* name) {
+    if (!pictures) return;
+    int32_t width = 0, height = 0;
+    grGetClientSize(&width, &height);
+    if (width != 1024 || height != 768) return;
+    GameRender();
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    const fs::path artifacts = QV_ARTIFACT_DIR;
+    std::error_code error;
+    fs::create_directories(artifacts, error);
+    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+  }
+  bool pictures = false;
+};
+
+TEST_F(Story, ThreePagesAdvanceAtLeastEightSecondsEachThenTheComicsFadesToTheLoading) {
+  Start();
+  UIComics* comics = OpenComics(0);
+  ASSERT_NE(comics, nullptr);
+  ASSERT_NE(comics->animation, nullptr);
+  // The steps each page stands, and the buttons' looks on it.
+  std::vector<int> steps(4, 0);
+  std::vector<std::pair<int, int>> looks(4, {-1, -1});
+  while (comics->state == UIComics::kPlaying && steps[comics->page] < 1000) {
+    looks[comics->page] = {Look(comics, "Prev"), Look(comics, "Next")};
+    ++steps[comics->page];
+    ASSERT_TRUE(GameLogicStep());
+  }
+  EXPECT_EQ(comics->state, UIComics::kFadingOut);
+  EXPECT_EQ(comics->page, 4);
+  // 2 s and 3 s pages last 8 s, the 12 s page its own 12 s (one step more
+  // or less for the float time).
+  EXPECT_NEAR(steps[1], 320, 1);
+  EXPECT_NEAR(steps[2], 320, 1);
+  EXPECT_NEAR(steps[3], 480, 1);
+  EXPECT_EQ(looks[1], std::make_pair(static_cast<int>(UINewAnimSwitch::kIgnore),
+                                     static_cast<int>(UINewAnimSwitch::kNormal)));
+  EXPECT_EQ(looks[2], std::make_pair(static_cast<int>(UINewAnimSwitch::kNormal),
+                                     static_cast<int>(UINewAnimSwitch::kNormal)));
+  EXPECT_EQ(looks[3], std::make_pair(static_cast<int>(UINewAnimSwitch::kNormal),
+                                     static_cast<int>(UINewAnimSwitch::kIgnore)));
+  ASSERT_TRUE(DrawnUntil([] { return ScreenAs<UIComics>() == nullptr; }, 80));
+  EXPECT_NE(ScreenAs<Menu::UILevelLoading>(), nullptr);
+}
+
+TEST_F(Story, ButtonsTurnOnlyToPagesThatExistAndEscFreezesTheLastPage) {
+  Start();
+  UIComics* comics = OpenComics(0);
+  ASSERT_NE(comics, nullptr);
+  comics->OnClick(comics->FindChild("Prev"));
+  EXPECT_EQ(comics->page, 1);
+  comics->OnClick(comics->FindChild("Next"));
+  comics->OnClick(comics->FindChild("Next"));
+  comics->OnClick(comics->FindChild("Next"));
+  EXPECT_EQ(comics->page, 3);
+  comics->OnClick(comics->FindChild("Prev"));
+  EXPECT_EQ(comics->page, 2);
+  EXPECT_EQ(comics->state, UIComics::kPlaying);
+  // Esc: the last page, standing still while the screen fades out.
+  Key(platform::kKeyEscape);
+  EXPECT_EQ(comics->page, 3);
+  EXPECT_EQ(comics->state, UIComics::kFadingOut);
+  const float frozen = comics->time;
+  EXPECT_FLOAT_EQ(frozen, sample_story::kPageEnds[1]);
+  DrawnUntil([] { return false; }, 20);
+  EXPECT_EQ(comics->time, frozen);
+}
+
+TEST_F(Story, APageStartsSoundKeyPlaysOnceWhileTheTimeStandsStill) {
+  Start();
+  ASSERT_TRUE(UIComics::Create(0));
+  auto* comics = ScreenAs<UIComics>();
+  N_Animation* sound = comics->animation->FindChild("pageSound");
+  ASSERT_NE(sound, nullptr);
+  // Fading in, the time stands at the page's start: drawn again and again,
+  // the key has played once.
+  for (int i = 0; i < 3; ++i) GameRender();
+  EXPECT_EQ(sound->sounds.size(), 1u);
+  EXPECT_EQ(comics->state, UIComics::kFadingIn);
+  // Page 2 from its start: its own key.
+  comics->OnClick(comics->FindChild("Next"));
+  EXPECT_TRUE(sound->sounds.empty());
+  GameRender();
+  GameRender();
+  EXPECT_EQ(sound->sounds.size(), 1u);
+}
+
+TEST_F(Story, EachComicsLeadsWhereTheStoryGoesOn) {
+  Start();
+  const struct {
+    int number;
+    const char* next;
+  } table[] = {{0, "loading"},    {1, "loading"},    {2, "level menu"},
+               {4, "level menu"}, {6, "level menu"}, {7, "win"}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.number);
+    CloseLevel();
+    UIComics* comics = OpenComics(row.number);
+    ASSERT_NE(comics, nullptr);
+    comics->OnClick(comics->FindChild("Skip"));
+    EXPECT_EQ(comics->state, UIComics::kFadingOut);
+    ASSERT_TRUE(DrawnUntil([] { return ScreenAs<UIComics>() == nullptr; }, 80));
+    const std::string next = ScreenAs<Menu::UILevelLoading>() ? "loading"
+                             : ScreenAs<Menu::UILevelMenu>()  ? "level menu"
+                             : ScreenAs<Menu::UIWin>()        ? "win"
+                                                              : "other";
+    EXPECT_EQ(next, row.next);
+  }
+  // The win made level 52 the profile's.
+  EXPECT_EQ(GetPlayerProfile().Current().level, 52);
+}
+
+TEST_F(Story, AWonLevel9ShowsComics2ThenTheLevelMenu) {
+  Flags();
+  EnterLevel();
+  ShowComicsAfterLevel(9);
+  EXPECT_FALSE(IsLevelRunning());
+  auto* comics = ScreenAs<UIComics>();
+  ASSERT_NE(comics, nullptr);
+  EXPECT_EQ(comics->number, 2);
+  ASSERT_TRUE(DrawnUntil([&] { return comics->state == UIComics::kPlaying; }, 80));
+  // One short page, slowed to 8 s, then the fade.
+  ASSERT_TRUE(DrawnUntil([] { return ScreenAs<UIComics>() == nullptr; }, 320 + 90));
+  EXPECT_NE(ScreenAs<Menu::UILevelMenu>(), nullptr);
+}
+
+TEST_F(Story, APageThatDoesNotLastEndsAtOnce) {
+  Start();
+  // Track 1 ends where it starts; track 2 is a page of 1 s.
+  const auto [bytes, tracks] = sample_story::AnimationFiles(
+      sample_story::Root("flat",
+                         "  <track name=\"track1\" start=\"2\" end=\"2\"/>\n"
+                         "  <track name=\"track2\" start=\"0\" end=\"1\"/>\n",
+                         ""));
+  Put("data/anim/flat.anm2", bytes);
+  Put("data/anim/flat.apl", tracks);
+  Put("data/menu/comics.ini",
+      "[Main]\nxs=1024\nys=768\n[Comics3]\nanimationDirectory=data/anim\nanim=data/anim/"
+      "flat.anm2\n");
+  UIComics* comics = OpenComics(3);
+  ASSERT_NE(comics, nullptr);
+  ASSERT_TRUE(GameLogicStep());
+  EXPECT_EQ(comics->page, 2);
+  EXPECT_EQ(comics->state, UIComics::kPlaying);
+}
+
+TEST_F(Story, TheWinScreenCheersThreeTimesAndWaitsTenSecondsForAKey) {
+  Start(true);
+  ShowWinScreen();
+  auto* win = ScreenAs<Menu::UIWin>();
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(DrawnUntil([&] { return win->fadeState == Menu::UIWin::kShown; }, 40));
+  std::vector<int> cheerSteps;
+  for (int step = 1; step <= 400; ++step) {
+    const int before = win->cheers;
+    ASSERT_TRUE(GameLogicStep());
+    if (win->cheers != before) cheerSteps.push_back(step);
+    if (step == 60) Shoot("story_win.png");
+    if (step == 200 || step == 390) {
+      Key(' ');
+      Key(platform::kKeyMouseLeft);
+      EXPECT_EQ(win->fadeState, Menu::UIWin::kShown) << step;
+    }
+  }
+  EXPECT_EQ(cheerSteps, (std::vector<int>{40, 80, 120}));
+  Steps(10);
+  Key(' ');
+  EXPECT_EQ(win->fadeState, Menu::UIWin::kFadingOut);
+  ASSERT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UIWin>() == nullptr; }, 40));
+  EXPECT_NE(ScreenAs<Menu::UIMainMenu>(), nullptr);
+}
+
+TEST_F(Story, ExitGoesThroughBothLastPagesAndTheProgramEndsWithItsFilesSaved) {
+  Start();
+  ASSERT_TRUE(GetScreenMakers().lastPage(1));
+  auto* last = ScreenAs<Menu::UILast>();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->page, 1);
+  EXPECT_NE(last->iniFile.find("last2.ini"), std::string::npos);
+  // A key while it fades in does nothing; the page stands 5 s by itself.
+  Key(' ');
+  ASSERT_TRUE(DrawnUntil([&] { return last->fadeState == Menu::UILast::kShown; }, 40));
+  int shown = 0;
+  while (ScreenAs<Menu::UILast>() == last && last->fadeState == Menu::UILast::kShown &&
+         shown < 400) {
+    ++shown;
+    ASSERT_TRUE(GameLogicStep());
+  }
+  EXPECT_NEAR(shown, 200, 1);
+  ASSERT_TRUE(DrawnUntil([&] { return ScreenAs<Menu::UILast>() != last; }, 40));
+  last = ScreenAs<Menu::UILast>();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->page, 0);
+  EXPECT_NE(last->iniFile.find("last.ini"), std::string::npos);
+  // Page 0 left with a key: the root window goes, which ends the program.
+  ASSERT_TRUE(DrawnUntil([&] { return last->fadeState == Menu::UILast::kShown; }, 40));
+  Key(' ');
+  for (int i = 0; i < 40 && UIGetRootWindow(); ++i) {
+    GameLogicStep();
+    GameRender();
+  }
+  EXPECT_EQ(UIGetRootWindow(), nullptr);
+  EXPECT_EQ(Frame(25), 1);
+  StopGame();
+  const fs::path home = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
+  EXPECT_TRUE(fs::exists(home / "profgame.ini"));
+  EXPECT_TRUE(fs::exists(home / "profile.ini"));
+}
+
+// The story window over the sample's first level.
+class Quest : public Story {
+ protected:
+  void SetUp() override {
+    Story::SetUp();
+    KeepPicturesForReadBack();
+    pictures = true;
+    Flags();
+    EnterLevel();
+    UntilReady();
+    view = dynamic_cast<Game::cGameView*>(GetGameView());
+    ASSERT_NE(view, nullptr);
+    quest = view->QuestWindow();
+    ASSERT_NE(quest, nullptr);
+  }
+  void Open(int n) {
+    GameEvent event(kEventOpenDialog);
+    event.value1 = n;
+    SendGameEvent(event);
+  }
+  int Track() const { return quest->animation ? quest->animation->GetSelectedTrack() : -2; }
+  Game::cGameView* view = nullptr;
+  UIQuestWnd* quest = nullptr;
+};
+
+TEST_F(Quest, KeysWaitOneAndAHalfSecondsThenMoveTheStoryOnAndTheWindowClosesAfterTheLast) {
+  EXPECT_TRUE(quest->IsHidden());
+  Open(sample_story::kSampleDialog);
+  ASSERT_FALSE(quest->IsHidden());
+  EXPECT_EQ(Track(), 0);
+  const int32_t clock = view->Control().clock;
+  Steps(40);
+  Key(' ');
+  EXPECT_EQ(Track(), 0);
+  Steps(20);
+  // While the window shows, the level stands still.
+  EXPECT_EQ(view->Control().clock, clock);
+  Key(' ');
+  EXPECT_EQ(Track(), 1);
+  EXPECT_FLOAT_EQ(quest->time, 2.0f);
+  // The last track: keys do nothing, its end closes the window.
+  Key(' ');
+  EXPECT_EQ(Track(), 1);
+  ASSERT_TRUE(StepUntil([&] { return quest->IsHidden(); }, 81));
+  EXPECT_EQ(quest->animation, nullptr);
+  Steps(2);
+  EXPECT_GT(view->Control().clock, clock);
+}
+
+TEST_F(Quest, ATrackEndWaitsForAKeyWithTheSignBlinking) {
+  Open(sample_story::kSampleDialog);
+  ASSERT_TRUE(StepUntil([&] { return quest->waitingForKey != 0; }, 90));
+  EXPECT_EQ(Track(), 0);
+  UIWnd* sign = quest->FindChild("PressAnyKey");
+  ASSERT_NE(sign, nullptr);
+  std::vector<uint32_t> alphas;
+  for (int i = 0; i < 40; ++i) {
+    Steps(1);
+    alphas.push_back(sign->colour >> 24);
+  }
+  EXPECT_EQ(*std::max_element(alphas.begin(), alphas.end()) > 200, true);
+  EXPECT_EQ(quest->waitingForKey, 1);
+  EXPECT_FALSE(quest->IsHidden());
+  Shoot("story_window.png");
+  Key(platform::kKeyMouseLeft);
+  EXPECT_EQ(Track(), 1);
+  EXPECT_EQ(quest->waitingForKey, 0);
+}
+
+TEST_F(Quest, TwoDialogsInARowContinueTheSeed) {
+  Open(sample_story::kSampleDialog);
+  const uint32_t first = quest->seed;
+  ASSERT_TRUE(StepUntil([&] { return quest->waitingForKey != 0; }, 90));
+  // The same animation prepared from the first dialog's seed.
+  N_Animation same;
+  ASSERT_TRUE(same.LoadFile("data/anim/story1.anm2", "data/anim/"));
+  same.SelectTrack("1");
+  uint32_t expected = first;
+  same.Prepare(&expected);
+  ASSERT_NE(expected, first);
+  Open(sample_story::kSampleDialog);
+  EXPECT_EQ(quest->seed, expected);
+  EXPECT_EQ(Track(), 0);
+}
+
+TEST_F(Quest, ADialogWithNothingToPlayClosesAtOnceAndTheLevelStepsOn) {
+  for (int n : {0, 99}) {
+    SCOPED_TRACE(n);
+    const int32_t clock = view->Control().clock;
+    Open(n);
+    EXPECT_TRUE(quest->IsHidden());
+    Steps(2);
+    EXPECT_GT(view->Control().clock, clock);
+  }
+}
+
+}  // namespace
