@@ -1,6 +1,6 @@
 #pragma once
-// Catalogue level 28, "creatures" (sample/data/maps/28/, opened with
-// Game_Test_Level=28): the animals of the map. A cat idles and stretches on
+// Catalogue level 31, "creatures" (sample/data/maps/31/, opened with
+// Game_Test_Level=31): the animals of the map. A cat idles and stretches on
 // the meadow and a hammer lies beside it (its first click counts for the
 // achievements); a wolf stands on the north road and is driven away like a
 // bonus, leaving food; a spider waits hidden until the food sack by the pond
@@ -31,8 +31,8 @@ using sample_files::SampleBlock;
 using sample_files::SampleFile;
 using sample_start::Disc;
 
-inline constexpr int kLevel = 28;
-inline constexpr const char* kBlockName = "catalogue level 28: creatures";
+inline constexpr int kLevel = 31;
+inline constexpr const char* kBlockName = "catalogue level 31: creatures";
 
 // Where things stand; the tests click and probe here.
 inline constexpr int kBarnX = 150, kBarnY = 400;
@@ -273,7 +273,7 @@ inline std::string At(int v) {
 }
 
 inline std::string MapIni() {
-  IniText ini("Catalogue level 28: creatures. One section per object, named by its tag.");
+  IniText ini("Catalogue level 31: creatures. One section per object, named by its tag.");
   ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "creatures_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
@@ -424,8 +424,8 @@ inline std::string AnimationsXmlBlock() {
            std::to_string(period) + "\" frames=\"" + std::to_string(frames) + "\"" + more + "/>\n";
   };
   const std::string loop = " isLoop=\"1\"";
-  std::string xml = "  <!-- catalogue level 28: creatures -->\n";
-  xml += entry("creatures_ground", "data/maps/28/ground.png", 1000, 1);
+  std::string xml = "  <!-- catalogue level 31: creatures -->\n";
+  xml += entry("creatures_ground", "data/maps/31/ground.png", 1000, 1);
   xml += entry("creatures_cat", "data/creatures/cat.png", 1600, 2, loop);
   xml += entry("creatures_cat_stretch", "data/creatures/cat_stretch.png", 1200, 2, loop);
   xml += entry("Hammer0", "data/creatures/hammer.png", 1000, 1);

@@ -1,4 +1,4 @@
-// Catalogue level 28, "creatures", played through the game's entry: the
+// Catalogue level 31, "creatures", played through the game's entry: the
 // wolf on the north road is driven away (event 80, its food carried home);
 // the white wolf, fed, runs to the bend (event 104), the "SaveWolf" task is
 // done and it howls; fed again it runs on to the hill and lies down for
