@@ -18,7 +18,7 @@
 //   LevelFlags    data/test.ini straight into a level.
 //   MapBinOfIniLevel  map.bin of a level whose objects come from map.ini:
 //                 no records, the ground level free, the upper (bridge)
-//                 levels closed, the fog at one density.
+//                 levels closed, the fog at one density or by place.
 //
 // A level generator is a header under tests/ with one function that lists
 // its files and one that lists its blocks; its test calls CheckSample with
@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,6 +226,25 @@ inline std::string LevelFlags(int level) {
 struct GridCell {
   int32_t x, y, level, bits;
 };
+// The fog's density (0 clear .. 1 full) at a vertex of the fog grid, given
+// its map point.
+using FogDensity = std::function<float(int x, int y)>;
+inline std::string MapBinOfIniLevel(const FogDensity& fog,
+                                    const std::vector<GridCell>& cells = {}) {
+  testing_support::MapBinWriter writer;
+  for (int32_t y = 0; y < 77; ++y)
+    for (int32_t x = 0; x < 103; ++x)
+      for (int32_t level : {1, 2}) writer.SetCell(x, y, level, 1);
+  for (const GridCell& c : cells) writer.SetCell(c.x, c.y, c.level, c.bits);
+  // Each row of the grid has an upper and a lower vertex per column, the
+  // lower one 10 units below.
+  for (int32_t row = 0; row < 78; ++row)
+    for (int32_t column = 0; column < 104; ++column)
+      for (int32_t lower : {0, 1})
+        writer.SetFog(row, column, lower, fog(column * 10, row * 10 + lower * 10));
+  const std::vector<uint8_t> bytes = writer.Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
 inline std::string MapBinOfIniLevel(float fog, const std::vector<GridCell>& cells = {}) {
   testing_support::MapBinWriter writer;
   for (int32_t y = 0; y < 77; ++y)

@@ -69,6 +69,22 @@ void RemoveTree(const std::string& path) {
 
 }  // namespace
 
+// The address sanitizer's runtime of our compiler notes each thread's dynamic
+// TLS blocks as __tls_get_addr hands them out. A block that starts 16 bytes
+// into a page it takes for one with an old C library's header in front and
+// reads that header, which is really the allocator's own chunk header: the
+// range it then gets is garbage, and at exit the leak checker's tracer dies
+// scanning it ("Tracer caught signal 11"). Which test program is hit depends
+// only on where the heap stands when the GL driver's LLVM first touches its
+// TLS, so any change of sample data or paths could move it onto another test.
+// Unnoted, those blocks are still scanned: the thread's TLS vector is reached
+// from its static TLS and points to them.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+#endif
+
 int main(int argc, char** argv) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/qvtest.XXXXXX";

@@ -255,7 +255,7 @@ void cSubjectObject::TryOwnOperation() {
   if (ownOperationToFront) {
     g_queue->InsertFront(GetId());
   } else {
-    g_queue->InsertBack(GetId());
+    g_queue->InsertBack(GetId(), false);
   }
 }
 
@@ -276,6 +276,10 @@ cSubjectObject::Sign cSubjectObject::GetSignToDraw() const {
 bool cSubjectObject::CanAffordOperation(int kind) const {
   const ResourceStore* store = GetResourceStore();
   return store && ResourceAmountsCover(store->amounts, operationTimes.GetCost(kind));
+}
+
+int32_t cSubjectObject::WorkTime(int kind) const {
+  return TruncToInt(static_cast<float>(operationTimes.GetTime(kind)) / operationTimes.speedFactor);
 }
 
 bool cSubjectObject::GetOperationCost(int kind, ResourceAmounts& out, bool full) const {

@@ -44,12 +44,18 @@ struct IObjectInfoHint {
 class IOperationsQueueFront {
  public:
   virtual ~IOperationsQueueFront() = default;
-  // Puts the object first, or last, unless it is queued already.
+  // Puts the object first unless it is queued already.
   virtual void InsertFront(int32_t objectId) = 0;
-  virtual void InsertBack(int32_t objectId) = 0;
+  // Puts it last unless it is queued already; forced, even then (a second
+  // entry).
+  virtual void InsertBack(int32_t objectId, bool force) = 0;
 };
 void SetOperationsQueueFront(IOperationsQueueFront* queue);
 IOperationsQueueFront* GetOperationsQueueFront();
+
+// The alpha of a look fading out over the timer: 255 at its start down to 0
+// at its end, within 0..255 whatever the timer reads (255 for a period of 0).
+int32_t FadeOutAlpha(const cPeriodTimer& timer);
 
 // A work-effect slot: the object owns its particle effect. A copy (a clone
 // of the object) starts without one; the clone's class makes its own.
@@ -182,6 +188,9 @@ class cSubjectObject : public cObject,
   // Draws the sign GetSignToDraw names, centred on `point`.
   void DrawSigns(IntPair point);
   bool CanAffordOperation(int kind) const;
+  // The kind's time as the work takes it: divided by the speed factor,
+  // truncated to whole ms.
+  int32_t WorkTime(int kind) const;
   // Without a store false and `out` untouched. With `full` and no hint shown
   // `out` is the kind's whole cost, otherwise the part the store lacks.
   // True when the store covers the cost.

@@ -1,6 +1,8 @@
 // What a worked-on object shows: its look with the removal fade, the signs
 // over it, its work effects, the hint and focus-marker children while it is
 // selected, and the hint texts that explain a refused order.
+#include <algorithm>
+
 #include "engine/render/draw/draw_calls.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
@@ -24,6 +26,11 @@ void SetChildShown(cObject* child, bool shown) {
 
 // ---------------------------------------------------------------------------
 // Drawing and effects
+
+int32_t FadeOutAlpha(const cPeriodTimer& timer) {
+  const float progress = std::clamp(timer.GetProgress(), 0.0f, 1.0f);
+  return 255 - TruncToInt(255.0f * progress);
+}
 
 bool cSubjectObject::Animate(int32_t dt) {
   for (OwnedEffect& effect : effects)

@@ -26,7 +26,7 @@ struct Ice : Map::cIndirectSubjectObject {
 struct Queue : Map::IOperationsQueueFront {
   std::vector<int32_t> ids;
   void InsertFront(int32_t id) override { ids.insert(ids.begin(), id); }
-  void InsertBack(int32_t id) override { ids.push_back(id); }
+  void InsertBack(int32_t id, bool) override { ids.push_back(id); }
 };
 
 struct AllFree : Game::IPersonOperationWorkers {

@@ -288,7 +288,7 @@ TEST_F(SubjectObjectTest, OwnOperationIsQueuedOnlyOnceItCouldBeRequested) {
   struct Queue : Map::IOperationsQueueFront {
     std::vector<int32_t> ids;
     void InsertFront(int32_t id) override { ids.insert(ids.begin(), id); }
-    void InsertBack(int32_t id) override { ids.push_back(id); }
+    void InsertBack(int32_t id, bool) override { ids.push_back(id); }
   } queue;
   Map::SetOperationsQueueFront(&queue);
   subject.SetId(9);

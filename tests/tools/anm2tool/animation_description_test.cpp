@@ -20,7 +20,8 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 
 // Rebuild them with `anm2tool build` when a description changes.
 TEST(AnimationDescription, SampleAnimationsAreWhatTheirDescriptionsBuild) {
-  for (const char* name : {"button", "caption", "fishing"}) {
+  for (const char* name :
+       {"button", "caption", "fishing", "seid_idle", "seid_activate", "seid_active"}) {
     SCOPED_TRACE(name);
     N_Animation root;
     std::string error;

@@ -44,9 +44,10 @@ class cOperationsQueue : public cObserver, public Map::IOperationsQueueFront {
 
   // Event 25: the first entry of the deleted object leaves.
   void OnEvent(const GameEvent& event) override;
-  // Map::IOperationsQueueFront: first or last, unless queued already.
+  // Map::IOperationsQueueFront: first or last, unless queued already (a
+  // forced back entry even then).
   void InsertFront(int32_t objectId) override;
-  void InsertBack(int32_t objectId) override { Enqueue(objectId, false, false); }
+  void InsertBack(int32_t objectId, bool force) override { Enqueue(objectId, false, force); }
 
   bool IsQueued(int32_t objectId) const;
   bool Contains(int32_t objectId) const { return objectId != -1 && IsQueued(objectId); }

@@ -183,7 +183,7 @@ void cIceStone::StartQueuedOperation(int32_t workerId) {
   const auto time = TruncToInt(static_cast<float>(kIceStoneWorkMs) / operationTimes.speedFactor);
   operation.Request(workerId, kOperationRepair, time, ResourceAmounts{});
   if (IOperationsQueueFront* queue = GetOperationsQueueFront(); queue && GetId() != -1)
-    queue->InsertBack(GetId());
+    queue->InsertBack(GetId(), false);
 }
 
 }  // namespace Map

@@ -37,8 +37,12 @@
 #include "game/objects/buildings/register_buildings.h"
 #include "game/objects/creatures/register_creatures.h"
 #include "game/objects/effects/register_effects.h"
+#include "game/objects/fire/register_fire.h"
+#include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
+#include "game/objects/stones/register_stones.h"
+#include "game/objects/level/register_level_objects.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -155,12 +159,16 @@ void GameInit() {
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
+  Map::RegisterLevelObjectClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
+  Map::RegisterFireClasses();
+  Map::RegisterGatesClasses();
   Map::RegisterWaysClasses();
   Map::RegisterCreatureClasses();
+  Map::RegisterStonesClasses();
   Map::RegisterTogetherClasses();
   InstallLevelModel();
   InstallLevelTasks();

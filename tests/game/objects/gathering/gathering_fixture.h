@@ -67,10 +67,18 @@ struct FakeWorkers : Game::IPersonOperationWorkers {
   bool IsReachable(int32_t, bool, uint32_t, bool) override { return true; }
 };
 
+// The queue: the ids in order, and whether each entry was forced.
 struct FakeQueue : Map::IOperationsQueueFront {
   std::vector<int32_t> ids;
-  void InsertFront(int32_t id) override { ids.insert(ids.begin(), id); }
-  void InsertBack(int32_t id) override { ids.push_back(id); }
+  std::vector<bool> forced;
+  void InsertFront(int32_t id) override {
+    ids.insert(ids.begin(), id);
+    forced.insert(forced.begin(), false);
+  }
+  void InsertBack(int32_t id, bool force) override {
+    ids.push_back(id);
+    forced.push_back(force);
+  }
 };
 
 struct SpawnedEffect {

@@ -46,7 +46,7 @@ struct Workers : Game::IPersonOperationWorkers {
 struct Queue : Map::IOperationsQueueFront {
   std::vector<std::string> calls;
   void InsertFront(int32_t id) override { calls.push_back("front " + std::to_string(id)); }
-  void InsertBack(int32_t id) override { calls.push_back("back " + std::to_string(id)); }
+  void InsertBack(int32_t id, bool) override { calls.push_back("back " + std::to_string(id)); }
 };
 
 // The fire brother as the ice figures see it.

@@ -11,7 +11,10 @@
 
 #include "catalogue_bonuses_files.h"
 #include "catalogue_creatures_files.h"
+#include "catalogue_fire_files.h"
 #include "catalogue_marks_files.h"
+#include "catalogue_stones_files.h"
+#include "catalogue_structures_files.h"
 #include "catalogue_together_files.h"
 #include "catalogue_ways_files.h"
 #include "engine/render/font_fixtures.h"
@@ -127,6 +130,7 @@ inline std::string PersonsIni() {
     text += "move_anim" + std::to_string(f) + "=sample_worker_walk\n";
     text += "stay_anim" + std::to_string(f) + "=sample_worker_stay\n";
   }
+  text += catalogue_fire::PersonKeys();
   return text;
 }
 
@@ -204,9 +208,10 @@ inline std::string AnimationsXml() {
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
 )") + sample_hud::kAnimationsBlock +
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
-         catalogue_ways::AnimationEntries() + catalogue_together::AnimationEntries() +
-         catalogue_creatures::AnimationsXmlBlock() + sample_menu::kTitleAnimations +
-         "</Animations>\n";
+         catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
+         catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
+         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() +
+         sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),

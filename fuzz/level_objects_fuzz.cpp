@@ -1,0 +1,237 @@
+// The level objects from any map file: a map.bin record or a map.ini
+// section must load without fault into the class the first byte picks; a
+// record must save and reload as the very same bytes, a section saved and
+// loaded again must save as the same text; the object must then take
+// orders, be worked on (workers arriving), hear the level's events, step
+// through its timers (also after the level), draw and be removed from a map.
+//
+// Input: one byte, then the record or the text of map.ini whose section "A"
+// the class loads. The byte's lowest bit picks the text (odd) or the record
+// (even); the rest picks the class in kClasses. Later level objects join the
+// table.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/files/ini_cache.h"
+#include "game/map/map.h"
+#include "game/map/map_interfaces.h"
+#include "game/objects/level/castle.h"
+#include "game/objects/level/drums.h"
+#include "game/objects/level/fire_roses.h"
+#include "game/objects/level/repairable_gates.h"
+#include "game/rules/game_event.h"
+#include "game/rules/game_event_ids.h"
+#include "game/rules/person_operation.h"
+#include "game/rules/resource_store.h"
+#include "map_files_fuzz_common.h"
+#include "map_record_fuzz.h"
+
+namespace {
+
+using map_record_fuzz::Check;
+using map_record_fuzz::LoadAndRoundTrip;
+
+struct Worker : Game::IOperationWorker {
+  void GetPosition(float& x, float& y) const override { x = y = 0; }
+  void SetPosition(float, float) override {}
+  void SetAnimationKind(int) override {}
+  void StartWork(int32_t, int) override {}
+  void StopWork(bool) override {}
+  void StartWaiting(int32_t) override {}
+  void StartIdle(int32_t) override {}
+  void SetSpeedFactor(float) override {}
+  int GetCargoKind() const override { return kResourceNone; }
+  int GetCargoAmount() const override { return 0; }
+  void SetCargo(int, int) override {}
+  void SetCarriedGoods(int) override {}
+};
+
+struct Workers : Game::IPersonOperationWorkers {
+  std::map<int32_t, Worker> people;
+  int32_t next = 1000;
+  Game::IOperationWorker* FindPerson(int32_t id) override {
+    auto found = people.find(id);
+    return found == people.end() ? nullptr : &found->second;
+  }
+  bool SendWorker(int32_t id, int32_t, int, int, int) override {
+    people[id];
+    return true;
+  }
+  int32_t ChooseWorker(int32_t, int, int, bool, int) override {
+    people[next];
+    return next++;
+  }
+  void SendHome(int32_t, int, int) override {}
+  int CountPersons(uint32_t, bool) override { return 5; }
+  bool IsReachable(int32_t, bool, uint32_t, bool) override { return true; }
+};
+
+// Serves what is queued as the level's queue would: the workers are called.
+struct Queue : Map::IOperationsQueueFront {
+  std::vector<int32_t> ids;
+  void InsertFront(int32_t id) override { ids.insert(ids.begin(), id); }
+  void InsertBack(int32_t id, bool) override { ids.push_back(id); }
+};
+
+Workers gWorkers;
+Queue gQueue;
+
+// The files of the text inputs go into a folder of their own, named by
+// its whole path: the working folder stays, so that the corpus folders
+// named on the command line can still be read.
+std::string gFolder;
+
+std::string InFolder(const char* name) {
+  return gFolder + "/" + name;
+}
+
+const bool kReady = [] {
+  platform::SetMessageBoxHook(
+      [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
+  gFolder = fuzz_support::MakeMemoryFolder("fuzz_level_objects");
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+  });
+  map_record_fuzz::StartMapWorld();
+  Game::SetPersonOperationWorkers(&gWorkers);
+  Map::SetOperationsQueueFront(&gQueue);
+  return true;
+}();
+
+std::string SavedText(Map::cObject& object) {
+  const std::string file = InFolder("saved.ini");
+  ClearIniCache();
+  std::remove(file.c_str());
+  platform::InvalidatePathCache();
+  object.SaveToIni(file.c_str());
+  SaveIniIfLoaded(file.c_str());
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <class T>
+Map::ObjectPtr LoadSection(const char* file) {
+  Map::ObjectPtr object = Map::MakeMapObject<T>(nullptr);
+  object->SetType(GetIniString(file, "A", "type", ""));
+  object->SetSubType(GetIniString(file, "A", "subType", ""));
+  object->SetTag("A");
+  object->LoadFromIni(file, "A");
+  return object;
+}
+
+// Saves the object, loads the saved text again and answers the reloaded
+// object and what it saves.
+template <class T>
+Map::ObjectPtr Reloaded(Map::cObject& object, std::string* saved) {
+  const std::string text = SavedText(object);
+  map_files_fuzz::WriteBytes(InFolder("again.ini"), reinterpret_cast<const uint8_t*>(text.data()),
+                             text.size());
+  platform::InvalidatePathCache();
+  ClearIniCache();
+  Map::ObjectPtr again = LoadSection<T>(InFolder("again.ini").c_str());
+  *saved = SavedText(*again);
+  return again;
+}
+
+template <class T>
+Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
+  if (!text) return LoadAndRoundTrip<T>(bytes);
+  // Loaded from the section, saved and loaded again, the text stays. The
+  // first trip may still change it: names are cut to their field, and a cut
+  // that ends in blanks loses them when read back.
+  Map::ObjectPtr object = LoadSection<T>(InFolder("map.ini").c_str());
+  std::string once, twice;
+  Map::ObjectPtr again = Reloaded<T>(*object, &once);
+  Reloaded<T>(*again, &twice);
+  Check(once == twice);
+  return object;
+}
+
+using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
+const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>,     &Make<Map::cFountain>,
+                          &Make<Map::cCastle>,   &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
+                          &Make<Map::cDrums>,    &Make<Map::cDrumFire>};
+
+void Send(int id) {
+  GameEvent event(id);
+  SendGameEvent(event);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Check(kReady);
+  if (size < 1) return 0;
+  const bool text = (data[0] & 1) != 0;
+  const Maker make = kClasses[(data[0] >> 1) % std::size(kClasses)];
+  const std::vector<uint8_t> bytes(data + 1, data + size);
+  if (text) {
+    map_files_fuzz::WriteBytes(InFolder("map.ini"), bytes.data(), bytes.size());
+    platform::InvalidatePathCache();
+    ClearIniCache();
+  }
+  ResourceStore* store = CreateResourceStore();
+  store->amounts = {{5, 50, 50, 50}};
+  cMap* map = GetMap();
+  Map::ObjectPtr made = make(text, bytes);
+  Map::cObject* object = made.get();
+  object->SetId(1);
+  map->AddObject(std::move(made));
+  map->InvalidateTagIndex();
+  object->RegisterInModel(*GetGameEventManager());
+  object->AfterLoad();
+  object->SetFlag(Map::kFlagSelected, true);
+  auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
+  const int kRoundEvents[] = {kEventRosesCargoHome, kEventActionCompleted, kEventDrumsSounded,
+                              kEventAllTasksDone};
+  for (const int event : kRoundEvents) {
+    if (subject && !subject->IsDeleted()) {
+      subject->GetCantStartHint();
+      subject->GetWaitingHint();
+      const char *gain = nullptr, *spend = nullptr, *third = nullptr;
+      subject->GetHintKeys(gain, spend, third);
+      ResourceAmounts paid, cost, hint;
+      subject->HasResourcesForOperation(paid, cost, hint);
+      if (subject->RequestOperation(true)) subject->CallWorkers();
+    }
+    for (int32_t step = 0; step < 12; ++step) {
+      // The queue serves its objects; their workers arrive.
+      const std::vector<int32_t> queued = gQueue.ids;
+      gQueue.ids.clear();
+      for (const int32_t id : queued) {
+        auto* served = dynamic_cast<Map::cSubjectObject*>(map->FindById(id));
+        if (served && !served->IsDeleted()) served->CallWorkers();
+      }
+      if (subject && map->FindById(1) && !subject->IsDeleted()) {
+        for (int32_t worker : std::vector<int32_t>(subject->operation.workers.begin(),
+                                                   subject->operation.workers.end())) {
+          GameEvent arrived(kEventPersonTripFinished);
+          arrived.objectId = worker;
+          arrived.otherId = 1;
+          SendGameEvent(arrived);
+        }
+      }
+      map->Animate(250);
+      map->Update(250);
+      if (!map->FindById(1)) subject = nullptr;
+    }
+    Send(event);
+    map->Draw();
+  }
+  map->IdleUpdate(250);
+  map->Draw();
+  gQueue.ids.clear();
+  gWorkers.people.clear();
+  map->Teardown();
+  DestroyResourceStore();
+  Check(map->Count() == 0);
+  return 0;
+}
