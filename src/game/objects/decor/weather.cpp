@@ -124,14 +124,20 @@ bool cWeather::Update(int32_t dt) {
     if (fallTimer.Update(dt)) StartFall(period);
     return false;
   }
-  if (fallTimer.Update(dt)) StopFall();
+  if (fallTimer.Update(dt)) {
+    if (falling) {
+      StopFall();
+    } else {
+      StartFall(period);
+    }
+  }
   darkRamp.UpdateOnce(dt);
   return false;
 }
 
 bool cWeather::Animate(int32_t dt) {
   effect->Update(static_cast<float>(dt));
-  if (!IsHidden() && !falling && effect->IsFinished(true) && darkRamp.timer.IsFinished()) {
+  if (!IsHidden() && !falling && darkRamp.timer.IsFinished()) {
     SetHidden(true);
     OnHidden();
   }

@@ -10,7 +10,7 @@
 // Cycle: hidden, the pause running -> falling (shown, the overlay rising,
 // the timer running the fall) -> stopping (the effect dying out, the
 // overlay falling, the timer already running the next pause) -> hidden once
-// the effect is over and the overlay has cleared. With the developer flag
+// the overlay has cleared. With the developer flag
 // Game_Rain falls follow each other without pauses (rain 10000 ms, snow
 // 100000 ms). Main thread only.
 #include <cstdint>
@@ -43,11 +43,14 @@ class cWeather : public Map::cObject {
   bool LoadBinary(BinReader& reader) override;
   void SaveBinary(BinWriter& writer) override;
   void SaveToIni(const char* file) override;
-  // Hidden: the pause; at its end a fall. Shown: the fall; at its end the
-  // stop. Then the overlay. Never removed.
+  // The fall's end stops it; a pause's end (while the overlay still clears,
+  // or hidden) starts the next fall. Then the overlay. Never removed.
   bool Update(int32_t dt) override;
-  // The effect; once it is over, the fall has stopped and the overlay has
-  // cleared, the object hides.
+  // The effect; once the fall has stopped and the overlay has cleared, the
+  // object hides. Neither the cycle nor the hiding waits for the particles
+  // to die out: their end comes from the particle kit's own randomness,
+  // which must not reach the rules (the last drops of a very short fade are
+  // cut).
   bool Animate(int32_t dt) override;
   // The effect, then the overlay over the whole screen.
   void Draw(const MapDrawContext& context) override;
@@ -93,8 +96,7 @@ class cWeather : public Map::cObject {
   int32_t devStint_;
   // The fall's fade time, which the clearing takes as well.
   int32_t fadeTime_ = 0;
-  // Between a start and its stop: the object stays shown even when its
-  // effect is over (a level without the effect's file still pauses).
+  // Between a start and its stop.
   bool falling = false;
 };
 

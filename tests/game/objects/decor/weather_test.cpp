@@ -182,7 +182,7 @@ TEST_F(WeatherTest, SwitchingOff) {
   EXPECT_EQ(snow->Effect()->GetState(), FxManager::cSimplePyro::kStopping);
   snow->SetEnabled(false);
   EXPECT_EQ(Count(kEventSnowfallStopped), 2);
-  // Once the effect is over and the overlay has cleared it hides.
+  // Once the overlay has cleared it hides.
   EXPECT_NE(StepUntil([&] { return snow->IsHidden(); }, 400), -1);
   snow->SetEnabled(false);
   EXPECT_EQ(Count(kEventSnowfallStopped), 2);

@@ -44,8 +44,8 @@ inline constexpr int kLevel = 32;
 inline constexpr const char* kBlockName = "catalogue level 32: decor and weather";
 
 // Where things stand; the tests click and probe here.
-inline constexpr int kBarnX = 150, kBarnY = 620;
-inline constexpr int kFarmX = 380, kFarmY = 560;
+inline constexpr int kBarnX = 330, kBarnY = 640;
+inline constexpr int kFarmX = 140, kFarmY = 580;
 inline constexpr int kMineX = 760, kMineY = 440;
 inline constexpr int kMineFogRadius = 340;
 inline constexpr int kPondX = 420, kPondY = 230;
@@ -54,7 +54,7 @@ inline constexpr int kFogFrom = 560;  // the fog thickens east of here
 struct Point {
   int x, y;
 };
-inline constexpr Point kGophers[] = {{220, 400}, {290, 440}, {200, 480}};
+inline constexpr Point kGophers[] = {{220, 400}, {290, 440}, {200, 470}};
 // Trees in the fog around the mine (the last a ghost tree that goes when
 // the fog lifts), and in the clear west.
 inline constexpr Point kFogTrees[] = {{640, 200}, {720, 160}, {860, 180}, {950, 260},
@@ -64,10 +64,10 @@ inline constexpr int kMineRepairMs = 1500, kMineRepairFood = 3;
 inline constexpr int kFarmBuildMs = 2000, kFarmBuildFood = 5;
 inline constexpr int kStartFood = 20;
 inline constexpr int kLevelTimeMs = 90000, kGoldTimeMs = 60000, kSilverTimeMs = 75000;
-// Rain: 4 s falls after pauses of 2.5 to 4 s; snow: 8 s falls after 14 to
-// 18 s.
-inline constexpr int kRainMs = 4000, kRainPauseMin = 2500, kRainPauseMax = 4000;
-inline constexpr int kSnowMs = 8000, kSnowPauseMin = 14000, kSnowPauseMax = 18000;
+// Rain: 2.5 s falls after pauses of 1.5 to 2.5 s; snow: 6 s falls after 9
+// to 11 s.
+inline constexpr int kRainMs = 2500, kRainPauseMin = 1500, kRainPauseMax = 2500;
+inline constexpr int kSnowMs = 6000, kSnowPauseMin = 9000, kSnowPauseMax = 11000;
 inline constexpr int kBatsMs = 1600;
 inline constexpr uint32_t kMeadow = 0xFF6FA04E;
 
@@ -89,9 +89,9 @@ inline Picture Ground(bool dusk) {
     Box(p, x, y, 5, 3, tone(0xFF5F9040));
   }
   const uint32_t road = tone(0xFFCDB27E);
-  Box(p, kBarnX, kBarnY + 40, kMineX - kBarnX, 24, road);
+  Box(p, kFarmX, kBarnY + 40, kMineX - kFarmX, 24, road);
   Box(p, kMineX - 12, kMineY + 40, 24, kBarnY - kMineY, road);
-  Box(p, kFarmX - 12, kFarmY + 50, 24, kBarnY - kFarmY, road);
+  Box(p, kFarmX - 12, kFarmY + 50, 24, kBarnY - kFarmY + 14, road);
   // The pond.
   for (int r = 0; r < 4; ++r)
     Disc(p, kPondX + r * 30 - 45, kPondY + (r % 2) * 10, 70 - r * 6, tone(0xFF3C6E9A));

@@ -116,7 +116,7 @@ class CatalogueDecor : public CatalogueLevelTest {
     // A whole rain: its start, the overlay full, its stop.
     ASSERT_TRUE(Until([&] { return Seen(kEventRainStarted) > 0; }, 400));
     seen.rainStarted = journal.First(kEventRainStarted)->step;
-    Steps(60);
+    Steps(30);
     moment("rain");
     ASSERT_TRUE(Until([&] { return Seen(kEventRainStopped) > 0; }, 400));
     seen.rainStopped = journal.First(kEventRainStopped)->step;
@@ -144,7 +144,7 @@ class CatalogueDecor : public CatalogueLevelTest {
     // Then the snow.
     ASSERT_TRUE(Until([&] { return Seen(kEventSnowfallStarted) > 0; }, 1000));
     seen.snowStarted = journal.First(kEventSnowfallStarted)->step;
-    Steps(80);
+    Steps(30);
     moment("snow");
 
     Click(level::kFarmX, level::kFarmY);
