@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/anim/animation_manager.h"
+#include "engine/anim/fx/fx_manager.h"
 #include "engine/anim/fx/pyro_manager.h"
 #include "engine/anim/fx/simple_pyro.h"
 #include "engine/core/files/ini_cache.h"
