@@ -51,7 +51,8 @@ constexpr int kTrees = 300;
 constexpr int kWarmUpFrames = 5;
 
 void WriteText(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
