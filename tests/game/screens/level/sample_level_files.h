@@ -11,6 +11,7 @@
 
 #include "catalogue_bonuses_files.h"
 #include "catalogue_creatures_files.h"
+#include "catalogue_decor_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_marks_files.h"
 #include "catalogue_stones_files.h"
@@ -211,6 +212,7 @@ inline std::string AnimationsXml() {
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
          catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() +
+         catalogue_decor::AnimationEntries() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
