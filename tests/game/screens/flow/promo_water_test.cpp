@@ -27,6 +27,7 @@
 #include "game/screens/flow/water_menu.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/hud_fixture.h"
+#include "platform/window/input_codes.h"
 #include "platform/window/links.h"
 #include "platform/window/window.h"
 #include "sample_menu_files.h"
@@ -503,6 +504,96 @@ TEST_F(Water, ALayerWithoutAPictureIsSkippedAndTilesStayWithinTheScreen) {
   const int64_t tiles = DrawnTiles(huge);
   EXPECT_GE(tiles, 512 * 384);
   EXPECT_LE(tiles, 513 * 385);
+}
+
+// Through the real entry from the logos: the name typed, the water under
+// the menu at two moments, the promo page with its hint, an entry clicked,
+// the page left. The menus are drawn every step (their fades end when
+// drawn); on the recording device or the offscreen window, the same game
+// log either way.
+class PromoRun : public Promo {
+ protected:
+  void Shoot(const char* name, std::vector<uint32_t>* keep = nullptr) {
+    if (!pictures) return;
+    int32_t width = 0, height = 0;
+    grGetClientSize(&width, &height);
+    if (width != 1024 || height != 768) return;
+    GameRender();
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    const fs::path artifacts = QV_ARTIFACT_DIR;
+    std::error_code error;
+    fs::create_directories(artifacts, error);
+    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+    if (keep) *keep = std::move(pixels);
+  }
+  void Key(uint32_t key) {
+    UIDispatchKeyDown(key, 0);
+    UIDispatchKeyUp(key, 0);
+  }
+  std::string RunLog() {
+    ForgetPlayers();
+    gOpened.clear();
+    Put("data/test.ini", "[main]\nGame_Log_On_Playback=1\nGame_Random_Seed=11\n");
+    steps = 0;
+    StartGame();
+    EXPECT_TRUE(DrawnUntil(
+        [&] {
+          if (!dynamic_cast<UIMainMenu*>(UIGetRootWindow()->ActiveChild())) Key(' ');
+          return dynamic_cast<UIMainMenu*>(UIGetRootWindow()->ActiveChild()) != nullptr;
+        },
+        600));
+    auto* menu = dynamic_cast<UIMainMenu*>(UIGetRootWindow()->ActiveChild());
+    if (!menu) return {};
+    EXPECT_TRUE(DrawnUntil([&] { return menu->fadeState == UIMenuWithFade::kShown; }, 40));
+    for (char16_t c : std::u16string(u"Kim")) UIDispatchChar(c, 0);
+    Key(platform::kKeyReturn);
+    EXPECT_TRUE(DrawnUntil([&] { return menu->Dialog() == nullptr; }, 40));
+    std::vector<uint32_t> early, later;
+    Shoot("menu_water_1.png", &early);
+    DrawnUntil([] { return false; }, 240);  // six seconds on
+    Shoot("menu_water_2.png", &later);
+    if (pictures) {
+      // The light has moved and pulsed in the water, not above it.
+      size_t changedWater = 0, changedSky = 0;
+      for (size_t i = 0; i < early.size() && i < later.size(); ++i) {
+        const size_t y = i / 1024;
+        if (early[i] == later[i]) continue;
+        if (y >= static_cast<size_t>(sample_promo::kWaterY) + 10) ++changedWater;
+        if (y < 20) ++changedSky;
+      }
+      EXPECT_GT(changedWater, 10000u);
+      EXPECT_EQ(changedSky, 0u);
+    }
+    UIPromoMenu* page = OpenPage(menu);
+    if (!page) return {};
+    HoverEntry(2);
+    DrawnUntil([] { return false; }, 16);
+    Shoot("promo_page_hint.png");
+    ClickCentre(sample_promo::kEntryX[2], sample_promo::kEntryY, sample_promo::kEntryW,
+                sample_promo::kEntryH);
+    EXPECT_EQ(gOpened.size(), 1u);
+    ClickCentre(sample_promo::kExitX, sample_promo::kExitY, sample_promo::kExitW,
+                sample_promo::kExitH);
+    EXPECT_TRUE(DrawnUntil([&] { return menu->Dialog() == nullptr; }, 40));
+    DrawnUntil([] { return false; }, 200);
+    StopGame();
+    return testing_support::ReadFile(Path("log.txt"));
+  }
+  bool pictures = false;
+};
+
+TEST_F(PromoRun, TheSameRunWritesTheSameGameLogAndLeavesPictures) {
+  UseRecordingGraphics();
+  const std::string first = RunLog();
+  const std::string second = RunLog();
+  grSetDriverFactory(nullptr);
+  KeepPicturesForReadBack();
+  pictures = true;
+  const std::string drawn = RunLog();
+  EXPECT_NE(first.find("[Random - getPeriod ]"), std::string::npos);
+  EXPECT_TRUE(first == second);
+  EXPECT_TRUE(first == drawn);
 }
 
 }  // namespace
