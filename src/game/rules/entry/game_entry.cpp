@@ -28,6 +28,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
 #include "game/levels/level_build.h"
+#include "game/levels/model/game_model.h"
 #include "game/levels/model/install_level_model.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/levels/view/game_view.h"
@@ -35,6 +36,8 @@
 #include "game/map/load/map_load.h"
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/decor/backdrop.h"
+#include "game/objects/decor/register_decor.h"
 #include "game/objects/effects/register_effects.h"
 #include "game/objects/fire/register_fire.h"
 #include "game/objects/gates/register_gates.h"
@@ -170,6 +173,8 @@ void GameInit() {
   Map::RegisterWaysClasses();
   Map::RegisterStonesClasses();
   Map::RegisterTogetherClasses();
+  Map::RegisterDecorClasses();
+  Game::SetFlyingWitchAdder(&Map::AddFlyingWitch);
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
