@@ -3,8 +3,9 @@
 // the global map with its buttons and panel, the main menu with its buttons
 // and logo, the player list, the name entry, the mode choice, the yes/no
 // dialog, the in-game menu, the options, the high scores, the
-// achievements book, the comics, the win screen, the last pages and the
-// story window), live through updates, draws and input on
+// achievements book, the promo page with its content files, the water
+// backgrounds, the comics, the win screen, the last pages and the story
+// window), live through updates, draws and input on
 // the recording device, and be destroyed without a fault. The players and
 // profiles the menus save go to a folder of the fuzzer's own.
 #include <cstddef>
@@ -36,13 +37,16 @@
 #include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/options_menu.h"
 #include "game/screens/flow/players_menu.h"
+#include "game/screens/flow/promo_menu.h"
 #include "game/screens/flow/scores_menu.h"
 #include "game/screens/flow/screen_flow.h"
+#include "game/screens/flow/water_menu.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
 #include "game/screens/hud/quest_window.h"
 #include "memory_folder.h"
 #include "platform/window/input_codes.h"
+#include "platform/window/links.h"
 #include "recording_graphics_fuzz.h"
 
 namespace {
@@ -78,6 +82,13 @@ void Step(uint32_t seed) {
 }
 
 std::string gFolder;
+
+// The promo page's links never start a program here; one that reaches the
+// opener has passed the check.
+bool NoDesktop(const std::string& link) {
+  if (!platform::IsOpenableUrl(link)) std::abort();
+  return true;
+}
 
 // A window that holds a dialog as the menus do: input, updates and draws
 // go to it, and it is destroyed when it reports.
@@ -116,7 +127,7 @@ class DialogHolder : public UIWnd {
 };
 
 UIWnd* MakeMenu(uint32_t kind) {
-  switch (kind % 9) {
+  switch (kind % 11) {
     case 0: {
       auto* menu = new Menu::UIMainMenu;
       SetCurrentScreen(menu, 0);
@@ -133,10 +144,23 @@ UIWnd* MakeMenu(uint32_t kind) {
       menu->Reset();
       return screen;
     }
+    case 9: {
+      // The water widgets over a screen, from any section the bytes name
+      // "Main".
+      auto* screen = new UIWnd;
+      SetCurrentScreen(screen, 0);
+      auto* water = new Menu::UIWaterMenu;
+      screen->AddChild(water);
+      water->Load(Menu::kWaterFile, "Main");
+      auto* caustic = new Menu::UICaustic;
+      screen->AddChild(caustic);
+      caustic->Load(Menu::kWaterFile, "Main");
+      return screen;
+    }
     default: {
       auto* holder = new DialogHolder;
       SetCurrentScreen(holder, 0);
-      const uint32_t which = kind % 9;
+      const uint32_t which = kind % 11;
       if (which == 2) holder->Hold(Menu::UIPlayersMenu::Create(&GetPlayerList()));
       if (which == 3)
         holder->Hold(Menu::UIPlayerName::Create(&GetPlayerList(), (kind >> 3 & 1) != 0));
@@ -148,6 +172,11 @@ UIWnd* MakeMenu(uint32_t kind) {
       if (which == 7)
         holder->Hold(Menu::UIScores::Create(u"Fuzz", static_cast<int>(kind >> 4 & 0xFFFF)));
       if (which == 8) holder->Hold(Menu::UIBook::Create());
+      if (which == 10) {
+        auto* page = Menu::UIPromoMenu::Create();
+        if (kind >> 4 & 1) page->fadeState = Core::UIMenuWithFade::kShown;
+        holder->Hold(page);
+      }
       return holder;
     }
   }
@@ -226,6 +255,7 @@ void MakeStory(uint32_t kind) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   AnswerMessageBoxes();
+  platform::SetUrlOpener(NoDesktop);
   PutTga("a.tga", 16, 8);
   PutText("f.fh", "20 20\n2\n65 0 0 10\n97 10 0 1 8 1\n");
   PutTga("f.tga", 20, 40);
@@ -250,14 +280,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t seed = 2166136261u;
   for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619u;
   // The same bytes are every file of the flow's screens.
-  for (const char* file :
-       {Menu::kLevelMenuFile, Menu::kLevelLoadingFile, Menu::kApplicationLoadingFile,
-        Menu::kLoadingHintsFile, Menu::kTotemInfoFile, Menu::kLevelButtonFile,
-        Menu::kBonusButtonFile, kMainMenuFile, Menu::kGameLogoFile, Menu::kDialogFile,
-        Menu::kPlayersFile, Menu::kPlayerNameFile, Menu::kGameModeMenuFile, Menu::kGameMenuFile,
-        Menu::kOptionsFile, Menu::kScoresLayoutFile, Menu::kDefaultScoresFile, Menu::kBookFile,
-        kAchievementsFile, Menu::kComicsFile, Menu::kWinFile, Menu::kLastFile,
-        Menu::kLastFirstFile, Interface::kIngameDialogsFile}) {
+  for (const char* file : {Menu::kLevelMenuFile,
+                           Menu::kLevelLoadingFile,
+                           Menu::kApplicationLoadingFile,
+                           Menu::kLoadingHintsFile,
+                           Menu::kTotemInfoFile,
+                           Menu::kLevelButtonFile,
+                           Menu::kBonusButtonFile,
+                           kMainMenuFile,
+                           Menu::kGameLogoFile,
+                           Menu::kDialogFile,
+                           Menu::kPlayersFile,
+                           Menu::kPlayerNameFile,
+                           Menu::kGameModeMenuFile,
+                           Menu::kGameMenuFile,
+                           Menu::kOptionsFile,
+                           Menu::kScoresLayoutFile,
+                           Menu::kDefaultScoresFile,
+                           Menu::kBookFile,
+                           kAchievementsFile,
+                           Menu::kPromoFile,
+                           Menu::kPromoContentFile,
+                           Menu::kPromoContentFile2,
+                           Menu::kWaterFile,
+                           Menu::kComicsFile,
+                           Menu::kWinFile,
+                           Menu::kLastFile,
+                           Menu::kLastFirstFile,
+                           Interface::kIngameDialogsFile}) {
     PutBytes(file, data, size);
   }
   ClearIniCache();
