@@ -277,27 +277,31 @@ TEST_F(CatalogueHearts, OneOfTheCavesHoldsTheKeyToTheChestWhateverTheSeed) {
   EXPECT_EQ(keyCaves.size(), 2u);
 }
 
-TEST_F(CatalogueHearts, EachHoldersRunWritesTheSameGameLogTwiceAndDrawn) {
-  for (const Holder holder :
-       {Holder::kBat, Holder::kCage, Holder::kJumping, Holder::kCavesAndChest, Holder::kIce}) {
-    SCOPED_TRACE(static_cast<int>(holder));
-    UseLevel(holder);
-    const auto run = [&] { Play(holder, kNoMoments); };
-    const std::string first = ScriptedRunLog(false, run);
-    EXPECT_TRUE(won);
-    const std::string second = ScriptedRunLog(false, run);
-    KeepPicturesForReadBack();
-    const std::string drawn = ScriptedRunLog(true, run);
-    EXPECT_NE(first.find("[Event] 88"), std::string::npos);
-    EXPECT_TRUE(first == second);
-    EXPECT_TRUE(first == drawn);
-  }
+// Each holder's run, one test each (the drawn runs are slow).
+class CatalogueHeartsLog : public CatalogueHearts, public testing::WithParamInterface<Holder> {};
+
+TEST_P(CatalogueHeartsLog, TheSameRunWritesTheSameGameLogTwiceAndDrawn) {
+  const Holder holder = GetParam();
+  UseLevel(holder);
+  const auto run = [&] { Play(holder, kNoMoments); };
+  const std::string first = ScriptedRunLog(false, run);
+  EXPECT_TRUE(won);
+  const std::string second = ScriptedRunLog(false, run);
+  KeepPicturesForReadBack();
+  const std::string drawn = ScriptedRunLog(true, run);
+  EXPECT_NE(first.find("[Event] 88"), std::string::npos);
+  EXPECT_TRUE(first == second);
+  EXPECT_TRUE(first == drawn);
 }
 
+INSTANTIATE_TEST_SUITE_P(Holders, CatalogueHeartsLog,
+                         testing::Values(Holder::kBat, Holder::kCage, Holder::kJumping,
+                                         Holder::kCavesAndChest, Holder::kIce));
+
 // Every holder closed, opening and empty: one row each, the pictures cut
-// around the holder.
+// around the holder. Only those moments are drawn.
 TEST_F(CatalogueHearts, PictureOfEveryHolderClosedOpeningAndEmpty) {
-  StartPictures();
+  KeepPicturesForReadBack();
   constexpr int kTile = 200;
   const std::vector<std::string> rows = {"BatHeart", "CageHeart", "JumpingHeart",
                                          "Cave",     "Chest",     "IceHeart"};
@@ -336,7 +340,7 @@ TEST_F(CatalogueHearts, PictureOfEveryHolderClosedOpeningAndEmpty) {
   for (const Holder holder :
        {Holder::kBat, Holder::kCage, Holder::kJumping, Holder::kCavesAndChest, Holder::kIce}) {
     UseLevel(holder);
-    ScriptedRunLog(true, [&] { Play(holder, moment); });
+    ScriptedRunLog(false, [&] { Play(holder, moment); });
     if (IsSkipped()) return;
   }
   EXPECT_EQ(tiles, 18);
