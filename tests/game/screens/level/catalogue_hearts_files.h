@@ -10,7 +10,7 @@
 // to the chest below them. The ice heart on the right, frozen by a fireball.
 //
 // The same holders, one at a time (the caves with the chest), make the
-// levels the headless runs play (HolderLevel): written by those tests into
+// levels the headless runs play (LevelFiles): written by those tests into
 // their own working folders.
 //
 // Made with the shared sample helpers (support/sample_files.h): the level's

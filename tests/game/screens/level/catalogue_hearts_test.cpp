@@ -296,7 +296,11 @@ TEST_P(CatalogueHeartsLog, TheSameRunWritesTheSameGameLogTwiceAndDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Holders, CatalogueHeartsLog,
                          testing::Values(Holder::kBat, Holder::kCage, Holder::kJumping,
-                                         Holder::kCavesAndChest, Holder::kIce));
+                                         Holder::kCavesAndChest, Holder::kIce),
+                         [](const testing::TestParamInfo<Holder>& info) -> std::string {
+                           const char* names[] = {"Bat", "Cage", "Jumping", "CavesAndChest", "Ice"};
+                           return names[static_cast<int>(info.param)];
+                         });
 
 // Every holder closed, opening and empty: one row each, the pictures cut
 // around the holder. Only those moments are drawn.
