@@ -294,13 +294,15 @@ TEST_P(CatalogueHeartsLog, TheSameRunWritesTheSameGameLogTwiceAndDrawn) {
   EXPECT_TRUE(first == drawn);
 }
 
+std::string HolderName(const testing::TestParamInfo<Holder>& info) {
+  static const char* const kNames[] = {"Bat", "Cage", "Jumping", "CavesAndChest", "Ice"};
+  return kNames[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Holders, CatalogueHeartsLog,
                          testing::Values(Holder::kBat, Holder::kCage, Holder::kJumping,
                                          Holder::kCavesAndChest, Holder::kIce),
-                         [](const testing::TestParamInfo<Holder>& info) -> std::string {
-                           const char* names[] = {"Bat", "Cage", "Jumping", "CavesAndChest", "Ice"};
-                           return names[static_cast<int>(info.param)];
-                         });
+                         HolderName);
 
 // Every holder closed, opening and empty: one row each, the pictures cut
 // around the holder. Only those moments are drawn.
