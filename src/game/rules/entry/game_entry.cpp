@@ -28,6 +28,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
 #include "game/levels/level_build.h"
+#include "game/levels/model/game_model.h"
 #include "game/levels/model/install_level_model.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/levels/view/game_view.h"
@@ -35,6 +36,8 @@
 #include "game/map/load/map_load.h"
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/decor/backdrop.h"
+#include "game/objects/decor/register_decor.h"
 #include "game/objects/effects/register_effects.h"
 #include "game/objects/fire/register_fire.h"
 #include "game/objects/gates/register_gates.h"
@@ -62,6 +65,7 @@
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/icons/register_screen_icons.h"
 #include "platform/window/input_codes.h"
 
 namespace {
@@ -163,6 +167,7 @@ void GameInit() {
   Map::RegisterHeartsClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
+  Icon::RegisterScreenIconClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   Map::RegisterFireClasses();
@@ -170,6 +175,8 @@ void GameInit() {
   Map::RegisterWaysClasses();
   Map::RegisterStonesClasses();
   Map::RegisterTogetherClasses();
+  Map::RegisterDecorClasses();
+  Game::SetFlyingWitchAdder(&Map::AddFlyingWitch);
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_decor_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_hearts_files.h"
 #include "catalogue_marks_files.h"
@@ -210,7 +211,8 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() +
+         catalogue_together::AnimationEntries() + catalogue_decor::AnimationEntries() +
+         catalogue_hearts::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
