@@ -25,6 +25,8 @@
 #include "game/objects/level/castle.h"
 #include "game/objects/level/drums.h"
 #include "game/objects/level/fire_roses.h"
+#include "game/objects/level/hearts/locked_hearts.h"
+#include "game/objects/level/hearts/moving_hearts.h"
 #include "game/objects/level/repairable_gates.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_event_ids.h"
@@ -156,12 +158,22 @@ Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
 }
 
 using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
-const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>,     &Make<Map::cFountain>,
-                          &Make<Map::cCastle>,   &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
-                          &Make<Map::cDrums>,    &Make<Map::cDrumFire>};
+const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>,
+                          &Make<Map::cCastle>, &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
+                          &Make<Map::cDrums>, &Make<Map::cDrumFire>,
+                          // The heart holders.
+                          &Make<Map::cBatHeart>, &Make<Map::cJumpingHeart>, &Make<Map::cCageHeart>,
+                          &Make<Map::cCaveWithKey>, &Make<Map::cChestHeart>, &Make<Map::cIceHeart>};
 
+// The events name the object ("A") and come from an evil stone, so that the
+// holders that listen for those hear them.
 void Send(int id) {
   GameEvent event(id);
+  event.tag = GetNameId("A");
+  event.type = GetNameId("evilstone");
+  event.subType = GetNameId("evilstone");
+  event.x = 300;
+  event.y = 200;
   SendGameEvent(event);
 }
 
@@ -190,8 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   object->AfterLoad();
   object->SetFlag(Map::kFlagSelected, true);
   auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
-  const int kRoundEvents[] = {kEventRosesCargoHome, kEventActionCompleted, kEventDrumsSounded,
-                              kEventAllTasksDone};
+  const int kRoundEvents[] = {kEventRosesCargoHome, kEventActionCompleted, kEventWorkOrdered,
+                              kEventKeyCargoHome,   kEventEvilSmokeCast,   kEventActionCompleted,
+                              kEventWorkOrdered,    kEventDrumsSounded,    kEventAllTasksDone};
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {
       subject->GetCantStartHint();

@@ -45,6 +45,7 @@
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
 #include "game/objects/stones/register_stones.h"
+#include "game/objects/level/hearts/register_hearts.h"
 #include "game/objects/level/register_level_objects.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
@@ -164,6 +165,7 @@ void GameInit() {
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
   Map::RegisterLevelObjectClasses();
+  Map::RegisterHeartsClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
   Icon::RegisterScreenIconClasses();

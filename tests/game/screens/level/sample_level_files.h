@@ -13,6 +13,7 @@
 #include "catalogue_creatures_files.h"
 #include "catalogue_decor_files.h"
 #include "catalogue_fire_files.h"
+#include "catalogue_hearts_files.h"
 #include "catalogue_marks_files.h"
 #include "catalogue_stones_files.h"
 #include "catalogue_structures_files.h"
@@ -211,8 +212,7 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() +
-         catalogue_decor::AnimationEntries() +
+         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
