@@ -40,8 +40,9 @@
 #include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
-#include "game/objects/stones/register_stones.h"
+#include "game/objects/level/captives/register_captives.h"
 #include "game/objects/level/register_level_objects.h"
+#include "game/objects/stones/register_stones.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -168,6 +169,7 @@ void GameInit() {
   Map::RegisterWaysClasses();
   Map::RegisterStonesClasses();
   Map::RegisterTogetherClasses();
+  Map::RegisterCaptivesClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
