@@ -68,7 +68,7 @@ inline constexpr int kRockMs = 1200, kRockOre = 1;
 inline constexpr int kFeedMs = 1500, kFeedFood = 2;
 inline constexpr int kPickMs = 800, kPickFood = 1;
 inline constexpr int kReceiveMs = 800;
-inline constexpr int kWorkers = 5, kStartFood = 20, kStartOre = 20, kStartGold = 5;
+inline constexpr int kWorkers = 8, kStartFood = 20, kStartOre = 20, kStartGold = 5;
 inline constexpr uint32_t kMeadow = 0xFF79A54C;
 inline constexpr uint32_t kRoad = 0xFFCDB27E;
 

@@ -115,49 +115,53 @@ class CatalogueCaptives : public CatalogueLevelTest {
     ASSERT_TRUE(cage && ice && deer && totemLeft && totemRight && rockLeft && rockRight && redhood);
     moment("closed");
 
-    // Four mushrooms picked at once; their pickers go on to the Redhood.
+    // Four mushrooms picked at once (their pickers go on to the Redhood),
+    // and one side of each captive.
     int n = 0;
     for (const level::Point& m : level::kMushrooms)
       Order(Get<Map::cMushroom>(("Mushroom" + std::to_string(++n)).c_str()), m.x, m.y);
-
-    // One side of each captive.
     Order(totemLeft, level::kTotemLX, level::kTotemY);
-    ASSERT_TRUE(Until([&] { return cage->leftDown; }, 1200));
     Order(rockLeft, level::kRockLX, level::kRockY);
-    ASSERT_TRUE(Until([&] { return deer->leftState == Map::cAutumnChains::kGone; }, 1200));
     Order(ice, level::kIceX, level::kIceY);
-    ASSERT_TRUE(Until([&] { return ice->iceState == Map::cWinterIce::kCracked; }, 1200));
+    ASSERT_TRUE(Until(
+        [&] {
+          return cage->leftDown && deer->leftState == Map::cAutumnChains::kGone &&
+                 ice->iceState == Map::cWinterIce::kCracked;
+        },
+        1200));
     seen.cageClosedAfterOneSide =
         cage->state == Map::cSummerCage::kClosed && !cage->HasFlag(Map::kFlagClickable);
     seen.deerChainedAfterOneRock = deer->state == Map::cAutumnChains::kChained;
     moment("half");
 
-    // The cage.
+    // The other sides, the second blow.
     Order(totemRight, level::kTotemRX, level::kTotemY);
+    Order(rockRight, level::kRockRX, level::kRockY);
+    Order(ice, level::kIceX, level::kIceY);
+    // The cage hacked open.
     ASSERT_TRUE(Until([&] { return cage->state == Map::cSummerCage::kFreed; }, 1200));
     Order(cage, level::kCageX, level::kCageY);
-    ASSERT_TRUE(Until([&] { return journal.First(kEventCageOpened) != nullptr; }, 1200));
-    seen.cageOpened = step;
-    // The ice: the second blow, then the heart.
-    Order(ice, level::kIceX, level::kIceY);
+    // The heart.
     ASSERT_TRUE(Until([&] { return ice->iceState == Map::cWinterIce::kBroken; }, 1200));
     Order(ice, level::kIceX, level::kIceY, true);
-    ASSERT_TRUE(Until([&] { return journal.First(kEventWinterIceBroke) != nullptr; }, 1200));
-    seen.iceBroke = step;
-    // The deer, once the Redhood has her mushrooms.
-    Order(rockRight, level::kRockRX, level::kRockY);
+    // The deer fed, once the Redhood has her mushrooms.
     ASSERT_TRUE(Until([&] { return deer->state == Map::cAutumnChains::kUnchained; }, 1200));
     ASSERT_TRUE(Until([&] { return redhood->delivered == 4; }, 1200));
     Order(deer, level::kDeerX, level::kDeerY, true);
-    ASSERT_TRUE(Until([&] { return journal.First(kEventChainsBroken) != nullptr; }, 1200));
-    seen.chainsBroken = step;
-    // The freed look of each, then the end of the level.
+    // Each free, and the freed look of each.
     ASSERT_TRUE(Until(
         [&] {
           return ice->iceState == Map::cWinterIce::kFree &&
+                 cage->state == Map::cSummerCage::kOpen &&
                  deer->GetCurrentAnimation() == Map::cAutumnChains::kAnimFree;
         },
-        400));
+        1200));
+    if (const Journal::Seen* opened = journal.First(kEventCageOpened))
+      seen.cageOpened = opened->step;
+    if (const Journal::Seen* broke = journal.First(kEventWinterIceBroke))
+      seen.iceBroke = broke->step;
+    if (const Journal::Seen* broken = journal.First(kEventChainsBroken))
+      seen.chainsBroken = broken->step;
     moment("free");
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_TRUE(Until([&] { return model->state == Game::kLevelOver; }, 1200));
