@@ -22,6 +22,10 @@
 #include "engine/core/files/ini_cache.h"
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
+#include "game/objects/level/captives/autumn_chains.h"
+#include "game/objects/level/captives/mushrooms.h"
+#include "game/objects/level/captives/summer_cage.h"
+#include "game/objects/level/captives/winter_ice.h"
 #include "game/objects/level/castle.h"
 #include "game/objects/level/drums.h"
 #include "game/objects/level/fire_roses.h"
@@ -174,6 +178,16 @@ void Send(int id) {
   event.subType = GetNameId("evilstone");
   event.x = 300;
   event.y = 200;
+                          // The captives and the mushroom quest.
+                          &Make<Map::cSummerCage>, &Make<Map::cWinterIce>, &Make<Map::cAutumnRock>,
+                          &Make<Map::cAutumnChains>, &Make<Map::cMushroom>, &Make<Map::cRedhood>};
+
+// Sides by x alternate (left of anything, then right of it); a pick names
+// a worker of the stand-ins.
+void Send(int id, int round) {
+  GameEvent event(id);
+  event.x = round % 2 == 0 ? -100000 : 100000;
+  event.otherId = 1000 + round;
   SendGameEvent(event);
 }
 
@@ -205,6 +219,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int kRoundEvents[] = {kEventRosesCargoHome, kEventActionCompleted, kEventWorkOrdered,
                               kEventKeyCargoHome,   kEventEvilSmokeCast,   kEventActionCompleted,
                               kEventWorkOrdered,    kEventDrumsSounded,    kEventAllTasksDone};
+  const int kRoundEvents[] = {kEventRosesCargoHome,    kEventActionCompleted, kEventDrumsSounded,
+                              kEventEvilRootDestroyed, kEventAutumnRockMoved, kEventMushroomPicked,
+                              kEventEvilRootDestroyed, kEventAutumnRockMoved, kEventAllTasksDone};
+  int round = 0;
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {
       subject->GetCantStartHint();
@@ -236,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       map->Update(250);
       if (!map->FindById(1)) subject = nullptr;
     }
-    Send(event);
+    Send(event, round++);
     map->Draw();
   }
   map->IdleUpdate(250);

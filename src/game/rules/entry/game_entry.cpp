@@ -46,7 +46,9 @@
 #include "game/objects/icons/register_icons.h"
 #include "game/objects/stones/register_stones.h"
 #include "game/objects/level/hearts/register_hearts.h"
+#include "game/objects/level/captives/register_captives.h"
 #include "game/objects/level/register_level_objects.h"
+#include "game/objects/stones/register_stones.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -179,6 +181,7 @@ void GameInit() {
   Map::RegisterTogetherClasses();
   Map::RegisterDecorClasses();
   Game::SetFlyingWitchAdder(&Map::AddFlyingWitch);
+  Map::RegisterCaptivesClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();

@@ -12,6 +12,7 @@
 #include "catalogue_bonuses_files.h"
 #include "catalogue_creatures_files.h"
 #include "catalogue_decor_files.h"
+#include "catalogue_captives_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_hearts_files.h"
 #include "catalogue_marks_files.h"
@@ -212,7 +213,7 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() +
+         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
