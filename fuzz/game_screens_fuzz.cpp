@@ -280,15 +280,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t seed = 2166136261u;
   for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619u;
   // The same bytes are every file of the flow's screens.
-  for (const char* file :
-       {Menu::kLevelMenuFile, Menu::kLevelLoadingFile, Menu::kApplicationLoadingFile,
-        Menu::kLoadingHintsFile, Menu::kTotemInfoFile, Menu::kLevelButtonFile,
-        Menu::kBonusButtonFile, kMainMenuFile, Menu::kGameLogoFile, Menu::kDialogFile,
-        Menu::kPlayersFile, Menu::kPlayerNameFile, Menu::kGameModeMenuFile, Menu::kGameMenuFile,
-        Menu::kOptionsFile, Menu::kScoresLayoutFile, Menu::kDefaultScoresFile, Menu::kBookFile,
-        kAchievementsFile, Menu::kComicsFile, Menu::kWinFile, Menu::kLastFile,
-        Menu::kLastFirstFile, Interface::kIngameDialogsFile, Interface::kBonusesFile,
-        Interface::kBonusHintsFile, Interface::kAchievementsInterfaceFile}) {
+  for (const char* file : {Menu::kLevelMenuFile,
+                           Menu::kLevelLoadingFile,
+                           Menu::kApplicationLoadingFile,
+                           Menu::kLoadingHintsFile,
+                           Menu::kTotemInfoFile,
+                           Menu::kLevelButtonFile,
+                           Menu::kBonusButtonFile,
+                           kMainMenuFile,
+                           Menu::kGameLogoFile,
+                           Menu::kDialogFile,
+                           Menu::kPlayersFile,
+                           Menu::kPlayerNameFile,
+                           Menu::kGameModeMenuFile,
+                           Menu::kGameMenuFile,
+                           Menu::kOptionsFile,
+                           Menu::kScoresLayoutFile,
+                           Menu::kDefaultScoresFile,
+                           Menu::kBookFile,
+                           kAchievementsFile,
+                           Menu::kComicsFile,
+                           Menu::kWinFile,
+                           Menu::kLastFile,
+                           Menu::kLastFirstFile,
+                           Interface::kIngameDialogsFile,
+                           Interface::kBonusesFile,
+                           Interface::kBonusHintsFile,
+                           Interface::kAchievementsInterfaceFile}) {
     PutBytes(file, data, size);
   }
   ClearIniCache();
