@@ -61,6 +61,7 @@
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/icons/register_screen_icons.h"
 #include "platform/window/input_codes.h"
 
 namespace {
@@ -161,6 +162,7 @@ void GameInit() {
   Map::RegisterLevelObjectClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
+  Icon::RegisterScreenIconClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   Map::RegisterFireClasses();
