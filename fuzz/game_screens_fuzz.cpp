@@ -6,6 +6,9 @@
 // achievements book, the promo page with its content files, the water
 // backgrounds, the comics, the win screen, the last pages and the story
 // window), live through updates, draws and input on
+// achievements book, the comics, the win screen, the last pages, the
+// story window, and the HUD's bonus panel with its buttons and hint and its
+// achievement pop-ups), live through updates, draws and input on
 // the recording device, and be destroyed without a fault. The players and
 // profiles the menus save go to a folder of the fuzzer's own.
 #include <cstddef>
@@ -41,6 +44,8 @@
 #include "game/screens/flow/scores_menu.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/flow/water_menu.h"
+#include "game/screens/hud/achievement_interface.h"
+#include "game/screens/hud/bonus_interface.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
 #include "game/screens/hud/quest_window.h"
@@ -251,6 +256,33 @@ void MakeStory(uint32_t kind) {
   }
 }
 
+// The HUD's bonus panel (outside a level it makes no buttons of its own, so
+// a few are made as a level would) with its hint shown and hidden, and the
+// achievement pop-ups with pads queued.
+void MakeHudPanels(uint32_t kind) {
+  auto* screen = new UIWnd;
+  SetCurrentScreen(screen, 0);
+  auto* bonuses = new Interface::UIBonusInterface;
+  screen->AddChild(bonuses);
+  bonuses->Load(Interface::kBonusesFile, "BonusInterface");
+  bonuses->Reset();
+  for (int index = 0; index < 3; ++index) {
+    auto* button = new Interface::UIBonusOnLevel;
+    button->bonusIndex = static_cast<int>(kind >> index) & 7;
+    bonuses->AddChild(button);
+    button->Load(Interface::kBonusesFile, GetBonusName(button->bonusIndex));
+    button->SetAvailable((kind >> (index + 3) & 1) != 0);
+  }
+  bonuses->SetHidden(false);
+  bonuses->info->ShowFor(GetBonusName(static_cast<int>(kind >> 6 & 7)),
+                         static_cast<int>(kind >> 9 & 1023), static_cast<int>(kind % 768));
+  if (kind >> 19 & 1) bonuses->info->Hide();
+  auto* pops = new Interface::UIAchievementInterface;
+  screen->AddChild(pops);
+  pops->Load(Interface::kAchievementsInterfaceFile, "Main");
+  for (uint32_t i = 0; i < (kind >> 20 & 3); ++i) pops->AddPad(i & 1 ? nullptr : u"Fuzz");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -308,6 +340,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            Menu::kLastFile,
                            Menu::kLastFirstFile,
                            Interface::kIngameDialogsFile}) {
+                           Interface::kIngameDialogsFile,
+                           Interface::kBonusesFile,
+                           Interface::kBonusHintsFile,
+                           Interface::kAchievementsInterfaceFile}) {
     PutBytes(file, data, size);
   }
   ClearIniCache();
@@ -321,7 +357,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     DestroyAchievementTable();
   }
-  if ((seed >> 20 & 3) == 3) {
+  if ((seed >> 20 & 7) == 7) {
+    MakeHudPanels(seed >> 9);
+  } else if ((seed >> 20 & 3) == 3) {
     MakeStory(seed >> 22);
   } else if (seed >> 9 & 1) {
     MakeMenu(seed >> 10);

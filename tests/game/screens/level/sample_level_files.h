@@ -185,7 +185,8 @@ inline std::string BalanceIni() {
          std::to_string(kStartFood) +
          "\nOre=0\nGold=0\n"
          "[ResourcesMax]\nWorker=10\nFood=30\nOre=30\nGold=30\n"
-         "[ResourceHarvest]\nWorker=1\nFood=1\nOre=1\nGold=1\n";
+         "[ResourceHarvest]\nWorker=1\nFood=1\nOre=1\nGold=1\n" +
+         std::string(sample_hud::kBonusBalance);
 }
 
 // The level's animations, then each catalogue level's block.
