@@ -9,6 +9,8 @@
 // achievements book, the comics, the win screen, the last pages, the
 // story window, and the HUD's bonus panel with its buttons and hint and its
 // achievement pop-ups), live through updates, draws and input on
+// achievements book, the comics, the win screen, the last pages, the
+// story window and the object hint window), live through updates, draws and input on
 // the recording device, and be destroyed without a fault. The players and
 // profiles the menus save go to a folder of the fuzzer's own.
 #include <cstddef>
@@ -49,6 +51,7 @@
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
 #include "game/screens/hud/quest_window.h"
+#include "game/screens/icons/hint_window.h"
 #include "memory_folder.h"
 #include "platform/window/input_codes.h"
 #include "platform/window/links.h"
@@ -224,6 +227,34 @@ UIWnd* MakeScreen(uint32_t kind) {
       button->Load(Menu::kLevelButtonFile, "Main");
       button->SetLevel(static_cast<int>(kind % 60) - 4, static_cast<int>(kind % 53));
       button->Start(static_cast<int>(kind >> 6 & 1), static_cast<int>(kind >> 7 & 3), 0);
+      // The object hint window, filled in one of its forms.
+      auto* hint = new Icon::cHintInfo;
+      screen->AddChild(hint);
+      hint->Load(cObjectFactory::kHintFile, cObjectFactory::kHintSection);
+      hint->SetBar((kind >> 8 & 1) != 0, (kind >> 9 & 1) != 0,
+                   static_cast<float>(kind >> 10 & 7) / 4.0f);
+      Icon::cHintInfo::Content content;
+      content.name = (kind >> 13 & 1) ? u"Mine" : nullptr;
+      content.statusKey = (kind >> 14 & 1) ? "#OBJECT_HINT_BROKEN" : "";
+      content.operationStatusKey = (kind >> 15 & 3) == 3 ? "#OBJECT_HINT_NOPATH" : nullptr;
+      for (int k = 0; k < kResourceKindCount; ++k) {
+        content.spend[k] = static_cast<int32_t>(kind >> (16 + k) & 1) * 3;
+        content.get[k] = static_cast<int32_t>(kind >> (20 + k) & 1) * 2;
+        content.willGet[k] = static_cast<int32_t>(kind >> (24 + k) & 1);
+      }
+      content.spendLabelKey = "#OBJECT_HINT_SPEND";
+      content.isShortfall = (kind >> 28 & 1) != 0;
+      content.isBlocked = (kind >> 29 & 1) != 0;
+      content.isAvailable = (kind >> 30 & 1) == 0;
+      content.isTrader = (kind >> 31 & 1) != 0;
+      if ((kind >> 12 & 1) != 0) {
+        hint->HideResources();
+        hint->Place({512, 384}, {80, static_cast<int>(kind % 90)}, 200, content.name,
+                    content.statusKey, "#OBJECT_HINT_NOPATH", true);
+      } else {
+        hint->Show({static_cast<int>(kind % 1100) - 40, 300}, {100, 40},
+                   static_cast<int>(kind % 300), content);
+      }
       return screen;
     }
   }
@@ -344,6 +375,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            Interface::kBonusesFile,
                            Interface::kBonusHintsFile,
                            Interface::kAchievementsInterfaceFile}) {
+                           Interface::kIngameDialogsFile,
+                           cObjectFactory::kHintFile,
+                           Icon::cHintInfo::kResourcesFile}) {
     PutBytes(file, data, size);
   }
   ClearIniCache();
