@@ -53,13 +53,15 @@ bool cWeather::LoadFromIni(const char* file, const char* section) {
 }
 
 bool cWeather::LoadBinary(BinReader& reader) {
-  if (!cObject::LoadBinary(reader)) return false;
+  // Layer 80 whatever the record holds, also when it is cut short.
+  const bool base = cObject::LoadBinary(reader);
+  SetLayer(kLayer);
+  if (!base) return false;
   fadePeriod = reader.ReadFloat();
   darkOpacity = reader.ReadInt();
   period = reader.ReadInt();
   startPeriodMin = reader.ReadInt();
   startPeriodMax = reader.ReadInt();
-  SetLayer(kLayer);
   return reader.Ok();
 }
 

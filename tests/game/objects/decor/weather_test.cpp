@@ -123,6 +123,18 @@ TEST_F(WeatherTest, DefaultsOfTheTwoFiles) {
     source.darkOpacity = 40;
     record = Record(source);
   }
+  // Cut short, the record still gives layer 80 (the round trip of a
+  // damaged record keeps it).
+  {
+    std::vector<uint8_t> cut(record.begin(), record.begin() + 20);
+    BinReader reader;
+    reader.Assign(cut.data(), cut.size());
+    reader.ReadString();
+    reader.ReadString();
+    cRain broken;
+    EXPECT_FALSE(broken.LoadBinary(reader));
+    EXPECT_EQ(broken.GetLayer(), cWeather::kLayer);
+  }
   cRain* fromBin = FromRecord<cRain>(record);
   EXPECT_FLOAT_EQ(fromBin->fadePeriod, 0.0f);
   EXPECT_EQ(fromBin->GetLayer(), cWeather::kLayer);
