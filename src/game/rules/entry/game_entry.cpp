@@ -42,6 +42,7 @@
 #include "game/objects/icons/register_icons.h"
 #include "game/objects/stones/register_stones.h"
 #include "game/objects/level/register_level_objects.h"
+#include "game/objects/level/giant/register_giant_classes.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -159,6 +160,7 @@ void GameInit() {
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
   Map::RegisterLevelObjectClasses();
+  Map::RegisterGiantClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
   Map::RegisterBonusClasses();
