@@ -256,8 +256,7 @@ TEST_F(MegaBridgeTest, RecordAndSectionWriteBackWhatTheyRead) {
 
   bridge->SaveToIni("saved.ini");
   EXPECT_STREQ(GetIniString("saved.ini", "Bridge", "newAnim", ""), "data/bridge/bridge.anm2");
-  EXPECT_STREQ(GetIniString("saved.ini", "Bridge", "childScript", ""),
-               "data/obstacles/icons.ini");
+  EXPECT_STREQ(GetIniString("saved.ini", "Bridge", "childScript", ""), "data/obstacles/icons.ini");
   // A record cut before its strings loads nothing more.
   std::vector<uint8_t> cut(record.begin(), record.end() - 10);
   BinReader reader;
