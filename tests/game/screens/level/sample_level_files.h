@@ -11,6 +11,7 @@
 
 #include "catalogue_bonuses_files.h"
 #include "catalogue_fire_files.h"
+#include "catalogue_giant_files.h"
 #include "catalogue_marks_files.h"
 #include "catalogue_stones_files.h"
 #include "catalogue_structures_files.h"
@@ -209,7 +210,8 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + sample_menu::kTitleAnimations + "</Animations>\n";
+         catalogue_together::AnimationEntries() + catalogue_giant::AnimationsXmlBlock() +
+         sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
