@@ -20,11 +20,17 @@
 #include <vector>
 
 #include "engine/core/files/ini_cache.h"
+#include "game/map/load/map_load.h"
 #include "game/map/map.h"
+#include "game/map/path_finder.h"
 #include "game/map/map_interfaces.h"
 #include "game/objects/level/castle.h"
 #include "game/objects/level/drums.h"
 #include "game/objects/level/fire_roses.h"
+#include "game/objects/level/giant/builders.h"
+#include "game/objects/level/giant/giant.h"
+#include "game/objects/level/giant/mega_bridge.h"
+#include "game/objects/level/giant/register_giant_classes.h"
 #include "game/objects/level/repairable_gates.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_event_ids.h"
@@ -101,6 +107,10 @@ const bool kReady = [] {
     std::filesystem::remove_all(gFolder, ignored);
   });
   map_record_fuzz::StartMapWorld();
+  // The bridge makes its handrail through the factory; builders find paths.
+  CreateMapFactoryAndFog(0);
+  Map::RegisterGiantClasses();
+  CreatePathFinder()->LoadPathGrid({1024, 768}, nullptr);
   Game::SetPersonOperationWorkers(&gWorkers);
   Map::SetOperationsQueueFront(&gQueue);
   return true;
@@ -156,13 +166,41 @@ Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
 }
 
 using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
-const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>,     &Make<Map::cFountain>,
-                          &Make<Map::cCastle>,   &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
-                          &Make<Map::cDrums>,    &Make<Map::cDrumFire>};
+const Maker kClasses[] = {&Make<Map::cGatewall>,    &Make<Map::cDoors>,     &Make<Map::cFountain>,
+                          &Make<Map::cCastle>,      &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
+                          &Make<Map::cDrums>,       &Make<Map::cDrumFire>,  &Make<Map::cGiant_10lvl>,
+                          &Make<Map::cTentacles>,   &Make<Map::cMegaBridge>, &Make<Map::cMainBuilder>,
+                          &Make<Map::cBuilder>,     &Make<Map::cHouse>};
 
+// The master builder's sign and the builders' work name the object's own
+// tag "A"; the others carry nothing.
 void Send(int id) {
   GameEvent event(id);
+  if (id == kEventMainBuilderFinished) event.tag = GetNameId("A");
+  if (id == kEventBuildersWork) {
+    event.extra = static_cast<int32_t>(GetNameId("A"));
+    event.value1 = 700;
+  }
   SendGameEvent(event);
+}
+
+// The settings the giant family reads from fixed files (the builders'
+// look table, the handrail's tree) take the values of the input's own
+// section: whatever a file could hold reaches their readers.
+void ShareSettings() {
+  const std::string file = InFolder("map.ini");
+  for (int s = 0; s < Map::cBuilder::kStates; ++s)
+    for (int d = 0; d < Map::cBuilder::kDirections; ++d) {
+      const std::string key =
+          std::string(Map::cBuilder::StateName(s)) + "_anim" + std::to_string(d);
+      if (const char* value = GetIniString(file.c_str(), "A", key.c_str(), nullptr))
+        SetIniString(Map::cBuilder::kSettingsFile, Map::cBuilder::kSettingsSection, key.c_str(),
+                     value, false);
+    }
+  for (const char* key : {"newAnim", "animationDirectory"})
+    if (const char* value = GetIniString(file.c_str(), "Handrail", key, nullptr))
+      SetIniString(Map::cMegaBridgeHandrail::kSettingsFile,
+                   Map::cMegaBridgeHandrail::kSettingsSection, key, value, false);
 }
 
 }  // namespace
@@ -177,7 +215,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     map_files_fuzz::WriteBytes(InFolder("map.ini"), bytes.data(), bytes.size());
     platform::InvalidatePathCache();
     ClearIniCache();
+    ShareSettings();
   }
+  // Ids the factory gives (the bridge's handrail) stay clear of the object's.
+  GetObjectFactory()->SetNextId(100);
   ResourceStore* store = CreateResourceStore();
   store->amounts = {{5, 50, 50, 50}};
   cMap* map = GetMap();
@@ -190,7 +231,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   object->AfterLoad();
   object->SetFlag(Map::kFlagSelected, true);
   auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
-  const int kRoundEvents[] = {kEventRosesCargoHome, kEventActionCompleted, kEventDrumsSounded,
+  const int kRoundEvents[] = {kEventRosesCargoHome,      kEventActionCompleted,
+                              kEventDrumsSounded,        kEventGiantHitBridge,
+                              kEventMainBuilderFinished, kEventBuildersWork,
                               kEventAllTasksDone};
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {
