@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_builders_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_giant_files.h"
 #include "catalogue_marks_files.h"
@@ -211,6 +212,7 @@ inline std::string AnimationsXml() {
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
          catalogue_together::AnimationEntries() + catalogue_giant::AnimationsXmlBlock() +
+         catalogue_builders::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
