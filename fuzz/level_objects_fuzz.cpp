@@ -107,10 +107,6 @@ const bool kReady = [] {
     std::filesystem::remove_all(gFolder, ignored);
   });
   map_record_fuzz::StartMapWorld();
-  // The bridge makes its handrail through the factory; builders find paths.
-  CreateMapFactoryAndFog(0);
-  Map::RegisterGiantClasses();
-  CreatePathFinder()->LoadPathGrid({1024, 768}, nullptr);
   Game::SetPersonOperationWorkers(&gWorkers);
   Map::SetOperationsQueueFront(&gQueue);
   return true;
@@ -207,6 +203,16 @@ void ShareSettings() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(kReady);
+  // The bridge makes its handrail through the factory, the builders find
+  // paths. Made at the first input: the factory reads files, whose path
+  // cache may not be constructed while static objects still are.
+  static const bool kFactoryReady = [] {
+    CreateMapFactoryAndFog(0);
+    Map::RegisterGiantClasses();
+    CreatePathFinder()->LoadPathGrid({1024, 768}, nullptr);
+    return true;
+  }();
+  Check(kFactoryReady);
   if (size < 1) return 0;
   const bool text = (data[0] & 1) != 0;
   const Maker make = kClasses[(data[0] >> 1) % std::size(kClasses)];
