@@ -1,7 +1,9 @@
 // The records in map.bin of the objects that mark, guide and decorate: map
 // effects and the evil smoke (effect name, fog and wait flags), flying
 // messages (the base record), the path guide and the highlighter (two tag
-// names), icons and floating icons (the base record). Any bytes must load
+// names), icons and floating icons (the base record), the work bar and the
+// hint arrow (the base record) and the focus marker (size, scale, look and
+// saved flag). Any bytes must load
 // without fault into every class; what each saves must reload and save
 // again as the very same bytes; and the objects must then link, take the
 // events they listen to (with their own names as tags), be clicked and
@@ -23,6 +25,8 @@
 #include "game/objects/icons/icon.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_event_ids.h"
+#include "game/screens/icons/hint_markers.h"
+#include "game/screens/icons/operation_bar.h"
 #include "map_record_fuzz.h"
 
 namespace {
@@ -54,10 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cMap* map = GetMap();
   GameEventManager* events = GetGameEventManager();
   Map::ObjectPtr objects[] = {
-      LoadAndRoundTrip<Map::cEffect>(bytes),       LoadAndRoundTrip<Map::cEvilSmoke>(bytes),
-      LoadAndRoundTrip<Fx::cFlyingMessage>(bytes), LoadAndRoundTrip<Map::cPathHelper>(bytes),
-      LoadAndRoundTrip<Map::cHighlighter>(bytes),  LoadAndRoundTrip<Map::cIcon>(bytes),
+      LoadAndRoundTrip<Map::cEffect>(bytes),
+      LoadAndRoundTrip<Map::cEvilSmoke>(bytes),
+      LoadAndRoundTrip<Fx::cFlyingMessage>(bytes),
+      LoadAndRoundTrip<Map::cPathHelper>(bytes),
+      LoadAndRoundTrip<Map::cHighlighter>(bytes),
+      LoadAndRoundTrip<Map::cIcon>(bytes),
       LoadAndRoundTrip<Map::cFloatingIcon>(bytes),
+      LoadAndRoundTrip<Icon::cOperationBar>(bytes),
+      LoadAndRoundTrip<Icon::cObjectHintMarker>(bytes),
+      LoadAndRoundTrip<Icon::cFocusMarker>(bytes),
   };
   // The names the objects listen for.
   std::vector<NameId> names;
@@ -85,6 +95,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     object->Select(0);
     object->Deselect(0);
     if (auto* icon = dynamic_cast<Map::cFloatingIcon*>(object)) icon->ShowUnavailable(true);
+  }
+  // The bar and the focus marker over the first object, the arrow at every
+  // object (and ids that are none), forced and not.
+  IObjectHintMarker* arrow = nullptr;
+  for (int32_t i = 0; i < map->Count(); ++i) {
+    Map::cObject* object = map->ObjectAt(i);
+    if (dynamic_cast<Icon::cOperationBar*>(object)) {
+      object->SetParentId(1);
+      events->Subscribe(kEventProgressWorkStarted, object);
+    }
+    if (dynamic_cast<Icon::cFocusMarker*>(object)) object->SetParentId(1);
+    if (auto* marker = dynamic_cast<Icon::cObjectHintMarker*>(object)) arrow = marker;
+  }
+  GameEvent work(kEventProgressWorkStarted);
+  work.objectId = work.otherId = 1;
+  work.value1 = static_cast<int32_t>(size * 37);
+  SendGameEvent(work);
+  for (int round = 0; arrow && round < 3; ++round) {
+    for (int32_t target = 0; target <= id + 1; ++target) arrow->AddTarget(target, target % 2 != 0);
   }
   for (NameId name : names) {
     for (int event : {kEventEvilSmokeCast, kEventActionCompleted, kEventSourceHarvested,

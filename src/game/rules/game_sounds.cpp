@@ -1,5 +1,7 @@
 #include "game/rules/game_sounds.h"
 
+#include <cstdint>
+
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/sound/sound.h"
 #include "engine/core/sound/sound_calls.h"
@@ -28,7 +30,8 @@ void FreeGameSounds() {
 
 float GetSoundPan(int x) {
   static const float panFactor = GetIniFloat(kSoundsScript, "main", "pan_factor", 0.0f);
-  const float pan = static_cast<float>(x - 512) / 512.0f * panFactor;
+  // A position from map data may be any int: the offset is taken in 64 bits.
+  const float pan = static_cast<float>(int64_t{x} - 512) / 512.0f * panFactor;
   return !(pan > -1.0f) ? -1.0f : pan > 1.0f ? 1.0f : pan;
 }
 

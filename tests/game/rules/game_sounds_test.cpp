@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/sound/sound_calls.h"
 #include "engine/core/sound/sound_internal.h"
 #include "engine/core/sound/sound_music.h"
@@ -51,8 +53,10 @@ TEST_F(GameSoundsTest, PanFollowsTheScreenPositionWithinLimits) {
     int x;
     float pan;
   };
-  for (const Case& c : {Case{512, 0.0f}, Case{0, -0.5f}, Case{1024, 0.5f}, Case{768, 0.25f},
-                        Case{100000, 1.0f}, Case{-100000, -1.0f}}) {
+  for (const Case& c :
+       {Case{512, 0.0f}, Case{0, -0.5f}, Case{1024, 0.5f}, Case{768, 0.25f}, Case{100000, 1.0f},
+        Case{-100000, -1.0f}, Case{std::numeric_limits<int>::min(), -1.0f},
+        Case{std::numeric_limits<int>::max(), 1.0f}}) {
     SCOPED_TRACE(c.x);
     EXPECT_EQ(GetSoundPan(c.x), c.pan);
   }

@@ -62,6 +62,7 @@
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/icons/register_screen_icons.h"
 #include "platform/window/input_codes.h"
 
 namespace {
@@ -163,6 +164,7 @@ void GameInit() {
   Map::RegisterGiantClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
+  Icon::RegisterScreenIconClasses();
   Map::RegisterBonusClasses();
   Map::RegisterGatheringClasses();
   Map::RegisterFireClasses();

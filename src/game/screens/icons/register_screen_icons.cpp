@@ -1,0 +1,15 @@
+#include "game/screens/icons/register_screen_icons.h"
+
+#include "game/map/load/object_types.h"
+#include "game/screens/icons/hint_markers.h"
+#include "game/screens/icons/operation_bar.h"
+
+namespace Icon {
+
+void RegisterScreenIconClasses() {
+  RegisterObjectClass("Icon::cObjectHintMarker", &MakeObjectOfClass<cObjectHintMarker>);
+  RegisterObjectClass("Icon::cFocusMarker", &MakeObjectOfClass<cFocusMarker>);
+  RegisterObjectClass("Icon::cOperationBar", &MakeObjectOfClass<cOperationBar>);
+}
+
+}  // namespace Icon
