@@ -49,6 +49,7 @@
 #include "game/objects/level/captives/register_captives.h"
 #include "game/objects/level/register_level_objects.h"
 #include "game/objects/stones/register_stones.h"
+#include "game/objects/level/giant/register_giant_classes.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -168,6 +169,7 @@ void GameInit() {
   Map::RegisterBuildingClasses();
   Map::RegisterLevelObjectClasses();
   Map::RegisterHeartsClasses();
+  Map::RegisterGiantClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
   Icon::RegisterScreenIconClasses();

@@ -15,6 +15,9 @@
 #include "catalogue_captives_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_hearts_files.h"
+#include "catalogue_builders_files.h"
+#include "catalogue_fire_files.h"
+#include "catalogue_giant_files.h"
 #include "catalogue_marks_files.h"
 #include "catalogue_stones_files.h"
 #include "catalogue_structures_files.h"
@@ -214,7 +217,7 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() +
+         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
