@@ -4,13 +4,9 @@
 // and logo, the player list, the name entry, the mode choice, the yes/no
 // dialog, the in-game menu, the options, the high scores, the
 // achievements book, the promo page with its content files, the water
-// backgrounds, the comics, the win screen, the last pages and the story
-// window), live through updates, draws and input on
-// achievements book, the comics, the win screen, the last pages, the
-// story window, and the HUD's bonus panel with its buttons and hint and its
-// achievement pop-ups), live through updates, draws and input on
-// achievements book, the comics, the win screen, the last pages, the
-// story window and the object hint window), live through updates, draws and input on
+// backgrounds, the comics, the win screen, the last pages, the story
+// window, the object hint window, and the HUD's bonus panel with its buttons
+// and hint and its achievement pop-ups), live through updates, draws and input on
 // the recording device, and be destroyed without a fault. The players and
 // profiles the menus save go to a folder of the fuzzer's own.
 #include <cstddef>
@@ -370,12 +366,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            Menu::kWinFile,
                            Menu::kLastFile,
                            Menu::kLastFirstFile,
-                           Interface::kIngameDialogsFile}) {
                            Interface::kIngameDialogsFile,
                            Interface::kBonusesFile,
                            Interface::kBonusHintsFile,
-                           Interface::kAchievementsInterfaceFile}) {
-                           Interface::kIngameDialogsFile,
+                           Interface::kAchievementsInterfaceFile,
                            cObjectFactory::kHintFile,
                            Icon::cHintInfo::kResourcesFile}) {
     PutBytes(file, data, size);
