@@ -2,6 +2,8 @@
 
 #include "game/map/load/object_types.h"
 #include "game/screens/icons/hint_markers.h"
+#include "game/screens/icons/hint_window.h"
+#include "game/screens/icons/object_info.h"
 #include "game/screens/icons/operation_bar.h"
 
 namespace Icon {
@@ -10,6 +12,9 @@ void RegisterScreenIconClasses() {
   RegisterObjectClass("Icon::cObjectHintMarker", &MakeObjectOfClass<cObjectHintMarker>);
   RegisterObjectClass("Icon::cFocusMarker", &MakeObjectOfClass<cFocusMarker>);
   RegisterObjectClass("Icon::cOperationBar", &MakeObjectOfClass<cOperationBar>);
+  RegisterObjectClass("Icon::cObjectInfo", &cObjectInfo::Make);
+  RegisterObjectClass("Icon::cUpgradeInfo", &cUpgradeInfo::Make);
+  SetObjectHintWindowMaker(&MakeHintWindow);
 }
 
 }  // namespace Icon
