@@ -23,6 +23,7 @@
 #include "engine/render/graphics/graphics_hooks.h"
 #include "engine/ui/ui_root.h"
 #include "game/rules/developer_flags.h"
+#include "game/rules/entry/game_entry.h"
 #include "game/rules/game_log.h"
 #include "game/rules/random.h"
 #include "platform/graphics/graphics_recording.h"
