@@ -24,6 +24,7 @@
 #include "engine/ui/ui_root.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/entry/game_entry.h"
+#include "game/screens/flow/level_flow.h"
 #include "game/rules/game_log.h"
 #include "game/rules/random.h"
 #include "platform/graphics/graphics_recording.h"
@@ -98,11 +99,15 @@ class EntryTest : public ::testing::Test {
     GameDone();
     appShutdown();
   }
-  // A drawn scripted run draws the frame of every fourth logic step: filling
-  // 1024 x 768 in the software rasteriser is nearly all such a run costs, and
-  // a Draw that changed the game's state shows in the log at any frame rate.
+  // A drawn scripted run draws the frame of every fourth logic step while
+  // the level's view is all there is: filling 1024 x 768 in the software
+  // rasteriser is nearly all such a run costs, and a Draw that changed the
+  // game's state shows in the log at any frame rate. Every other screen
+  // (loading, results, menus over the level) is drawn at every step: their
+  // fades move on when drawn, so a sparser drawing would move the step the
+  // level starts or ends at.
   static void DrawStep(int step) {
-    if (step % 4 == 0) GameRender();
+    if (step % 4 == 0 || !IsLevelViewShown()) GameRender();
   }
   // One pass of the main loop's frame after `frameMs` of wall time.
   static int Frame(uint64_t frameMs) {
