@@ -37,14 +37,14 @@ if(QV_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE})
 endif()
 
-# Linking the test programs takes a fair share of the build: Debian's mold (or
-# lld) links several times faster than the default linker, used when installed.
+# Linking the test programs takes a fair share of the build: Debian's lld links
+# several times faster than the default linker, used when installed. (mold 1.10
+# was tried and dropped: it can place a one-byte thread-local block at the start
+# of the read-only-after-relocation range, off a page boundary, and the loader
+# then refuses to start the program.)
 if(NOT QV_BUILD_FUZZ)
-  find_program(QV_MOLD mold)
   find_program(QV_LLD ld.lld)
-  if(QV_MOLD)
-    add_link_options(-fuse-ld=mold)
-  elseif(QV_LLD)
+  if(QV_LLD)
     add_link_options(-fuse-ld=lld)
   endif()
 endif()

@@ -3,8 +3,10 @@
 // the global map with its buttons and panel, the main menu with its buttons
 // and logo, the player list, the name entry, the mode choice, the yes/no
 // dialog, the in-game menu, the options, the high scores, the
-// achievements book, the comics, the win screen, the last pages, the
-// story window and the object hint window), live through updates, draws and input on
+// achievements book, the promo page with its content files, the water
+// backgrounds, the comics, the win screen, the last pages, the story
+// window, the object hint window, and the HUD's bonus panel with its buttons
+// and hint and its achievement pop-ups), live through updates, draws and input on
 // the recording device, and be destroyed without a fault. The players and
 // profiles the menus save go to a folder of the fuzzer's own.
 #include <cstddef>
@@ -36,14 +38,19 @@
 #include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/options_menu.h"
 #include "game/screens/flow/players_menu.h"
+#include "game/screens/flow/promo_menu.h"
 #include "game/screens/flow/scores_menu.h"
 #include "game/screens/flow/screen_flow.h"
+#include "game/screens/flow/water_menu.h"
+#include "game/screens/hud/achievement_interface.h"
+#include "game/screens/hud/bonus_interface.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
 #include "game/screens/hud/quest_window.h"
 #include "game/screens/icons/hint_window.h"
 #include "memory_folder.h"
 #include "platform/window/input_codes.h"
+#include "platform/window/links.h"
 #include "recording_graphics_fuzz.h"
 
 namespace {
@@ -79,6 +86,13 @@ void Step(uint32_t seed) {
 }
 
 std::string gFolder;
+
+// The promo page's links never start a program here; one that reaches the
+// opener has passed the check.
+bool NoDesktop(const std::string& link) {
+  if (!platform::IsOpenableUrl(link)) std::abort();
+  return true;
+}
 
 // A window that holds a dialog as the menus do: input, updates and draws
 // go to it, and it is destroyed when it reports.
@@ -117,7 +131,7 @@ class DialogHolder : public UIWnd {
 };
 
 UIWnd* MakeMenu(uint32_t kind) {
-  switch (kind % 9) {
+  switch (kind % 11) {
     case 0: {
       auto* menu = new Menu::UIMainMenu;
       SetCurrentScreen(menu, 0);
@@ -134,10 +148,23 @@ UIWnd* MakeMenu(uint32_t kind) {
       menu->Reset();
       return screen;
     }
+    case 9: {
+      // The water widgets over a screen, from any section the bytes name
+      // "Main".
+      auto* screen = new UIWnd;
+      SetCurrentScreen(screen, 0);
+      auto* water = new Menu::UIWaterMenu;
+      screen->AddChild(water);
+      water->Load(Menu::kWaterFile, "Main");
+      auto* caustic = new Menu::UICaustic;
+      screen->AddChild(caustic);
+      caustic->Load(Menu::kWaterFile, "Main");
+      return screen;
+    }
     default: {
       auto* holder = new DialogHolder;
       SetCurrentScreen(holder, 0);
-      const uint32_t which = kind % 9;
+      const uint32_t which = kind % 11;
       if (which == 2) holder->Hold(Menu::UIPlayersMenu::Create(&GetPlayerList()));
       if (which == 3)
         holder->Hold(Menu::UIPlayerName::Create(&GetPlayerList(), (kind >> 3 & 1) != 0));
@@ -149,6 +176,11 @@ UIWnd* MakeMenu(uint32_t kind) {
       if (which == 7)
         holder->Hold(Menu::UIScores::Create(u"Fuzz", static_cast<int>(kind >> 4 & 0xFFFF)));
       if (which == 8) holder->Hold(Menu::UIBook::Create());
+      if (which == 10) {
+        auto* page = Menu::UIPromoMenu::Create();
+        if (kind >> 4 & 1) page->fadeState = Core::UIMenuWithFade::kShown;
+        holder->Hold(page);
+      }
       return holder;
     }
   }
@@ -251,10 +283,38 @@ void MakeStory(uint32_t kind) {
   }
 }
 
+// The HUD's bonus panel (outside a level it makes no buttons of its own, so
+// a few are made as a level would) with its hint shown and hidden, and the
+// achievement pop-ups with pads queued.
+void MakeHudPanels(uint32_t kind) {
+  auto* screen = new UIWnd;
+  SetCurrentScreen(screen, 0);
+  auto* bonuses = new Interface::UIBonusInterface;
+  screen->AddChild(bonuses);
+  bonuses->Load(Interface::kBonusesFile, "BonusInterface");
+  bonuses->Reset();
+  for (int index = 0; index < 3; ++index) {
+    auto* button = new Interface::UIBonusOnLevel;
+    button->bonusIndex = static_cast<int>(kind >> index) & 7;
+    bonuses->AddChild(button);
+    button->Load(Interface::kBonusesFile, GetBonusName(button->bonusIndex));
+    button->SetAvailable((kind >> (index + 3) & 1) != 0);
+  }
+  bonuses->SetHidden(false);
+  bonuses->info->ShowFor(GetBonusName(static_cast<int>(kind >> 6 & 7)),
+                         static_cast<int>(kind >> 9 & 1023), static_cast<int>(kind % 768));
+  if (kind >> 19 & 1) bonuses->info->Hide();
+  auto* pops = new Interface::UIAchievementInterface;
+  screen->AddChild(pops);
+  pops->Load(Interface::kAchievementsInterfaceFile, "Main");
+  for (uint32_t i = 0; i < (kind >> 20 & 3); ++i) pops->AddPad(i & 1 ? nullptr : u"Fuzz");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   AnswerMessageBoxes();
+  platform::SetUrlOpener(NoDesktop);
   PutTga("a.tga", 16, 8);
   PutText("f.fh", "20 20\n2\n65 0 0 10\n97 10 0 1 8 1\n");
   PutTga("f.tga", 20, 40);
@@ -298,11 +358,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            Menu::kDefaultScoresFile,
                            Menu::kBookFile,
                            kAchievementsFile,
+                           Menu::kPromoFile,
+                           Menu::kPromoContentFile,
+                           Menu::kPromoContentFile2,
+                           Menu::kWaterFile,
                            Menu::kComicsFile,
                            Menu::kWinFile,
                            Menu::kLastFile,
                            Menu::kLastFirstFile,
                            Interface::kIngameDialogsFile,
+                           Interface::kBonusesFile,
+                           Interface::kBonusHintsFile,
+                           Interface::kAchievementsInterfaceFile,
                            cObjectFactory::kHintFile,
                            Icon::cHintInfo::kResourcesFile}) {
     PutBytes(file, data, size);
@@ -318,7 +385,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     DestroyAchievementTable();
   }
-  if ((seed >> 20 & 3) == 3) {
+  if ((seed >> 20 & 7) == 7) {
+    MakeHudPanels(seed >> 9);
+  } else if ((seed >> 20 & 3) == 3) {
     MakeStory(seed >> 22);
   } else if (seed >> 9 & 1) {
     MakeMenu(seed >> 10);

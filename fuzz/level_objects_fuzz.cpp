@@ -20,11 +20,23 @@
 #include <vector>
 
 #include "engine/core/files/ini_cache.h"
+#include "game/map/load/map_load.h"
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
+#include "game/map/path_finder.h"
+#include "game/objects/level/captives/autumn_chains.h"
+#include "game/objects/level/captives/mushrooms.h"
+#include "game/objects/level/captives/summer_cage.h"
+#include "game/objects/level/captives/winter_ice.h"
 #include "game/objects/level/castle.h"
 #include "game/objects/level/drums.h"
 #include "game/objects/level/fire_roses.h"
+#include "game/objects/level/giant/builders.h"
+#include "game/objects/level/giant/giant.h"
+#include "game/objects/level/giant/mega_bridge.h"
+#include "game/objects/level/giant/register_giant_classes.h"
+#include "game/objects/level/hearts/locked_hearts.h"
+#include "game/objects/level/hearts/moving_hearts.h"
 #include "game/objects/level/repairable_gates.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_event_ids.h"
@@ -156,19 +168,71 @@ Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
 }
 
 using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
-const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>,     &Make<Map::cFountain>,
-                          &Make<Map::cCastle>,   &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
-                          &Make<Map::cDrums>,    &Make<Map::cDrumFire>};
+const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>,
+                          &Make<Map::cCastle>, &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
+                          &Make<Map::cDrums>, &Make<Map::cDrumFire>,
+                          // The heart holders.
+                          &Make<Map::cBatHeart>, &Make<Map::cJumpingHeart>, &Make<Map::cCageHeart>,
+                          &Make<Map::cCaveWithKey>, &Make<Map::cChestHeart>, &Make<Map::cIceHeart>,
+                          // The captives and the mushroom quest.
+                          &Make<Map::cSummerCage>, &Make<Map::cWinterIce>, &Make<Map::cAutumnRock>,
+                          &Make<Map::cAutumnChains>, &Make<Map::cMushroom>, &Make<Map::cRedhood>,
+                          // The giant, his bridge and the builders.
+                          &Make<Map::cGiant_10lvl>, &Make<Map::cTentacles>, &Make<Map::cMegaBridge>,
+                          &Make<Map::cMainBuilder>, &Make<Map::cBuilder>, &Make<Map::cHouse>};
 
-void Send(int id) {
+// The events name the object ("A") and come from an evil stone, so that the
+// holders that listen for those hear them; their x goes round the object's
+// neighbourhood, far left and far right (the captives' sides are chosen by
+// x); a pick names a worker of the stand-ins; the builders' work names "A".
+void Send(int id, int round) {
   GameEvent event(id);
+  event.tag = GetNameId("A");
+  event.type = GetNameId("evilstone");
+  event.subType = GetNameId("evilstone");
+  event.x = round % 3 == 0 ? 300 : (round % 3 == 1 ? -100000 : 100000);
+  event.y = 200;
+  event.otherId = 1000 + round;
+  if (id == kEventBuildersWork) {
+    event.extra = static_cast<int32_t>(GetNameId("A"));
+    event.value1 = 700;
+  }
   SendGameEvent(event);
+}
+
+// The settings the giant family reads from fixed files (the builders'
+// look table, the handrail's tree) take the values of the input's own
+// section: whatever a file could hold reaches their readers.
+void ShareSettings() {
+  const std::string file = InFolder("map.ini");
+  for (int s = 0; s < Map::cBuilder::kStates; ++s)
+    for (int d = 0; d < Map::cBuilder::kDirections; ++d) {
+      const std::string key =
+          std::string(Map::cBuilder::StateName(s)) + "_anim" + std::to_string(d);
+      if (const char* value = GetIniString(file.c_str(), "A", key.c_str(), nullptr))
+        SetIniString(Map::cBuilder::kSettingsFile, Map::cBuilder::kSettingsSection, key.c_str(),
+                     value, false);
+    }
+  for (const char* key : {"newAnim", "animationDirectory"})
+    if (const char* value = GetIniString(file.c_str(), "Handrail", key, nullptr))
+      SetIniString(Map::cMegaBridgeHandrail::kSettingsFile,
+                   Map::cMegaBridgeHandrail::kSettingsSection, key, value, false);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(kReady);
+  // The bridge makes its handrail through the factory, the builders find
+  // paths. Made at the first input: the factory reads files, whose path
+  // cache may not be constructed while static objects still are.
+  static const bool kFactoryReady = [] {
+    CreateMapFactoryAndFog(0);
+    Map::RegisterGiantClasses();
+    CreatePathFinder()->LoadPathGrid({1024, 768}, nullptr);
+    return true;
+  }();
+  Check(kFactoryReady);
   if (size < 1) return 0;
   const bool text = (data[0] & 1) != 0;
   const Maker make = kClasses[(data[0] >> 1) % std::size(kClasses)];
@@ -177,7 +241,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     map_files_fuzz::WriteBytes(InFolder("map.ini"), bytes.data(), bytes.size());
     platform::InvalidatePathCache();
     ClearIniCache();
+    ShareSettings();
   }
+  // Ids the factory gives (the bridge's handrail) stay clear of the object's.
+  GetObjectFactory()->SetNextId(100);
   ResourceStore* store = CreateResourceStore();
   store->amounts = {{5, 50, 50, 50}};
   cMap* map = GetMap();
@@ -190,8 +257,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   object->AfterLoad();
   object->SetFlag(Map::kFlagSelected, true);
   auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
-  const int kRoundEvents[] = {kEventRosesCargoHome, kEventActionCompleted, kEventDrumsSounded,
-                              kEventAllTasksDone};
+  const int kRoundEvents[] = {
+      kEventRosesCargoHome,      kEventActionCompleted, kEventWorkOrdered,
+      kEventKeyCargoHome,        kEventEvilSmokeCast,   kEventActionCompleted,
+      kEventWorkOrdered,         kEventDrumsSounded,    kEventEvilRootDestroyed,
+      kEventAutumnRockMoved,     kEventMushroomPicked,  kEventGiantHitBridge,
+      kEventMainBuilderFinished, kEventBuildersWork,    kEventEvilRootDestroyed,
+      kEventAutumnRockMoved,     kEventAllTasksDone};
+  int round = 0;
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {
       subject->GetCantStartHint();
@@ -223,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       map->Update(250);
       if (!map->FindById(1)) subject = nullptr;
     }
-    Send(event);
+    Send(event, round++);
     map->Draw();
   }
   map->IdleUpdate(250);

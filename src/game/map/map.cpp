@@ -419,6 +419,7 @@ void cMap::Teardown() {
   drawList_ = decltype(drawList_)();
   idIndex_ = decltype(idIndex_)();
   tagIndex_ = decltype(tagIndex_)();
+  levelValues_ = decltype(levelValues_)();
   ListChanged();
   fog_ = nullptr;
   for (ObjectPtr& object : doomed) object->mapSerial_ = 0;
@@ -526,4 +527,23 @@ void cMap::StartShake(bool strong, bool slowDecay) {
 
 int32_t cMap::ShakeOffset() const {
   return Map::TruncToInt(static_cast<float>(shakeAmplitude_) * shakeTimer_.GetProgress());
+}
+
+// ---------------------------------------------------------------------------
+// Values shared over the level
+
+int32_t cMap::GetLevelValue(NameId key) const {
+  const auto found = std::lower_bound(levelValues_.begin(), levelValues_.end(), key,
+                                      [](const auto& entry, NameId k) { return entry.first < k; });
+  return found != levelValues_.end() && found->first == key ? found->second : 0;
+}
+
+void cMap::SetLevelValue(NameId key, int32_t value) {
+  const auto found = std::lower_bound(levelValues_.begin(), levelValues_.end(), key,
+                                      [](const auto& entry, NameId k) { return entry.first < k; });
+  if (found != levelValues_.end() && found->first == key) {
+    found->second = value;
+  } else {
+    levelValues_.insert(found, {key, value});
+  }
 }

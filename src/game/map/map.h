@@ -26,6 +26,7 @@
 // and the purge at the end of the update pass takes it out. Main thread
 // only.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/period_timer.h"
@@ -145,6 +146,12 @@ class cMap {
   // A tag changed: lookups by tag scan the list until the next LinkAll.
   void InvalidateTagIndex() { tagIndexValid_ = false; }
 
+  // Values the objects of one kind share over the level (how many caves
+  // were opened, whether one of them holds the key), by name ID: 0 until
+  // set; the teardown forgets them, so each level starts from 0.
+  int32_t GetLevelValue(NameId key) const;
+  void SetLevelValue(NameId key, int32_t value);
+
   // The draw order: true when a draws before b.
   static bool DrawsBefore(const Map::cObject* a, const Map::cObject* b);
 
@@ -186,6 +193,8 @@ class cMap {
   int32_t passDepth_ = 0;
   cPeriodTimer shakeTimer_;
   int32_t shakeAmplitude_ = 0;
+  // (key, value), sorted by key.
+  std::vector<std::pair<NameId, int32_t>> levelValues_;
   float shakeDecay_ = 0.0f;
 };
 

@@ -37,4 +37,26 @@ constexpr int32_t ClampedSum(T... terms) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
+// The facing 0..7 of a movement vector, for everything that turns towards
+// where it goes (workers, creatures, actors): 0 up, 2 right, 4 down, 6 left,
+// the odd facings the diagonals between (y grows downwards); a zero vector
+// faces right. The angle wraps with 6.28, not 2 pi, and counts 57.32484
+// degrees to the radian, so that the sector edges fall where the game's
+// animations expect them.
+inline int DirectionFromVector(int32_t dx, int32_t dy) {
+  float angle = 0.0f;
+  if (dx != 0 || dy != 0) {
+    const auto fx = static_cast<float>(dx), fy = static_cast<float>(dy);
+    const float length = std::sqrt(fx * fx + fy * fy);
+    angle = std::atan2(fy / length, fx / length);
+    if (angle < 0.0f) angle += 6.28f;
+  }
+  const float degrees = angle * 57.32484f;
+  constexpr float kBounds[] = {22.5f, 67.5f, 112.5f, 157.5f, 202.5f, 247.5f, 292.5f, 337.5f};
+  constexpr int kFacings[] = {2, 3, 4, 5, 6, 7, 0, 1};
+  for (int i = 0; i < 8; ++i)
+    if (degrees < kBounds[i]) return kFacings[i];
+  return 2;
+}
+
 }  // namespace Map

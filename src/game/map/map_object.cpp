@@ -3,7 +3,6 @@
 #include <bit>
 
 #include "engine/core/files/log.h"
-#include "engine/core/sound/sound_calls.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"
@@ -272,11 +271,8 @@ void cObject::OnEditorKey(IntPair point, int32_t key) {
 
 void cObject::PlaySound(const char* name) {
   if (!name || !*name) return;
-  if (!FitsInt(x_)) {
-    sndPlay(name, 0);
-    return;
-  }
-  sndPlayEx(name, 0, 1.0f, GetSoundPan(TruncToInt(x_)), -1.0f);
+  // Through the rules' sound output, so that tests can hear it too.
+  PlaySoundAt(name, FitsInt(x_) ? TruncToInt(x_) : kNoSoundPosition, 1.0f);
 }
 
 // ---------------------------------------------------------------------------

@@ -546,28 +546,6 @@ void InhibitScreenSaver(bool inhibit) {
   }
 }
 
-namespace {
-bool DesktopOpenUrl(const std::string& url) {
-  return SDL_OpenURL(url.c_str()) == 0;
-}
-UrlOpener gUrlOpener = DesktopOpenUrl;
-}  // namespace
-
-bool IsOpenableUrl(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ||
-         url.rfind("mailto:", 0) == 0;
-}
-
-bool OpenUrl(const std::string& url) {
-  return IsOpenableUrl(url) && gUrlOpener(url);
-}
-
-UrlOpener SetUrlOpener(UrlOpener opener) {
-  const UrlOpener old = gUrlOpener;
-  gUrlOpener = opener ? opener : DesktopOpenUrl;
-  return old;
-}
-
 }  // namespace platform
 
 namespace platform {

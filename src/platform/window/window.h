@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/links.h"
+
 namespace platform {
 
 struct WindowMessage {
@@ -91,16 +93,6 @@ uint32_t KeyCodeFromSdl(int32_t sdlKeycode, int32_t sdlScancode);
 
 // Keeps the screen saver and display sleep off while `inhibit` is true.
 void InhibitScreenSaver(bool inhibit);
-
-// Whether OpenUrl takes the link: http, https and mailto links only.
-bool IsOpenableUrl(const std::string& url);
-// Opens a link with the desktop's opener (no shell involved); false for a
-// link IsOpenableUrl refuses.
-bool OpenUrl(const std::string& url);
-// What OpenUrl hands a link to (tests put their own in, so that no browser
-// starts). Null restores the desktop's opener; the old one is returned.
-using UrlOpener = bool (*)(const std::string& url);
-UrlOpener SetUrlOpener(UrlOpener opener);
 
 }  // namespace platform
 

@@ -543,4 +543,19 @@ TEST_F(MapTest, MapSectionsAreReadOneByOne) {
   GetMapSections().Free();
 }
 
+// What the objects of one kind share over a level starts from 0 in the
+// next one.
+TEST_F(MapTest, LevelValuesAreKeptByNameUntilTheTeardown) {
+  const NameId opened = GetNameId("opened"), chosen = GetNameId("chosen");
+  EXPECT_EQ(map_->GetLevelValue(opened), 0);
+  map_->SetLevelValue(opened, 2);
+  map_->SetLevelValue(chosen, 1);
+  map_->SetLevelValue(opened, 3);
+  EXPECT_EQ(map_->GetLevelValue(opened), 3);
+  EXPECT_EQ(map_->GetLevelValue(chosen), 1);
+  map_->Teardown();
+  EXPECT_EQ(map_->GetLevelValue(opened), 0);
+  EXPECT_EQ(map_->GetLevelValue(chosen), 0);
+}
+
 }  // namespace

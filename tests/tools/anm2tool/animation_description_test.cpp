@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/keyframe/animation_writer.h"
@@ -29,6 +30,21 @@ TEST(AnimationDescription, SampleAnimationsAreWhatTheirDescriptionsBuild) {
         testing_support::ReadFile(std::string(QV_DESCRIPTION_DIR) + "/" + name + ".xml");
     ASSERT_TRUE(ReadAnimationDescription(description, &root, &error)) << error;
     const std::string built = std::string(QV_SAMPLE_DIR) + "/data/anim/" + name;
+    EXPECT_EQ(WriteAnimation(root), FileBytes(built + ".anm2"));
+    EXPECT_EQ(WriteTrackList(root.tracks), FileBytes(built + ".apl"));
+  }
+  // The mega bridge's trees sit with the level tiles they belong to.
+  const std::pair<const char*, const char*> tiles[] = {
+      {"megabridge", "data/maps/tiles/megabridge/megabridge"},
+      {"megabridge_handrail", "data/maps/tiles/megabridge/handrail"}};
+  for (const auto& [name, path] : tiles) {
+    SCOPED_TRACE(name);
+    N_Animation root;
+    std::string error;
+    const std::string description =
+        testing_support::ReadFile(std::string(QV_DESCRIPTION_DIR) + "/" + name + ".xml");
+    ASSERT_TRUE(ReadAnimationDescription(description, &root, &error)) << error;
+    const std::string built = std::string(QV_SAMPLE_DIR) + "/" + path;
     EXPECT_EQ(WriteAnimation(root), FileBytes(built + ".anm2"));
     EXPECT_EQ(WriteTrackList(root.tracks), FileBytes(built + ".apl"));
   }

@@ -236,17 +236,6 @@ void appShutdown() {
   app.instanceLock.Release();
 }
 
-void appShellOpen(const char* target) {
-  if (!target || !target[0]) return;
-  // A link that will not be opened leaves the window as it is.
-  if (!platform::IsOpenableUrl(target)) {
-    LogPrintf("Not opened (only web and mail links are): %s", target);
-    return;
-  }
-  if (gApp().window) gApp().window->Minimize();
-  if (!platform::OpenUrl(target)) LogPrintf("The desktop could not open the link: %s", target);
-}
-
 int appWinMain(void*, void*, const char*, int, const char* instanceId) {
   // First of all: a request to end the program, whenever it comes, closes
   // the window and lets the game shut down in order.

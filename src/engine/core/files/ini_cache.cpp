@@ -1,4 +1,5 @@
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_whole.h"
 
 #include <algorithm>
 #include <charconv>
@@ -199,6 +200,13 @@ const char* GetIniString(const char* file, const char* section, const char* key,
                          const char* defaultValue) {
   const gIniKey* k = FindIniKey(file, section, key);
   return k ? CopyToRing(SkipLeadingQuote(k->GetValue())) : defaultValue;
+}
+
+std::string GetIniStringWhole(const char* file, const char* section, const char* key,
+                              const char* defaultValue) {
+  const gIniKey* k = FindIniKey(file, section, key);
+  if (!k) return defaultValue ? defaultValue : "";
+  return std::string(SkipLeadingQuote(k->GetValue()));
 }
 
 const char16_t* GetIniWString(const char* file, const char* section, const char* key,

@@ -9,6 +9,7 @@
 #include "game/levels/model/model_links.h"
 #include "game/levels/model/score_actions.h"
 #include "game/map/load/map_load.h"
+#include "game/map/creature_sound_timer.h"
 #include "game/map/map.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/developer_flags.h"
@@ -148,6 +149,9 @@ int cGameModel::Step(int32_t dt) {
     map->Animate(dt);
     map->Update(dt);
   }
+  // The creatures' shared sound timer runs after the map's passes, so that
+  // a creature hears it finished in the step after each completion.
+  Map::StepCreatureSoundTimer(dt);
   cAllTaskCompletedController* allTasks = GetLevelAllTasksController();
   if (allTasks && allTasks->IsActive()) allTasks->Update(dt);
   if (IModelWorkers* workers = GetModelWorkers()) {

@@ -235,6 +235,7 @@ void cGameViewControl::StartBars(int duration, bool keep) {
     model_->HoverLeave({0, 0});
     model_->SetViewPaused(true);
   }
+  if (hud_) hud_->HideAchievements();
 }
 
 void cGameViewControl::EndBars(int delay) {

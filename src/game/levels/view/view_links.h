@@ -41,6 +41,8 @@ class IViewHud {
   virtual void ShowLevelUp() = 0;
   virtual void SetMessageVisible(bool visible) = 0;
   virtual void ShowAchievements() = 0;
+  // The letterbox pause hides the achievement pop-ups until ShowAchievements.
+  virtual void HideAchievements() {}
   virtual void SlideTimePanel(bool up) = 0;
   virtual void ShowStatistics(int level, int levelMax, const char* player,
                               const LevelStatistics& result) = 0;

@@ -85,10 +85,6 @@ inline constexpr int32_t kTeleportMs = 500;
 // only when the map's list changed, for all walking persons at once.
 const std::vector<int32_t>& PassageIds();
 
-// The facing 0..7 of a vector (0 up, 2 right, 4 down, 6 left; y grows
-// downwards); a zero vector faces right.
-int DirectionFromVector(int32_t dx, int32_t dy);
-
 // The current worker speed's factor against the base one: 1 (with a log
 // line, once) when the base speed is 0 or less, as with a missing "vel".
 float WorkerSpeedRatio(float speed);

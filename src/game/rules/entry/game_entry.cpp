@@ -28,6 +28,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
 #include "game/levels/level_build.h"
+#include "game/levels/model/game_model.h"
 #include "game/levels/model/install_level_model.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/levels/view/game_view.h"
@@ -35,13 +36,20 @@
 #include "game/map/load/map_load.h"
 #include "game/objects/bonuses/register_bonuses.h"
 #include "game/objects/buildings/register_buildings.h"
+#include "game/objects/creatures/register_creatures.h"
+#include "game/objects/decor/backdrop.h"
+#include "game/objects/decor/register_decor.h"
 #include "game/objects/effects/register_effects.h"
 #include "game/objects/fire/register_fire.h"
 #include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
 #include "game/objects/stones/register_stones.h"
+#include "game/objects/level/hearts/register_hearts.h"
+#include "game/objects/level/captives/register_captives.h"
 #include "game/objects/level/register_level_objects.h"
+#include "game/objects/stones/register_stones.h"
+#include "game/objects/level/giant/register_giant_classes.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -160,6 +168,8 @@ void GameInit() {
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
   Map::RegisterLevelObjectClasses();
+  Map::RegisterHeartsClasses();
+  Map::RegisterGiantClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
   Icon::RegisterScreenIconClasses();
@@ -168,8 +178,12 @@ void GameInit() {
   Map::RegisterFireClasses();
   Map::RegisterGatesClasses();
   Map::RegisterWaysClasses();
+  Map::RegisterCreatureClasses();
   Map::RegisterStonesClasses();
   Map::RegisterTogetherClasses();
+  Map::RegisterDecorClasses();
+  Game::SetFlyingWitchAdder(&Map::AddFlyingWitch);
+  Map::RegisterCaptivesClasses();
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();

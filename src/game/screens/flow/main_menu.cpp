@@ -6,8 +6,10 @@
 #include "engine/anim/animation_manager.h"
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/core/app/app_input.h"
+#include "engine/core/app/app_main.h"
 #include "engine/core/base/text.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_whole.h"
 #include "engine/core/sound/sound_music.h"
 #include "engine/render/graphics/letterbox.h"
 #include "engine/ui/edit/wnd_manager.h"
@@ -26,13 +28,13 @@
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/options_menu.h"
 #include "game/screens/flow/players_menu.h"
+#include "game/screens/flow/promo_menu.h"
 #include "game/screens/flow/scores_menu.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
 #include "game/screens/hud/hud_root.h"
 #include "platform/window/input_codes.h"
-#include "platform/window/window.h"
 
 namespace Menu {
 
@@ -115,6 +117,9 @@ void UIMainMenu::LoadMenu(const char* iniFile, const char* sectionName, bool wit
     LoadChildWindow(this, iniFile, name, 0);
   if (UIWnd* version = FindChild("Version")) version->SetText(u"");
   LoadChildWindow(this, iniFile, "PlayerMode", 0);
+  // The links: the promo page's button with its caption (on top of it) and
+  // the web page's button.
+  for (const char* name : {"PromoText", "Promo", "URL"}) LoadChildWindow(this, iniFile, name, 0);
 
   Core::cAnimationManager* catalogue = Core::GetAnimationManager();
   for (int i = 0; i < 3; ++i) {
@@ -132,6 +137,8 @@ void UIMainMenu::LoadMenu(const char* iniFile, const char* sectionName, bool wit
   titleY = GetIniInt(iniFile, "Title", "y", 0);
 
   if (UIWnd* mw = LoadChildWindow(this, iniFile, "MW", 0)) mw->Start(1, 0, 0);
+  // The water lies over the background, under everything else.
+  LoadChildWindow(this, iniFile, "Water", 0);
   LoadChildWindow(this, iniFile, "Back", 0);
   RefreshPlayerPad();
 
@@ -259,8 +266,10 @@ int UIMainMenu::OnClick(UIWnd* sender) {
       if (kind == kExitQuestion) {
         exitConfirmed = 1;
       } else if (kind == kLinkQuestion) {
-        const std::string url = GetIniString("game.ini", "URL", "url", "");
-        if (!url.empty()) platform::OpenUrl(url);
+        const std::string url = GetIniStringWhole("game.ini", "URL", "url", "");
+        // The one checked opener, which minimises the window only for a
+        // link it accepts.
+        if (!url.empty()) appShellOpen(url.c_str());
       }
     }
   } else if (NamedAny(sender, {"SelectPlayer", "Cancel", "EditPlayerOk"})) {
@@ -270,6 +279,9 @@ int UIMainMenu::OnClick(UIWnd* sender) {
     OpenDialog(UIGameModeMenu::Create(&GetPlayerProfile()), kGameMode);
   } else if (NamedAny(sender, {"ChangePlayer", "PlayerName"})) {
     OpenDialog(UIPlayersMenu::Create(&GetPlayerList()), kPlayers);
+  } else if (Named(sender, "Promo")) {
+    OpenDialog(UIPromoMenu::Create(), kPromo);
+    SetHidden(true);
   } else if (Named(sender, "URL")) {
     OpenDialog(UIDialog::CreateYesNo("Url"), kLinkQuestion);
   } else if (Named(sender, "Options")) {
@@ -279,7 +291,6 @@ int UIMainMenu::OnClick(UIWnd* sender) {
   } else if (Named(sender, "Achievements")) {
     OpenDialog(UIBook::Create(), kAchievements);
   }
-  // The promo page has no dialog yet.
   if (!dialog) return 1;
   return UIMenuWithFade::OnClick(sender);
 }
@@ -317,12 +328,17 @@ int UIMainMenu::Update(int dt) {
 }
 
 int UIMainMenu::Draw() {
-  if (IsHidden()) return 0;
+  // The promo page hides the menu and stands alone.
+  if (IsHidden()) return dialog ? dialog->Draw() : 0;
   UIWnd* fade = FindChild("Fade");
+  UIWnd* promo = FindChild("Promo");
+  UIWnd* caption = promo && promo->state == kWndStatePress ? FindChild("PromoText") : nullptr;
+  if (caption) caption->MoveBy(0, 1);
   if (fade) fade->SetHidden(true);
   UIWnd::Draw();
   if (fade) fade->SetHidden(false);
   if (titles[titlePhase].GetSprite()) titles[titlePhase].Draw(ScreenPoint{titleX, titleY});
+  if (caption) caption->MoveBy(0, -1);
   // The fade's end report may replace this screen: nothing after it.
   if (fade && fade->Draw()) return 1;
   if (dialog) dialog->Draw();

@@ -2,7 +2,7 @@
 // The main menu: the screen between start-up and play. It shows the current
 // player on a pad, the game mode, an animated title and animated buttons,
 // and opens the game's dialogs (mode choice, players, options, high scores,
-// achievements book, exit question), at most one at a time: the menu owns
+// achievements book, promo page, link and exit questions), at most one at a time: the menu owns
 // the open dialog, is its listener, and hands it every input while it is
 // open. Play leaves (after the mode choice when no mode was chosen yet) for
 // the intro comics or the level menu; a confirmed Exit leaves for the last

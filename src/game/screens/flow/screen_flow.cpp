@@ -26,6 +26,7 @@
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
 #include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/water_menu.h"
 #include "game/screens/hud/hud_root.h"
 #include "game/screens/hud/resource_interface.h"
 
@@ -40,18 +41,6 @@ constexpr char kWinMusic[] = "OnGameWin";
 constexpr int kAnimationStages = 1;
 
 ScreenMakers gMakers;
-
-// A keyword whose class is not there yet: nothing is made, and the first
-// time that is said.
-template <int kIndex>
-UIWnd* NotYetMade() {
-  static bool told = false;
-  if (!told) {
-    DebugOutPrintf("Widget type \"%s\" makes no window yet", kGameWidgetKeywords[kIndex]);
-    told = true;
-  }
-  return nullptr;
-}
 
 void DumpHeap(const char* label, bool difference) {
   if (IsDeveloperFlagSet(Game_Dump_Memory_Statistics)) DumpHeapStatistics(label, difference);
@@ -75,8 +64,8 @@ const ScreenMakers& GetScreenMakers() {
 void RegisterGameWidgets() {
   RegisterWidgetClass<Interface::UIResourceValue>(kGameWidgetKeywords[0]);
   RegisterWidgetClass<Menu::UIMainMenuButton>(kGameWidgetKeywords[1]);
-  RegisterWidgetType(kGameWidgetKeywords[2], &NotYetMade<2>);
-  RegisterWidgetType(kGameWidgetKeywords[3], &NotYetMade<3>);
+  RegisterWidgetClass<Menu::UIWaterMenu>(kGameWidgetKeywords[2]);
+  RegisterWidgetClass<Menu::UICaustic>(kGameWidgetKeywords[3]);
   RegisterWidgetClass<Menu::UIGameLogo>(kGameWidgetKeywords[4]);
 }
 

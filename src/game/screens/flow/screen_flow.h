@@ -30,9 +30,8 @@ const ScreenMakers& GetScreenMakers();
 
 // The keywords of the game's screen widgets, registered after the engine's
 // and the core set's: "resourceValue" (the HUD's resource values),
-// "menuButton" and "gameLogo" (the main menu's), "caustic" and "fxcaustic".
-// The classes of the last two come with the screens that use them; until
-// then such a keyword makes nothing, and says so once.
+// "menuButton" and "gameLogo" (the main menu's), "caustic" and "fxcaustic"
+// (water backgrounds, water_menu.h).
 void RegisterGameWidgets();
 // The keywords RegisterGameWidgets registers, ending with a null.
 extern const char* const kGameWidgetKeywords[];

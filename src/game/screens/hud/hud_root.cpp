@@ -8,8 +8,11 @@
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
+#include "game/rules/progress/achievements.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
+#include "game/screens/hud/achievement_interface.h"
+#include "game/screens/hud/bonus_interface.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/hud_messages.h"
 #include "game/screens/hud/level_statistics.h"
@@ -48,12 +51,11 @@ constexpr PanelSpec kPanels[] = {
     {"GameMenu", Source::kMaker, nullptr, nullptr, true},
     {"Fade", Source::kHudSection, nullptr, nullptr, false},
     {"ResourceInterface", Source::kHudPlace, kResourceFile, "ResourceInterface", false},
-    {"AchievementInterface", Source::kOwnFile, "data/interface/achievementsInterface.ini", "Main",
-     false},
+    {"AchievementInterface", Source::kOwnFile, kAchievementsInterfaceFile, "Main", false},
     {"TaskInterface", Source::kHudPlace, kTaskInterfaceFile, "TaskInterface", false},
     {"TimeInterface", Source::kHudPlace, kGameTimeFile, "TimeInterface", false},
     {"Menu", Source::kHudSection, nullptr, nullptr, false},
-    {"BonusInterface", Source::kHudPlace, "data/interface/bonuses.ini", "BonusInterface", false},
+    {"BonusInterface", Source::kHudPlace, kBonusesFile, "BonusInterface", false},
     {"Message", Source::kOwnFile, kMessageFile, "Main", true},
     {"Level", Source::kHudSection, nullptr, nullptr, false},
 };
@@ -79,6 +81,8 @@ UIWnd* MakePanel(const char* name) {
   if (CompareNoCase(name, "Statistics") == 0) return new UILevelStatistics;
   if (CompareNoCase(name, "LevelUp") == 0) return new UIFlyingMessage;
   if (CompareNoCase(name, "Message") == 0) return new UIGameMessage;
+  if (CompareNoCase(name, "BonusInterface") == 0) return new UIBonusInterface;
+  if (CompareNoCase(name, "AchievementInterface") == 0) return new UIAchievementInterface;
   const auto found = Makers().find(name);
   return found != Makers().end() && found->second ? found->second() : nullptr;
 }
@@ -174,6 +178,10 @@ void UIInterface::CloseLevel() {
 
 void UIInterface::ShowAchievements() {
   if (achievementPanel) achievementPanel->SetHidden(false);
+}
+
+void UIInterface::HideAchievements() {
+  if (achievementPanel) achievementPanel->SetHidden(true);
 }
 
 void UIInterface::ShowLevelUp() {
@@ -318,6 +326,8 @@ void CreateGameInterface() {
   SetGameCursor(new cGameCursor);
   Interface::gHud = Interface::UIInterface::Create();
   SetLevelInterface(Interface::gHud);
+  // Achievements reached from now on pop up in the HUD while it shows them.
+  SetAchievementPopupHook(&Interface::PopUpAchievement);
   Interface::gMarker = true;
 }
 
@@ -326,6 +336,7 @@ void DestroyGameInterface() {
     SetGameCursor(nullptr);
     delete cursor;
   }
+  SetAchievementPopupHook(nullptr);
   if (Interface::UIInterface* hud = Interface::gHud) {
     SetLevelInterface(nullptr);
     Interface::gHud = nullptr;

@@ -81,6 +81,7 @@ class UIInterface : public UIWnd, public Game::ILevelInterface, public Game::IVi
   void ShowLevelUp() override;
   void SetMessageVisible(bool visible) override;
   void ShowAchievements() override;
+  void HideAchievements() override;
   void SlideTimePanel(bool up) override;
   void ShowStatistics(int level, int levelMax, const char* player,
                       const LevelStatistics& result) override;

@@ -1,6 +1,7 @@
 // The cached files and the calls the program reads and writes settings with:
 // lookups, result buffers, numbers, display texts, and saving.
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_whole.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -102,6 +103,11 @@ TEST_F(IniCache, ResultRingHoldsFourTextsAndCutsLongValues) {
   EXPECT_EQ(std::string(GetIniString(f.c_str(), "S", "split", nullptr)), std::string(2046, 'y'));
   EXPECT_EQ(std::u16string(GetIniWString(f.c_str(), "S", "wide", nullptr)),
             std::u16string(1023, u'w'));
+  // The whole value, for texts a cut would change.
+  EXPECT_EQ(GetIniStringWhole(f.c_str(), "S", "long", ""), std::string(3000, 'x'));
+  EXPECT_EQ(GetIniStringWhole(f.c_str(), "S", "split", ""), std::string(2046, 'y') + "\xD0\x96");
+  EXPECT_EQ(GetIniStringWhole(f.c_str(), "S", "none", "dflt"), "dflt");
+  EXPECT_EQ(GetIniStringWhole(f.c_str(), "S", "none", nullptr), "");
 }
 
 TEST_F(IniCache, ParseIniNumbers) {

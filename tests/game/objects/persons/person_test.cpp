@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "game/map/load/map_load.h"
+#include "game/map/map_math.h"
 #include "game/objects/persons/person_fixture.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/rules_fixture.h"

@@ -89,10 +89,10 @@ TEST_F(GameInitTest, StartsTheEngineThenTheGameThenTheFirstScreen) {
   for (const char* keyword : {"sprite", "fade", "gameLogo", "resourceValue"}) {
     EXPECT_TRUE(IsWidgetTypeRegistered(keyword)) << keyword;
   }
-  // Keywords whose screens are still missing make nothing.
-  EXPECT_EQ(CreateWidgetByType("caustic"), nullptr);
-  const std::unique_ptr<UIWnd> logo(CreateWidgetByType("gameLogo"));
-  EXPECT_NE(logo, nullptr);
+  for (const char* keyword : {"gameLogo", "caustic", "fxcaustic"}) {
+    const std::unique_ptr<UIWnd> made(CreateWidgetByType(keyword));
+    EXPECT_NE(made, nullptr) << keyword;
+  }
   // Sound started before the first logo, which is the current screen.
   EXPECT_TRUE(sndIsInited());
   EXPECT_NE(dynamic_cast<UILogo*>(UIGetRootWindow()->PeekChild(0)), nullptr);

@@ -13,6 +13,7 @@
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
 #include "game/rules/entry/sample_start_files.h"
+#include "sample_promo_files.h"
 #include "support/sample_files.h"
 
 namespace sample_menu {
@@ -212,10 +213,11 @@ inline std::string MainMenuIni() {
          MenuButton("Play", kPlayX, kPlayY, "#MENU_PLAY") +
          MenuButton("Mode", kModeX, kModeY, "#MENU_MODE") +
          MenuButton("Exit", kExitX, kExitY, "#MENU_EXIT") + MainMenuDialogButtons() +
-         Text("Version", 824, 736, 190, 24, "") +
+         Text("Version", 824, 736, 190, 24, "") + sample_promo::MainMenuPromoSections() +
          "[Title]\nanim0=menu_title_first\nanim1=menu_title_idle\nanim2=menu_title_action\n"
          "actperiodMin=3000\nactperiodMax=6000\nx=512\ny=330\n\n"
          "[MW]\ntype=gameLogo\nx=312\ny=40\n\n" +
+         sample_promo::MainMenuWaterSection() +
          Sprite("Back", 0, 0, 1024, 768, dir + "back.png", 0);
 }
 

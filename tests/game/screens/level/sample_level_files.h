@@ -10,7 +10,14 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_creatures_files.h"
+#include "catalogue_decor_files.h"
+#include "catalogue_captives_files.h"
 #include "catalogue_fire_files.h"
+#include "catalogue_hearts_files.h"
+#include "catalogue_builders_files.h"
+#include "catalogue_fire_files.h"
+#include "catalogue_giant_files.h"
 #include "catalogue_marks_files.h"
 #include "catalogue_stones_files.h"
 #include "catalogue_structures_files.h"
@@ -181,7 +188,8 @@ inline std::string BalanceIni() {
          std::to_string(kStartFood) +
          "\nOre=0\nGold=0\n"
          "[ResourcesMax]\nWorker=10\nFood=30\nOre=30\nGold=30\n"
-         "[ResourceHarvest]\nWorker=1\nFood=1\nOre=1\nGold=1\n";
+         "[ResourceHarvest]\nWorker=1\nFood=1\nOre=1\nGold=1\n" +
+         std::string(sample_hud::kBonusBalance);
 }
 
 // The level's animations, then each catalogue level's block.
@@ -209,7 +217,8 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + sample_menu::kTitleAnimations + "</Animations>\n";
+         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() +
+         sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),

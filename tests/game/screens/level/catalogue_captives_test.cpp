@@ -1,0 +1,253 @@
+// Catalogue level 34, "captives", played through the game's entry and won
+// by clicks: four mushrooms picked at once and carried on to the Redhood,
+// who thanks the player after the fourth; the totems knocked down one by one
+// drop the roots of their sides and the cage is hacked open; two blows and
+// a heart free the winter daughter; the rocks smashed drop the deer's
+// chains and the deer is fed. The same run writes the same game log twice
+// and drawn; a picture of each captive closed, half freed and free.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue_captives_files.h"
+#include "catalogue_fixture.h"
+#include "game/objects/level/captives/autumn_chains.h"
+#include "game/objects/level/captives/mushrooms.h"
+#include "game/objects/level/captives/summer_cage.h"
+#include "game/objects/level/captives/winter_ice.h"
+#include "game/objects/persons/person.h"
+#include "game/rules/game_event_ids.h"
+
+namespace {
+
+using catalogue_test::CatalogueLevelTest;
+using catalogue_test::Journal;
+namespace level = catalogue_captives;
+
+TEST(SampleCatalogueCaptives, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+}
+
+constexpr std::initializer_list<int> kWatched = {
+    kEventEvilRootDestroyed, kEventCageOpened,      kEventAutumnRockMoved,
+    kEventChainsBroken,      kEventWinterIceReacts, kEventWinterIceBroke,
+    kEventMushroomPicked,    kEventClearObstacle,   kEventAllTasksDone};
+
+// What the run saw (steps; -1: never).
+struct RunSeen {
+  int busyRecords = 0;  // the Redhood's records busy at once at most
+  std::vector<std::string> hints;
+  int thanked = -1;
+  bool cageClosedAfterOneSide = false;
+  int cageOpened = -1;
+  int iceBroke = -1;
+  int chainsBroken = -1;
+  bool deerChainedAfterOneRock = false;
+  bool won = false;
+};
+
+class CatalogueCaptives : public CatalogueLevelTest {
+ protected:
+  void SetUp() override {
+    CatalogueLevelTest::SetUp();
+    Flags(level::kLevel);
+  }
+  template <class T>
+  static T* Get(const char* tag) {
+    return dynamic_cast<T*>(Tagged(tag));
+  }
+  // A free worker waits in the barn (the objects whose workers go together
+  // take theirs from there).
+  static bool WorkerInBarn() {
+    for (Map::cPerson* person : All<Map::cPerson>())
+      if (person->inHome && person->state == Map::kPersonFree) return true;
+    return false;
+  }
+  // Steps until the condition, noting the Redhood's busy records and hint.
+  template <class Condition>
+  bool Until(Condition condition, int limit) {
+    return StepUntil(
+        [&] {
+          if (redhood) {
+            seen.busyRecords = std::max(seen.busyRecords, redhood->BusyRecords());
+            if (seen.hints.empty() || seen.hints.back() != redhood->GetWaitingHint())
+              seen.hints.push_back(redhood->GetWaitingHint());
+            if (seen.thanked < 0 && redhood->delivered == 4) seen.thanked = step;
+          }
+          return condition();
+        },
+        limit);
+  }
+
+  // Until the object takes an order (and, for `fromBarn`, a worker waits in
+  // the barn), then the player's click on it.
+  void Order(Map::cSubjectObject* object, int x, int y, bool fromBarn = false) {
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(Until(
+        [&] {
+          return object->operation.state == Game::PersonOperation::kIdle &&
+                 object->HasEnoughWorkers(false) && (!fromBarn || WorkerInBarn());
+        },
+        1200));
+    Click(x, y);
+    Until([] { return false; }, 1);
+    ASSERT_NE(object->operation.state, Game::PersonOperation::kIdle) << "the order was taken";
+  }
+
+  // The level played through, `moment` called at "closed", "half" and
+  // "free"; what it saw in `seen`.
+  void PlayThrough(const std::function<void(const char*)>& moment) {
+    seen = RunSeen{};
+    redhood = nullptr;
+    EnterLevel(kWatched);
+    WaitUntilReady();
+    auto* cage = Get<Map::cSummerCage>("SummerCage");
+    auto* ice = Get<Map::cWinterIce>("WinterIce");
+    auto* deer = Get<Map::cAutumnChains>("AutumnDeer");
+    auto* totemLeft = Get<Map::cSubjectObject>("TotemLeft");
+    auto* totemRight = Get<Map::cSubjectObject>("TotemRight");
+    auto* rockLeft = Get<Map::cAutumnRock>("RockLeft");
+    auto* rockRight = Get<Map::cAutumnRock>("RockRight");
+    redhood = Get<Map::cRedhood>("Redhood");
+    ASSERT_TRUE(cage && ice && deer && totemLeft && totemRight && rockLeft && rockRight && redhood);
+    moment("closed");
+
+    // Four mushrooms picked at once (their pickers go on to the Redhood),
+    // and one side of each captive.
+    int n = 0;
+    for (const level::Point& m : level::kMushrooms)
+      Order(Get<Map::cMushroom>(("Mushroom" + std::to_string(++n)).c_str()), m.x, m.y);
+    Order(totemLeft, level::kTotemLX, level::kTotemY);
+    Order(rockLeft, level::kRockLX, level::kRockY);
+    Order(ice, level::kIceX, level::kIceY);
+    ASSERT_TRUE(Until(
+        [&] {
+          return cage->leftDown && deer->leftState == Map::cAutumnChains::kGone &&
+                 ice->iceState == Map::cWinterIce::kCracked;
+        },
+        1200));
+    seen.cageClosedAfterOneSide =
+        cage->state == Map::cSummerCage::kClosed && !cage->HasFlag(Map::kFlagClickable);
+    seen.deerChainedAfterOneRock = deer->state == Map::cAutumnChains::kChained;
+    moment("half");
+
+    // The other sides, the second blow.
+    Order(totemRight, level::kTotemRX, level::kTotemY);
+    Order(rockRight, level::kRockRX, level::kRockY);
+    Order(ice, level::kIceX, level::kIceY);
+    // The cage hacked open.
+    ASSERT_TRUE(Until([&] { return cage->state == Map::cSummerCage::kFreed; }, 1200));
+    Order(cage, level::kCageX, level::kCageY);
+    // The heart.
+    ASSERT_TRUE(Until([&] { return ice->iceState == Map::cWinterIce::kBroken; }, 1200));
+    Order(ice, level::kIceX, level::kIceY, true);
+    // The deer fed, once the Redhood has her mushrooms.
+    ASSERT_TRUE(Until([&] { return deer->state == Map::cAutumnChains::kUnchained; }, 1200));
+    ASSERT_TRUE(Until([&] { return redhood->delivered == 4; }, 1200));
+    Order(deer, level::kDeerX, level::kDeerY, true);
+    // Each free, and the freed look of each.
+    ASSERT_TRUE(Until(
+        [&] {
+          return ice->iceState == Map::cWinterIce::kFree &&
+                 cage->state == Map::cSummerCage::kOpen &&
+                 deer->GetCurrentAnimation() == Map::cAutumnChains::kAnimFree;
+        },
+        1200));
+    if (const Journal::Seen* opened = journal.First(kEventCageOpened))
+      seen.cageOpened = opened->step;
+    if (const Journal::Seen* broke = journal.First(kEventWinterIceBroke))
+      seen.iceBroke = broke->step;
+    if (const Journal::Seen* broken = journal.First(kEventChainsBroken))
+      seen.chainsBroken = broken->step;
+    moment("free");
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_TRUE(Until([&] { return model->state == Game::kLevelOver; }, 1200));
+    seen.won = model->result.won == 1;
+  }
+
+  RunSeen seen;
+  Map::cRedhood* redhood = nullptr;
+};
+
+TEST_F(CatalogueCaptives, ClicksFreeTheThreeDaughtersAndFeedTheRedhood) {
+  PlayThrough([](const char*) {});
+  // The pickers were received at once, one record each, and thanked for.
+  EXPECT_EQ(seen.busyRecords, 4);
+  EXPECT_EQ(seen.hints,
+            (std::vector<std::string>{
+                "Bring me 4 more mushrooms, please!", "Bring me 3 more mushrooms, please!",
+                "Bring me 2 more mushrooms, please!", "Bring me 1 more mushrooms, please!",
+                "Thank you for the mushrooms!"}));
+  EXPECT_EQ(journal.Count(kEventMushroomPicked), 4);
+  EXPECT_EQ(journal.Count(kEventClearObstacle), 12);
+  // One side freed leaves each captive held.
+  EXPECT_TRUE(seen.cageClosedAfterOneSide);
+  EXPECT_TRUE(seen.deerChainedAfterOneRock);
+  EXPECT_EQ(journal.Count(kEventEvilRootDestroyed), 2);
+  EXPECT_EQ(journal.Count(kEventAutumnRockMoved), 2);
+  // Each captive free once; the heart announced once.
+  EXPECT_EQ(journal.Count(kEventCageOpened), 1);
+  EXPECT_EQ(journal.Count(kEventWinterIceReacts), 1);
+  EXPECT_EQ(journal.Count(kEventWinterIceBroke), 1);
+  EXPECT_EQ(journal.Count(kEventChainsBroken), 1);
+  EXPECT_EQ(journal.Count(kEventAllTasksDone), 1);
+  EXPECT_TRUE(seen.won);
+}
+
+TEST_F(CatalogueCaptives, TheSameRunWritesTheSameGameLogDrawnOrNot) {
+  const auto run = [&] { PlayThrough([](const char*) {}); };
+  const std::string first = ScriptedRunLog(false, run);
+  const std::string second = ScriptedRunLog(false, run);
+  KeepPicturesForReadBack();
+  const std::string drawn = ScriptedRunLog(true, run);
+  for (const char* event : {"[Event] 42", "[Event] 43", "[Event] 45", "[Event] 92"})
+    EXPECT_NE(first.find(event), std::string::npos) << event;
+  EXPECT_TRUE(first == second);
+  EXPECT_TRUE(first == drawn);
+}
+
+// One picture of three moments, each window shrunk to half: every captive
+// held; each half freed (a totem, a rock and one blow); all free.
+TEST_F(CatalogueCaptives, PictureOfTheCaptivesClosedHalfFreedAndFree) {
+  StartPictures();
+  constexpr int kTileW = 1024 / 2, kTileH = 768 / 2;
+  std::vector<uint32_t> sheet(static_cast<size_t>(3 * kTileW) * kTileH, 0xFF000000);
+  int tile = 0;
+  PlayThrough([&](const char* moment) {
+    int32_t width = 0, height = 0;
+    grGetClientSize(&width, &height);
+    if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+    GameRender();
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height)) << moment;
+    last = pixels;
+    // The meadow shows where nothing stands.
+    EXPECT_EQ(PixelAt(60, 420) & 0xFFFFFF, level::kMeadow & 0xFFFFFF) << moment;
+    for (int y = 0; y < kTileH; ++y)
+      for (int x = 0; x < kTileW; ++x) {
+        uint32_t sum[3] = {0, 0, 0};
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            const uint32_t p = pixels[static_cast<size_t>(y * 2 + dy) * 1024 + (x * 2 + dx)];
+            sum[0] += (p >> 16) & 0xFF;
+            sum[1] += (p >> 8) & 0xFF;
+            sum[2] += p & 0xFF;
+          }
+        sheet[static_cast<size_t>(y) * (3 * kTileW) + tile * kTileW + x] =
+            0xFF000000 | (sum[0] / 4) << 16 | (sum[1] / 4) << 8 | (sum[2] / 4);
+      }
+    ++tile;
+  });
+  if (IsSkipped()) return;
+  EXPECT_EQ(tile, 3);
+  const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
+  std::error_code error;
+  std::filesystem::create_directories(artifacts, error);
+  EXPECT_TRUE(testing_support::WritePng((artifacts / "level_captives.png").string(), sheet,
+                                        3 * kTileW, kTileH));
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Catalogue level 32, "decor and weather", played through the game's entry:
+// a gopher hit hands over to another; the rain falls and stops on its
+// logged pauses, then the snow; the repaired mine lifts the fog, the trees
+// under it come to life (event 56, the ghost tree fading away) and the bats
+// fly out of it; the farm built wins the level. The same run writes the
+// same game log and map digests twice and drawn; a lost run brings the
+// flying witch. Pictures of the fog, the trees alive, the rain, the snow
+// and the witch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue_decor_files.h"
+#include "catalogue_fixture.h"
+#include "game/map/load/map_load.h"
+#include "game/objects/decor/backdrop.h"
+#include "game/objects/decor/creatures.h"
+#include "game/objects/decor/light.h"
+#include "game/objects/decor/trees.h"
+#include "game/objects/decor/weather.h"
+#include "game/rules/entry/map_digest.h"
+#include "game/rules/game_event_ids.h"
+
+namespace {
+
+using catalogue_test::CatalogueLevelTest;
+using catalogue_test::Journal;
+namespace level = catalogue_decor;
+
+TEST(SampleCatalogueDecor, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+}
+
+constexpr std::initializer_list<int> kWatched = {
+    kEventActionCompleted, kEventTreeStateChanged, kEventRainStarted, kEventRainStopped,
+    kEventSnowfallStarted, kEventSnowfallStopped,  kEventFogRevealed};
+
+// What the run saw (steps; -1 never).
+struct RunSeen {
+  int fogTreesDeadAtStart = 0;
+  int westTreesAliveAtStart = 0;
+  bool gopherHandedOver = false;
+  int rainStarted = -1;
+  int rainStopped = -1;
+  int snowStarted = -1;
+  int mineRepaired = -1;
+  int treesAlive = -1;
+  int batsFlying = -1;
+  int batsGone = -1;
+  bool ghostGone = false;
+  int treeEvents = 0;
+  bool won = false;
+};
+
+class CatalogueDecor : public CatalogueLevelTest {
+ protected:
+  void SetUp() override {
+    CatalogueLevelTest::SetUp();
+    Flags(level::kLevel);
+  }
+  // StepUntil with the map's digest kept after every step.
+  template <class Condition>
+  bool Until(Condition condition, int limit) {
+    return StepUntil(
+        [&] {
+          digest.Record();
+          return condition();
+        },
+        limit);
+  }
+  int Seen(int id) const { return journal.Count(id); }
+
+  // The level played through and won, `moment` called at "fog", "rain",
+  // "alive" and "snow".
+  void PlayThrough(const std::function<void(const char*)>& moment) {
+    seen = RunSeen{};
+    digest.Clear();
+    EnterLevel(kWatched);
+    WaitUntilReady();
+    const std::vector<Map::cTree*> trees = All<Map::cTree>();
+    auto* bats = dynamic_cast<Map::cBats*>(Tagged("Bats1"));
+    const std::vector<Map::cGopher*> gophers = All<Map::cGopher>();
+    ASSERT_EQ(trees.size(), std::size(level::kFogTrees) + std::size(level::kWestTrees));
+    ASSERT_TRUE(bats && gophers.size() == 3 && Tagged("Rain1") && Tagged("Snow1") &&
+                Tagged("Frost1") && Tagged("MagicTree1") && Tagged("Flies1") &&
+                Tagged("GhostTree"));
+    for (Map::cTree* tree : trees) {
+      if (tree->GetX() > level::kFogFrom) seen.fogTreesDeadAtStart += tree->InFog();
+      if (tree->GetX() < level::kFogFrom) seen.westTreesAliveAtStart += !tree->InFog();
+    }
+    moment("fog");
+
+    // The gopher out is hit; once back in its hole another comes out.
+    Map::cGopher* out = nullptr;
+    ASSERT_TRUE(Until(
+        [&] {
+          for (Map::cGopher* g : gophers)
+            if (g->isActive && g->GetCurrentAnimation() == Map::cGopher::kWaiting) out = g;
+          return out != nullptr;
+        },
+        200));
+    Click(static_cast<int>(out->GetX()), static_cast<int>(out->GetY()));
+    ASSERT_TRUE(Until([&] { return !out->isActive; }, 10));
+    ASSERT_TRUE(Until(
+        [&] {
+          for (Map::cGopher* g : gophers)
+            if (g != out && g->isActive) return true;
+          return false;
+        },
+        100));
+    seen.gopherHandedOver = true;
+
+    // A whole rain: its start, the overlay full, its stop.
+    ASSERT_TRUE(Until([&] { return Seen(kEventRainStarted) > 0; }, 400));
+    seen.rainStarted = journal.First(kEventRainStarted)->step;
+    Steps(30);
+    moment("rain");
+    ASSERT_TRUE(Until([&] { return Seen(kEventRainStopped) > 0; }, 400));
+    seen.rainStopped = journal.First(kEventRainStopped)->step;
+
+    // The mine repaired: the fog lifts, the trees come alive, the bats fly.
+    Click(level::kMineX, level::kMineY);
+    ASSERT_TRUE(Until(
+        [&] {
+          if (seen.batsFlying < 0 && bats->IsFlying()) seen.batsFlying = step;
+          return seen.batsFlying >= 0;
+        },
+        1200));
+    seen.mineRepaired = journal.First(kEventActionCompleted)->step;
+    Steps(20);
+    moment("alive");
+    ASSERT_TRUE(Until(
+        [&] {
+          if (seen.treesAlive < 0 && Seen(kEventTreeStateChanged) >= 8) seen.treesAlive = step;
+          if (seen.batsGone < 0 && Tagged("Bats1") == nullptr) seen.batsGone = step;
+          return seen.treesAlive >= 0 && seen.batsGone >= 0;
+        },
+        400));
+    seen.ghostGone = Tagged("GhostTree") == nullptr;
+
+    // Then the snow.
+    ASSERT_TRUE(Until([&] { return Seen(kEventSnowfallStarted) > 0; }, 1000));
+    seen.snowStarted = journal.First(kEventSnowfallStarted)->step;
+    Steps(30);
+    moment("snow");
+
+    Click(level::kFarmX, level::kFarmY);
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_TRUE(Until([&] { return model->state == Game::kLevelOver; }, 2000));
+    seen.won = model->result.won == 1;
+    seen.treeEvents = Seen(kEventTreeStateChanged);
+  }
+
+  RunSeen seen;
+  entry_test::MapDigest digest;
+};
+
+TEST_F(CatalogueDecor, TheMineLiftsTheFogTheTreesLiveTheBatsFlyAndTheWeatherTurns) {
+  PlayThrough([](const char*) {});
+  EXPECT_EQ(seen.fogTreesDeadAtStart, static_cast<int>(std::size(level::kFogTrees)));
+  EXPECT_EQ(seen.westTreesAliveAtStart, static_cast<int>(std::size(level::kWestTrees)));
+  EXPECT_TRUE(seen.gopherHandedOver);
+  // The rain fell for its period.
+  EXPECT_NEAR((seen.rainStopped - seen.rainStarted) * 25, level::kRainMs, 25);
+  // The bats burst out 100 ms after the repair and are gone after their
+  // flight; every fogged tree came alive once (the ghost tree went).
+  EXPECT_NEAR((seen.batsFlying - seen.mineRepaired) * 25, Map::cBats::kStartDelayMs, 50);
+  EXPECT_NEAR((seen.batsGone - seen.batsFlying) * 25, level::kBatsMs, 50);
+  EXPECT_GE(seen.treesAlive, seen.mineRepaired);
+  EXPECT_EQ(seen.treeEvents, static_cast<int>(std::size(level::kFogTrees)));
+  EXPECT_TRUE(seen.ghostGone);
+  for (Map::cTree* tree : All<Map::cTree>()) EXPECT_FALSE(tree->InFog());
+  EXPECT_GT(seen.snowStarted, seen.rainStopped);
+  EXPECT_TRUE(seen.won);
+}
+
+TEST_F(CatalogueDecor, TheSameRunWritesTheSameGameLogDrawnOrNot) {
+  const auto run = [&] { PlayThrough([](const char*) {}); };
+  const std::string first = ScriptedRunLog(false, run);
+  const entry_test::MapDigest firstDigest = digest;
+  const std::string second = ScriptedRunLog(false, run);
+  const entry_test::MapDigest secondDigest = digest;
+  KeepPicturesForReadBack();
+  const std::string drawn = ScriptedRunLog(true, run);
+  // The weather's pauses are logged draws.
+  EXPECT_NE(first.find("[Random - getPeriod ]"), std::string::npos);
+  EXPECT_NE(first.find("[Event] 51"), std::string::npos);
+  EXPECT_NE(first.find("[Event] 56"), std::string::npos);
+  EXPECT_TRUE(first == second);
+  EXPECT_TRUE(first == drawn);
+  EXPECT_GT(firstDigest.Steps().size(), 400u);
+  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, secondDigest), -1);
+  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, digest), -1);
+}
+
+// The level lost (the developers' typed "loose", which ends it as its clock
+// running out does): the witch comes and flies her track back and forth.
+TEST_F(CatalogueDecor, ALostLevelBringsTheFlyingWitch) {
+  EnterLevel(kWatched);
+  WaitUntilReady();
+  Game::cGameModel* model = Game::GetLevelModel();
+  EXPECT_TRUE(All<Map::cFlyingWitch>().empty());
+  Click(600, 730);
+  Steps(level::kGoldTimeMs / 25 + 4);
+  model->ApplyAction({Game::kActionCheatLose, 0, 0, 0, -1, 0});
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 10));
+  EXPECT_EQ(model->result.won, 0);
+  const std::vector<Map::cFlyingWitch*> witches = All<Map::cFlyingWitch>();
+  ASSERT_EQ(witches.size(), 1u);
+  ASSERT_NE(witches[0]->Animation(), nullptr);
+  EXPECT_FLOAT_EQ(witches[0]->turnTime, 4.0f);
+  Steps(20);
+  EXPECT_NEAR(witches[0]->playTime, 0.5f, 0.05f);
+  // The frost has long been full.
+  auto* frost = dynamic_cast<Map::cColdEffect*>(Tagged("Frost1"));
+  ASSERT_NE(frost, nullptr);
+  EXPECT_EQ(frost->FrostAlpha(), 255);
+}
+
+// The fog with the dead trees; the rain's darkness; the trees alive with
+// the bats out; the snow; and the witch over the lost level.
+TEST_F(CatalogueDecor, PicturesOfTheDecor) {
+  StartPictures();
+  PlayThrough([&](const char* moment) {
+    SavePicture((std::string("catalogue_decor_") + moment + ".png").c_str());
+  });
+  if (IsSkipped()) return;
+  StopGame();
+  digest.Clear();
+
+  StartPictures();
+  EnterLevel(kWatched);
+  WaitUntilReady();
+  draw = false;
+  Click(600, 730);
+  Steps(level::kGoldTimeMs / 25 / 2);
+  Game::cGameModel* model = Game::GetLevelModel();
+  model->ApplyAction({Game::kActionCheatLose, 0, 0, 0, -1, 0});
+  ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 10));
+  draw = true;
+  Steps(50);
+  SavePicture("catalogue_decor_witch.png");
+}
+
+}  // namespace
