@@ -38,6 +38,10 @@
 #include "game/objects/level/hearts/locked_hearts.h"
 #include "game/objects/level/hearts/moving_hearts.h"
 #include "game/objects/level/repairable_gates.h"
+#include "game/objects/level/rollo/hydra_merman.h"
+#include "game/objects/level/rollo/rollo.h"
+#include "game/objects/level/rollo/stone_masks.h"
+#include "game/objects/level/rollo/troll.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/person_operation.h"
@@ -168,18 +172,21 @@ Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
 }
 
 using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
-const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>,
-                          &Make<Map::cCastle>, &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
-                          &Make<Map::cDrums>, &Make<Map::cDrumFire>,
-                          // The heart holders.
-                          &Make<Map::cBatHeart>, &Make<Map::cJumpingHeart>, &Make<Map::cCageHeart>,
-                          &Make<Map::cCaveWithKey>, &Make<Map::cChestHeart>, &Make<Map::cIceHeart>,
-                          // The captives and the mushroom quest.
-                          &Make<Map::cSummerCage>, &Make<Map::cWinterIce>, &Make<Map::cAutumnRock>,
-                          &Make<Map::cAutumnChains>, &Make<Map::cMushroom>, &Make<Map::cRedhood>,
-                          // The giant, his bridge and the builders.
-                          &Make<Map::cGiant_10lvl>, &Make<Map::cTentacles>, &Make<Map::cMegaBridge>,
-                          &Make<Map::cMainBuilder>, &Make<Map::cBuilder>, &Make<Map::cHouse>};
+const Maker kClasses[] = {
+    &Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>, &Make<Map::cCastle>,
+    &Make<Map::cFireRoses>, &Make<Map::cFireTorch>, &Make<Map::cDrums>, &Make<Map::cDrumFire>,
+    // The heart holders.
+    &Make<Map::cBatHeart>, &Make<Map::cJumpingHeart>, &Make<Map::cCageHeart>,
+    &Make<Map::cCaveWithKey>, &Make<Map::cChestHeart>, &Make<Map::cIceHeart>,
+    // The captives and the mushroom quest.
+    &Make<Map::cSummerCage>, &Make<Map::cWinterIce>, &Make<Map::cAutumnRock>,
+    &Make<Map::cAutumnChains>, &Make<Map::cMushroom>, &Make<Map::cRedhood>,
+    // The giant, his bridge and the builders.
+    &Make<Map::cGiant_10lvl>, &Make<Map::cTentacles>, &Make<Map::cMegaBridge>,
+    &Make<Map::cMainBuilder>, &Make<Map::cBuilder>, &Make<Map::cHouse>,
+    // The merman's level, the trolls and the Unfaced's quest.
+    &Make<Map::cHydra>, &Make<Map::cMerman>, &Make<Map::cRollo_25>, &Make<Map::cTroll>,
+    &Make<Map::cTrollCloud>, &Make<Map::cStoneMask>, &Make<Map::cUnfaced>};
 
 // The events name the object ("A") and come from an evil stone, so that the
 // holders that listen for those hear them; their x goes round the object's
@@ -252,18 +259,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Map::cObject* object = made.get();
   object->SetId(1);
   map->AddObject(std::move(made));
+  // Rollo walks to the merman and on to the exit: both stand on the map.
+  for (const char* tag : {"Merman", "Exit"}) {
+    Map::ObjectPtr mark = Map::MakeMapObject<Map::cObject>(nullptr);
+    mark->SetTag(tag);
+    mark->SetId(tag[0] == 'M' ? 2 : 3);
+    mark->SetPosition(tag[0] == 'M' ? 600.0f : 900.0f, 500.0f);
+    map->AddObject(std::move(mark));
+  }
   map->InvalidateTagIndex();
   object->RegisterInModel(*GetGameEventManager());
   object->AfterLoad();
   object->SetFlag(Map::kFlagSelected, true);
   auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
-  const int kRoundEvents[] = {
-      kEventRosesCargoHome,      kEventActionCompleted, kEventWorkOrdered,
-      kEventKeyCargoHome,        kEventEvilSmokeCast,   kEventActionCompleted,
-      kEventWorkOrdered,         kEventDrumsSounded,    kEventEvilRootDestroyed,
-      kEventAutumnRockMoved,     kEventMushroomPicked,  kEventGiantHitBridge,
-      kEventMainBuilderFinished, kEventBuildersWork,    kEventEvilRootDestroyed,
-      kEventAutumnRockMoved,     kEventAllTasksDone};
+  const int kRoundEvents[] = {kEventRosesCargoHome,
+                              kEventActionCompleted,
+                              kEventWorkOrdered,
+                              kEventKeyCargoHome,
+                              kEventEvilSmokeCast,
+                              kEventActionCompleted,
+                              kEventWorkOrdered,
+                              kEventDrumsSounded,
+                              kEventEvilRootDestroyed,
+                              kEventAutumnRockMoved,
+                              kEventMushroomPicked,
+                              kEventGiantHitBridge,
+                              kEventMainBuilderFinished,
+                              kEventBuildersWork,
+                              kEventEvilRootDestroyed,
+                              kEventAutumnRockMoved,
+                              kEventMermanActs,
+                              kEventTagAnnounced,
+                              kEventTrollFed,
+                              kEventMaskDelivered,
+                              kEventHydraDefeated,
+                              kEventTrollFed,
+                              kEventHydraDefeated,
+                              kEventHydraDefeated,
+                              kEventFireTorchChanged,
+                              kEventFireTorchChanged,
+                              kEventFireTorchChanged,
+                              kEventFireTorchChanged,
+                              kEventAllTasksDone};
   int round = 0;
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {
