@@ -51,6 +51,7 @@
 #include "game/objects/stones/register_stones.h"
 #include "game/objects/level/giant/register_giant_classes.h"
 #include "game/objects/level/rollo/register_rollo_classes.h"
+#include "game/objects/level/witches/register_witches.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -172,6 +173,7 @@ void GameInit() {
   Map::RegisterHeartsClasses();
   Map::RegisterGiantClasses();
   Map::RegisterRolloClasses();
+  Map::RegisterWitchClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
   Icon::RegisterScreenIconClasses();
