@@ -24,6 +24,10 @@
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/path_finder.h"
+#include "game/objects/level/brothers/brother_walls.h"
+#include "game/objects/level/brothers/dragon.h"
+#include "game/objects/level/brothers/event_npcs.h"
+#include "game/objects/level/brothers/ice_house.h"
 #include "game/objects/level/captives/autumn_chains.h"
 #include "game/objects/level/captives/mushrooms.h"
 #include "game/objects/level/captives/summer_cage.h"
@@ -168,18 +172,23 @@ Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
 }
 
 using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
-const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>,
-                          &Make<Map::cCastle>, &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
-                          &Make<Map::cDrums>, &Make<Map::cDrumFire>,
-                          // The heart holders.
-                          &Make<Map::cBatHeart>, &Make<Map::cJumpingHeart>, &Make<Map::cCageHeart>,
-                          &Make<Map::cCaveWithKey>, &Make<Map::cChestHeart>, &Make<Map::cIceHeart>,
-                          // The captives and the mushroom quest.
-                          &Make<Map::cSummerCage>, &Make<Map::cWinterIce>, &Make<Map::cAutumnRock>,
-                          &Make<Map::cAutumnChains>, &Make<Map::cMushroom>, &Make<Map::cRedhood>,
-                          // The giant, his bridge and the builders.
-                          &Make<Map::cGiant_10lvl>, &Make<Map::cTentacles>, &Make<Map::cMegaBridge>,
-                          &Make<Map::cMainBuilder>, &Make<Map::cBuilder>, &Make<Map::cHouse>};
+const Maker kClasses[] = {
+    &Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>, &Make<Map::cCastle>,
+    &Make<Map::cFireRoses>, &Make<Map::cFireTorch>, &Make<Map::cDrums>, &Make<Map::cDrumFire>,
+    // The heart holders.
+    &Make<Map::cBatHeart>, &Make<Map::cJumpingHeart>, &Make<Map::cCageHeart>,
+    &Make<Map::cCaveWithKey>, &Make<Map::cChestHeart>, &Make<Map::cIceHeart>,
+    // The captives and the mushroom quest.
+    &Make<Map::cSummerCage>, &Make<Map::cWinterIce>, &Make<Map::cAutumnRock>,
+    &Make<Map::cAutumnChains>, &Make<Map::cMushroom>, &Make<Map::cRedhood>,
+    // The giant, his bridge and the builders.
+    &Make<Map::cGiant_10lvl>, &Make<Map::cTentacles>, &Make<Map::cMegaBridge>,
+    &Make<Map::cMainBuilder>, &Make<Map::cBuilder>, &Make<Map::cHouse>,
+    // The elemental brothers, their walls, the dome, the ice house
+    // and the dragon.
+    &Make<Map::cStoneBrother>, &Make<Map::cAirBrother>, &Make<Map::cWaterBrother>,
+    &Make<Map::cFireBrother>, &Make<Map::cStoneWall>, &Make<Map::cSnowWall>, &Make<Map::cDome>,
+    &Make<Map::cIceHouse>, &Make<Map::cDragon>};
 
 // The events name the object ("A") and come from an evil stone, so that the
 // holders that listen for those hear them; their x goes round the object's
@@ -256,14 +265,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   object->RegisterInModel(*GetGameEventManager());
   object->AfterLoad();
   object->SetFlag(Map::kFlagSelected, true);
+  // A thawer's job that is no ice object is skipped.
+  if (auto* thawer = object->As<IIceThawer>()) thawer->TakeJob(1);
   auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
   const int kRoundEvents[] = {
-      kEventRosesCargoHome,      kEventActionCompleted, kEventWorkOrdered,
-      kEventKeyCargoHome,        kEventEvilSmokeCast,   kEventActionCompleted,
-      kEventWorkOrdered,         kEventDrumsSounded,    kEventEvilRootDestroyed,
-      kEventAutumnRockMoved,     kEventMushroomPicked,  kEventGiantHitBridge,
-      kEventMainBuilderFinished, kEventBuildersWork,    kEventEvilRootDestroyed,
-      kEventAutumnRockMoved,     kEventAllTasksDone};
+      kEventRosesCargoHome,      kEventActionCompleted,  kEventWorkOrdered,
+      kEventKeyCargoHome,        kEventEvilSmokeCast,    kEventActionCompleted,
+      kEventWorkOrdered,         kEventDrumsSounded,     kEventEvilRootDestroyed,
+      kEventAutumnRockMoved,     kEventMushroomPicked,   kEventGiantHitBridge,
+      kEventMainBuilderFinished, kEventBuildersWork,     kEventEvilRootDestroyed,
+      kEventAutumnRockMoved,     kEventIceStoneThawed,   kEventDomeChanged,
+      kEventWaterBrotherCast,    kEventStoneBrotherCast, kEventAirBrotherCast,
+      kEventAllTasksDone};
   int round = 0;
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {
