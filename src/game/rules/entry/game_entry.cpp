@@ -50,6 +50,8 @@
 #include "game/objects/level/hearts/register_hearts.h"
 #include "game/objects/level/register_level_objects.h"
 #include "game/objects/stones/register_stones.h"
+#include "game/objects/level/rollo/register_rollo_classes.h"
+#include "game/objects/level/witches/register_witches.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -171,6 +173,8 @@ void GameInit() {
   Map::RegisterHeartsClasses();
   Map::RegisterGiantClasses();
   Map::RegisterBrothersClasses();
+  Map::RegisterRolloClasses();
+  Map::RegisterWitchClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
   Icon::RegisterScreenIconClasses();

@@ -17,6 +17,7 @@
 #include "catalogue_fire_files.h"
 #include "catalogue_hearts_files.h"
 #include "catalogue_builders_files.h"
+#include "catalogue_rollo_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_giant_files.h"
 #include "catalogue_marks_files.h"
@@ -219,7 +220,7 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() + catalogue_brothers::AnimationsXmlBlock() +
+         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() + catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
