@@ -24,6 +24,10 @@
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/path_finder.h"
+#include "game/objects/level/brothers/brother_walls.h"
+#include "game/objects/level/brothers/dragon.h"
+#include "game/objects/level/brothers/event_npcs.h"
+#include "game/objects/level/brothers/ice_house.h"
 #include "game/objects/level/captives/autumn_chains.h"
 #include "game/objects/level/captives/mushrooms.h"
 #include "game/objects/level/captives/summer_cage.h"
@@ -193,7 +197,12 @@ const Maker kClasses[] = {
     &Make<Map::cWitch_37lvl>, &Make<Map::cWitch_47lvl>,
     // The merman's level, the trolls and the Unfaced's quest.
     &Make<Map::cHydra>, &Make<Map::cMerman>, &Make<Map::cRollo_25>, &Make<Map::cTroll>,
-    &Make<Map::cTrollCloud>, &Make<Map::cStoneMask>, &Make<Map::cUnfaced>};
+    &Make<Map::cTrollCloud>, &Make<Map::cStoneMask>, &Make<Map::cUnfaced>,
+    // The elemental brothers, their walls, the dome, the ice house
+    // and the dragon.
+    &Make<Map::cStoneBrother>, &Make<Map::cAirBrother>, &Make<Map::cWaterBrother>,
+    &Make<Map::cFireBrother>, &Make<Map::cStoneWall>, &Make<Map::cSnowWall>, &Make<Map::cDome>,
+    &Make<Map::cIceHouse>, &Make<Map::cDragon>};
 
 // The events name the object ("A") and come from an evil stone, so that the
 // holders that listen for those hear them; their x goes round the object's
@@ -284,6 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   object->RegisterInModel(*GetGameEventManager());
   object->AfterLoad();
   object->SetFlag(Map::kFlagSelected, true);
+  // A thawer's job that is no ice object is skipped.
+  if (auto* thawer = object->As<IIceThawer>()) thawer->TakeJob(1);
   auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
   const int kRoundEvents[] = {
       kEventRosesCargoHome,      kEventActionCompleted,  kEventWorkOrdered,
@@ -297,7 +308,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       kEventTagAnnounced,        kEventTrollFed,         kEventMaskDelivered,
       kEventHydraDefeated,       kEventTrollFed,         kEventHydraDefeated,
       kEventHydraDefeated,       kEventFireTorchChanged, kEventFireTorchChanged,
-      kEventFireTorchChanged,    kEventFireTorchChanged, kEventAllTasksDone};
+      kEventFireTorchChanged,    kEventFireTorchChanged, kEventIceStoneThawed,
+      kEventDomeChanged,         kEventWaterBrotherCast, kEventStoneBrotherCast,
+      kEventAirBrotherCast,      kEventAllTasksDone};
   int round = 0;
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_brothers_files.h"
 #include "catalogue_creatures_files.h"
 #include "catalogue_decor_files.h"
 #include "catalogue_captives_files.h"
@@ -138,6 +139,7 @@ inline std::string PersonsIni() {
     text += "stay_anim" + std::to_string(f) + "=sample_worker_stay\n";
   }
   text += catalogue_fire::PersonKeys();
+  text += catalogue_brothers::PersonKeys();
   return text;
 }
 
@@ -218,8 +220,7 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() +
-         catalogue_rollo::AnimationsXmlBlock() +
+         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() + catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
