@@ -23,6 +23,7 @@
 #include "catalogue_structures_files.h"
 #include "catalogue_together_files.h"
 #include "catalogue_ways_files.h"
+#include "catalogue_witches_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
 #include "game/screens/flow/sample_menu_catalogue.h"
@@ -137,6 +138,7 @@ inline std::string PersonsIni() {
     text += "stay_anim" + std::to_string(f) + "=sample_worker_stay\n";
   }
   text += catalogue_fire::PersonKeys();
+  text += catalogue_witches::PersonsBlock();
   return text;
 }
 
@@ -218,6 +220,7 @@ inline std::string AnimationsXml() {
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
          catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() +
+         catalogue_witches::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
