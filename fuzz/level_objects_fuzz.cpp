@@ -38,6 +38,10 @@
 #include "game/objects/level/hearts/locked_hearts.h"
 #include "game/objects/level/hearts/moving_hearts.h"
 #include "game/objects/level/repairable_gates.h"
+#include "game/objects/level/rollo/hydra_merman.h"
+#include "game/objects/level/rollo/rollo.h"
+#include "game/objects/level/rollo/stone_masks.h"
+#include "game/objects/level/rollo/troll.h"
 #include "game/objects/level/witches/register_witches.h"
 #include "game/objects/level/witches/witch_47.h"
 #include "game/objects/level/witches/witch_scenes.h"
@@ -186,7 +190,10 @@ const Maker kClasses[] = {
     // The witches: the scenes take the plain record, the witch of
     // level 47 hers with the fighting place.
     &Make<Map::cWitch_1lvl>, &Make<Map::cWitch_8lvl>, &Make<Map::cWitch_33lvl>,
-    &Make<Map::cWitch_37lvl>, &Make<Map::cWitch_47lvl>};
+    &Make<Map::cWitch_37lvl>, &Make<Map::cWitch_47lvl>,
+    // The merman's level, the trolls and the Unfaced's quest.
+    &Make<Map::cHydra>, &Make<Map::cMerman>, &Make<Map::cRollo_25>, &Make<Map::cTroll>,
+    &Make<Map::cTrollCloud>, &Make<Map::cStoneMask>, &Make<Map::cUnfaced>};
 
 // The events name the object ("A") and come from an evil stone, so that the
 // holders that listen for those hear them; their x goes round the object's
@@ -265,20 +272,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Map::cObject* object = made.get();
   object->SetId(1);
   map->AddObject(std::move(made));
+  // Rollo walks to the merman and on to the exit: both stand on the map.
+  for (const char* tag : {"Merman", "Exit"}) {
+    Map::ObjectPtr mark = Map::MakeMapObject<Map::cObject>(nullptr);
+    mark->SetTag(tag);
+    mark->SetId(tag[0] == 'M' ? 2 : 3);
+    mark->SetPosition(tag[0] == 'M' ? 600.0f : 900.0f, 500.0f);
+    map->AddObject(std::move(mark));
+  }
   map->InvalidateTagIndex();
   object->RegisterInModel(*GetGameEventManager());
   object->AfterLoad();
   object->SetFlag(Map::kFlagSelected, true);
   auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
   const int kRoundEvents[] = {
-      kEventRosesCargoHome,      kEventActionCompleted, kEventWorkOrdered,
-      kEventKeyCargoHome,        kEventEvilSmokeCast,   kEventActionCompleted,
-      kEventWorkOrdered,         kEventDrumsSounded,    kEventEvilRootDestroyed,
-      kEventAutumnRockMoved,     kEventMushroomPicked,  kEventGiantHitBridge,
-      kEventMainBuilderFinished, kEventBuildersWork,    kEventEvilRootDestroyed,
-      kEventAutumnRockMoved,     kEventWolvesAppear,    kEventCreatureDrivenAway,
-      kEventCreatureDrivenAway,  kEventWolvesAppear,    kEventCreatureDrivenAway,
-      kEventCreatureDrivenAway,  kEventWolvesAppear,    kEventAllTasksDone};
+      kEventRosesCargoHome,      kEventActionCompleted,  kEventWorkOrdered,
+      kEventKeyCargoHome,        kEventEvilSmokeCast,    kEventActionCompleted,
+      kEventWorkOrdered,         kEventDrumsSounded,     kEventEvilRootDestroyed,
+      kEventAutumnRockMoved,     kEventMushroomPicked,   kEventGiantHitBridge,
+      kEventMainBuilderFinished, kEventBuildersWork,     kEventEvilRootDestroyed,
+      kEventAutumnRockMoved,     kEventWolvesAppear,     kEventCreatureDrivenAway,
+      kEventCreatureDrivenAway,  kEventWolvesAppear,     kEventCreatureDrivenAway,
+      kEventCreatureDrivenAway,  kEventWolvesAppear,     kEventMermanActs,
+      kEventTagAnnounced,        kEventTrollFed,         kEventMaskDelivered,
+      kEventHydraDefeated,       kEventTrollFed,         kEventHydraDefeated,
+      kEventHydraDefeated,       kEventFireTorchChanged, kEventFireTorchChanged,
+      kEventFireTorchChanged,    kEventFireTorchChanged, kEventAllTasksDone};
   int round = 0;
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {

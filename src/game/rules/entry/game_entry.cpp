@@ -50,6 +50,7 @@
 #include "game/objects/level/register_level_objects.h"
 #include "game/objects/stones/register_stones.h"
 #include "game/objects/level/giant/register_giant_classes.h"
+#include "game/objects/level/rollo/register_rollo_classes.h"
 #include "game/objects/level/witches/register_witches.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
@@ -171,6 +172,7 @@ void GameInit() {
   Map::RegisterLevelObjectClasses();
   Map::RegisterHeartsClasses();
   Map::RegisterGiantClasses();
+  Map::RegisterRolloClasses();
   Map::RegisterWitchClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();

@@ -16,6 +16,7 @@
 #include "catalogue_fire_files.h"
 #include "catalogue_hearts_files.h"
 #include "catalogue_builders_files.h"
+#include "catalogue_rollo_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_giant_files.h"
 #include "catalogue_marks_files.h"
@@ -221,6 +222,7 @@ inline std::string AnimationsXml() {
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
          catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() +
          catalogue_witches::AnimationsXmlBlock() +
+         catalogue_rollo::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
