@@ -11,20 +11,20 @@
 
 #include "catalogue_bonuses_files.h"
 #include "catalogue_brothers_files.h"
+#include "catalogue_builders_files.h"
+#include "catalogue_captives_files.h"
 #include "catalogue_creatures_files.h"
 #include "catalogue_decor_files.h"
-#include "catalogue_captives_files.h"
-#include "catalogue_fire_files.h"
-#include "catalogue_hearts_files.h"
-#include "catalogue_builders_files.h"
-#include "catalogue_rollo_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_giant_files.h"
+#include "catalogue_hearts_files.h"
 #include "catalogue_marks_files.h"
+#include "catalogue_rollo_files.h"
 #include "catalogue_stones_files.h"
 #include "catalogue_structures_files.h"
 #include "catalogue_together_files.h"
 #include "catalogue_ways_files.h"
+#include "catalogue_witches_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
 #include "game/screens/flow/sample_menu_catalogue.h"
@@ -140,6 +140,7 @@ inline std::string PersonsIni() {
   }
   text += catalogue_fire::PersonKeys();
   text += catalogue_brothers::PersonKeys();
+  text += catalogue_witches::PersonsBlock();
   return text;
 }
 
@@ -220,7 +221,11 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() + catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
+         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() +
+         catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() +
+         catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() +
+         catalogue_builders::AnimationsXmlBlock() + catalogue_brothers::AnimationsXmlBlock() +
+         catalogue_rollo::AnimationsXmlBlock() + catalogue_witches::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
