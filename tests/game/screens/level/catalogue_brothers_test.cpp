@@ -47,21 +47,6 @@ class CatalogueBrothers : public CatalogueLevelTest {
     Flags(level::kLevel);
   }
 
-  // The fixture's steps, but a drawn run draws every fourth step only: the
-  // game log must not depend on drawing, and the run is long.
-  template <class Condition>
-  bool StepUntil(Condition condition, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      ++step;
-      EXPECT_TRUE(GameLogicStep());
-      if (draw && step % 4 == 0) GameRender();
-    }
-    return condition();
-  }
-  void Steps(int count) {
-    StepUntil([] { return false; }, count);
-  }
   template <class T>
   static T* Get(const char* tag) {
     return dynamic_cast<T*>(Tagged(tag));

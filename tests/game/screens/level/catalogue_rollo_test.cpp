@@ -44,22 +44,6 @@ using Moment = std::function<void(const char*)>;
 
 class CatalogueRollo : public CatalogueLevelTest {
  protected:
-  // Logic steps of 25 ms until the condition holds (false after `limit`);
-  // a drawn run draws every fourth step, which is what a drawn run needs to
-  // show that drawing changes nothing, at a quarter of the cost.
-  template <class Condition>
-  bool StepUntil(Condition condition, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      ++step;
-      EXPECT_TRUE(GameLogicStep());
-      if (draw && step % 4 == 0) GameRender();
-    }
-    return condition();
-  }
-  void Steps(int count) {
-    StepUntil([] { return false; }, count);
-  }
   // The merman's level with its bargain, as this folder's level 25.
   void UseRunLevel() {
     for (const sample_files::SampleFile& file : level::MermanLevelFiles(false, level::kRunLevel))
