@@ -28,13 +28,14 @@ const std::string& TestRoot() {
 
 namespace {
 
-// SDL loads the GL and EGL drivers on demand and unloads them again; what they
-// keep for the process would then be reported as leaks from unknown code.
-// Keeping them loaded lets the sanitizer name them, and tests/lsan.supp
-// exempts them (they are not our code).
-// Only the leak checker needs this: elsewhere it would only load the driver
-// and its compiler into every test program, drawing or not.
-void PinGraphicsDrivers() {
+// SDL unloads the GL and EGL drivers with its video at the end of the
+// program; what they keep for the process would then be reported as leaks
+// from unknown code. Keeping them loaded lets the sanitizer name them, and
+// tests/lsan.supp exempts them (they are not our code). Only the drivers a
+// test program has loaded are kept: loading them into every program, drawing
+// or not, cost each of the suite's starts most of a second (the driver's
+// compiler relocated, then scanned by the leak checker).
+void PinLoadedGraphicsDrivers() {
 #if defined(__SANITIZE_ADDRESS__)
   const char* libraries[] = {
       "libEGL.so.1",
@@ -44,7 +45,7 @@ void PinGraphicsDrivers() {
       "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
       "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
   };
-  for (const char* library : libraries) dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+  for (const char* library : libraries) dlopen(library, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
 }
 
@@ -101,20 +102,27 @@ int main(int argc, char** argv) {
   setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  // Every test process has a cache folder of its own, so Mesa's shader cache
-  // would only be written, never read; its writer thread, still busy when
-  // the process exits, also trips the leak checker's thread walk.
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  // The software GL driver compiles each shader variant to machine code, a
+  // good part of a short drawing test's time. Every test process has a cache
+  // folder of its own, so the driver's shader cache goes to one folder of the
+  // build instead, which all test programs share (the driver writes it safely
+  // from many processes at once); compiled code draws the same pixels.
+#ifdef QV_TEST_SHADER_CACHE
+  setenv("MESA_SHADER_CACHE_DIR", QV_TEST_SHADER_CACHE, 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "false", 0);
+#else
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+#endif
   // No test may block on a box a person would have to answer.
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
 
-  PinGraphicsDrivers();
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
   // The program keeps SDL's video and its GL library up between devices; here
   // they end, and with them the threads of the GL driver's rasteriser (and of
   // the audio device, should a test have left one open).
+  PinLoadedGraphicsDrivers();
   SDL_GL_UnloadLibrary();
   SDL_Quit();
   const std::vector<std::string> threads = OtherThreads();

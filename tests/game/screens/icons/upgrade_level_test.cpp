@@ -41,8 +41,10 @@ class UpgradeLevelTest : public buildings_test::BuildingsTest {
         "Person_Uprade_Time=1000\nPerson_Uprade2_Time=1000\n" +
             houseKeys,
         "House");
-    Write("icons.ini", std::string("[Marks]\ntype=icon\nsubType=upgradeLevel\nx=300\ny=200\n") +
-                           "anim0=walk\nanim1=glow\nisForBarn=" + (forBarn ? "1" : "0") + "\n");
+    std::string marks = "[Marks]\ntype=icon\nsubType=upgradeLevel\nx=300\ny=200\n";
+    marks += "anim0=walk\nanim1=glow\nisForBarn=";
+    marks += forBarn ? "1\n" : "0\n";
+    Write("icons.ini", marks);
     auto made = Map::MakeMapObject<cUpgradeLevel>(nullptr);
     cUpgradeLevel* icon = static_cast<cUpgradeLevel*>(made.get());
     icon->SetId(90);

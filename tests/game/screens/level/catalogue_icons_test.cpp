@@ -116,9 +116,8 @@ TEST_F(CatalogueIcons, TheMineShowsItsHintFocusAndBarAndTheFarmItsUpgrade) {
   EXPECT_FALSE(hint->IsHidden());
   EXPECT_FALSE(focus->IsHidden());
   EXPECT_EQ(focus->State(), 0);
-  Steps(24);
-  draw = true;
-  Steps(1);
+  Steps(25);
+  GameRender();  // the window is filled by the info icon's draw
   EXPECT_FALSE(window->IsHidden());
   EXPECT_EQ(window->FindChild("Name")->Text(), u"Old mine");
   EXPECT_EQ(window->FindChild("Status")->Text(), u"Broken");
@@ -129,7 +128,6 @@ TEST_F(CatalogueIcons, TheMineShowsItsHintFocusAndBarAndTheFarmItsUpgrade) {
   // Centred on the hint icon, above it.
   EXPECT_EQ(window->x + window->xs / 2, icons::kMineX);
   EXPECT_LT(window->y, icons::kMineY + icons::kHintDy);
-  draw = false;
 
   // The order: the focus marker and the hint go, the bar fills over the
   // repair's time and hides with its end.
