@@ -18,7 +18,7 @@ constexpr const char* kTimeKeys[kOperationKindCount] = {
     "Person_Warm_Time",
 };
 
-bool ValidKind(int kind) {
+bool ValidOperationKind(int kind) {
   return kind >= 0 && kind < kOperationKindCount;
 }
 
@@ -33,15 +33,15 @@ OperationTimes::OperationTimes() {
 }
 
 const char* OperationTimes::GetTimeKey(int kind) {
-  return ValidKind(kind) ? kTimeKeys[kind] : nullptr;
+  return ValidOperationKind(kind) ? kTimeKeys[kind] : nullptr;
 }
 
 int32_t OperationTimes::GetTime(int kind) const {
-  return ValidKind(kind) ? times[kind] : 0;
+  return ValidOperationKind(kind) ? times[kind] : 0;
 }
 
 ResourceAmounts OperationTimes::GetCost(int kind) const {
-  return ValidKind(kind) ? costs[kind] : ResourceAmounts{};
+  return ValidOperationKind(kind) ? costs[kind] : ResourceAmounts{};
 }
 
 void OperationTimes::ReadIni(const char* file, const char* section) {

@@ -15,21 +15,21 @@ constexpr const char* kNames[kResourceKindCount] = {"Worker", "Food", "Ore", "Go
 constexpr const char* kAmountKeys[kResourceKindCount] = {"resourceValue", "resourceValue1",
                                                          "resourceValue2", "resourceValue3"};
 
-bool ValidKind(int kind) {
+bool ValidResourceKind(int kind) {
   return kind >= 0 && kind < kResourceKindCount;
 }
 
 }  // namespace
 
 int32_t& ResourceAmounts::operator[](int kind) {
-  if (ValidKind(kind)) return values[kind];
+  if (ValidResourceKind(kind)) return values[kind];
   static int32_t scratch;
   scratch = 0;
   return scratch;
 }
 
 int32_t ResourceAmounts::operator[](int kind) const {
-  return ValidKind(kind) ? values[kind] : 0;
+  return ValidResourceKind(kind) ? values[kind] : 0;
 }
 
 int ResourceAmounts::CountPositive() const {
@@ -87,7 +87,7 @@ void ResourceValue::ReadIni(const char* file, const char* section) {
 
 void ResourceValue::WriteIni(const char* file, const char* section, int kind, int amount) {
   WriteKindIni(file, section, "resource", kind);
-  if (ValidKind(kind)) SetIniInt(file, section, "resourceValue", amount, false);
+  if (ValidResourceKind(kind)) SetIniInt(file, section, "resourceValue", amount, false);
 }
 
 void ResourceValue::ReadBin(BinReader& reader) {
@@ -109,7 +109,7 @@ void ResourceValue::WriteKindIni(const char* file, const char* section, const ch
 }
 
 const char* ResourceNames::GetName(int kind) {
-  return ValidKind(kind) ? kNames[kind] : "";
+  return ValidResourceKind(kind) ? kNames[kind] : "";
 }
 
 int ResourceNames::FindKind(const char* text) {

@@ -28,7 +28,7 @@ alignas(16) char gAltStack[64 * 1024];
 // memory (libbacktrace does not use malloc here), which a handler may do.
 backtrace_state* gBacktrace = nullptr;
 
-void WriteAll(int fd, const char* text, size_t length) {
+void WriteAllSignalSafe(int fd, const char* text, size_t length) {
   while (length > 0) {
     const ssize_t n = write(fd, text, length);
     if (n <= 0) return;
@@ -38,7 +38,7 @@ void WriteAll(int fd, const char* text, size_t length) {
 }
 
 void WriteText(int fd, const char* text) {
-  WriteAll(fd, text, std::strlen(text));
+  WriteAllSignalSafe(fd, text, std::strlen(text));
 }
 
 void WriteNumber(int fd, unsigned long long value, unsigned base) {
@@ -51,7 +51,7 @@ void WriteNumber(int fd, unsigned long long value, unsigned base) {
   } while (value && n < sizeof digits);
   char out[32];
   for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
-  WriteAll(fd, out, n);
+  WriteAllSignalSafe(fd, out, n);
 }
 
 struct FrameWriter {

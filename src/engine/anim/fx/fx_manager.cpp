@@ -15,7 +15,7 @@ struct Shows {
 
 // Never destroyed: shows still held at exit would give their kit textures
 // back to a renderer that may already be gone. DoneEffects frees them.
-Shows& State() {
+Shows& ShowsState() {
   static Shows* shows = new Shows;
   return *shows;
 }
@@ -27,15 +27,15 @@ cFxManager::~cFxManager() {
 }
 
 cFireWorks* cFxManager::FireWorks() {
-  return State().fireWorks.get();
+  return ShowsState().fireWorks.get();
 }
 
 cTaskEffect* cFxManager::TaskEffect() {
-  return State().taskEffect.get();
+  return ShowsState().taskEffect.get();
 }
 
 void InitEffects() {
-  Shows& shows = State();
+  Shows& shows = ShowsState();
   // The old shows go first: their emitters belong to the old registry's files.
   shows.fireWorks.reset();
   shows.taskEffect.reset();
@@ -50,29 +50,29 @@ void InitEffects() {
 }
 
 void UpdateEffects(float dt) {
-  if (cFireWorks* fireWorks = State().fireWorks.get()) fireWorks->Update(dt);
+  if (cFireWorks* fireWorks = ShowsState().fireWorks.get()) fireWorks->Update(dt);
   UpdateTaskFlares(dt);
 }
 
 bool UpdateTaskFlares(float dt) {
-  cTaskEffect* flares = State().taskEffect.get();
+  cTaskEffect* flares = ShowsState().taskEffect.get();
   return flares ? flares->Update(dt) : true;
 }
 
 void DrawTaskFlares() {
-  if (cTaskEffect* flares = State().taskEffect.get()) flares->Draw();
+  if (cTaskEffect* flares = ShowsState().taskEffect.get()) flares->Draw();
 }
 
 void DrawFireWorks() {
-  if (cFireWorks* fireWorks = State().fireWorks.get()) fireWorks->Draw();
+  if (cFireWorks* fireWorks = ShowsState().fireWorks.get()) fireWorks->Draw();
 }
 
 void LaunchTaskFlare(FPoint from, FPoint to) {
-  if (cTaskEffect* flares = State().taskEffect.get()) flares->Launch(from, to);
+  if (cTaskEffect* flares = ShowsState().taskEffect.get()) flares->Launch(from, to);
 }
 
 void DoneEffects() {
-  Shows& shows = State();
+  Shows& shows = ShowsState();
   shows.fireWorks.reset();
   shows.taskEffect.reset();
   cPyroManager::Clear();

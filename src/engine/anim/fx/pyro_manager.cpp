@@ -23,13 +23,13 @@ struct Registry {
 
 // Never destroyed: descriptions still held at exit would give their kit
 // textures back to a renderer that may already be gone. Clear empties it.
-Registry& State() {
+Registry& PyroRegistry() {
   static Registry* registry = new Registry;
   return *registry;
 }
 
 const std::string& KeyOf(int32_t index, bool byFile) {
-  const CParticleDesc& desc = *State().descs[static_cast<size_t>(index)];
+  const CParticleDesc& desc = *PyroRegistry().descs[static_cast<size_t>(index)];
   return byFile ? desc.File() : desc.Section();
 }
 
@@ -57,7 +57,7 @@ void cPyroManager::Reset() {
 }
 
 void cPyroManager::Clear() {
-  Registry& registry = State();
+  Registry& registry = PyroRegistry();
   registry.bySection.clear();
   registry.byFile.clear();
   registry.descs.clear();
@@ -68,7 +68,7 @@ void cPyroManager::Clear() {
 }
 
 void cPyroManager::BuildRegistry() {
-  Registry& registry = State();
+  Registry& registry = PyroRegistry();
   registry.settingsFile = kSettingsFile;
   const char* file = registry.settingsFile.c_str();
   // The names are copied first: registering reads keys, which must not
@@ -87,7 +87,7 @@ void cPyroManager::BuildRegistry() {
 
 int32_t cPyroManager::Register(const char* section, const char* file) {
   if (!section || !*section) return -1;
-  Registry& registry = State();
+  Registry& registry = PyroRegistry();
   const auto index = static_cast<int32_t>(registry.descs.size());
   registry.descs.push_back(std::make_unique<CParticleDesc>(section, file ? file : ""));
   registry.bySection.insert(LowerBound(registry.bySection, section, false), index);
@@ -96,7 +96,7 @@ int32_t cPyroManager::Register(const char* section, const char* file) {
 }
 
 int32_t cPyroManager::Find(const char* name, bool byFile) {
-  Registry& registry = State();
+  Registry& registry = PyroRegistry();
   if (!name || !*name || registry.descs.empty()) return -1;
   std::vector<int32_t>& index = byFile ? registry.byFile : registry.bySection;
   const auto at = LowerBound(index, name, byFile);
@@ -111,7 +111,7 @@ platform::PyroKitFile* cPyroManager::FindAndLoad(const char* name) {
 }
 
 platform::PyroKitFile* cPyroManager::GetEffectFile(int32_t index) {
-  Registry& registry = State();
+  Registry& registry = PyroRegistry();
   if (index < 0 || index >= Count()) return nullptr;
   CParticleDesc& desc = *registry.descs[static_cast<size_t>(index)];
   if (!desc.Effect()) desc.LoadEffect();
@@ -119,20 +119,20 @@ platform::PyroKitFile* cPyroManager::GetEffectFile(int32_t index) {
 }
 
 const std::string& cPyroManager::GetSettingsFile() {
-  return State().settingsFile;
+  return PyroRegistry().settingsFile;
 }
 
 int32_t cPyroManager::Count() {
-  return static_cast<int32_t>(State().descs.size());
+  return static_cast<int32_t>(PyroRegistry().descs.size());
 }
 
 const CParticleDesc* cPyroManager::GetDesc(int32_t index) {
   if (index < 0 || index >= Count()) return nullptr;
-  return State().descs[static_cast<size_t>(index)].get();
+  return PyroRegistry().descs[static_cast<size_t>(index)].get();
 }
 
 int32_t cPyroManager::SortedAt(int32_t position) {
-  const std::vector<int32_t>& index = State().bySection;
+  const std::vector<int32_t>& index = PyroRegistry().bySection;
   if (position < 0 || static_cast<size_t>(position) >= index.size()) return -1;
   return index[static_cast<size_t>(position)];
 }

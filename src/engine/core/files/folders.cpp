@@ -22,7 +22,7 @@ struct FolderState {
   std::optional<std::string> temp;
 };
 
-FolderState& State() {
+FolderState& FolderStateOf() {
   static FolderState state;
   return state;
 }
@@ -48,7 +48,7 @@ S BackslashesFor(S path) {
 // The application-data root (native) joined with the user sub-folder, in the
 // engine's form.
 std::u16string AppFolder(const std::string& root) {
-  FolderState& s = State();
+  FolderState& s = FolderStateOf();
   if (!s.settingsGiven) {
     s.pathSetting = GetIniWString("game.ini", "main", "path", u"");
     s.nameSetting = GetIniWString("game.ini", "main", "name", u"");
@@ -86,21 +86,21 @@ std::u16string UserSubFolderName(std::u16string_view path, std::u16string_view n
 }
 
 void SetUserFolderSettings(std::u16string_view path, std::u16string_view name) {
-  State().settingsGiven = true;
-  State().pathSetting = path;
-  State().nameSetting = name;
+  FolderStateOf().settingsGiven = true;
+  FolderStateOf().pathSetting = path;
+  FolderStateOf().nameSetting = name;
   ResetFolders();
 }
 
 void ResetFolders() {
-  FolderState& s = State();
+  FolderState& s = FolderStateOf();
   s.userData.reset();
   s.localData.reset();
   s.temp.reset();
 }
 
 std::u16string GetUserDataFolderW() {
-  FolderState& s = State();
+  FolderState& s = FolderStateOf();
   if (!s.userData) {
     const std::string roaming = platform::RoamingAppDataFolder();
     platform::CreateFolderTree(roaming);
@@ -114,7 +114,7 @@ std::string GetUserDataFolder() {
 }
 
 std::u16string GetLocalDataFolderW() {
-  FolderState& s = State();
+  FolderState& s = FolderStateOf();
   if (!s.localData) {
     const std::string local = platform::LocalAppDataFolder();
     s.localData = local.empty() ? GetUserDataFolderW() : AppFolder(local);
@@ -127,7 +127,7 @@ std::string GetLocalDataFolder() {
 }
 
 std::string GetTempFolder() {
-  FolderState& s = State();
+  FolderState& s = FolderStateOf();
   if (!s.temp) {
     s.temp = BackslashesFor(JoinPath(GetLocalDataFolder(), kEngineTempSubFolder));
     CreateFolderTreeUTF8(*s.temp);

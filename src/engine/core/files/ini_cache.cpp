@@ -30,13 +30,13 @@ struct IniCacheState {
   std::vector<gINI*> pendingSaves;
 };
 
-IniCacheState& State() {
+IniCacheState& IniCacheStateOf() {
   static IniCacheState state;
   return state;
 }
 
 IniResultBuffer& NextResultBuffer() {
-  IniCacheState& s = State();
+  IniCacheState& s = IniCacheStateOf();
   s.ringIndex = (s.ringIndex + 1) & 3;
   return s.ring[s.ringIndex];
 }
@@ -154,7 +154,7 @@ gIniSection* SectionToSet(gINI*& ini, const char* file, const char* section, con
 // only fail. True when the file is saved (or will be); `written` gets the
 // bytes of a save made now.
 bool SaveOrNote(gINI& ini, size_t* written = nullptr) {
-  IniCacheState& s = State();
+  IniCacheState& s = IniCacheStateOf();
   if (s.batchDepth > 0 && !ini.IsIncomplete()) {
     if (std::find(s.pendingSaves.begin(), s.pendingSaves.end(), &ini) == s.pendingSaves.end()) {
       s.pendingSaves.push_back(&ini);
@@ -170,7 +170,7 @@ bool SaveOrNote(gINI& ini, size_t* written = nullptr) {
 
 gINI* FindIni(const char* file) {
   if (!file) return nullptr;
-  IniCacheState& s = State();
+  IniCacheState& s = IniCacheStateOf();
   const std::string_view name(file);
   const int32_t slot = s.index.Find(IniNameHash(name), [&s, name](int32_t i) {
     return IniNameEquals(s.files[static_cast<size_t>(i)]->GetFileName(), name);
@@ -181,7 +181,7 @@ gINI* FindIni(const char* file) {
 gINI* GetOrLoadIni(const char* file) {
   if (!file) return nullptr;
   if (gINI* ini = FindIni(file)) return ini;
-  IniCacheState& s = State();
+  IniCacheState& s = IniCacheStateOf();
   auto ini = std::make_unique<gINI>(file);
   ini->Load();
   s.files.push_back(std::move(ini));
@@ -190,7 +190,7 @@ gINI* GetOrLoadIni(const char* file) {
 }
 
 void ClearIniCache() {
-  IniCacheState& s = State();
+  IniCacheState& s = IniCacheStateOf();
   s.pendingSaves.clear();
   s.files.clear();
   s.index.Clear();
@@ -235,7 +235,7 @@ const char16_t* GetIniText(const char* file, const char* section, const char* ke
                            const char16_t* defaultValue) {
   const char* text = GetIniString(file, section, key, "#UNK");
   if (!*text || std::strcmp(text, "#UNK") == 0) return defaultValue;
-  if (text[0] == '#') return State().translate(text, defaultValue);
+  if (text[0] == '#') return IniCacheStateOf().translate(text, defaultValue);
   char16_t* out = NextResultBuffer().wide;
   return UTF8ToWideCopy(text, out, sizeof(IniResultBuffer::wide) / sizeof(char16_t)) ? out
                                                                                      : defaultValue;
@@ -324,17 +324,17 @@ float ParseIniFloat(const char* text) {
 }
 
 IniTranslateHook SetIniTranslateHook(IniTranslateHook hook) {
-  IniTranslateHook old = State().translate;
-  State().translate = hook ? hook : KeepTranslationKey;
+  IniTranslateHook old = IniCacheStateOf().translate;
+  IniCacheStateOf().translate = hook ? hook : KeepTranslationKey;
   return old;
 }
 
 IniSaveBatch::IniSaveBatch() {
-  ++State().batchDepth;
+  ++IniCacheStateOf().batchDepth;
 }
 
 IniSaveBatch::~IniSaveBatch() {
-  IniCacheState& s = State();
+  IniCacheState& s = IniCacheStateOf();
   if (--s.batchDepth > 0) return;
   std::vector<gINI*> pending;
   pending.swap(s.pendingSaves);

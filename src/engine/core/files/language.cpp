@@ -6,8 +6,6 @@
 
 #include "engine/core/files/localisation.h"
 
-#include "engine/core/files/localisation.h"
-
 namespace {
 
 // The languages the engine names, by two-letter code (as the localisation
@@ -34,7 +32,7 @@ struct LanguageState {
   std::optional<std::string> system;
 };
 
-LanguageState& State() {
+LanguageState& LanguageStateOf() {
   static LanguageState state;
   return state;
 }
@@ -58,7 +56,7 @@ std::string LanguageFromLocaleName(const char* locale) {
 }
 
 std::string GetSystemLanguage() {
-  LanguageState& s = State();
+  LanguageState& s = LanguageStateOf();
   if (!s.system) {
     const char* locale = nullptr;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -74,12 +72,12 @@ std::string GetSystemLanguage() {
 }
 
 void SetLanguage(const char* code) {
-  State().chosen = code ? code : "";
+  LanguageStateOf().chosen = code ? code : "";
   GetLocalisation()->SetLanguage(code, "");
 }
 
 std::string GetLanguage() {
-  const LanguageState& s = State();
+  const LanguageState& s = LanguageStateOf();
   if (s.chosen && !s.chosen->empty()) return *s.chosen;
   return GetSystemLanguage();
 }

@@ -21,7 +21,7 @@ struct LogState {
   bool inVerbose = false;
 };
 
-LogState& State() {
+LogState& LogStateOf() {
   static LogState state;
   return state;
 }
@@ -36,23 +36,23 @@ LocalTime SystemLocalTime() {
 }  // namespace
 
 void SetLogEnabled(bool enabled) {
-  State().enabled = enabled;
+  LogStateOf().enabled = enabled;
 }
 bool IsLogEnabled() {
-  return State().enabled;
+  return LogStateOf().enabled;
 }
 void SetLogClock(LogClock clock) {
-  State().clock = clock;
+  LogStateOf().clock = clock;
 }
 
 void LogTimestamp(char* buffer, size_t size) {
-  const LocalTime t = State().clock ? State().clock() : SystemLocalTime();
+  const LocalTime t = LogStateOf().clock ? LogStateOf().clock() : SystemLocalTime();
   FormatText(buffer, size, "%02d-%02d-%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
              t.minute, t.second);
 }
 
 bool LogOpen() {
-  LogState& s = State();
+  LogState& s = LogStateOf();
   if (s.stream) return true;
   if (!s.enabled) return false;
   const std::string path = platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
@@ -66,14 +66,14 @@ bool LogOpen() {
 }
 
 void LogClose() {
-  if (State().stream) {
-    std::fclose(State().stream);
-    State().stream = nullptr;
+  if (LogStateOf().stream) {
+    std::fclose(LogStateOf().stream);
+    LogStateOf().stream = nullptr;
   }
 }
 
 void LogPrintf(const char* format, ...) {
-  LogState& s = State();
+  LogState& s = LogStateOf();
   if (!s.enabled || !format) return;
   if (!LogOpen()) return;
   char stamp[64];
@@ -125,14 +125,14 @@ void LogAndDebugOutPrintf(const char* format, ...) {
 }
 
 int GetVerboseLevel() {
-  return State().verboseLevel;
+  return LogStateOf().verboseLevel;
 }
 void SetVerboseLevel(int level) {
-  State().verboseLevel = level;
+  LogStateOf().verboseLevel = level;
 }
 
 int VerbosePrintf(int level, const char* format, ...) {
-  LogState& s = State();
+  LogState& s = LogStateOf();
   if (s.inVerbose || s.verboseLevel < level || !format) return 0;
   s.inVerbose = true;
   va_list args;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/draw/in_frame.h"
 #include "engine/render/draw/render_batch.h"
 #include "engine/render/draw/sprite.h"
 #include "engine/render/graphics/graphics.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-bool InFrame() {
-  return grFrameCounter() > 0;
-}
+using draw_detail::InFrame;
 
 uint32_t Channel(uint32_t colour, int shift) {
   return colour >> shift & 0xFF;

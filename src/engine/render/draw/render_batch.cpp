@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/in_frame.h"
 #include "engine/render/draw/sprite.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/render/graphics/texture.h"
@@ -13,9 +14,7 @@ using platform::StageState;
 
 namespace {
 
-bool InFrame() {
-  return grFrameCounter() > 0;
-}
+using draw_detail::InFrame;
 
 platform::Texture* DeviceTextureOf(CBaseTexture* texture) {
   return texture ? texture->DeviceTexture() : nullptr;

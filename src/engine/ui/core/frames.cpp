@@ -6,13 +6,12 @@
 #include "engine/render/draw/draw_calls.h"
 #include "engine/render/draw/sprite.h"
 #include "engine/render/sprites/sprite_registry.h"
+#include "engine/ui/core/stage_ops.h"
 #include "engine/ui/ui_ini.h"
 
 namespace Core {
 
 namespace {
-
-constexpr uint8_t kOpTexture = 2, kOpModulate = 4, kOpDisable = 1;
 
 int W(const CSprite* piece) {
   return piece->GetWidth();

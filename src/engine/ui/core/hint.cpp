@@ -9,7 +9,7 @@ namespace Core {
 namespace {
 
 // The alpha of a fade's progress, 0 to 255.
-uint32_t AlphaOf(float opacity) {
+uint32_t AlphaOfOpacity(float opacity) {
   return static_cast<uint32_t>(RoundToInt(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
 }
 
@@ -57,9 +57,9 @@ int UIHint::Update(int elapsedMs) {
   // A period of 0 reads as progress 0: transparent while appearing, opaque
   // while fading out.
   if (hintState == kAppearing) {
-    colour = (colour & 0x00FFFFFFu) | AlphaOf(fadeTimer.GetProgress()) << 24;
+    colour = (colour & 0x00FFFFFFu) | AlphaOfOpacity(fadeTimer.GetProgress()) << 24;
   } else if (hintState == kFadingOut) {
-    colour = (colour & 0x00FFFFFFu) | AlphaOf(1.0f - fadeTimer.GetProgress()) << 24;
+    colour = (colour & 0x00FFFFFFu) | AlphaOfOpacity(1.0f - fadeTimer.GetProgress()) << 24;
   }
   return UIWnd::Update(elapsedMs);
 }

@@ -8,12 +8,11 @@
 #include "engine/render/draw/sprite.h"
 #include "engine/render/fonts/font_text.h"
 #include "engine/ui/core/colour_keys.h"
+#include "engine/ui/core/stage_ops.h"
 
 namespace Core {
 
 namespace {
-
-constexpr uint8_t kOpTexture = 2, kOpVertex = 3, kOpModulate = 4, kOpDisable = 1;
 
 // Offsets come from files: sums are taken in 64 bits and kept in the int
 // range.

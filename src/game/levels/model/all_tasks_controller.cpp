@@ -2,14 +2,16 @@
 
 #include "game/levels/model/game_model.h"
 #include "game/levels/model/model_links.h"
+#include "game/levels/model/model_names.h"
 #include "game/map/map.h"
 
 namespace Game {
+
+using model::kBuilding;
 namespace {
 
 constexpr int kAllTasksEvents[] = {kEventAllTasksDone, kEventEvilSmokeVanished, kEventTaskCompleted,
                                    kEventGameOver, kEventPersonIdleTimeout};
-constexpr NameId kBuilding = NameIdOf("building");
 
 }  // namespace
 

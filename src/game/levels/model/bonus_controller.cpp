@@ -5,6 +5,7 @@
 
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/model_links.h"
+#include "game/levels/model/model_names.h"
 #include "game/map/map.h"
 #include "game/rules/level_balance.h"
 #include "game/rules/progress/game_modes.h"
@@ -13,6 +14,8 @@
 #include "game/rules/resource_store.h"
 
 namespace Game {
+
+using model::kWorkerKind;
 namespace {
 
 enum BonusIndex : int {
@@ -35,8 +38,6 @@ constexpr int kEndEvents[kBonusKindCount] = {0,
                                              kEventMoreResourcesBonusEnded,
                                              kEventFastOperationsBonusEnded,
                                              0};
-
-constexpr NameId kWorkerKind = NameIdOf("Worker");
 
 bool ValidIndex(int index) {
   return index >= 0 && index < kBonusKindCount;

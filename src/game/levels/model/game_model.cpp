@@ -7,9 +7,10 @@
 #include "game/levels/model/all_tasks_controller.h"
 #include "game/levels/model/bonus_controller.h"
 #include "game/levels/model/model_links.h"
+#include "game/levels/model/model_names.h"
 #include "game/levels/model/score_actions.h"
-#include "game/map/load/map_load.h"
 #include "game/map/creature_sound_timer.h"
+#include "game/map/load/map_load.h"
 #include "game/map/map.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/developer_flags.h"
@@ -22,6 +23,8 @@
 #include "game/rules/sounds_controller.h"
 
 namespace Game {
+
+using model::kWorkerKind;
 namespace {
 
 // The subscriptions, in the order that decides who hears an event first.
@@ -36,7 +39,6 @@ constexpr int kStoryLevels[] = {4, 5, 8, 10, 11, 13, 18, 22, 23, 35, 36, 47, 51,
 
 constexpr char kLossMusic[] = "musicWitch";
 constexpr char kLevelDoneMusic[] = "OnLevelDone";
-constexpr NameId kWorkerKind = NameIdOf("Worker");
 
 void (*gFlyingWitchAdder)() = nullptr;
 

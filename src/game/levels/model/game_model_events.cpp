@@ -6,11 +6,14 @@
 
 #include "engine/core/base/name_id.h"
 #include "game/levels/model/game_model.h"
+#include "game/levels/model/model_names.h"
 #include "game/levels/model/score_actions.h"
 #include "game/rules/level_balance.h"
 #include "game/rules/progress/achievements.h"
 
 namespace Game {
+
+using model::kBuilding;
 namespace {
 
 // Events whose score is one fixed action.
@@ -121,7 +124,6 @@ constexpr EventAchievement kEventAchievements[] = {
     {kEventFirePutOut, 37, true},
 };
 
-constexpr NameId kBuilding = NameIdOf("building");
 constexpr NameId kTotem = NameIdOf("totem");
 constexpr NameId kFireForWell = NameIdOf("fireforwell");
 constexpr NameId kDryTree = NameIdOf("dryTree");

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/tips.h"
+#include "game/levels/view/view_common.h"
 #include "game/levels/workers/workers_controller.h"
 #include "game/map/map.h"
 #include "game/map/map_object.h"
@@ -18,15 +19,13 @@
 
 namespace Game {
 
+using view::kFlagClickable;
+using view::PointOf;
+
 namespace {
 
 constexpr uint32_t kMouseLeft = 1, kMouseRight = 2;
-constexpr uint32_t kFlagClickable = 0x10;
 constexpr char kStatisticsFile[] = "statistics.ini";
-
-IntPair PointOf(int64_t lParam) {
-  return {static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
-}
 
 Map::cObject* ObjectAtPoint(IntPair point) {
   cMap* map = GetMap();

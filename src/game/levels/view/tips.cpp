@@ -6,6 +6,7 @@
 #include "engine/core/files/ini_cache.h"
 #include "engine/ui/screen_layout.h"
 #include "game/levels/level_controllers.h"
+#include "game/levels/view/view_common.h"
 #include "game/levels/view/view_links.h"
 #include "game/map/map.h"
 #include "game/map/map_object.h"
@@ -13,6 +14,9 @@
 #include "game/rules/text_buffers.h"
 
 namespace Game {
+
+using view::kFlagClickable;
+using view::PointOf;
 
 namespace {
 
@@ -22,7 +26,6 @@ constexpr float kBobRange = 6.28318f;
 constexpr int kArrowGap = 50;
 constexpr int kMustClickShift = 50;
 constexpr int kScreenMiddleX = 512;
-constexpr uint32_t kFlagClickable = 0x10;
 constexpr char kArrowAnimation[] = "ObjectHint_Arrow";
 
 constexpr NameId kTipTargets[kTipCount] = {
@@ -46,10 +49,6 @@ constexpr NameId kTipTargets[kTipCount] = {
 Map::cObject* FindTarget(NameId tag) {
   cMap* map = GetMap();
   return map && tag ? map->FindByTagId(tag) : nullptr;
-}
-
-IntPair PointOf(int64_t lParam) {
-  return {static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/levels/workers/operations_queue.h"
 
+#include "game/levels/workers/workers_common.h"
 #include "game/levels/workers/workers_controller.h"
 #include "game/map/map.h"
 #include "game/objects/persons/person.h"
@@ -8,16 +9,12 @@
 
 namespace Game {
 
+using workers::FindObject;
+using workers::kWalk;
+
 namespace {
 
 cOperationsQueue* gLevelQueue = nullptr;
-
-constexpr int kWalk = Map::kAnimMove;
-
-Map::cObject* FindObject(int32_t id) {
-  const cMap* map = GetMap();
-  return map ? map->FindById(id) : nullptr;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/files/ini_cache.h"
+#include "game/levels/workers/workers_common.h"
 #include "game/map/load/map_load.h"
 #include "game/map/load/object_factory.h"
 #include "game/map/map.h"
@@ -17,12 +18,14 @@
 
 namespace Game {
 
+using workers::FindObject;
+using workers::kWalk;
+
 namespace {
 
 cWorkersController* gLevelWorkers = nullptr;
 
 constexpr NameId kNamePerson = NameIdOf("person");
-constexpr int kWalk = Map::kAnimMove;
 constexpr int kExitTries = 10;
 // Paths may have changed: walking persons check that their target is still
 // reachable. No object of the catalogue sends it yet.
@@ -34,11 +37,6 @@ NameId KindOrWorker(NameId kind) {
 
 bool IsKind(const Map::cPerson& person, NameId kind) {
   return KindOrWorker(person.kind) == KindOrWorker(kind);
-}
-
-Map::cObject* FindObject(int32_t id) {
-  const cMap* map = GetMap();
-  return map ? map->FindById(id) : nullptr;
 }
 
 Map::cObject* FindBarn() {

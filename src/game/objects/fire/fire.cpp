@@ -4,15 +4,17 @@
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_math.h"
+#include "game/objects/fire/fire_common.h"
 #include "game/objects/fire/water_source.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
 
+using fire::kIconsIni;
+
 namespace {
 
-constexpr char kIconsIni[] = "data/bonus/icons.ini";
-constexpr char kSoundKey[] = "Fire";
+constexpr char kFireSoundKey[] = "Fire";
 constexpr int kSoundPutOut = 0;
 // The walk, work and return looks of the worker bringing water.
 constexpr int kWalkWithWater = 23;
@@ -37,7 +39,7 @@ void cFire::AfterLoad() {
   PlaceEffect(0);
   if (!FindWaterSource()) SetFinished(true);
   if (isFlipX_) effects[0]->MirrorX();
-  fireSounds.Load(kObstacleSoundsFile, kSoundKey);
+  fireSounds.Load(kObstacleSoundsFile, kFireSoundKey);
 }
 
 void cFire::RegisterInModel(GameEventManager& events) {

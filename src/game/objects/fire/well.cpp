@@ -5,18 +5,20 @@
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/objects/fire/fire.h"
+#include "game/objects/fire/fire_common.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/game_log.h"
 #include "game/rules/resource_store.h"
 
 namespace Map {
 
+using fire::kIconsIni;
+
 namespace {
 
-constexpr char kIconsIni[] = "data/bonus/icons.ini";
-constexpr char kSoundKey[] = "Well";
-constexpr char kRepairDust[] = "RepairDust_small";
-constexpr int kSoundRepair = 0;
+constexpr char kWellSoundKey[] = "Well";
+constexpr char kWellRepairDust[] = "RepairDust_small";
+constexpr int kWellSoundRepair = 0;
 constexpr int kSoundDrawing = 1;
 constexpr NameId kWorker = NameIdOf("Worker");
 // The worker's looks: walking, repairing; walking, fetching the bucket,
@@ -50,7 +52,7 @@ const char* cWell::GetChildScriptFile() {
 }
 
 void cWell::AfterLoad() {
-  wellSounds.Load(kObstacleSoundsFile, kSoundKey);
+  wellSounds.Load(kObstacleSoundsFile, kWellSoundKey);
   cSubjectObject::AfterLoad();
   SetCurrentAnimation(0, false);
 }
@@ -81,9 +83,9 @@ bool cWell::AssignWorker(int32_t workerId) {
   if (state == kBroken) {
     // Every arrival starts the repair anew: it ends t after the last one.
     const int32_t time = WorkTime(kOperationRepair);
-    SpawnMapEffect(kRepairDust, ClampedSum(GetLayer(), 1), time, GetIntPosition());
+    SpawnMapEffect(kWellRepairDust, ClampedSum(GetLayer(), 1), time, GetIntPosition());
     repairTimer.StartPeriod(time);
-    wellSounds.Play(kSoundRepair, x, time, 1.0f);
+    wellSounds.Play(kWellSoundRepair, x, time, 1.0f);
   } else {
     arrivedWorkers.PushBack(workerId);
     wellSounds.Play(kSoundDrawing, x, 0, 1.0f);

@@ -14,7 +14,7 @@ namespace Map {
 
 namespace {
 
-constexpr char kSoundKey[] = "ArmDoor";
+constexpr char kArmDoorSoundKey[] = "ArmDoor";
 constexpr int kSoundOpening = 0;
 constexpr int kSoundClosing = 1;
 
@@ -31,7 +31,7 @@ void* cArmDoor::FindInterface(NameId interfaceId) {
 
 bool cArmDoor::LoadFromIni(const char* file, const char* section) {
   if (!cSubjectObject::LoadFromIni(file, section)) return false;
-  doorSounds.Load(kObstacleSoundsFile, kSoundKey);
+  doorSounds.Load(kObstacleSoundsFile, kArmDoorSoundKey);
   closeTimeout = GetIniInt(file, section, "closeTimeout", 0);
   effectName.Set(GetIniString(file, section, "effectName", ""));
   effectOffsetX = GetIniInt(file, section, "effectOffsetX", 0);
@@ -41,7 +41,7 @@ bool cArmDoor::LoadFromIni(const char* file, const char* section) {
 
 bool cArmDoor::LoadBinary(BinReader& reader) {
   if (!cSubjectObject::LoadBinary(reader)) return false;
-  doorSounds.Load(kObstacleSoundsFile, kSoundKey);
+  doorSounds.Load(kObstacleSoundsFile, kArmDoorSoundKey);
   closeTimeout = reader.ReadInt();
   effectName.Set(reader.ReadString());
   effectOffsetX = reader.ReadInt();

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/base/utf.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/localisation.h"
-#include "engine/core/base/utf.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
+#include "game/objects/level/level_objects_common.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/random.h"
@@ -15,16 +16,17 @@
 
 namespace Map {
 
+using level_objects::kIconsIni;
+using level_objects::kRosesGoods;
+using level_objects::kWalk;
+using level_objects::kWalkWithBag;
+
 namespace {
 
-constexpr char kIconsIni[] = "data/obstacles/icons.ini";
 constexpr char kSoundKey[] = "castle";
 constexpr char kMaxRosesKey[] = "max_roses_count";
 constexpr char kRosesHintKey[] = "#CASTLE_NEEDS_ROSES";
-constexpr char kRepairDust[] = "RepairDust_verybig";
-constexpr char kRosesGoods[] = "roses_bush";
-constexpr int kWalk = 2;
-constexpr int kWalkWithBag = 3;
+constexpr char kCastleRepairDust[] = "RepairDust_verybig";
 constexpr int kBuild = 7;
 
 }  // namespace
@@ -136,7 +138,7 @@ bool cCastle::AssignWorker(int32_t workerId) {
   started.value1 = time;
   SendGameEvent(started);
   const IntPair at = GetIntPosition();
-  SpawnMapEffect(kRepairDust, ClampedSum(GetLayer(), 1), time, at);
+  SpawnMapEffect(kCastleRepairDust, ClampedSum(GetLayer(), 1), time, at);
   soundSet.Play(0, at.x, time, 1.0f);
   SetState(state + 1);
   fadeTimer.StartPeriod(time / 7);

@@ -7,15 +7,18 @@
 #include "game/map/map_effects.h"
 #include "game/map/map_iterators.h"
 #include "game/map/map_math.h"
+#include "game/objects/level/level_objects_common.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/random.h"
 #include "game/rules/resource_store.h"
 
 namespace Map {
 
+using level_objects::kIconsIni;
+using level_objects::kWalkWithBag;
+
 namespace {
 
-constexpr char kIconsIni[] = "data/obstacles/icons.ini";
 constexpr char kBerryType[] = "berry";
 constexpr char kHeadHit[] = "HeadHit";
 constexpr char kRain[] = "Rain";
@@ -26,7 +29,6 @@ constexpr IntPair kRainPoint{512, 0};
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
 // The workers' walk, work and leave looks.
-constexpr int kWalkWithBag = 3;
 constexpr int kHappy = 4;
 constexpr int kStay = 1;
 

@@ -3,20 +3,22 @@
 #include "game/map/map_effects.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_math.h"
+#include "game/objects/level/level_objects_common.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
 
+using level_objects::kRosesGoods;
+using level_objects::kWalk;
+using level_objects::kWalkWithBag;
+
 namespace {
 
-constexpr char kRosesGoods[] = "roses_bush";
 constexpr char kCollecting[] = "ResourceCollecting";
 constexpr char kSpell[] = "ExorcistSpell";
 constexpr int kSoundFire = 0;
 // The gatherers' walk, work and return looks.
-constexpr int kWalk = 2;
 constexpr int kGather = 8;
-constexpr int kWalkWithBag = 3;
 
 }  // namespace
 

@@ -6,18 +6,20 @@
 #include "engine/core/files/ini_cache.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
+#include "game/objects/level/level_objects_common.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
 
 namespace Map {
 
+using level_objects::kIconsIni;
+using level_objects::kWalk;
+
 namespace {
 
-constexpr char kIconsIni[] = "data/obstacles/icons.ini";
 constexpr char kRepairDust[] = "RepairDust_big";
 constexpr char kGateOpenSound[] = "GateOpen";
 constexpr char kFountainEffect[] = "Fountain";
-constexpr int kWalk = 2;
 
 }  // namespace
 

@@ -16,11 +16,12 @@
 
 namespace Map {
 
+using stones::kBuildAnimation;
+
 namespace {
 
-constexpr char kTotemSoundKey[] = "brothertotem";
+constexpr char kBrotherTotemSoundKey[] = "brothertotem";
 constexpr char kPreBuildEffect[] = "BrotherTotemPreBuild";
-constexpr int kBuildAnimation = 7;
 constexpr int32_t kActivationSlot = 2;
 constexpr int32_t kActiveSlot = 3;
 
@@ -35,7 +36,7 @@ std::string BlockKey(int i) {
 
 bool cBrotherTotem::LoadFromIni(const char* file, const char* section) {
   if (!cSubjectObject::LoadFromIni(file, section)) return false;
-  totemSounds.Load(kObstacleSoundsFile, kTotemSoundKey);
+  totemSounds.Load(kObstacleSoundsFile, kBrotherTotemSoundKey);
   for (int i = 0; i < kParts; ++i)
     blockNames[i] =
         stones::CutText(GetIniString(file, section, BlockKey(i).c_str(), ""), kNameBytes);
@@ -44,7 +45,7 @@ bool cBrotherTotem::LoadFromIni(const char* file, const char* section) {
 
 bool cBrotherTotem::LoadBinary(BinReader& reader) {
   if (!cSubjectObject::LoadBinary(reader)) return false;
-  totemSounds.Load(kObstacleSoundsFile, kTotemSoundKey);
+  totemSounds.Load(kObstacleSoundsFile, kBrotherTotemSoundKey);
   for (std::string& name : blockNames) name = stones::CutText(reader.ReadString(), kNameBytes);
   return reader.Ok();
 }

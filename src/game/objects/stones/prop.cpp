@@ -9,10 +9,11 @@
 
 namespace Map {
 
+using stones::kBuildAnimation;
+
 namespace {
 
 constexpr char kPropSoundKey[] = "prop";
-constexpr int kBuildAnimation = 7;
 // The glow swings between a bright band and a dim one.
 constexpr int32_t kGlowSwitch = 200;
 

@@ -8,13 +8,14 @@
 
 namespace Map {
 
+using stones::kAxeAnimation;
+
 namespace {
 
 constexpr char kSeidSoundKey[] = "Totem";
 constexpr char kActivationEffect[] = "SeidActivation";
 constexpr char kHoverNode[] = "Hover";
 constexpr char kActivationSound[] = "Seid";
-constexpr int kAxeAnimation = 9;
 
 std::string NewAnimKey(int i) {
   return "newAnim" + std::to_string(i);

@@ -11,13 +11,14 @@
 
 namespace Map {
 
+using stones::kFogRevealDelayMs;
+using stones::kFogRevealMs;
+
 namespace {
 
 constexpr char kEvilSubType[] = "evilstone";
 constexpr char kEvilEffect[] = "EvilStone";
 constexpr int32_t kEvilRevealDelayMs = 2300;
-constexpr int32_t kFogRevealMs = 2000;
-constexpr int32_t kFogRevealDelayMs = 50;
 
 }  // namespace
 

@@ -8,10 +8,11 @@
 
 namespace Map {
 
+using stones::kAxeAnimation;
+
 namespace {
 
 constexpr char kStoneManSoundKey[] = "StoneMan";
-constexpr int kAxeAnimation = 9;
 
 }  // namespace
 

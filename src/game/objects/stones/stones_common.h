@@ -42,4 +42,12 @@ std::string CutText(const std::string& text, size_t bytes);
 // The flicker's period: 200 .. 500 ms from the logged stream.
 int32_t FlickerPeriod();
 
+// Animation slots of the workers at the stones.
+inline constexpr int kBuildAnimation = 7;
+inline constexpr int kAxeAnimation = 9;
+
+// How the fog opens around a finished stone.
+inline constexpr int32_t kFogRevealMs = 2000;
+inline constexpr int32_t kFogRevealDelayMs = 50;
+
 }  // namespace Map::stones

@@ -11,16 +11,17 @@
 
 namespace Map {
 
+using stones::kAxeAnimation;
+using stones::kFogRevealDelayMs;
+using stones::kFogRevealMs;
+
 namespace {
 
 constexpr char kTotemSoundKey[] = "Totem";
 constexpr char kGreenAnimation[] = "Totem_green";
-constexpr int kAxeAnimation = 9;
 constexpr int32_t kCrumbleSlot = 1;
 constexpr int32_t kGreenSlot = 2;
 constexpr int32_t kSunShineLayer = 52;
-constexpr int32_t kFogRevealMs = 2000;
-constexpr int32_t kFogRevealDelayMs = 50;
 // Texts of the map files keep at most this many bytes.
 constexpr size_t kNameBytes = 100;
 

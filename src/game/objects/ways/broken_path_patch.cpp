@@ -9,10 +9,13 @@
 #include "engine/render/draw/draw_calls.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
+#include "game/objects/ways/ways_common.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
+
+using ways::kFlipTurn;
 
 namespace {
 
@@ -20,7 +23,6 @@ constexpr int32_t kSunShineLayer = 52;
 constexpr uint32_t kArchColour = 0xFF0000FFu;  // opaque blue
 constexpr int32_t kArchDots = 30;
 // Three half turns: a mirrored piece runs its arch the other way round.
-constexpr float kFlipTurn = 4.712389f;
 
 bool IsStatue(const char* subType) {
   static const char* const kStatues[] = {"statue1", "statue2", "statue3", "statue4", "statue5"};

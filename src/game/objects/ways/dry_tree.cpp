@@ -5,16 +5,18 @@
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/objects/ways/broken_path_patch.h"
+#include "game/objects/ways/ways_common.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
+
+using ways::kFlipTurn;
 
 namespace {
 
 // The lying trunk's bounds (boundX negated for a mirrored tree).
 constexpr IntPair kTrunkOffset{75, 60};
 constexpr IntPair kTrunkHalfSize{75, 30};
-constexpr float kFlipTurn = 4.712389f;
 
 }  // namespace
 

@@ -7,16 +7,18 @@
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/map/path_finder.h"
+#include "game/objects/level/brothers/brothers_common.h"
 #include "game/objects/together/big_obstacles.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
 
+using brothers::kMove;
+
 namespace {
 
 constexpr char kSoundKey[] = "Dragon";
 constexpr char kChildScript[] = "data/obstacles/icons.ini";
-constexpr int kMove = 2;
 constexpr int kFight = 9;
 constexpr int kSoundBeaten = 0;
 constexpr int kSoundAwake = 1;

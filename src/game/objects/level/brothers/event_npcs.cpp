@@ -8,6 +8,7 @@
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/objects/indirect_subject_object.h"
+#include "game/objects/level/brothers/brothers_common.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/random.h"
@@ -15,10 +16,11 @@
 
 namespace Map {
 
+using brothers::kMove;
+
 namespace {
 
 // The workers' looks: walking there, standing by the brother, walking on.
-constexpr int kMove = 2;
 constexpr int kStay = 1;
 constexpr int kRunTorch = 26;
 constexpr int32_t kCastEffectMs = 1000;

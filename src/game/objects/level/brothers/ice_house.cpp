@@ -5,14 +5,16 @@
 #include "game/map/map_effects.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_math.h"
+#include "game/objects/level/brothers/brothers_common.h"
 #include "game/objects/together/ice_figures.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
 
+using brothers::kMove;
+
 namespace {
 
-constexpr int kMove = 2;
 constexpr int kBuild = 7;
 constexpr int32_t kCrossFadeSteps = 7;
 

@@ -3,18 +3,20 @@
 #include "engine/anim/fx/simple_pyro.h"
 #include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
+#include "game/objects/level/captives/captives_common.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/random.h"
 
 namespace Map {
 
+using captives::kAxe;
+using captives::kStay;
+using captives::kWalk;
+using captives::kWalkWithBag;
+
 namespace {
 
-constexpr int kWalk = 2;
-constexpr int kWalkWithBag = 3;
 constexpr int kGather = 8;
-constexpr int kAxe = 9;
-constexpr int kStay = 1;
 
 void SaveChildScript(cObject& object, const char* file) {
   SetIniString(file, object.GetTagName(), "childScript", captives::kObstacleIcons, false);

@@ -55,3 +55,13 @@ bool OperationCost(const cSubjectObject& object, int kind, ResourceAmounts& out)
 
 }  // namespace captives
 }  // namespace Map
+
+namespace Map::captives {
+
+// Animation slots of the people and captives of this folder.
+inline constexpr int kStay = 1;
+inline constexpr int kWalk = 2;
+inline constexpr int kWalkWithBag = 3;
+inline constexpr int kAxe = 9;
+
+}  // namespace Map::captives

@@ -14,6 +14,10 @@
 
 namespace Map {
 
+using captives::kStay;
+using captives::kWalk;
+using captives::kWalkWithBag;
+
 namespace {
 
 constexpr char kBonusIcons[] = "data/bonus/icons.ini";
@@ -22,11 +26,8 @@ constexpr char kNeedsKey[] = "#REDHOOD_NEEDS_MUSHROOMS";
 constexpr char kThanksKey[] = "#REDHOOD_THANKS";
 // The obstacles the mushroom's level opens with each pick.
 constexpr const char* kClearedTags[] = {"WoodStone61", "Food17", "Ore1"};
-constexpr int kWalk = 2;
-constexpr int kWalkWithBag = 3;
 constexpr int kChop = 12;
 constexpr int kTrade = 16;
-constexpr int kStay = 1;
 
 }  // namespace
 

@@ -2,17 +2,14 @@
 
 #include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
+#include "game/objects/level/captives/captives_common.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
 
-namespace {
-
-constexpr int kWalk = 2;
-constexpr int kAxe = 9;
-constexpr int kStay = 1;
-
-}  // namespace
+using captives::kAxe;
+using captives::kStay;
+using captives::kWalk;
 
 cSummerCage::cSummerCage() {
   // Nothing to hack at while roots hold either side.

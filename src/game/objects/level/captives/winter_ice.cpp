@@ -10,13 +10,14 @@
 
 namespace Map {
 
+using captives::kAxe;
+using captives::kStay;
+using captives::kWalk;
+using captives::kWalkWithBag;
+
 namespace {
 
-constexpr int kWalk = 2;
-constexpr int kWalkWithBag = 3;
-constexpr int kAxe = 9;
 constexpr int kGiveHeart = 15;
-constexpr int kStay = 1;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/map/path_finder.h"
+#include "game/objects/level/giant/giant_common.h"
 #include "game/objects/persons/person.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
@@ -20,12 +21,13 @@
 
 namespace Map {
 
+using giant::kIconsIni;
+using giant::kRepairDust;
+using giant::kWalk;
+
 namespace {
 
-constexpr char kIconsIni[] = "data/obstacles/icons.ini";
 constexpr char kRosesHintKey[] = "#BUILDER_NEEDS_ROSES";
-constexpr char kRepairDust[] = "RepairDust_big";
-constexpr int kWalk = 2;
 constexpr int kWalkWithBag = 3;
 constexpr int kStay = 1;
 // Worker paths: terrain only to the houses, terrain and obstacles home.

@@ -9,22 +9,24 @@
 #include "game/map/map.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
+#include "game/objects/level/giant/giant_common.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/random.h"
 
 namespace Map {
 
+using giant::kIconsIni;
+using giant::kRepairDust;
+using giant::kWalk;
+
 namespace {
 
-constexpr char kIconsIni[] = "data/obstacles/icons.ini";
 constexpr char kHandrailType[] = "megabridgehandrail";
-constexpr char kRepairDust[] = "RepairDust_big";
 constexpr char kStageSound[] = "Bridge_and_lians";
 // The trees are drawn this far above the object's position.
 constexpr int32_t kDrawLift = 50;
 constexpr int32_t kSignsShift = 20;
-constexpr int kWalk = 2;
 constexpr int kBuild = 7;
 
 constexpr const char* kBridgeNodes[cMegaBridge::kStageCount] = {"State_Initial",

@@ -2,6 +2,7 @@
 // What the heart holders share: the icons and hints of a heart taken by a
 // worker, the carried heart, the curve a moving heart or spark follows, and
 // the base of the holders that are not covered in ice. Main thread only.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/render/draw/draw_calls.h"
@@ -42,5 +43,10 @@ class cHeartHolder : public cSubjectObject {
   // The operation kind whose cost and hint the holder shows.
   virtual int CostKind() const { return kOperationGetResource; }
 };
+
+// A timer's progress kept within 0 .. 1.
+inline float Progress(const cPeriodTimer& timer) {
+  return std::clamp(timer.GetProgress(), 0.0f, 1.0f);
+}
 
 }  // namespace Map::hearts

@@ -7,19 +7,14 @@
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/objects/gathering/gathering_common.h"
+#include "game/objects/level/hearts/hearts_common.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/random.h"
 
 namespace Map {
 
-namespace {
-
-float Progress(const cPeriodTimer& timer) {
-  return std::clamp(timer.GetProgress(), 0.0f, 1.0f);
-}
-
-}  // namespace
+using hearts::Progress;
 
 // ---------------------------------------------------------------------------
 // The cave

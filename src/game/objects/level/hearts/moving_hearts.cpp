@@ -13,10 +13,13 @@
 #include "game/map/map_iterators.h"
 #include "game/map/map_math.h"
 #include "game/objects/gathering/gathering_common.h"
+#include "game/objects/level/hearts/hearts_common.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
+
+using hearts::Progress;
 
 namespace {
 
@@ -26,10 +29,6 @@ constexpr int32_t kTargetMarkHalf = 4;
 
 FPoint ToPoint(IntPair p) {
   return {static_cast<float>(p.x), static_cast<float>(p.y)};
-}
-
-float Progress(const cPeriodTimer& timer) {
-  return std::clamp(timer.GetProgress(), 0.0f, 1.0f);
 }
 
 void DrawTargetMark(const MapDrawContext& context, IntPair at) {

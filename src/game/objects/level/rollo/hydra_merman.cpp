@@ -10,10 +10,11 @@
 
 namespace Map {
 
+using rollo::kStay;
+using rollo::kWalk;
+
 namespace {
 
-constexpr int kWalk = 2;
-constexpr int kStay = 1;
 constexpr int kExorcise = 8;
 
 }  // namespace

@@ -12,15 +12,13 @@
 
 namespace Map {
 
+using rollo::kStay;
+using rollo::kWalk;
+using rollo::Loops;
+
 namespace {
 
 constexpr int kCarry = 3;
-constexpr int kStay = 1;
-constexpr int kWalk = 2;
-
-int32_t Loops(int32_t period, int32_t loops) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{period} * loops, 0, INT32_MAX));
-}
 
 }  // namespace
 

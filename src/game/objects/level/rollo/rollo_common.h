@@ -2,6 +2,7 @@
 // What the merman's level, the trolls' and the Unfaced's share: the child
 // icon lists, the hint keys of one operation kind's cost, and the level
 // whose merman is done from the start. Main thread only.
+#include <algorithm>
 #include <cstdint>
 
 #include "game/objects/subject_object.h"
@@ -22,5 +23,14 @@ const char* SpendKey(const OperationTimes& times, int kind);
 int32_t CurrentLevel();
 // The worked-on object's keys and its child-icon list under childScript.
 void SaveWithIcons(cSubjectObject& object, const char* file, const char* icons);
+
+// Animation slots of the people of this folder.
+inline constexpr int kStay = 1;
+inline constexpr int kWalk = 2;
+
+// A period repeated a number of times, kept within the int range.
+inline int32_t Loops(int32_t period, int32_t loops) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{period} * loops, 0, INT32_MAX));
+}
 
 }  // namespace Map::rollo

@@ -11,11 +11,12 @@
 
 namespace Map {
 
+using rollo::kStay;
+using rollo::kWalk;
+
 namespace {
 
-constexpr int kWalk = 2;
 constexpr int kAxe = 9;
-constexpr int kStay = 1;
 constexpr char kBlowEffect[] = "StoneBlow";
 
 }  // namespace

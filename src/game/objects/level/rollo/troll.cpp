@@ -10,15 +10,13 @@
 
 namespace Map {
 
+using rollo::kStay;
+using rollo::Loops;
+
 namespace {
 
 constexpr int kCarryFood = 3;
-constexpr int kStay = 1;
 constexpr int kFeed = 16;
-
-int32_t Loops(int32_t period, int32_t loops) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{period} * loops, 0, INT32_MAX));
-}
 
 }  // namespace
 
