@@ -22,7 +22,7 @@ const char kScripts[] = "data/scripts.ini";
 
 // "strip": 4 frames of 8 x 8 over 2000 ms; "spin": 4 frames over 400 ms;
 // "flash": additive.
-const std::string kCatalogue =
+const std::string kScriptCatalogue =
     "<Animations>\n"
     "  <Animation id=\"strip\" path=\"data/strip.png\" period=\"2000\" frames=\"4\"/>\n"
     "  <Animation id=\"spin\" path=\"data/strip.png\" period=\"400\" frames=\"4\"/>\n"
@@ -62,7 +62,7 @@ class AnimScriptTest : public anim_test::AnimFixture {
   void SetUp() override {
     AnimFixture::SetUp();
     sound_ = std::make_unique<anim_test::ScopedSoundLibrary>();
-    WriteCatalogue(kCatalogue);
+    WriteCatalogue(kScriptCatalogue);
     anim_test::WriteStrip("data/strip.png", 8, 8, 4);
     ASSERT_TRUE(Catalogue().Load());
     ASSERT_TRUE(testing_support::WriteFile("data/click.wav", sound_library_fixture::MonoWav(20)));

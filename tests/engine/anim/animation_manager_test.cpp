@@ -19,7 +19,7 @@ using Core::cAnimationDesc;
 const std::string kId50(50, 'x');
 const std::string kPath100 = "data/" + std::string(91, 'p') + ".png";  // 100 characters
 
-const std::string kCatalogue =
+const std::string kManagerCatalogue =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<Animations>\n"
     "  <Animation id=\"walk\" group=\"worker\" path=\"data/walk.png\" alpha=\"data/walk_a.png\"\n"
@@ -40,7 +40,7 @@ const std::string kCatalogue =
 
 class AnimationCatalogue : public anim_test::AnimFixture {
  protected:
-  void LoadCatalogue(const std::string& xml = kCatalogue) {
+  void LoadCatalogue(const std::string& xml = kManagerCatalogue) {
     WriteCatalogue(xml);
     anim_test::WriteStrip("data/walk.png", 16, 8, 4);
     anim_test::WriteStrip("data/idle.png", 8, 8, 1);

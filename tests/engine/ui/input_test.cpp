@@ -16,14 +16,14 @@ using ui_test::AddLogChild;
 using ui_test::gLog;
 using ui_test::LogWnd;
 using ui_test::UiTest;
-using Log = std::vector<std::string>;
+using InputLog = std::vector<std::string>;
 
 // Windows X then Y joined the input list; each answers a key with the
 // result in the table, and so does the root.
 TEST_F(UiTest, InputListWindowsAreAskedNewestFirstThenTheRoot) {
   struct Case {
     int x, y, root;
-    Log asked;
+    InputLog asked;
     int result;
   };
   const Case cases[] = {
@@ -67,8 +67,8 @@ TEST_F(UiTest, GameMessagesReachTheirDispatch) {
   EXPECT_EQ(UIDispatchMessage(platform::kMsgMouseWheel, 240u << 16, 0), 5);
   EXPECT_FLOAT_EQ(root->lastNotches, 2.0f);
   EXPECT_EQ(UIDispatchMessage(platform::kMsgAppEvent, 4, 1), 0);
-  EXPECT_EQ(gLog,
-            (Log{"key root", "keyup root", "char root", "move root", "wheel root", "wheel root"}));
+  EXPECT_EQ(gLog, (InputLog{"key root", "keyup root", "char root", "move root", "wheel root",
+                            "wheel root"}));
 }
 
 TEST_F(UiTest, InputFollowsTheChainOfActiveChildren) {
@@ -83,13 +83,14 @@ TEST_F(UiTest, InputFollowsTheChainOfActiveChildren) {
   EXPECT_EQ(UIDispatchKeyDown(32, 0), 9);
   EXPECT_EQ(UIDispatchChar('x', 0), 0);
   EXPECT_EQ(UIDispatchMouseWheel(1.0f, 0, 0), 0);
-  EXPECT_EQ(gLog, (Log{"key root", "key screen", "key a", "key a1", "char root", "char screen",
-                       "char a", "char a1", "wheel root", "wheel screen", "wheel a", "wheel a1"}));
+  EXPECT_EQ(gLog,
+            (InputLog{"key root", "key screen", "key a", "key a1", "char root", "char screen",
+                      "char a", "char a1", "wheel root", "wheel screen", "wheel a", "wheel a1"}));
   // No active child: the message stops at the screen with 0.
   screen->activeChild = -1;
   gLog.clear();
   EXPECT_EQ(UIDispatchKeyUp(32, 0), 0);
-  EXPECT_EQ(gLog, (Log{"keyup root", "keyup screen"}));
+  EXPECT_EQ(gLog, (InputLog{"keyup root", "keyup screen"}));
 }
 
 TEST_F(UiTest, EditModeGivesKeysToEveryChild) {
@@ -100,12 +101,12 @@ TEST_F(UiTest, EditModeGivesKeysToEveryChild) {
   LogWnd* c = AddLogChild(&parent, "c", 0, 0, 1, 1);
   a->keyDownResult = 1;
   EXPECT_EQ(parent.UIWnd::OnKeyDown(1, 0), 0);  // every child, results ignored
-  EXPECT_EQ(gLog, (Log{"key a", "key b", "key c"}));
+  EXPECT_EQ(gLog, (InputLog{"key a", "key b", "key c"}));
   gLog.clear();
   c->keyUpResult = 0;
   a->keyUpResult = 1;
   EXPECT_EQ(parent.UIWnd::OnKeyUp(1, 0), 1);  // last to first, the first non-zero
-  EXPECT_EQ(gLog, (Log{"keyup c", "keyup b", "keyup a"}));
+  EXPECT_EQ(gLog, (InputLog{"keyup c", "keyup b", "keyup a"}));
 }
 
 TEST_F(UiTest, TheInputListRefusesDuplicatesAndSurvivesChangesInHandlers) {
@@ -121,11 +122,11 @@ TEST_F(UiTest, TheInputListRefusesDuplicatesAndSurvivesChangesInHandlers) {
   y.onKeyDown = [&] { x.ReleaseInput(); };
   gLog.clear();
   EXPECT_EQ(UIDispatchKeyDown(1, 0), 1);
-  EXPECT_EQ(gLog, (Log{"key y"}));
+  EXPECT_EQ(gLog, (InputLog{"key y"}));
   y.onKeyDown = nullptr;
   gLog.clear();
   EXPECT_EQ(UIDispatchKeyDown(1, 0), 0);
-  EXPECT_EQ(gLog, (Log{"key y", "key root"}));
+  EXPECT_EQ(gLog, (InputLog{"key y", "key root"}));
   y.ReleaseInput();
   EXPECT_EQ(UIInputWindowCount(), 0);
 }
@@ -144,7 +145,7 @@ TEST_F(UiTest, AWindowThatLeavesTheListInItsKeyUpStillLetsTheOthersHearIt) {
   y.CaptureInput();
   gLog.clear();
   UIDispatchKeyUp(1, 0);
-  EXPECT_EQ(gLog, (Log{"keyup y", "keyup x", "keyup root"}));
+  EXPECT_EQ(gLog, (InputLog{"keyup y", "keyup x", "keyup root"}));
   EXPECT_FALSE(UIIsInputWindow(&y));
   x.ReleaseInput();
 }

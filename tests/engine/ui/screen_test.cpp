@@ -20,7 +20,7 @@ using ui_test::AddLogChild;
 using ui_test::gLog;
 using ui_test::LogWnd;
 using ui_test::UiTest;
-using Log = std::vector<std::string>;
+using ScreenLog = std::vector<std::string>;
 
 struct Alpha : UIWnd {
   const char* GetTypeName() const override { return "alpha"; }
@@ -248,7 +248,7 @@ TEST_F(Replacing, FromAKeyHandler) {
   EXPECT_EQ(root_->GetChildCount(), 1);
   gLog.clear();
   UIDispatchKeyDown(13, 0);
-  EXPECT_EQ(gLog, (Log{"key root", "key new"}));
+  EXPECT_EQ(gLog, (ScreenLog{"key root", "key new"}));
 }
 
 TEST_F(Replacing, FromAnUpdate) {
@@ -259,7 +259,7 @@ TEST_F(Replacing, FromAnUpdate) {
     EXPECT_EQ(root_->Update(25), 1);        // the loop stopped
     EXPECT_EQ(UIPendingDestroyCount(), 2);  // the panel and the old screen
   }
-  EXPECT_EQ(gLog, (Log{"update root", "update panel", "update old"}));
+  EXPECT_EQ(gLog, (ScreenLog{"update root", "update panel", "update old"}));
   EXPECT_EQ(ui_test::gDeleted, 3);
 }
 
@@ -296,7 +296,8 @@ TEST_F(Replacing, DestroyedInputWindowsAreNotAskedAgain) {
   gLog.clear();
   EXPECT_EQ(UIDispatchKeyDown(13, 0), 0);
   // The slider is not asked; the windows made are not asked directly.
-  EXPECT_EQ(gLog, (Log{"key newer", "key old", "key made", "key root", "key old", "key made"}));
+  EXPECT_EQ(gLog,
+            (ScreenLog{"key newer", "key old", "key made", "key root", "key old", "key made"}));
   EXPECT_EQ(ui_test::gDeleted, 1);
 }
 

@@ -24,7 +24,7 @@ using ui_test::AddLogChild;
 using ui_test::gLog;
 using ui_test::LogWnd;
 using ui_test::UiTest;
-using Log = std::vector<std::string>;
+using WndLog = std::vector<std::string>;
 
 TEST_F(UiTest, NewWindowIsNormalVisibleWhiteWithoutActiveChild) {
   UIWnd w;
@@ -196,23 +196,23 @@ TEST_F(UiTest, ChildrenDrawLastToFirstAndUpdateWithTheStopRule) {
   LogWnd* b = AddLogChild(&parent, "b", 0, 0, 10, 10);
   AddLogChild(&parent, "c", 0, 0, 10, 10);
   EXPECT_EQ(parent.Draw(), 0);
-  EXPECT_EQ(gLog, (Log{"draw p", "draw c", "draw b", "draw a"}));
+  EXPECT_EQ(gLog, (WndLog{"draw p", "draw c", "draw b", "draw a"}));
 
   gLog.clear();
   b->drawResult = 1;
   EXPECT_EQ(parent.Draw(), 1);
-  EXPECT_EQ(gLog, (Log{"draw p", "draw c", "draw b"}));
+  EXPECT_EQ(gLog, (WndLog{"draw p", "draw c", "draw b"}));
 
   gLog.clear();
   EXPECT_EQ(parent.Update(25), 0);
-  EXPECT_EQ(gLog, (Log{"update p", "update c", "update b", "update a"}));
+  EXPECT_EQ(gLog, (WndLog{"update p", "update c", "update b", "update a"}));
   EXPECT_EQ(parent.clock, 25);
   EXPECT_EQ(a->clock, 25);
 
   gLog.clear();
   b->updateResult = 1;
   EXPECT_EQ(parent.Update(25), 1);
-  EXPECT_EQ(gLog, (Log{"update p", "update c", "update b"}));
+  EXPECT_EQ(gLog, (WndLog{"update p", "update c", "update b"}));
   EXPECT_EQ(a->clock, 25);
 
   // A hidden window is neither drawn nor updated, and its clock stands still.
@@ -223,8 +223,8 @@ TEST_F(UiTest, ChildrenDrawLastToFirstAndUpdateWithTheStopRule) {
   parent.Update(25);
   parent.Draw();
   EXPECT_EQ(a->clock, 25);
-  EXPECT_EQ(gLog, (Log{"update p", "update c", "update b", "update a", "draw p", "draw c", "draw b",
-                       "draw a"}));
+  EXPECT_EQ(gLog, (WndLog{"update p", "update c", "update b", "update a", "draw p", "draw c",
+                          "draw b", "draw a"}));
   EXPECT_FALSE(a->HitTest(0, 0));
 }
 

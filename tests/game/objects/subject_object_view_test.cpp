@@ -47,7 +47,7 @@ struct InfoHint : cObject, Map::IObjectInfoHint {
   }
 };
 
-struct Subject : cSubjectObject {
+struct ViewSubject : cSubjectObject {
   bool IsWorkerOperation() override { return true; }
 };
 
@@ -76,7 +76,7 @@ class SubjectObjectViewTest : public anim_test::AnimFixture {
   }
 
   // A subject in the map, subscribed to its events.
-  template <class T = Subject>
+  template <class T = ViewSubject>
   T* AddSubject(int32_t id, const char* tag) {
     Map::ObjectPtr object = Map::MakeMapObject<T>(nullptr);
     auto* subject = static_cast<T*>(object.get());
@@ -117,10 +117,10 @@ class SubjectObjectViewTest : public anim_test::AnimFixture {
 TEST_F(SubjectObjectViewTest, ClearedObstacleLeavesTheGridAtOnceThenFadesOutAndGoes) {
   map_test::RecordingPathFinder paths;
   map_->SetPathFinder(&paths);
-  Subject* rock = AddSubject(5, "Rock");
-  Subject* gone = AddSubject(6, "Gone");
-  Subject* stays = AddSubject(7, "Stays");
-  for (Subject* s : {rock, gone, stays}) {
+  ViewSubject* rock = AddSubject(5, "Rock");
+  ViewSubject* gone = AddSubject(6, "Gone");
+  ViewSubject* stays = AddSubject(7, "Stays");
+  for (ViewSubject* s : {rock, gone, stays}) {
     s->SetAnimation(Catalogue().Get("walk"), 0);
     s->SetFlag(Map::kFlagObstacle, true);
   }
@@ -160,7 +160,7 @@ TEST_F(SubjectObjectViewTest, ClearedObstacleLeavesTheGridAtOnceThenFadesOutAndG
 }
 
 TEST_F(SubjectObjectViewTest, SignsDrawOverTheBoundingBoxCentre) {
-  Subject subject;
+  ViewSubject subject;
   subject.SetPosition(100.4f, 200.6f);
   subject.SetBoundOffset({10, -20});
   MapDrawContext context{&subject};
@@ -192,7 +192,7 @@ TEST_F(SubjectObjectViewTest, SignsDrawOverTheBoundingBoxCentre) {
 }
 
 TEST_F(SubjectObjectViewTest, SelectionShowsTheHintAndMarkerWorkHidesAndShowsThemAgain) {
-  Subject* subject = AddSubject(1, "Well");
+  ViewSubject* subject = AddSubject(1, "Well");
   cObject* hint = AddChild(2, 1, "hint");
   cObject* marker = AddChild(3, 1, "focusMarker");
   subject->hintShown = true;
@@ -216,7 +216,7 @@ TEST_F(SubjectObjectViewTest, SelectionShowsTheHintAndMarkerWorkHidesAndShowsThe
 
   // Not taken while the work is planned or its workers walk, nor once
   // finished.
-  Subject* other = AddSubject(4, "Other");
+  ViewSubject* other = AddSubject(4, "Other");
   cObject* otherHint = AddChild(5, 4, "hint");
   ASSERT_TRUE(other->StartOperation(kOperationRepair));
   EXPECT_FALSE(other->OnSelect(0));
@@ -229,7 +229,7 @@ TEST_F(SubjectObjectViewTest, SelectionShowsTheHintAndMarkerWorkHidesAndShowsThe
 }
 
 TEST_F(SubjectObjectViewTest, AfterRefusalsAnObjectInfoHintFadesOut) {
-  Subject* subject = AddSubject(1, "Well");
+  ViewSubject* subject = AddSubject(1, "Well");
   auto* hint = AddChild<InfoHint>(2, 1, "hint");
   subject->Select(0);
   subject->OnOrderRefused();

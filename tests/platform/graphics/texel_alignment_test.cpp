@@ -8,7 +8,7 @@ using namespace platform;
 
 // The renderer's projection of the rectangle at (x, y) of `width` x
 // `height` units: y downward, moved by half a unit.
-Matrix4 ScreenProjection(float x, float y, float width, float height) {
+Matrix4 TexelScreenProjection(float x, float y, float width, float height) {
   Matrix4 ortho{};
   ortho.m[0][0] = 2.0f / width;
   ortho.m[1][1] = -2.0f / height;
@@ -64,8 +64,8 @@ TEST(TexelAlignment, FindsQuadsWhoseTexelsLandOneToOneOnPixels) {
       {"before the texture", 10, 10, 64, 40, -8, 0, 64, 40, false},
   };
   // A screen whose height does not divide 2 evenly, as the game's.
-  const TexelAlignment screen(Matrix4::Identity(), ScreenProjection(0, 0, 1024, 768), 1024, 768,
-                              512, 512);
+  const TexelAlignment screen(Matrix4::Identity(), TexelScreenProjection(0, 0, 1024, 768), 1024,
+                              768, 512, 512);
   for (const QuadCase& q : cases) EXPECT_EQ(SharesOffset(screen, q, 512), q.oneToOne) << q.name;
 }
 
@@ -73,20 +73,21 @@ TEST(TexelAlignment, FollowsTheTransformAndViewport) {
   const QuadCase quad = {"", 10, 20, 30, 40, 0, 0, 30, 40, true};
   // A clip rectangle has a projection of its own onto a viewport of its size.
   EXPECT_TRUE(SharesOffset(
-      TexelAlignment(Matrix4::Identity(), ScreenProjection(7, 11, 301, 173), 301, 173, 64, 64),
+      TexelAlignment(Matrix4::Identity(), TexelScreenProjection(7, 11, 301, 173), 301, 173, 64, 64),
       quad, 64));
   // Moved by whole and by half units.
   Matrix4 moved = Matrix4::Identity();
   moved.m[3][0] = 5.0f;
   EXPECT_TRUE(SharesOffset(
-      TexelAlignment(moved, ScreenProjection(0, 0, 256, 256), 256, 256, 64, 64), quad, 64));
+      TexelAlignment(moved, TexelScreenProjection(0, 0, 256, 256), 256, 256, 64, 64), quad, 64));
   moved.m[3][1] = 0.5f;
   EXPECT_FALSE(SharesOffset(
-      TexelAlignment(moved, ScreenProjection(0, 0, 256, 256), 256, 256, 64, 64), quad, 64));
+      TexelAlignment(moved, TexelScreenProjection(0, 0, 256, 256), 256, 256, 64, 64), quad, 64));
   // A logical screen stretched onto a larger window.
-  EXPECT_FALSE(SharesOffset(
-      TexelAlignment(Matrix4::Identity(), ScreenProjection(0, 0, 1024, 768), 1280, 960, 64, 64),
-      quad, 64));
+  EXPECT_FALSE(
+      SharesOffset(TexelAlignment(Matrix4::Identity(), TexelScreenProjection(0, 0, 1024, 768), 1280,
+                                  960, 64, 64),
+                   quad, 64));
   // Turned a quarter, and with perspective.
   Matrix4 turned{};
   turned.m[0][1] = 1.0f;
@@ -94,11 +95,12 @@ TEST(TexelAlignment, FollowsTheTransformAndViewport) {
   turned.m[2][2] = turned.m[3][3] = 1.0f;
   turned.m[3][0] = 100.0f;
   EXPECT_FALSE(SharesOffset(
-      TexelAlignment(turned, ScreenProjection(0, 0, 256, 256), 256, 256, 64, 64), quad, 64));
+      TexelAlignment(turned, TexelScreenProjection(0, 0, 256, 256), 256, 256, 64, 64), quad, 64));
   Matrix4 perspective = Matrix4::Identity();
   perspective.m[0][3] = 0.001f;
   EXPECT_FALSE(SharesOffset(
-      TexelAlignment(perspective, ScreenProjection(0, 0, 256, 256), 256, 256, 64, 64), quad, 64));
+      TexelAlignment(perspective, TexelScreenProjection(0, 0, 256, 256), 256, 256, 64, 64), quad,
+      64));
 }
 
 }  // namespace

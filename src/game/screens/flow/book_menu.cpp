@@ -6,14 +6,13 @@
 #include "engine/ui/animated/scroll_wnd.h"
 #include "engine/ui/screen_layout.h"
 #include "game/rules/progress/player_list.h"
+#include "game/screens/flow/flow_common.h"
 
 namespace Menu {
 
-namespace {
+using flow::Named;
 
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
+namespace {
 
 bool IsCloser(const UIWnd* sender) {
   return Named(sender, "DialogYes") || Named(sender, "DialogNo") || Named(sender, "DialogCancel");

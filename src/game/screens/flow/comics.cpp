@@ -14,22 +14,23 @@
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
 #include "game/rules/game_sounds.h"
+#include "game/screens/flow/flow_common.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/screen_flow.h"
 #include "platform/window/input_codes.h"
 
 namespace Menu {
 
+using flow::kAnimX;
+using flow::kAnimY;
+using flow::kClickSound;
+using flow::kFadeName;
+using flow::kScreenWidth;
+using flow::Named;
+
 namespace {
 
-constexpr char kFadeName[] = "Fade";
-constexpr char kClickSound[] = "menu_click";
-constexpr float kAnimX = 512.0f, kAnimY = 384.0f;
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
+constexpr int kScreenHeight = 768;
 
 std::string TrackName(int p) {
   return "track" + std::to_string(p);

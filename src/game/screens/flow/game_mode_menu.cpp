@@ -9,25 +9,24 @@
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/progress/player_profile.h"
+#include "game/screens/flow/flow_common.h"
 
 namespace Menu {
 
+using flow::kEnter;
+using flow::kEscape;
+using flow::Named;
+
 namespace {
-
-constexpr uint32_t kEnter = 13, kEscape = 27;
-
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
 
 // A switch shows one position at a time, its active child; other toggles
 // carry their position as their value.
-int Position(UIWnd* toggle) {
+int ModeTogglePosition(UIWnd* toggle) {
   if (dynamic_cast<UISwitchBase*>(toggle)) return toggle->activeChild;
   return toggle->GetValue() >= 0.5f ? 1 : 0;
 }
 
-void SetPosition(UIWnd* toggle, int position) {
+void SetModeTogglePosition(UIWnd* toggle, int position) {
   if (dynamic_cast<UISwitchBase*>(toggle)) {
     if (position < 0 || position >= toggle->GetChildCount()) return;
     toggle->activeChild = position;
@@ -61,7 +60,7 @@ void UIGameModeMenu::Load(const char* iniFile, const char* sectionName) {
 void UIGameModeMenu::SelectMode(int mode) {
   for (int i = 0; i < kGameModeCount; ++i) {
     if (UIWnd* toggle = FindChild(GetGameModeName(i))) {
-      SetPosition(toggle, i == mode ? 1 : 0);
+      SetModeTogglePosition(toggle, i == mode ? 1 : 0);
       toggle->UpdateSelection();
     }
   }
@@ -70,7 +69,7 @@ void UIGameModeMenu::SelectMode(int mode) {
 int UIGameModeMenu::ChosenMode() const {
   for (int i = 0; i < kGameModeCount; ++i) {
     UIWnd* toggle = FindChild(GetGameModeName(i));
-    if (toggle && Position(toggle) == 1) return i;
+    if (toggle && ModeTogglePosition(toggle) == 1) return i;
   }
   return -1;
 }

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/anim/fx/bezier_pyro.h"
+#include "engine/core/base/text.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
-#include "engine/core/base/text.h"
 #include "engine/render/draw/transform.h"
 #include "engine/ui/animated/scroll_wnd.h"
 #include "engine/ui/screen_layout.h"
@@ -16,25 +16,25 @@
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/text_helpers.h"
+#include "game/screens/flow/flow_common.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/screen_flow.h"
 #include "platform/window/input_codes.h"
 
 namespace Menu {
 
+using flow::kScreenWidth;
+using flow::Named;
+
 namespace {
 
 constexpr float kHalfPi = 1.570795f, kTwoPi = 6.28318f;
 constexpr int kArrowSlideMs = 300, kArrowBobMs = 2000, kArrowTravel = 106;
 constexpr int kDoubleClickMs = 300, kScaleMs = 50;
-constexpr int kEdge = 50, kScreenWidth = 1024;
+constexpr int kEdge = 50;
 constexpr int kFirstBonusLabel = 46;
 constexpr int kUnlockFlyMs = 2000, kUnlockAppearMs = 500;
 constexpr char kButtonName[] = "LevelButton";
-
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
 
 int LevelStars(PlayerProfile& profile, int level) {
   return IsLevelNumber(level) ? profile.Current().lp[level - 1] : 0;

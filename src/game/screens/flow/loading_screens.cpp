@@ -3,23 +3,25 @@
 #include <string>
 
 #include "engine/anim/keyframe/animation_node.h"
+#include "engine/core/base/text.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/localisation.h"
-#include "engine/core/base/text.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "game/rules/game_sounds.h"
 #include "game/rules/progress/game_modes.h"
+#include "game/screens/flow/flow_common.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/screen_flow.h"
 
 namespace Menu {
 
-namespace {
+using flow::kAnimX;
+using flow::kAnimY;
+using flow::kClickSound;
+using flow::kFadeName;
 
-constexpr char kFadeName[] = "Fade";
-constexpr char kClickSound[] = "menu_click";
-constexpr float kAnimX = 512.0f, kAnimY = 384.0f;
+namespace {
 
 bool IsFade(const UIWnd* sender) {
   return sender && CompareNoCase(sender->GetName().c_str(), kFadeName) == 0;

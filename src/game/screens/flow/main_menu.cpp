@@ -24,6 +24,7 @@
 #include "game/rules/random.h"
 #include "game/rules/text_helpers.h"
 #include "game/screens/flow/book_menu.h"
+#include "game/screens/flow/flow_common.h"
 #include "game/screens/flow/game_mode_menu.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/options_menu.h"
@@ -38,14 +39,12 @@
 
 namespace Menu {
 
+using flow::Named;
+
 namespace {
 
 constexpr int kPadDrop = 2;
 constexpr char kCheatWord[] = "clea";
-
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
 
 bool NamedAny(const UIWnd* window, std::initializer_list<const char*> names) {
   for (const char* name : names) {

@@ -9,12 +9,16 @@
 #include "engine/ui/widgets/switch_base.h"
 #include "game/rules/game_sounds.h"
 #include "game/rules/progress/player_profile.h"
+#include "game/screens/flow/flow_common.h"
 
 namespace Menu {
 
+using flow::kEnter;
+using flow::kEscape;
+using flow::Named;
+
 namespace {
 
-constexpr uint32_t kEnter = 13, kEscape = 27;
 constexpr int kSoundGroup = 0, kMusicGroup = 1;
 
 void (*gScreenModeToggle)() = nullptr;
@@ -23,10 +27,6 @@ constexpr const char* kChildren[] = {
     "Frame",         "Sign",     "Options",   "OptionsOk", "OptionsCancel", "MusicStr",
     "Music",         "SoundStr", "Sound",     "Tips",      "TipsStr",       "Fullscreen",
     "FullscreenStr", "Cursor",   "CursorStr", "Voices",    "VoicesStr"};
-
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
 
 // A switch shows one position at a time, its active child; other toggles
 // carry their position as their value.

@@ -9,17 +9,16 @@
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
 #include "game/rules/progress/player_list.h"
+#include "game/screens/flow/flow_common.h"
 #include "platform/window/input_codes.h"
 
 namespace Menu {
 
+using flow::Named;
+
 namespace {
 
 constexpr int kButtonsDelayMs = 200, kFirstButtonsDelayMs = 800;
-
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
 
 // The slot of player i (0-based).
 std::string SlotName(int i) {

@@ -15,18 +15,17 @@
 #include "engine/ui/widgets/text_static.h"
 #include "engine/ui/widgets/wnd_sprite.h"
 #include "game/rules/text_helpers.h"
+#include "game/screens/flow/flow_common.h"
 
 namespace Menu {
+
+using flow::Named;
 
 namespace {
 
 constexpr char kPageName[] = "PromoMenu";
 constexpr int kHintTextInset = 15;
 constexpr int kHintBelow = 20;
-
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
 
 // A hint window: owned by the page, not its child, so it takes the page's
 // font (its own "font" key still wins) and the page as its listener.

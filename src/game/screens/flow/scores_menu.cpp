@@ -9,12 +9,15 @@
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "game/rules/progress/player_profile.h"
+#include "game/screens/flow/flow_common.h"
 
 namespace Menu {
 
+using flow::kEnter;
+using flow::kEscape;
+
 namespace {
 
-constexpr uint32_t kEnter = 13, kEscape = 27;
 // Room for whatever a file holds; FitName cuts it.
 constexpr size_t kReadCapacity = 1024;
 

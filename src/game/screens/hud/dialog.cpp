@@ -8,17 +8,17 @@
 #include "engine/ui/edit/wnd_manager.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
+#include "game/screens/hud/hud_common.h"
 
 namespace Menu {
 
+using hud::kEnter;
+using hud::kEscape;
+using hud::Named;
+
 namespace {
 
-constexpr uint32_t kEnter = 13, kEscape = 27;
 constexpr const char* kClosers[] = {"DialogYes", "DialogNo", "DialogCancel"};
-
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
 
 void RegisterWithEditor(UIWnd* dialog) {
   if (Core::cWndManager* editor = Core::cWndManager::GetInstance())

@@ -5,19 +5,17 @@
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
 #include "game/screens/hud/dialog.h"
+#include "game/screens/hud/hud_common.h"
 
 namespace Menu {
 
-namespace {
+using hud::kEscape;
+using hud::Named;
 
-constexpr uint32_t kEscape = 27;
+namespace {
 
 LevelActions gActions;
 QuestionMaker gQuestions = nullptr;
-
-bool Named(const UIWnd* window, const char* name) {
-  return window && CompareNoCase(window->GetName().c_str(), name) == 0;
-}
 
 }  // namespace
 

@@ -16,13 +16,13 @@ namespace Interface {
 
 namespace {
 
-constexpr const char* kChildren[] = {"StatisticsOK",   "StatisticsRestart",
-                                     "LevelScore",     "LevelScoreNum",
-                                     "ResourcesScore", "ResourcesScoreNum",
-                                     "TimeScore",      "TimeScoreNum",
-                                     "TotalScore",     "TotalScoreNum",
-                                     "PlayerName",     "Title",
-                                     "Back",           "Effect"};
+constexpr const char* kStatisticsChildren[] = {"StatisticsOK",   "StatisticsRestart",
+                                               "LevelScore",     "LevelScoreNum",
+                                               "ResourcesScore", "ResourcesScoreNum",
+                                               "TimeScore",      "TimeScoreNum",
+                                               "TotalScore",     "TotalScoreNum",
+                                               "PlayerName",     "Title",
+                                               "Back",           "Effect"};
 constexpr char kOk[] = "StatisticsOK";
 constexpr char kRestart[] = "StatisticsRestart";
 constexpr char kSealSound[] = "StatisticsSeal";
@@ -42,7 +42,7 @@ int Nearest(float v) {
   return static_cast<int>(std::lround(v));
 }
 
-bool Named(const UIWnd* window, const char* name) {
+bool NamedExactly(const UIWnd* window, const char* name) {
   return window && window->GetName() == name;
 }
 
@@ -130,7 +130,7 @@ UILevelStatistics::~UILevelStatistics() {
 
 void UILevelStatistics::Load(const char* iniFile, const char* sectionName) {
   UIWnd::Load(iniFile, sectionName);
-  for (const char* name : kChildren) LoadChildWindow(this, iniFile, name, 1);
+  for (const char* name : kStatisticsChildren) LoadChildWindow(this, iniFile, name, 1);
   const std::string sprite = GetIniString(iniFile, "Stars", "sprite", "");
   for (auto& star : stars) {
     ReleaseSprite(star->sprite);
@@ -347,14 +347,14 @@ int UILevelStatistics::OnMouseMove(uint64_t wParam, int64_t lParam) {
 
 int UILevelStatistics::OnClick(UIWnd* sender) {
   if (state == kFadeIn) return 0;
-  const bool ok = Named(sender, kOk) && (state == kCounted || state == kSkipped);
-  const bool restart = Named(sender, kRestart);
+  const bool ok = NamedExactly(sender, kOk) && (state == kCounted || state == kSkipped);
+  const bool restart = NamedExactly(sender, kRestart);
   if (ok || restart) {
     pendingButton = sender;
     Close();
     return 1;
   }
-  if (Named(sender, kOk)) return 0;
+  if (NamedExactly(sender, kOk)) return 0;
   return UIWnd::OnClick(sender);
 }
 

@@ -12,14 +12,14 @@ namespace Interface {
 
 namespace {
 
-constexpr const char* kChildren[] = {"StatisticsOK", "StatisticsRestart", "text", "Frame"};
-constexpr uint32_t kKeyEnter = 13;
+constexpr const char* kLoseChildren[] = {"StatisticsOK", "StatisticsRestart", "text", "Frame"};
+constexpr uint32_t kLoseKeyEnter = 13;
 
 }  // namespace
 
 void UILoseScreen::Load(const char* iniFile, const char* sectionName) {
   UIWnd::Load(iniFile, sectionName);
-  for (const char* name : kChildren) LoadChildWindow(this, iniFile, name, 1);
+  for (const char* name : kLoseChildren) LoadChildWindow(this, iniFile, name, 1);
   SetName("LoseScreen");
 }
 
@@ -38,7 +38,7 @@ void UILoseScreen::Show(const char* player) {
 
 int UILoseScreen::OnKeyDown(uint32_t key, int64_t lParam) {
   if (IsHidden()) return 0;
-  if (key == kKeyEnter) {
+  if (key == kLoseKeyEnter) {
     UIWnd* ok = FindChild("StatisticsOK");
     if (ok && !ok->IsHidden()) {
       ok->state = kWndStatePress;

@@ -26,7 +26,7 @@ struct ChildSpec {
 
 // The panel's children in the order they are made; the sliding ones in the
 // order they slide.
-constexpr ChildSpec kChildren[] = {
+constexpr ChildSpec kTimeChildren[] = {
     {"ScoresNum", true, false, -1.0f, false},  {"ScoresImg", true, false, -1.0f, false},
     {"MinClaw90", false, true, -1.0f, false},  {"MinClaw80", false, true, -1.0f, false},
     {"MinuteBar", true, false, 0.0f, false},   {"TimeBarFrozen", true, false, 0.0f, true},
@@ -84,7 +84,7 @@ UIGameTimeInterface::~UIGameTimeInterface() {
 }
 
 void UIGameTimeInterface::Load(const char* iniFile, const char* /*section*/) {
-  for (const ChildSpec& spec : kChildren) {
+  for (const ChildSpec& spec : kTimeChildren) {
     UIWnd* child = LoadChildWindow(this, iniFile, spec.name, spec.offset ? 1 : 0);
     if (!child) continue;
     if (spec.hidden) child->SetHidden(true);

@@ -12,10 +12,13 @@
 
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
+#include "engine/anim/keyframe/keyframe_fixtures.h"
 #include "engine/core/files/file_manager.h"
 #include "keyframe_fixtures.h"
 
 namespace {
+
+using keyframe_test::AddNamed;
 
 using keyframe_test::Bytes;
 using keyframe_test::KeyframeTest;
@@ -201,11 +204,6 @@ TEST_F(AnimLoad, SymbolNodeIsReadInPlace) {
   ASSERT_TRUE(LoadBytes(other, PropertiesOnly(unnamed)));
   ASSERT_NE(other.symbol, nullptr);
   EXPECT_EQ(other.symbol->name, "");
-}
-
-N_Animation* AddNamed(N_Animation& parent, const char* name) {
-  parent.AddChild(std::make_unique<N_Animation>(name));
-  return parent.children.back().get();
 }
 
 // A tree with a bit of everything, written with the writer.

@@ -10,10 +10,13 @@
 
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
+#include "engine/anim/keyframe/keyframe_fixtures.h"
 #include "engine/anim/keyframe/matrix3f.h"
 #include "keyframe_fixtures.h"
 
 namespace {
+
+using keyframe_test::AddNamed;
 
 using keyframe_test::KeyframeTest;
 using keyframe_test::MakeKey;
@@ -52,11 +55,6 @@ TEST(Matrix3f, ProductsActLeftFirstAndInvertAffineMatrices) {
 }
 
 using AnimNode = KeyframeTest;
-
-N_Animation* AddNamed(N_Animation& parent, const char* name) {
-  parent.AddChild(std::make_unique<N_Animation>(name));
-  return parent.children.back().get();
-}
 
 TEST_F(AnimNode, NewNodesHaveTheDefaults) {
   N_Animation node("named");

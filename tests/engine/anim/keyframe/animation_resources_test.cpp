@@ -10,6 +10,7 @@
 
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
+#include "engine/anim/keyframe/keyframe_fixtures.h"
 #include "engine/anim/keyframe/text_box.h"
 #include "engine/anim/keyframe/text_container.h"
 #include "engine/core/files/file_manager.h"
@@ -21,6 +22,8 @@
 #include "support/png_image.h"
 
 namespace {
+
+using keyframe_test::AddNamed;
 
 using keyframe_test::Bytes;
 using keyframe_test::MakeKey;
@@ -47,11 +50,6 @@ class AnimResources : public keyframe_test::KeyframeTest {
     root->LoadFile(path.c_str(), "data/anim/");
   }
 };
-
-N_Animation* AddNamed(N_Animation& parent, const char* name) {
-  parent.AddChild(std::make_unique<N_Animation>(name));
-  return parent.children.back().get();
-}
 
 TEST_F(AnimResources, ImagesBecomeSpritesSplitIntoTheirFrames) {
   N_Animation tree("root");

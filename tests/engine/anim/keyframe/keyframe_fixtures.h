@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,5 +60,11 @@ class KeyframeTest : public ::testing::Test {
   testing_support::ScopedWorkingFolder work_{"keyframe"};
   testing_support::MessageBoxRecorder boxes_;
 };
+
+// A new child of the parent with the name; the child.
+inline N_Animation* AddNamed(N_Animation& parent, const char* name) {
+  parent.AddChild(std::make_unique<N_Animation>(name));
+  return parent.children.back().get();
+}
 
 }  // namespace keyframe_test

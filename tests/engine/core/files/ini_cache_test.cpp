@@ -24,7 +24,7 @@ using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-const std::string kBom = "\xEF\xBB\xBF";
+const std::string kUtf8Bom = "\xEF\xBB\xBF";
 
 class IniCache : public testing::Test {
  protected:
@@ -65,7 +65,7 @@ TEST_F(IniCache, MissingFileIsAnEmptyObjectThatSavesLater) {
   EXPECT_EQ(GetIniInt(f.c_str(), "s", "k", 3), 3);
   EXPECT_FALSE(FileExists(f));
   EXPECT_TRUE(SetIniInt(f.c_str(), "S", "k", 4, true));
-  EXPECT_EQ(ReadFile(f), kBom + "[S]\r\nk=4\r\n");
+  EXPECT_EQ(ReadFile(f), kUtf8Bom + "[S]\r\nk=4\r\n");
 }
 
 // A user file (named by its full path) not made yet is normal on a first
@@ -178,7 +178,7 @@ TEST_F(IniCache, SettersKeepCaseAndCannotInjectLines) {
   EXPECT_TRUE(SetIniString(f.c_str(), nullptr, "top", nullptr, false));
   const size_t written = SaveIniIfLoaded(f.c_str());
   EXPECT_EQ(written, ReadFile(f).size());
-  const std::string expected = kBom +
+  const std::string expected = kUtf8Bom +
                                "[Main]\r\nKEY=2\r\nevil=x  [Other] stolen=1\r\n"
                                "[qvengine_default_section]\r\ntop=\r\n";
   EXPECT_EQ(ReadFile(f), expected);
@@ -216,7 +216,7 @@ TEST_F(IniCache, RemoveSectionSavesAtOnce) {
   EXPECT_EQ(GetIniInt(f.c_str(), "main", "a", 0), 1);
   RemoveIniSection(f.c_str(), "MAIN");
   EXPECT_EQ(GetIniInt(f.c_str(), "main", "a", 0), 0);
-  EXPECT_EQ(ReadFile(f), kBom + "[B]\r\nb=2\r\n");
+  EXPECT_EQ(ReadFile(f), kUtf8Bom + "[B]\r\nb=2\r\n");
 }
 
 TEST_F(IniCache, ClearDropsUnsavedChanges) {
@@ -236,7 +236,7 @@ TEST_F(IniCache, Utf16FileSavesBackAsUtf8WithAllSections) {
   }
   const std::string f = File(bytes);
   SetIniInt(f.c_str(), "B", "y", 5, true);
-  EXPECT_EQ(ReadFile(f), kBom + "[A]\r\nx=\xD0\x96\r\n[B]\r\ny=5\r\n[C]\r\nz=3\r\n");
+  EXPECT_EQ(ReadFile(f), kUtf8Bom + "[A]\r\nx=\xD0\x96\r\n[B]\r\ny=5\r\n[C]\r\nz=3\r\n");
 }
 
 TEST_F(IniCache, IncompleteFileIsNeverSavedOver) {
@@ -327,7 +327,7 @@ TEST_F(IniCache, FileWithoutReadPermissionIsNeverSavedOver) {
 TEST_F(IniCache, MissingOrEmptyFileIsWritten) {
   const std::string empty = File("");
   EXPECT_TRUE(SetIniInt(empty.c_str(), "S", "k", 1, true));
-  EXPECT_EQ(ReadFile(empty), kBom + "[S]\r\nk=1\r\n");
+  EXPECT_EQ(ReadFile(empty), kUtf8Bom + "[S]\r\nk=1\r\n");
 }
 
 TEST_F(IniCache, BatchWritesEachFileOnceAtTheEnd) {
@@ -344,8 +344,8 @@ TEST_F(IniCache, BatchWritesEachFileOnceAtTheEnd) {
     EXPECT_FALSE(FileExists(a));  // the inner end is not the outermost one
     SetIniString(a.c_str(), "S", "z", "3", true);
   }
-  EXPECT_EQ(ReadFile(a), kBom + "[S]\r\nx=1\r\ny=2\r\nz=3\r\n");
-  EXPECT_EQ(ReadFile(b), kBom);
+  EXPECT_EQ(ReadFile(a), kUtf8Bom + "[S]\r\nx=1\r\ny=2\r\nz=3\r\n");
+  EXPECT_EQ(ReadFile(b), kUtf8Bom);
   EXPECT_FALSE(FindIni(a.c_str())->IsModified());
 }
 
@@ -366,7 +366,7 @@ TEST_F(IniCache, FloatsAreWrittenTheSameInEveryLocale) {
   SetIniFloat(f.c_str(), "S", "f", 1.5f, false);
   SetIniFloat(f.c_str(), "S", "g", -1234567.25f, false);
   SetIniInt(f.c_str(), "S", "i", -1234567, true);
-  EXPECT_EQ(ReadFile(f), kBom + "[S]\r\nf=1.500000\r\ng=-1234567.250000\r\ni=-1234567\r\n");
+  EXPECT_EQ(ReadFile(f), kUtf8Bom + "[S]\r\nf=1.500000\r\ng=-1234567.250000\r\ni=-1234567\r\n");
   EXPECT_FLOAT_EQ(GetIniFloat(f.c_str(), "S", "f", 0), 1.5f);
   std::setlocale(LC_ALL, "C");
 }
@@ -388,7 +388,7 @@ TEST_F(IniCache, SaveKilledMidwayLeavesAWholeFile) {
   const std::string b(4 << 20, 'b');
   SetIniString(f.c_str(), "S", "v", a.c_str(), true);
   const std::string textA = ReadFile(f);
-  const std::string textB = kBom + "[S]\r\nv=" + b + "\r\n";
+  const std::string textB = kUtf8Bom + "[S]\r\nv=" + b + "\r\n";
   int interrupted = 0;
   for (int round = 0; round < 8; ++round) {
     const pid_t child = fork();

@@ -13,7 +13,7 @@ namespace {
 const std::string kBom = "\xEF\xBB\xBF";
 
 // Parses UTF-8 text given with its byte-order mark.
-void Parse(gINI& ini, const std::string& text) {
+void ParseIni(gINI& ini, const std::string& text) {
   const std::string bytes = kBom + text;
   ini.LoadFromBytes(bytes.data(), bytes.size());
 }
@@ -47,7 +47,7 @@ TEST(IniDialect, KeyAndValueSplitting) {
   };
   for (const auto& c : cases) {
     gINI ini("t.ini");
-    Parse(ini, std::string("[S]\r\n") + c.line + "\r\n");
+    ParseIni(ini, std::string("[S]\r\n") + c.line + "\r\n");
     const gIniKey* key = Key(ini, "S", c.key);
     if (!c.value) {
       EXPECT_TRUE(!key && ini.FindSection("S")->KeyCount() == 0) << c.line;
@@ -61,7 +61,7 @@ TEST(IniDialect, KeyAndValueSplitting) {
 
 TEST(IniDialect, LineEndsAndRepeatedKeys) {
   gINI ini("t.ini");
-  Parse(ini, "[S]\ra=1\n\n\r\nB=2\r\r\rA=3\nb");
+  ParseIni(ini, "[S]\ra=1\n\n\r\nB=2\r\r\rA=3\nb");
   const gIniSection* s = ini.FindSection("s");
   ASSERT_TRUE(s);
   ASSERT_EQ(s->KeyCount(), 2u);
@@ -86,7 +86,7 @@ TEST(IniDialect, SectionHeaders) {
   for (const auto& c : cases) {
     testing_support::MessageBoxRecorder boxes;
     gINI ini("dir/t.ini");
-    Parse(ini, std::string("before=0\n") + c.text);
+    ParseIni(ini, std::string("before=0\n") + c.text);
     // What was read before the header stays.
     EXPECT_TRUE(Key(ini, nullptr, "before")) << c.text;
     if (c.section) {
@@ -109,11 +109,11 @@ TEST(IniDialect, SectionHeaders) {
 
 TEST(IniDialect, SaveWritesSectionsInHeaderOrderWithTheirFirstCase) {
   gINI ini("t.ini");
-  Parse(ini,
-        "top = 1\n"
-        "[Main]\nx = 10\n"
-        "[Other]\ny=2\n"
-        "[MAIN]\nz=3\n");
+  ParseIni(ini,
+           "top = 1\n"
+           "[Main]\nx = 10\n"
+           "[Other]\ny=2\n"
+           "[MAIN]\nz=3\n");
   EXPECT_EQ(ini.FindSection("main"), ini.FindSection("Main"));
   // Keys before any header have a section of their own, saved with its
   // header; a repeated header repeats the section.
@@ -126,7 +126,7 @@ TEST(IniDialect, SaveWritesSectionsInHeaderOrderWithTheirFirstCase) {
 
 TEST(IniDialect, RemoveSectionTakesEveryMentionOut) {
   gINI ini("t.ini");
-  Parse(ini, "[Main]\na=1\n[B]\nb=2\n[main]\n");
+  ParseIni(ini, "[Main]\na=1\n[B]\nb=2\n[main]\n");
   EXPECT_TRUE(ini.RemoveSection("MAIN"));
   EXPECT_TRUE(ini.IsModified());
   EXPECT_FALSE(ini.FindSection("Main"));
@@ -146,7 +146,7 @@ TEST(IniDialect, ManySectionsAndKeysStayFindable) {
     for (int k = 0; k < 40; ++k)
       text += "Key" + std::to_string(k) + "=" + std::to_string(s * k) + "\n";
   }
-  Parse(ini, text);
+  ParseIni(ini, text);
   EXPECT_EQ(ini.SectionCount(), 300u);
   for (int s = 0; s < 300; s += 7) {
     for (int k = 0; k < 40; k += 3) {
@@ -307,7 +307,7 @@ TEST(IniEncoding, EmptyAndTruncatedInput) {
 
 TEST(IniKey, ValuesFollowTheLastSet) {
   gINI ini("t.ini");
-  Parse(ini, "[S]\nk=a long first value\nName=v\n");
+  ParseIni(ini, "[S]\nk=a long first value\nName=v\n");
   gIniSection* s = ini.FindSection("S");
   s->SetValueW("k", u"\u0416");
   EXPECT_EQ(s->FindKey("k")->GetValue(), "\xD0\x96");

@@ -46,9 +46,9 @@ DrawState PointState() {
   return s;
 }
 
-struct Box {
+struct PixelBox {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
-  bool operator==(const Box&) const = default;
+  bool operator==(const PixelBox&) const = default;
 };
 
 class FontPixels : public ::testing::Test {
@@ -74,8 +74,8 @@ class FontPixels : public ::testing::Test {
   }
   uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * 1024 + x]; }
   // The pixels of exactly that colour inside the area.
-  Box Find(uint32_t colour, int x0 = 0, int y0 = 0, int x1 = 1024, int y1 = 768) const {
-    Box box;
+  PixelBox Find(uint32_t colour, int x0 = 0, int y0 = 0, int x1 = 1024, int y1 = 768) const {
+    PixelBox box;
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         if (At(x, y) != colour) continue;
@@ -102,7 +102,7 @@ TEST_F(FontPixels, TextureFontPlacesGlyphsByAlignmentAndScale) {
   struct PlaceCase {
     int hAlign, vAlign;
     float scale;
-    Box red;  // 'A'; 'B' follows 10 x scale to the right
+    PixelBox red;  // 'A'; 'B' follows 10 x scale to the right
   };
   // "AB" at (200, 200): 20 wide, line 21 high, spacing 2 (half of it taken off
   // both x and y).
@@ -122,7 +122,7 @@ TEST_F(FontPixels, TextureFontPlacesGlyphsByAlignmentAndScale) {
                    c.vAlign);
     });
     EXPECT_EQ(Find(kRed), c.red);
-    Box green = c.red;
+    PixelBox green = c.red;
     const int step = static_cast<int>(10 * c.scale);
     green.left += step;
     green.right += step;
@@ -131,7 +131,7 @@ TEST_F(FontPixels, TextureFontPlacesGlyphsByAlignmentAndScale) {
   SaveOnFailure("font_alignment");
   // A zero scale draws nothing.
   Frame([&] { DrawFontText(PointState(), font, 200, 200, 0, 1, u"AB", ~0u, 1, -1, -1); });
-  EXPECT_EQ(Find(kRed), Box());
+  EXPECT_EQ(Find(kRed), PixelBox());
   ReleaseFont(font);
 }
 
@@ -152,8 +152,8 @@ TEST_F(FontPixels, TextureFontStatesPickTheirPages) {
     const int x = 100 + 50 * state;
     // Pressed draws one pixel lower.
     const int top = state == 3 ? 100 : 99;
-    EXPECT_EQ(Find(looks[state], x - 5, 90, x + 20, 130), (Box{x, top, x + 9, top + 19}));
-    EXPECT_EQ(Find(kRed, x - 5, 190, x + 20, 230), (Box{x, top + 100, x + 9, top + 119}));
+    EXPECT_EQ(Find(looks[state], x - 5, 90, x + 20, 130), (PixelBox{x, top, x + 9, top + 19}));
+    EXPECT_EQ(Find(kRed, x - 5, 190, x + 20, 230), (PixelBox{x, top + 100, x + 9, top + 119}));
   }
   SaveOnFailure("font_states");
   ReleaseFont(states);
@@ -168,9 +168,9 @@ TEST_F(FontPixels, MissingGlyphsAndSoftHyphensDrawNothing) {
     DrawFontText(PointState(), plain, 100, 100, 1, 1, u"A A", ~0u, 1, -1, -1);
     DrawFontText(PointState(), plain, 100, 200, 1, 1, u"A\u00ADB\u4E00", ~0u, 1, -1, -1);
   });
-  EXPECT_EQ(Find(kRed, 0, 90, 1024, 130), (Box{100, 99, 119, 118}));
-  EXPECT_EQ(Find(kRed, 0, 190, 1024, 230), (Box{100, 199, 109, 218}));
-  EXPECT_EQ(Find(kGreen, 0, 190, 1024, 230), (Box{110, 199, 119, 218}));
+  EXPECT_EQ(Find(kRed, 0, 90, 1024, 130), (PixelBox{100, 99, 119, 118}));
+  EXPECT_EQ(Find(kRed, 0, 190, 1024, 230), (PixelBox{100, 199, 109, 218}));
+  EXPECT_EQ(Find(kGreen, 0, 190, 1024, 230), (PixelBox{110, 199, 119, 218}));
   EXPECT_EQ(At(120, 205), kBackground);
   SaveOnFailure("font_missing");
   ReleaseFont(plain);
@@ -196,13 +196,13 @@ TEST_F(FontPixels, SpriteFontStackedPagesAndCodePageRemap) {
     SCOPED_TRACE(state);
     const int x = 100 + 50 * state;
     const int top = state == 3 ? 101 : 100;
-    EXPECT_EQ(Find(looks[state], x - 5, 90, x + 20, 130), (Box{x, top, x + 9, top + 19}));
+    EXPECT_EQ(Find(looks[state], x - 5, 90, x + 20, 130), (PixelBox{x, top, x + 9, top + 19}));
   }
-  EXPECT_EQ(Find(kBlue, 0, 190, 1024, 230), (Box{101, 200, 108, 219}));
-  EXPECT_EQ(Find(kRed, 0, 190, 1024, 230), (Box{110, 200, 119, 219}));
-  EXPECT_EQ(Find(kRed, 0, 290, 300, 330), (Box{100, 300, 129, 319}));
+  EXPECT_EQ(Find(kBlue, 0, 190, 1024, 230), (PixelBox{101, 200, 108, 219}));
+  EXPECT_EQ(Find(kRed, 0, 190, 1024, 230), (PixelBox{110, 200, 119, 219}));
+  EXPECT_EQ(Find(kRed, 0, 290, 300, 330), (PixelBox{100, 300, 129, 319}));
   EXPECT_EQ(At(115, 310), kBackground);
-  EXPECT_EQ(Find(kRed, 300, 280, 1024, 330), (Box{485, 290, 514, 309}));
+  EXPECT_EQ(Find(kRed, 300, 280, 1024, 330), (PixelBox{485, 290, 514, 309}));
   SaveOnFailure("sprite_font");
   // Positions at the ends of the int range (from layout files) are held there
   // instead of wrapping onto the screen.
@@ -210,7 +210,7 @@ TEST_F(FontPixels, SpriteFontStackedPagesAndCodePageRemap) {
     DrawFontText(PointState(), font, 100, INT32_MIN + 5, 1, 1, u"A", ~0u, 1, -1, 0);
     DrawFontText(PointState(), font, 100, INT32_MAX, 1, 1, u"A", ~0u, 3, -1, -1);
   });
-  EXPECT_EQ(Find(kRed), Box());
+  EXPECT_EQ(Find(kRed), PixelBox());
   ReleaseFont(font);
 }
 
@@ -242,8 +242,8 @@ TEST_F(FontPixels, BuiltInFontDrawsItsSheet) {
     pen += static_cast<float>(left + width + left - 1);
   }
   // Nothing outside the line.
-  EXPECT_EQ(Find(0xFFFFFFFFu, 0, 0, 1024, 99), Box());
-  EXPECT_EQ(Find(0xFFFFFFFFu, 0, 124, 1024, 768), Box());
+  EXPECT_EQ(Find(0xFFFFFFFFu, 0, 0, 1024, 99), PixelBox());
+  EXPECT_EQ(Find(0xFFFFFFFFu, 0, 124, 1024, 768), PixelBox());
   SaveOnFailure("builtin_font");
   EXPECT_EQ(DrawDebugText(0, 0, "", ~0u), 0);
   EXPECT_EQ(DrawDebugText(0, 0, nullptr, ~0u), 0);
@@ -268,7 +268,7 @@ TEST_F(FontPixels, DebugTextBoxAndFpsOverlay) {
   EXPECT_EQ(At(left, top - 1), 0xFFFFFFFFu);
   EXPECT_EQ(At(left + w + 3, top + 23), shade);
   EXPECT_EQ(At(left + w + 4, top + 23), 0xFFFFFFFFu);
-  EXPECT_NE(Find(0xFFFF00FF, left, top, left + w + 4, top + 24), Box());
+  EXPECT_NE(Find(0xFFFF00FF, left, top, left + w + 4, top + 24), PixelBox());
   SaveOnFailure("debug_box");
 
   // The frame end's overlay: the FPS text through the shell, top-left at
@@ -286,7 +286,7 @@ TEST_F(FontPixels, DebugTextBoxAndFpsOverlay) {
   ASSERT_NEAR(GetFPS(), 100.0f, 0.01f);
   Frame([&] { appDrawOverlay(); });
   // The pen starts half the spacing left and up of (10, 10).
-  const Box text = Find(0xFFFF00FF);
+  const PixelBox text = Find(0xFFFF00FF);
   EXPECT_GE(text.left, 9);
   EXPECT_GE(text.top, 9);
   EXPECT_LT(text.right, 10 + GetTextWidth(GetBuiltInFont(), u"FPS=100.0", kWholeText) + 2);
@@ -336,8 +336,8 @@ TEST_F(FontPixels, SampleSheetForPeople) {
   ASSERT_TRUE(testing_support::WritePng(path, pixels_, 1024, 768));
   std::printf("font samples: %s\n", path.c_str());
   // Each line left ink behind.
-  EXPECT_NE(Find(0xFFFFFFFF, 0, 15, 1024, 50), Box());
-  EXPECT_NE(Find(kSampleLooks[2], 0, 190, 1024, 230), Box());
+  EXPECT_NE(Find(0xFFFFFFFF, 0, 15, 1024, 50), PixelBox());
+  EXPECT_NE(Find(kSampleLooks[2], 0, 190, 1024, 230), PixelBox());
   ReleaseFont(texture);
   ReleaseFont(sprite);
 }

@@ -14,9 +14,9 @@ namespace {
 
 using font_fixtures::FixedWidthFont;
 
-class Box : public cTextContainerInterface {
+class DividerBox : public cTextContainerInterface {
  public:
-  Box(const char16_t* text, int16_t width, int16_t height, bool wrap)
+  DividerBox(const char16_t* text, int16_t width, int16_t height, bool wrap)
       : text_(text), width_(width), height_(height), wrap_(wrap) {}
   const char16_t* GetText() override { return text_; }
   CGraphFont* GetFont() override { return &font_; }
@@ -109,7 +109,7 @@ TEST(TextDivider, DividesTheTable) {
   };
   for (const DivideCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Box box(c.text, static_cast<int16_t>(c.available + 20), c.height, c.wrap);
+    DividerBox box(c.text, static_cast<int16_t>(c.available + 20), c.height, c.wrap);
     cTextDivider().Divide(&box);
     EXPECT_EQ(box.lines_, c.lines);
     EXPECT_NEAR(box.scale_, c.scale, 1e-4);

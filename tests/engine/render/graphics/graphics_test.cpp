@@ -27,9 +27,9 @@ std::vector<std::string>& Events() {
   return events;
 }
 
-int gWindowTag = 0;
+int gGraphicsWindowTag = 0;
 platform::DeviceWindow FakeWindow() {
-  return &gWindowTag;
+  return &gGraphicsWindowTag;
 }
 bool gActive = true;
 

@@ -28,7 +28,7 @@ using platform::PixelFormat;
 using platform::RecordingDevice;
 using platform::RecordingDriver;
 
-int gWindowTag = 0;
+int gTextureWindowTag = 0;
 
 class Textures : public ::testing::Test {
  protected:
@@ -42,7 +42,9 @@ class Textures : public ::testing::Test {
       return driver;
     });
     GraphicsShellHooks shell;
-    shell.applicationWindow = [] { return static_cast<platform::DeviceWindow>(&gWindowTag); };
+    shell.applicationWindow = [] {
+      return static_cast<platform::DeviceWindow>(&gTextureWindowTag);
+    };
     grSetShellHooks(shell);
     InstallTextureHooks();
     ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);

@@ -57,7 +57,7 @@ class DisplayDriver final : public platform::GraphicsDriver {
   int32_t w_, h_;
 };
 
-int gResets = 0;
+int gGraphicsResets = 0;
 
 constexpr uint32_t kBlack = 0xFF000000;
 // The bar sprite: its left half brown, its right half green.
@@ -66,7 +66,7 @@ constexpr uint32_t kBarOuter = 0xFF6B4226, kBarInner = 0xFF2E5E4E;
 class GraphicsPixels : public ::testing::Test {
  protected:
   void SetUp() override {
-    gResets = 0;
+    gGraphicsResets = 0;
     render_test::gWindow = platform::CreateGraphicsWindow("scene", 640, 480, false);
     ASSERT_NE(render_test::gWindow, nullptr);
     grSetDriverFactory([] {
@@ -76,7 +76,7 @@ class GraphicsPixels : public ::testing::Test {
     GraphicsShellHooks shell;
     shell.applicationWindow = [] { return render_test::gWindow; };
     shell.sendMessage = [](uint32_t message, uintptr_t, intptr_t) {
-      if (message == kMessageDeviceReset) ++gResets;
+      if (message == kMessageDeviceReset) ++gGraphicsResets;
     };
     grSetShellHooks(shell);
     render_test::InstallLayers(render_test::Layers::kSprites);
@@ -195,12 +195,12 @@ TEST_F(GraphicsPixels, LostDeviceComesBackWithTheSamePicture) {
   grDevice()->SimulateStatus(platform::DeviceStatus::Lost);
   EXPECT_FALSE(grBeginFrame());  // the frame is skipped
   grEndFrame(bar_, nullptr);
-  EXPECT_EQ(gResets, 0);
+  EXPECT_EQ(gGraphicsResets, 0);
   grDevice()->SimulateStatus(platform::DeviceStatus::NotReset);
   const std::vector<uint32_t> after = Frame(bar_, &w, &h);
-  EXPECT_EQ(gResets, 1);
+  EXPECT_EQ(gGraphicsResets, 1);
   const std::vector<uint32_t> again = Frame(bar_, &w, &h);
-  EXPECT_EQ(gResets, 1);
+  EXPECT_EQ(gGraphicsResets, 1);
   ASSERT_EQ(before.size(), after.size());
   size_t differing = 0;
   for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];

@@ -23,7 +23,7 @@ using sprite_test::Pattern;
 using sprite_test::PngKind;
 using sprite_test::WritePngFile;
 
-int gResets = 0;
+int gSpriteResets = 0;
 
 DrawState PointState() {
   DrawState s = DrawState::Init(2, 2, 1, kBlendAlpha);
@@ -34,10 +34,10 @@ DrawState PointState() {
 class SpritePixels : public ::testing::Test {
  protected:
   void SetUp() override {
-    gResets = 0;
+    gSpriteResets = 0;
     GraphicsShellHooks shell;
     shell.sendMessage = [](uint32_t message, uintptr_t, intptr_t) {
-      if (message == kMessageDeviceReset) ++gResets;
+      if (message == kMessageDeviceReset) ++gSpriteResets;
     };
     ASSERT_TRUE(render_test::StartWindowGraphics("sprites", render_test::Layers::kSprites, shell));
     if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
@@ -103,7 +103,7 @@ TEST_F(SpritePixels, EveryKindDrawsTheSameAfterADeviceReset) {
 
   grDevice()->SimulateStatus(platform::DeviceStatus::NotReset);
   const std::vector<uint32_t> after = Frame(sprites);
-  EXPECT_EQ(gResets, 1);
+  EXPECT_EQ(gSpriteResets, 1);
   ASSERT_EQ(after.size(), before.size());
   size_t differing = 0;
   for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];

@@ -18,7 +18,7 @@ namespace {
 using Map::cCastle;
 
 // Works of 1400 ms for 3 Ore each; two roses needed.
-const char kLevelIni[] =
+const char kCastleLevelIni[] =
     "[Castle]\ntype=castle\nsubType=castle\nx=400\ny=300\nanim0=walk\nanim1=walk\nanim2=walk\n"
     "anim3=glow\nisObstacle=1\nobstacleXS=2\nobstacleYS=2\nmax_roses_count=2\n"
     "Person_Repair_Time=1400\nPerson_Repair_Time_Ore=3\n"
@@ -30,7 +30,7 @@ class CastleTest : public gathering_test::GatheringTest {
     GatheringTest::SetUp();
     journal.reset();
     journal.emplace(std::initializer_list<int>{kEventActionCompleted, kEventProgressWorkStarted});
-    Write("map.ini", kLevelIni);
+    Write("map.ini", kCastleLevelIni);
     Write("data/translation.ini", "#CASTLE_NEEDS_ROSES=%d more roses, 100%\n");
   }
   static void DeliverRose() { SendGameEvent(GameEvent(kEventRosesCargoHome)); }
@@ -101,7 +101,7 @@ TEST_F(CastleTest, TheWaitingHintCountsWhatIsMissingAndNeverFormatsTheTranslatio
                  std::to_string(c.delivered));
     Write("data/translation.ini", std::string("#CASTLE_NEEDS_ROSES=") + c.translation + "\n");
     Write("map.ini",
-          std::string(kLevelIni) + "max_roses_count=" + std::to_string(c.maxRoses) + "\n");
+          std::string(kCastleLevelIni) + "max_roses_count=" + std::to_string(c.maxRoses) + "\n");
     cCastle* castle = Load<cCastle>("", "Castle");
     castle->SetState(cCastle::kRepaired);
     for (int i = 0; i < c.delivered; ++i) DeliverRose();

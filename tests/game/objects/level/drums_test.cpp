@@ -19,7 +19,7 @@ namespace {
 using Map::cDrums;
 
 // The drummer's looks all "walk" (400 ms a period); a ritual for 2 Food.
-const char kLevelIni[] =
+const char kDrumsLevelIni[] =
     "[Drums]\ntype=drums\nsubType=drums\nx=400\ny=300\nlayer=3\nanim0=walk\nanim1=walk\n"
     "anim2=walk\nanim3=walk\nanim4=walk\nPerson_Repair_Time=20000\nPerson_Repair_Time_Food=2\n";
 
@@ -30,7 +30,7 @@ class DrumsTest : public gathering_test::GatheringTest {
     journal.reset();
     journal.emplace(
         std::initializer_list<int>{kEventDrumsSounded, kEventDrumsSecondPhase, kEventDrummerBurns});
-    Write("map.ini", kLevelIni);
+    Write("map.ini", kDrumsLevelIni);
     drums = Load<cDrums>("", "Drums");
     ASSERT_NE(drums, nullptr);
   }
@@ -108,7 +108,8 @@ TEST_F(DrumsTest, TheDrummerStartsBeatsFourTimesStrikesThenIdlesBetweenBeats) {
 // sound then pans; the base keys still move the support points.
 TEST_F(DrumsTest, KeyOnePlacesTheRainSoundPointWhereTheRainSounds) {
   Write("data/obstacles/sounds.ini", "[drums]\nsound0=drumming\nsound1=rain\n");
-  Write("map.ini", std::string(kLevelIni) + "[Drums2]\ntype=drums\nsubType=drums\nx=400\ny=300\n" +
+  Write("map.ini", std::string(kDrumsLevelIni) +
+                       "[Drums2]\ntype=drums\nsubType=drums\nx=400\ny=300\n" +
                        "anim0=walk\nPerson_Repair_Time=20000\n");
   cDrums* placed = Load<cDrums>("", "Drums2");
   ASSERT_NE(placed, nullptr);

@@ -18,7 +18,7 @@ using Map::cFireRoses;
 using Map::cFireTorch;
 
 // Both put out in 1000 ms for 3 Food; the roses' gathering is free.
-const std::string kLevelIni =
+const std::string kFireRosesLevelIni =
     std::string(fire_test::kLevelIni) +
     "[Roses]\ntype=fireroses\nsubType=roses\nx=300\ny=400\nanim0=walk\nanim1=glow\nanim2=walk\n"
     "isObstacle=1\nobstacleXS=4\nobstacleYS=4\nPerson_Repair_Time=1000\n"
@@ -34,7 +34,7 @@ class FireRosesTest : public fire_test::FireTest {
     journal.emplace(std::initializer_list<int>{kEventActionCompleted, kEventFireWorkStarted,
                                                kEventFirePutOut, kEventFireTorchChanged,
                                                kEventObjectDeleted});
-    Write("map.ini", kLevelIni);
+    Write("map.ini", kFireRosesLevelIni);
     well = Load<Map::cWell>("", "Well");
     ASSERT_NE(well, nullptr);
     Repair(*well);

@@ -18,7 +18,7 @@ using Map::cFountain;
 using Map::cGatewall;
 
 // Repairs of 1400 ms for 3 Ore; the gate's animation "glow" lasts 200 ms.
-const char kLevelIni[] =
+const char kRepairableGatesLevelIni[] =
     "[Wall]\ntype=gatewall\nsubType=stone\nx=400\ny=300\nanim0=walk\nanim1=walk\nanim2=glow\n"
     "Person_Repair_Time=1400\nPerson_Repair_Time_Ore=3\n"
     "[Doors]\ntype=brokenPath\nsubType=doors\nx=500\ny=300\nanim0=walk\nanim1=glow\n"
@@ -33,7 +33,7 @@ class RepairableGatesTest : public gathering_test::GatheringTest {
     journal.reset();
     journal.emplace(std::initializer_list<int>{kEventActionCompleted, kEventProgressWorkStarted,
                                                kEventDoorsOpened});
-    Write("map.ini", kLevelIni);
+    Write("map.ini", kRepairableGatesLevelIni);
   }
   // Ordered, its worker arrived: the repair runs from now.
   void StartRepair(Map::cSubjectObject& object) {

@@ -27,6 +27,7 @@
 #include "game/screens/flow/loading_screens.h"
 #include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/players_menu.h"
+#include "game/screens/flow/screen_access.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/game_menu.h"
@@ -41,6 +42,9 @@
 
 namespace {
 
+using flow_test::Screen;
+using flow_test::ScreenAs;
+
 namespace fs = std::filesystem;
 using Menu::UIMainMenu;
 using Menu::UIMainMenuButton;
@@ -48,16 +52,6 @@ using Menu::UIPlayerName;
 using Menu::UIPlayersMenu;
 
 constexpr uint32_t kEnter = platform::kKeyReturn, kEscape = platform::kKeyEscape;
-
-UIWnd* Screen() {
-  UIWnd* root = UIGetRootWindow();
-  return root ? root->ActiveChild() : nullptr;
-}
-
-template <class T>
-T* ScreenAs() {
-  return dynamic_cast<T*>(Screen());
-}
 
 TEST(SampleMenuFiles, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, sample_menu::MakeSampleMenuFiles(),

@@ -55,7 +55,7 @@ TEST(SampleOptionsFiles, AreTheMakersOwn) {
 }
 
 // A window that records the names of the clicks it hears.
-class Opener : public UIWnd {
+class OptionsOpener : public UIWnd {
  public:
   int OnClick(UIWnd* sender) override {
     heard.push_back(sender ? sender->GetName() : "");
@@ -150,7 +150,7 @@ class Dialogs : public hud_test::HudLevel {
   }
 
   UIWnd* dialog = nullptr;
-  Opener opener;
+  OptionsOpener opener;
 };
 
 // The options.

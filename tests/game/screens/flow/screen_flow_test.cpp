@@ -24,6 +24,7 @@
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
 #include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/screen_access.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/hud_fixture.h"
 #include "game/screens/hud/level_statistics.h"
@@ -34,18 +35,11 @@
 
 namespace {
 
+using flow_test::Screen;
+using flow_test::ScreenAs;
+
 namespace fs = std::filesystem;
 using hud_test::HudLevel;
-
-UIWnd* Screen() {
-  UIWnd* root = UIGetRootWindow();
-  return root ? root->ActiveChild() : nullptr;
-}
-
-template <class T>
-T* ScreenAs() {
-  return dynamic_cast<T*>(Screen());
-}
 
 // QV_UPDATE_SAMPLE=1 in the environment writes the files (and the flow's
 // block of the texts) into the sample folder instead of comparing.

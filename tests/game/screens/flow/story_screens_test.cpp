@@ -27,6 +27,7 @@
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
 #include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/screen_access.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/hud_fixture.h"
 #include "game/screens/hud/quest_window.h"
@@ -36,20 +37,13 @@
 
 namespace {
 
+using flow_test::Screen;
+using flow_test::ScreenAs;
+
 namespace fs = std::filesystem;
 using Core::UINewAnimSwitch;
 using Interface::UIQuestWnd;
 using Menu::UIComics;
-
-UIWnd* Screen() {
-  UIWnd* root = UIGetRootWindow();
-  return root ? root->ActiveChild() : nullptr;
-}
-
-template <class T>
-T* ScreenAs() {
-  return dynamic_cast<T*>(Screen());
-}
 
 TEST(SampleStoryFiles, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, sample_story::MakeSampleStoryFiles(),

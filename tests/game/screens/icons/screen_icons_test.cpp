@@ -26,7 +26,7 @@ using Icon::cOperationBar;
 
 // The bar's frame is 40 x 10 and its fill 32 x 6. The arrow is 20 x 10; the focus looks are 10, 12,
 // 14 and 16 wide, so a drawn width tells the look.
-const char kCatalogue[] =
+const char kIconsCatalogue[] =
     "<Animations>\n"
     "  <Animation id=\"ObjectHint_Arrow\" path=\"data/arrow.png\" period=\"100\" frames=\"1\" "
     "isLoop=\"1\"/>\n"
@@ -57,7 +57,7 @@ class MarkersTest : public map_test::MapTest {
   void SetUp() override {
     anim_test::AnimFixture::SetUp();
     ResetRules();
-    WriteCatalogue(kCatalogue);
+    WriteCatalogue(kIconsCatalogue);
     anim_test::WriteStrip("data/arrow.png", 20, 10);
     for (int i = 0; i < 4; ++i)
       anim_test::WriteStrip("data/f" + std::to_string(i) + ".png", 10 + 2 * i, 8);

@@ -27,9 +27,12 @@
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
+#include "game/screens/level/packed_point.h"
 #include "support/png_image.h"
 
 namespace {
+
+using level_test::At;
 
 namespace fs = std::filesystem;
 using catalogue_bonuses::Picture;
@@ -61,7 +64,7 @@ TEST(CatalogueBonusesFiles, AreTheMakersOwn) {
 }
 
 // Every event of the numbers, with the logic step it came in.
-class Journal : public Game::cObserver {
+class BonusJournal : public Game::cObserver {
  public:
   struct Seen {
     GameEvent event;
@@ -76,10 +79,6 @@ class Journal : public Game::cObserver {
   std::vector<Seen> seen;
   const int* step = nullptr;
 };
-
-int64_t At(int x, int y) {
-  return static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y) << 16;
-}
 
 class CatalogueBonuses : public EntryTest {
  protected:
@@ -174,7 +173,7 @@ class CatalogueBonuses : public EntryTest {
     return testing_support::ReadFile(Path("log.txt"));
   }
 
-  Journal journal;
+  BonusJournal journal;
   int step = 0;
   bool draw = false;
   int32_t sackId = -1, placeBonusId = -1, regrownId = -1;
@@ -184,17 +183,17 @@ class CatalogueBonuses : public EntryTest {
 TEST_F(CatalogueBonuses, TheSackIsCarriedHomeThePlaceGrowsBackAndTheSphereFillsTheCharge) {
   ASSERT_TRUE(Run(false, [](const char*) {}));
   // The sack: picked, its food carried home and stored.
-  const Journal::Seen* picked = journal.First(kEventSourceHarvested, sackId);
+  const BonusJournal::Seen* picked = journal.First(kEventSourceHarvested, sackId);
   ASSERT_NE(picked, nullptr);
   EXPECT_EQ(picked->event.kind, kResourceFood);
   EXPECT_EQ(picked->event.amount, catalogue_bonuses::kFoodValue);
-  const Journal::Seen* stored = journal.First(kEventCargoStored);
+  const BonusJournal::Seen* stored = journal.First(kEventCargoStored);
   ASSERT_NE(stored, nullptr);
   EXPECT_GT(stored->step, picked->step);
   EXPECT_EQ(stored->event.kind, kResourceFood);
   EXPECT_EQ(stored->event.amount, catalogue_bonuses::kFoodValue);
   bool added = false;
-  for (const Journal::Seen& s : journal.seen)
+  for (const BonusJournal::Seen& s : journal.seen)
     added |= s.event.id == kEventResourcesAdded && s.event.kind == kResourceFood &&
              s.event.amount == catalogue_bonuses::kFoodValue && s.step == stored->step;
   EXPECT_TRUE(added);
@@ -202,12 +201,12 @@ TEST_F(CatalogueBonuses, TheSackIsCarriedHomeThePlaceGrowsBackAndTheSphereFillsT
   EXPECT_EQ(GetMap()->FindById(sackId), nullptr);
 
   // The place: its bonus picked, a new one a period later.
-  const Journal::Seen* gave = journal.First(kEventBonusPlaceGave);
+  const BonusJournal::Seen* gave = journal.First(kEventBonusPlaceGave);
   ASSERT_NE(gave, nullptr);
   EXPECT_EQ(gave->event.tag, GetNameId("FoodPlace"));
   EXPECT_EQ(gave->event.amount, catalogue_bonuses::kFoodPlaceValue);
   ASSERT_NE(journal.First(kEventSourceHarvested, placeBonusId), nullptr);
-  const Journal::Seen* regrown = journal.First(kEventBonusPlaceBonus);
+  const BonusJournal::Seen* regrown = journal.First(kEventBonusPlaceBonus);
   ASSERT_NE(regrown, nullptr);
   EXPECT_NEAR((regrown->step - gave->step) * 25, catalogue_bonuses::kPlacePeriodMs, 25);
   EXPECT_EQ(regrown->event.x, catalogue_bonuses::kFoodPlaceX);
@@ -215,7 +214,7 @@ TEST_F(CatalogueBonuses, TheSackIsCarriedHomeThePlaceGrowsBackAndTheSphereFillsT
   EXPECT_NE(dynamic_cast<Map::cBonus*>(GetMap()->FindById(regrownId)), nullptr);
 
   // The sphere: harvested, the charge full, growing back.
-  const Journal::Seen* used = journal.First(kEventBonusRespawnUsed);
+  const BonusJournal::Seen* used = journal.First(kEventBonusRespawnUsed);
   ASSERT_NE(used, nullptr);
   EXPECT_EQ(used->event.tag, GetNameId("Sphere"));
   EXPECT_EQ(chargeAfterSphere, catalogue_bonuses::kBonusMaxTimeMs);

@@ -29,12 +29,12 @@ TEST(SampleCatalogueBrothers, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {
+constexpr std::initializer_list<int> kBrothersWatched = {
     kEventOpenDialog,         kEventIceStoneThawed, kEventDomeChanged,
     kEventStoneBrotherCast,   kEventAirBrotherCast, kEventWaterBrotherCast,
     kEventCreatureDrivenAway, kEventDragonDefeated, kEventObjectDeleted};
 
-struct RunSeen {
+struct BrothersRunSeen {
   int stoneArrival = -1, airArrival = -1, waterArrival = -1, dragonArrival = -1;
   int stoneWallGone = -1, snowWallGone = -1, domeGone = -1;
   bool won = false;
@@ -72,8 +72,8 @@ class CatalogueBrothers : public CatalogueLevelTest {
   }
 
   void PlayThrough() {
-    seen = RunSeen{};
-    EnterLevel(kWatched);
+    seen = BrothersRunSeen{};
+    EnterLevel(kBrothersWatched);
     WaitUntilReady();
     auto* fire = Get<Map::cFireBrother>("FireBrother");
     auto* stoneBrother = Get<Map::cEventNPC>("StoneBrother");
@@ -138,7 +138,7 @@ class CatalogueBrothers : public CatalogueLevelTest {
     seen.won = model->result.won == 1;
   }
 
-  RunSeen seen;
+  BrothersRunSeen seen;
 };
 
 // The step of the first event of the number, -1 without one.
@@ -194,7 +194,7 @@ TEST_F(CatalogueBrothers, TheSameRunWritesTheSameGameLogDrawnOrNot) {
 TEST_F(CatalogueBrothers, PictureOfTheDarknessACastAndTheThawingHouse) {
   StartPictures();
   draw = false;
-  EnterLevel(kWatched);
+  EnterLevel(kBrothersWatched);
   WaitUntilReady();
   auto* stoneBrother = Get<Map::cEventNPC>("StoneBrother");
   auto* waterBrother = Get<Map::cWaterBrother>("WaterBrother");

@@ -27,10 +27,10 @@ TEST(SampleCatalogueBuilders, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {kEventActionCompleted, kEventMainBuilderFinished,
-                                                 kEventBuildersWork, kEventRosesCargoHome};
+constexpr std::initializer_list<int> kBuildersWatched = {
+    kEventActionCompleted, kEventMainBuilderFinished, kEventBuildersWork, kEventRosesCargoHome};
 
-struct RunSeen {
+struct BuildersRunSeen {
   bool refusedWithoutRoses = false;
   std::string waitingHint;
   int rosesHome = -1;
@@ -49,8 +49,8 @@ class CatalogueBuilders : public CatalogueLevelTest {
   }
 
   void PlayThrough() {
-    seen = RunSeen{};
-    EnterLevel(kWatched);
+    seen = BuildersRunSeen{};
+    EnterLevel(kBuildersWatched);
     WaitUntilReady();
     auto* master = dynamic_cast<cMainBuilder*>(Tagged("Master"));
     auto* house1 = dynamic_cast<cHouse*>(Tagged("House1"));
@@ -86,7 +86,7 @@ class CatalogueBuilders : public CatalogueLevelTest {
     }
   }
 
-  RunSeen seen;
+  BuildersRunSeen seen;
 };
 
 TEST_F(CatalogueBuilders, RosesThenTheOrderThenTheBuildersBuildBothHousesAndWin) {
@@ -117,7 +117,7 @@ TEST_F(CatalogueBuilders, TheSameRunWritesTheSameGameLogDrawnOrNot) {
 // tile twice the size.
 TEST_F(CatalogueBuilders, PictureOfABuilderWalkingInEightFacings) {
   StartPictures();
-  EnterLevel(kWatched);
+  EnterLevel(kBuildersWatched);
   WaitUntilReady();
   auto* builder = dynamic_cast<cBuilder*>(Tagged("Builder1"));
   ASSERT_NE(builder, nullptr);

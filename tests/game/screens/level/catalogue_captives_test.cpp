@@ -31,13 +31,13 @@ TEST(SampleCatalogueCaptives, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {
+constexpr std::initializer_list<int> kCaptivesWatched = {
     kEventEvilRootDestroyed, kEventCageOpened,      kEventAutumnRockMoved,
     kEventChainsBroken,      kEventWinterIceReacts, kEventWinterIceBroke,
     kEventMushroomPicked,    kEventClearObstacle,   kEventAllTasksDone};
 
 // What the run saw (steps; -1: never).
-struct RunSeen {
+struct CaptivesRunSeen {
   int busyRecords = 0;  // the Redhood's records busy at once at most
   std::vector<std::string> hints;
   int thanked = -1;
@@ -100,9 +100,9 @@ class CatalogueCaptives : public CatalogueLevelTest {
   // The level played through, `moment` called at "closed", "half" and
   // "free"; what it saw in `seen`.
   void PlayThrough(const std::function<void(const char*)>& moment) {
-    seen = RunSeen{};
+    seen = CaptivesRunSeen{};
     redhood = nullptr;
-    EnterLevel(kWatched);
+    EnterLevel(kCaptivesWatched);
     WaitUntilReady();
     auto* cage = Get<Map::cSummerCage>("SummerCage");
     auto* ice = Get<Map::cWinterIce>("WinterIce");
@@ -168,7 +168,7 @@ class CatalogueCaptives : public CatalogueLevelTest {
     seen.won = model->result.won == 1;
   }
 
-  RunSeen seen;
+  CaptivesRunSeen seen;
   Map::cRedhood* redhood = nullptr;
 };
 

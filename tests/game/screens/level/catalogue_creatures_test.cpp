@@ -31,9 +31,9 @@ TEST(SampleCatalogueCreatures, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, creatures::MakeFiles(), creatures::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {kEventSourceHarvested, kEventCreatureDrivenAway,
-                                                 kEventTaskCompleted,   kEventWolvesAppear,
-                                                 kEventCargoStored,     kEventCreatureClickedFirst};
+constexpr std::initializer_list<int> kCreaturesWatched = {
+    kEventSourceHarvested, kEventCreatureDrivenAway, kEventTaskCompleted,
+    kEventWolvesAppear,    kEventCargoStored,        kEventCreatureClickedFirst};
 
 class CatalogueCreatures : public CatalogueLevelTest {
  protected:
@@ -74,7 +74,7 @@ class CatalogueCreatures : public CatalogueLevelTest {
   // The level played through; the checks along the way.
   void PlayThrough() {
     digest.Clear();
-    EnterLevel(kWatched);
+    EnterLevel(kCreaturesWatched);
     WaitUntilReady();
     Wait(40);
     Picture("catalogue_creatures_start.png");

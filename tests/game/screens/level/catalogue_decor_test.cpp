@@ -34,12 +34,12 @@ TEST(SampleCatalogueDecor, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {
+constexpr std::initializer_list<int> kDecorWatched = {
     kEventActionCompleted, kEventTreeStateChanged, kEventRainStarted, kEventRainStopped,
     kEventSnowfallStarted, kEventSnowfallStopped,  kEventFogRevealed};
 
 // What the run saw (steps; -1 never).
-struct RunSeen {
+struct DecorRunSeen {
   int fogTreesDeadAtStart = 0;
   int westTreesAliveAtStart = 0;
   bool gopherHandedOver = false;
@@ -76,9 +76,9 @@ class CatalogueDecor : public CatalogueLevelTest {
   // The level played through and won, `moment` called at "fog", "rain",
   // "alive" and "snow".
   void PlayThrough(const std::function<void(const char*)>& moment) {
-    seen = RunSeen{};
+    seen = DecorRunSeen{};
     digest.Clear();
-    EnterLevel(kWatched);
+    EnterLevel(kDecorWatched);
     WaitUntilReady();
     const std::vector<Map::cTree*> trees = All<Map::cTree>();
     auto* bats = dynamic_cast<Map::cBats*>(Tagged("Bats1"));
@@ -154,7 +154,7 @@ class CatalogueDecor : public CatalogueLevelTest {
     seen.treeEvents = Seen(kEventTreeStateChanged);
   }
 
-  RunSeen seen;
+  DecorRunSeen seen;
   entry_test::MapDigest digest;
 };
 
@@ -199,7 +199,7 @@ TEST_F(CatalogueDecor, TheSameRunWritesTheSameGameLogDrawnOrNot) {
 // The level lost (the developers' typed "loose", which ends it as its clock
 // running out does): the witch comes and flies her track back and forth.
 TEST_F(CatalogueDecor, ALostLevelBringsTheFlyingWitch) {
-  EnterLevel(kWatched);
+  EnterLevel(kDecorWatched);
   WaitUntilReady();
   Game::cGameModel* model = Game::GetLevelModel();
   EXPECT_TRUE(All<Map::cFlyingWitch>().empty());
@@ -232,7 +232,7 @@ TEST_F(CatalogueDecor, PicturesOfTheDecor) {
   digest.Clear();
 
   StartPictures();
-  EnterLevel(kWatched);
+  EnterLevel(kDecorWatched);
   WaitUntilReady();
   draw = false;
   Click(600, 730);

@@ -33,11 +33,11 @@ TEST(SampleCatalogueFire, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {kEventActionCompleted, kEventFireWorkStarted,
-                                                 kEventFirePutOut, kEventObjectDeleted};
+constexpr std::initializer_list<int> kFireWatched = {kEventActionCompleted, kEventFireWorkStarted,
+                                                     kEventFirePutOut, kEventObjectDeleted};
 
 // What the run saw, step by step.
-struct RunSeen {
+struct FireRunSeen {
   bool refusedOrderQueued = true;
   int refusedState = -1;
   bool wellBlinked = false;
@@ -74,8 +74,8 @@ class CatalogueFire : public CatalogueLevelTest {
   // The level played through, `moment` called at "burning", "water",
   // "out", "gates_shut" and "gates_open"; what it saw in `seen`.
   void PlayThrough(const std::function<void(const char*)>& moment) {
-    seen = RunSeen{};
-    EnterLevel(kWatched);
+    seen = FireRunSeen{};
+    EnterLevel(kFireWatched);
     WaitUntilReady();
     auto* well = dynamic_cast<Map::cWell*>(Tagged("Well"));
     auto* fire1 = dynamic_cast<Map::cFire*>(Tagged("Fire1"));
@@ -159,7 +159,7 @@ class CatalogueFire : public CatalogueLevelTest {
     Steps(40);
   }
 
-  RunSeen seen;
+  FireRunSeen seen;
 };
 
 TEST_F(CatalogueFire, TheWellServesBothFiresAndTheArmOpensTheDoorUntilTheCrosserIsBack) {
@@ -208,7 +208,7 @@ TEST_F(CatalogueFire, TheWellServesBothFiresAndTheArmOpensTheDoorUntilTheCrosser
 }
 
 TEST_F(CatalogueFire, RainPutsOutTheFiresAndLeavesTheHouseBurntForARepair) {
-  EnterLevel(kWatched);
+  EnterLevel(kFireWatched);
   WaitUntilReady();
   const int32_t fire = IdOf("Fire1");
   auto* house = dynamic_cast<Map::cFireHouse*>(Tagged("House"));

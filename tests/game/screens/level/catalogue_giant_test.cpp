@@ -27,11 +27,11 @@ TEST(SampleCatalogueGiant, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {kEventActionCompleted, kEventGiantHitBridge,
-                                                 kEventOpenDialog, kEventProgressWorkStarted,
-                                                 kEventObjectDeleted};
+constexpr std::initializer_list<int> kGiantWatched = {kEventActionCompleted, kEventGiantHitBridge,
+                                                      kEventOpenDialog, kEventProgressWorkStarted,
+                                                      kEventObjectDeleted};
 
-struct RunSeen {
+struct GiantRunSeen {
   int dialog = -1;
   int blow = -1;
   int broken = -1;
@@ -53,8 +53,8 @@ class CatalogueGiant : public CatalogueLevelTest {
   // The level played through, `moment` called at "start", "strike",
   // "broken", "rebuilding" and "rebuilt".
   void PlayThrough(const std::function<void(const char*)>& moment) {
-    seen = RunSeen{};
-    EnterLevel(kWatched);
+    seen = GiantRunSeen{};
+    EnterLevel(kGiantWatched);
     WaitUntilReady();
     auto* bridge = dynamic_cast<cMegaBridge*>(Tagged("Bridge"));
     auto* giant = dynamic_cast<Map::cGiant_10lvl*>(Tagged("Giant"));
@@ -102,7 +102,7 @@ class CatalogueGiant : public CatalogueLevelTest {
     if (const auto* blow = journal.First(kEventGiantHitBridge)) seen.blow = blow->step;
   }
 
-  RunSeen seen;
+  GiantRunSeen seen;
 };
 
 TEST_F(CatalogueGiant, TheGiantBreaksTheBridgeAndThreeWorksRebuildItToWinTheLevel) {
@@ -141,7 +141,7 @@ TEST_F(CatalogueGiant, TheSameRunWritesTheSameGameLogDrawnOrNot) {
 TEST_F(CatalogueGiant, PictureOfTheBridgesNineStages) {
   StartPictures();
   draw = false;
-  EnterLevel(kWatched);
+  EnterLevel(kGiantWatched);
   WaitUntilReady();
   auto* bridge = dynamic_cast<cMegaBridge*>(Tagged("Bridge"));
   ASSERT_NE(bridge, nullptr);

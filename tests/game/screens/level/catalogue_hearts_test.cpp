@@ -32,13 +32,13 @@ TEST(SampleCatalogueHearts, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {
+constexpr std::initializer_list<int> kHeartsWatched = {
     kEventHeartPicked,  kEventHeartCargoHome,   kEventKeyFound,       kEventSearchedEmpty,
     kEventKeyCargoHome, kEventHeartChestOpened, kEventActionCompleted};
 
 // A moment of a holder's run: its tag (the holder's name in the picture
 // rows) and "closed", "opening" or "empty".
-using Moment = std::function<void(const char* holder, const char* look)>;
+using HeartsMoment = std::function<void(const char* holder, const char* look)>;
 
 class CatalogueHearts : public CatalogueLevelTest {
  protected:
@@ -79,8 +79,8 @@ class CatalogueHearts : public CatalogueLevelTest {
   }
 
   // The holder's level played to the win; `moment` called at its looks.
-  void Play(Holder holder, const Moment& moment) {
-    EnterLevel(kWatched);
+  void Play(Holder holder, const HeartsMoment& moment) {
+    EnterLevel(kHeartsWatched);
     WaitUntilReady();
     switch (holder) {
       case Holder::kBat:
@@ -104,7 +104,7 @@ class CatalogueHearts : public CatalogueLevelTest {
     won = UntilWon();
   }
 
-  void PlayBat(const Moment& moment) {
+  void PlayBat(const HeartsMoment& moment) {
     const int32_t id = IdOf<Map::cBatHeart>("BatHeart");
     moment("BatHeart", "closed");
     for (int flight = 0; flight < 2; ++flight) {
@@ -130,7 +130,7 @@ class CatalogueHearts : public CatalogueLevelTest {
     moment("BatHeart", "empty");
   }
 
-  void PlayCage(const Moment& moment) {
+  void PlayCage(const HeartsMoment& moment) {
     const int32_t id = IdOf<Map::cCageHeart>("CageHeart");
     auto* cage = Find<Map::cCageHeart>(id);
     ASSERT_NE(cage, nullptr);
@@ -145,7 +145,7 @@ class CatalogueHearts : public CatalogueLevelTest {
     moment("CageHeart", "empty");
   }
 
-  void PlayJumping(const Moment& moment) {
+  void PlayJumping(const HeartsMoment& moment) {
     const int32_t id = IdOf<Map::cJumpingHeart>("JumpingHeart");
     auto* jumper = Find<Map::cJumpingHeart>(id);
     ASSERT_NE(jumper, nullptr);
@@ -163,7 +163,7 @@ class CatalogueHearts : public CatalogueLevelTest {
     moment("JumpingHeart", "empty");
   }
 
-  void PlayCavesAndChest(const Moment& moment) {
+  void PlayCavesAndChest(const HeartsMoment& moment) {
     const int32_t chestId = IdOf<Map::cChestHeart>("Chest");
     auto* chest = Find<Map::cChestHeart>(chestId);
     ASSERT_NE(chest, nullptr);
@@ -197,7 +197,7 @@ class CatalogueHearts : public CatalogueLevelTest {
     moment("Chest", "empty");
   }
 
-  void PlayIce(const Moment& moment) {
+  void PlayIce(const HeartsMoment& moment) {
     const int32_t id = IdOf<Map::cIceHeart>("IceHeart");
     auto* ice = Find<Map::cIceHeart>(id);
     ASSERT_NE(ice, nullptr);
@@ -222,7 +222,7 @@ class CatalogueHearts : public CatalogueLevelTest {
   std::vector<IntPair> landings;
 };
 
-const Moment kNoMoments = [](const char*, const char*) {};
+const HeartsMoment kNoMoments = [](const char*, const char*) {};
 
 TEST_F(CatalogueHearts, TheBatHeartFliesTwiceThenIsBroughtHome) {
   UseLevel(Holder::kBat);
@@ -322,7 +322,7 @@ TEST_F(CatalogueHearts, PictureOfEveryHolderClosedOpeningAndEmpty) {
     if (holder == "Chest") return {level::kChestX, level::kChestY};
     return {level::kIceX, level::kIceY};
   };
-  const Moment moment = [&](const char* holder, const char* look) {
+  const HeartsMoment moment = [&](const char* holder, const char* look) {
     int32_t width = 0, height = 0;
     grGetClientSize(&width, &height);
     if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";

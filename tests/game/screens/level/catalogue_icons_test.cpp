@@ -42,8 +42,8 @@ TEST(SampleCatalogueIcons, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, icons::MakeFiles(), icons::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {kEventActionCompleted, kEventWorkOrdered,
-                                                 kEventAllTasksDone};
+constexpr std::initializer_list<int> kIconsWatched = {kEventActionCompleted, kEventWorkOrdered,
+                                                      kEventAllTasksDone};
 
 class CatalogueIcons : public CatalogueLevelTest {
  protected:
@@ -76,7 +76,7 @@ class CatalogueIcons : public CatalogueLevelTest {
   // The level played through: the arrow asked for, the farm upgraded, the
   // mine pointed at and repaired, the level won.
   void PlayThrough() {
-    EnterLevel(kWatched);
+    EnterLevel(kIconsWatched);
     WaitUntilReady();
     Click(icons::kSignX, icons::kSignY);
     UpgradeTheFarm();
@@ -90,7 +90,7 @@ class CatalogueIcons : public CatalogueLevelTest {
 };
 
 TEST_F(CatalogueIcons, TheMineShowsItsHintFocusAndBarAndTheFarmItsUpgrade) {
-  EnterLevel(kWatched);
+  EnterLevel(kIconsWatched);
   WaitUntilReady();
   auto* hint = Child<Icon::cObjectInfo>("Mine1", "hint");
   auto* focus = Child<Icon::cFocusMarker>("Mine1", "focusMarker");
@@ -140,7 +140,7 @@ TEST_F(CatalogueIcons, TheMineShowsItsHintFocusAndBarAndTheFarmItsUpgrade) {
 }
 
 TEST_F(CatalogueIcons, TheSignpostPointsTheArrowAndTheUpgradeBlowsTheTrumpets) {
-  EnterLevel(kWatched);
+  EnterLevel(kIconsWatched);
   WaitUntilReady();
   Icon::cObjectHintMarker* arrow = Arrow();
   ASSERT_NE(arrow, nullptr);
@@ -177,7 +177,7 @@ TEST_F(CatalogueIcons, TheSameRunWritesTheSameGameLogDrawnOrNot) {
 
 TEST_F(CatalogueIcons, PicturesOfTheArrowTheHintAndTheBar) {
   StartPictures();
-  EnterLevel(kWatched);
+  EnterLevel(kIconsWatched);
   WaitUntilReady();
   Click(icons::kSignX, icons::kSignY);
   Steps(20);

@@ -31,7 +31,7 @@ TEST(SampleCatalogueMarks, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, marks::MakeFiles(), marks::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {
+constexpr std::initializer_list<int> kMarksWatched = {
     kEventAllTasksDone,     kEventEvilSmokeVanished, kEventActionCompleted, kEventBuildingBuilt,
     kEventProducerProduced, kEventWorkOrdered,       kEventEvilSmokeCast};
 
@@ -49,7 +49,7 @@ class CatalogueMarks : public CatalogueLevelTest {
   // The level played through: the mine repaired, the flare followed for a
   // while, the farm built, the glow lit, the tasks done and the smoke gone.
   void PlayThrough() {
-    EnterLevel(kWatched);
+    EnterLevel(kMarksWatched);
     WaitUntilReady();
     Click(marks::kMineX, marks::kMineY);
     ASSERT_TRUE(StepUntil([&] { return journal.First(kEventActionCompleted); }, 2000));
@@ -64,7 +64,7 @@ class CatalogueMarks : public CatalogueLevelTest {
 };
 
 TEST_F(CatalogueMarks, GuideSignpostGlowAndSmokeDoTheirWork) {
-  EnterLevel(kWatched);
+  EnterLevel(kMarksWatched);
   WaitUntilReady();
   auto* guide = dynamic_cast<Map::cPathHelper*>(Tagged("Guide1"));
   auto* sign = dynamic_cast<Map::cHighlighter*>(Tagged("Sign1"));
@@ -132,7 +132,7 @@ constexpr int kMeadowX = 1000, kMeadowY = 150;
 
 TEST_F(CatalogueMarks, PicturesOfTheStartTheGuideAndTheMessages) {
   StartPictures();
-  EnterLevel(kWatched);
+  EnterLevel(kMarksWatched);
   WaitUntilReady();
   SavePicture("catalogue_marks_start.png");
   // The mine's broken icon stands red over it; the meadow shows beside the

@@ -32,7 +32,7 @@ TEST(SampleCatalogueRollo, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {
+constexpr std::initializer_list<int> kRolloWatched = {
     kEventOpenDialog,       kEventPause,         kEventResume,           kEventTrollFed,
     kEventTrollCloudGone,   kEventSearchedEmpty, kEventMaskDelivered,    kEventCinematicBarsBegin,
     kEventCinematicBarsEnd, kEventMermanActs,    kEventRolloAtExit,      kEventHydraDefeated,
@@ -40,7 +40,7 @@ constexpr std::initializer_list<int> kWatched = {
     kEventObjectDeleted,    kEventAllTasksDone};
 
 // A moment of a run, by name.
-using Moment = std::function<void(const char*)>;
+using RolloMoment = std::function<void(const char*)>;
 
 class CatalogueRollo : public CatalogueLevelTest {
  protected:
@@ -66,8 +66,8 @@ class CatalogueRollo : public CatalogueLevelTest {
 
   // The merman's level (29, or the run's with the bargain) to the win and
   // Rollo's exit.
-  void PlayMerman(bool done, const Moment& moment) {
-    EnterLevel(kWatched);
+  void PlayMerman(bool done, const RolloMoment& moment) {
+    EnterLevel(kRolloWatched);
     WaitUntilReady();
     auto* rollo = dynamic_cast<cRollo_25*>(Tagged("Rollo"));
     auto* merman = dynamic_cast<Map::cMerman*>(Tagged("Merman"));
@@ -107,8 +107,8 @@ class CatalogueRollo : public CatalogueLevelTest {
 
   // Five workers: the masks at once, then the hydras and the well, then
   // the torches, which the repaired well serves one at a time.
-  void PlayUnfaced(const Moment& moment) {
-    EnterLevel(kWatched);
+  void PlayUnfaced(const RolloMoment& moment) {
+    EnterLevel(kRolloWatched);
     WaitUntilReady();
     moment("start");
     for (int i = 0; i < 5; ++i) {
@@ -143,8 +143,8 @@ class CatalogueRollo : public CatalogueLevelTest {
     ASSERT_TRUE(StepUntil([] { return Won(); }, 1200));
   }
 
-  void PlayTrolls(const Moment& moment) {
-    EnterLevel(kWatched);
+  void PlayTrolls(const RolloMoment& moment) {
+    EnterLevel(kRolloWatched);
     WaitUntilReady();
     auto* cloud = dynamic_cast<Map::cTrollCloud*>(Tagged("Cloud"));
     ASSERT_NE(cloud, nullptr);

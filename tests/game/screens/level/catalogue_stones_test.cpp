@@ -30,9 +30,9 @@ TEST(SampleCatalogueStones, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, stones::MakeFiles(), stones::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {kEventActionCompleted,   kEventFogRevealed,
-                                                 kEventEvilRootDestroyed, kEventSeidActivated,
-                                                 kEventTotemRevealsFog,   kEventAllTasksDone};
+constexpr std::initializer_list<int> kStonesWatched = {kEventActionCompleted,   kEventFogRevealed,
+                                                       kEventEvilRootDestroyed, kEventSeidActivated,
+                                                       kEventTotemRevealsFog,   kEventAllTasksDone};
 
 // The fog's density at a map point (0 clear .. 255 full).
 int FogAt(int x, int y) {
@@ -78,7 +78,7 @@ class CatalogueStones : public CatalogueLevelTest {
   // The totem knocked down, the brother totem's parts done, the brother
   // totem built, the seid and the evil stone worked.
   void PlayThrough() {
-    EnterLevel(kWatched);
+    EnterLevel(kStonesWatched);
     WaitUntilReady();
     ClickAndWait(stones::kTotemX, stones::kTotemY, "Totem1");
     ClickAndWait(stones::kManX, stones::kManY, "Man1");
@@ -91,7 +91,7 @@ class CatalogueStones : public CatalogueLevelTest {
 };
 
 TEST_F(CatalogueStones, TheTotemLiftsTheFogAndTheBrotherTotemActivates) {
-  EnterLevel(kWatched);
+  EnterLevel(kStonesWatched);
   WaitUntilReady();
   auto* totem = Get<Map::cTotem>("Totem1");
   auto* brother = Get<Map::cBrotherTotem>("Brother1");
@@ -156,7 +156,7 @@ TEST_F(CatalogueStones, TheSameRunWritesTheSameGameLogDrawnOrNot) {
 
 TEST_F(CatalogueStones, PicturesOfTheStartTheFallenTotemAndTheActivatedStones) {
   StartPictures();
-  EnterLevel(kWatched);
+  EnterLevel(kStonesWatched);
   WaitUntilReady();
   SavePicture("catalogue_stones_start.png");
   // The meadow clear in the west, the fog over the east.

@@ -33,12 +33,12 @@ TEST(SampleCatalogueStructures, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {kEventActionCompleted, kEventDoorsOpened,
-                                                 kEventDrumsSounded,    kEventDrumsSecondPhase,
-                                                 kEventRosesCargoHome,  kEventSourceHarvested};
+constexpr std::initializer_list<int> kStructuresWatched = {
+    kEventActionCompleted,  kEventDoorsOpened,    kEventDrumsSounded,
+    kEventDrumsSecondPhase, kEventRosesCargoHome, kEventSourceHarvested};
 
 // The steps at which the run saw things happen (-1: never).
-struct RunSeen {
+struct StructuresRunSeen {
   bool berriesRefusedBehindTheBar = false;
   int rosesOut = -1;
   int rosesBloom = -1;
@@ -76,8 +76,8 @@ class CatalogueStructures : public CatalogueLevelTest {
   // "roses_bloom", "gate_fading", "castle_glowing" and "darkness"; what it
   // saw in `seen`.
   void PlayThrough(const std::function<void(const char*)>& moment) {
-    seen = RunSeen{};
-    EnterLevel(kWatched);
+    seen = StructuresRunSeen{};
+    EnterLevel(kStructuresWatched);
     WaitUntilReady();
     auto* castle = dynamic_cast<Map::cCastle*>(Tagged("Castle"));
     auto* roses = dynamic_cast<Map::cFireRoses*>(Tagged("FireRoses"));
@@ -169,7 +169,7 @@ class CatalogueStructures : public CatalogueLevelTest {
       seen.rainOver = over->step;
   }
 
-  RunSeen seen;
+  StructuresRunSeen seen;
 };
 
 TEST_F(CatalogueStructures, ClicksRepairTheStructuresFeedTheCastleAndTheRainWinsTheLevel) {

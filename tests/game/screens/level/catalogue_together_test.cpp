@@ -72,9 +72,9 @@ class StandInBrother : public Map::cObject, public IIceThawer {
   cPeriodTimer walk_;
 };
 
-constexpr std::initializer_list<int> kWatched = {kEventActionCompleted, kEventSnowballRemoved,
-                                                 kEventCreatureDrivenAway, kEventIceStoneThawed,
-                                                 kEventAllTasksDone};
+constexpr std::initializer_list<int> kTogetherWatched = {
+    kEventActionCompleted, kEventSnowballRemoved, kEventCreatureDrivenAway, kEventIceStoneThawed,
+    kEventAllTasksDone};
 
 class CatalogueTogether : public CatalogueLevelTest {
  protected:
@@ -116,7 +116,7 @@ class CatalogueTogether : public CatalogueLevelTest {
   // the way.
   void PlayThrough(bool pictures) {
     seen = {};
-    EnterLevel(kWatched);
+    EnterLevel(kTogetherWatched);
     WaitUntilReady();
     auto* ball = Get<Map::cSnowball>("Ball1");
     auto* spider = Get<Map::cBigSpider>("Spider1");

@@ -32,9 +32,12 @@
 #include "game/rules/entry/game_entry.h"
 #include "game/rules/game_event_ids.h"
 #include "game/screens/flow/level_flow.h"
+#include "game/screens/level/packed_point.h"
 #include "support/png_image.h"
 
 namespace {
+
+using level_test::At;
 
 namespace fs = std::filesystem;
 namespace ways = catalogue_ways;
@@ -65,12 +68,8 @@ TEST(CatalogueWaysFiles, AreTheMakersOwn) {
   }
 }
 
-int64_t At(int x, int y) {
-  return static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y) << 16;
-}
-
 // Every event of the numbers, with the logic step it came in.
-class Journal : public Game::cObserver {
+class WaysJournal : public Game::cObserver {
  public:
   void OnEvent(const GameEvent& e) override { seen.push_back({e, *step}); }
   const GameEvent* First(int id, int objectId = -2) const {
@@ -233,7 +232,7 @@ class CatalogueWays : public EntryTest {
     const int32_t mine2 = IdOf("Mine2");
     EXPECT_TRUE(StepUntil(
         [&] {
-          for (const Journal::Seen& s : journal.seen)
+          for (const WaysJournal::Seen& s : journal.seen)
             if (s.event.id == kEventPersonTripFinished && s.event.otherId == mine2) return true;
           return false;
         },
@@ -298,7 +297,7 @@ class CatalogueWays : public EntryTest {
     float x, y;
   };
   std::vector<Position> before;
-  Journal journal;
+  WaysJournal journal;
   Watch watch;
   int step = 0;
   int closedSteps = 0;

@@ -36,7 +36,7 @@ TEST(SampleCatalogueWitches, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
 }
 
-constexpr std::initializer_list<int> kWatched = {
+constexpr std::initializer_list<int> kWitchesWatched = {
     kEventEvilSmokeCast, kEventWolvesAppear,    kEventCreatureDrivenAway, kEventWitch47Acts,
     kEventWitchFlewAway, kEventWitch33Acts,     kEventSnowSlides,         kEventObjectDeleted,
     kEventHeartPicked,   kEventSourceHarvested, kEventTotemRevealsFog};
@@ -70,7 +70,7 @@ class CatalogueWitches : public CatalogueLevelTest {
   void Enter() {
     recorded = 0;
     digest.Clear();
-    EnterLevel(kWatched);
+    EnterLevel(kWitchesWatched);
     WaitUntilReady();
   }
   // The run's game log and digest, from a fresh game.

@@ -39,6 +39,7 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
+#include "game/screens/level/packed_point.h"
 #include "platform/graphics/graphics_recording.h"
 #include "platform/system/paths.h"
 #include "platform/window/input_codes.h"
@@ -46,6 +47,8 @@
 #include "support/png_image.h"
 
 namespace {
+
+using level_test::At;
 
 namespace fs = std::filesystem;
 using entry_test::EntryTest;
@@ -58,7 +61,7 @@ TEST(SampleLevelFiles, AreTheMakersOwn) {
 }
 
 // Every event of the numbers, with the logic step it came in.
-class Journal : public Game::cObserver {
+class SampleJournal : public Game::cObserver {
  public:
   struct Seen {
     GameEvent event;
@@ -74,10 +77,6 @@ class Journal : public Game::cObserver {
   std::vector<Seen> seen;
   const int* step = nullptr;
 };
-
-int64_t At(int x, int y) {
-  return static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y) << 16;
-}
 
 class SampleLevel : public EntryTest {
  protected:
@@ -153,7 +152,7 @@ class SampleLevel : public EntryTest {
            model->result.won == 1;
   }
 
-  Journal journal;
+  SampleJournal journal;
   entry_test::MapDigest digest;
   int step = 0;
   bool draw = false;

@@ -20,7 +20,7 @@ using Map::cAutumnRock;
 // The deer at x 500 (looks "walk", 400 ms; the left chain falls over
 // "glow", 200 ms); a rock at x 300 smashed in 1000 ms for 1 Ore (its
 // crumbling "walk"); the feeding 1500 ms for 2 Food.
-const char kLevelIni[] =
+const char kAutumnChainsLevelIni[] =
     "[Deer]\ntype=AutumnChains\nsubType=AutumnChains\nx=500\ny=300\nlayer=2\nisFogArea=1\n"
     "fogAreaRadius=100\nanim0=walk\nanim1=walk\nanim2=walk\nanim3=walk\nanim4=walk\n"
     "anim5=walk\nanim6=walk\nanim7=walk\nanim8=walk\nanim9=walk\nanim10=walk\nanim11=glow\n"
@@ -33,7 +33,7 @@ class AutumnChainsTest : public captives_test::CaptivesTest {
  protected:
   void SetUp() override {
     CaptivesTest::SetUp();
-    Write("map.ini", kLevelIni);
+    Write("map.ini", kAutumnChainsLevelIni);
     deer = Load<cAutumnChains>("", "Deer");
     ASSERT_NE(deer, nullptr);
   }

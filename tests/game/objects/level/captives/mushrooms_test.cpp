@@ -19,7 +19,7 @@ using Map::cRedhood;
 
 // A mushroom picked in 800 ms for 1 Food; obstacles tagged as the level's
 // three (and one that is not); the Redhood receives in 1000 ms.
-const char kLevelIni[] =
+const char kMushroomsLevelIni[] =
     "[Mushroom1]\ntype=berry\nsubType=mushroom\nx=200\ny=300\nlayer=3\nisObstacle=1\n"
     "obstacleXS=2\nobstacleYS=2\nanim0=walk\nsoundKey=mushroom\n"
     "Person_Get_Resource_Time=800\nPerson_Get_Resource_Time_Food=1\n"
@@ -35,7 +35,7 @@ class MushroomsTest : public captives_test::CaptivesTest {
  protected:
   void SetUp() override {
     CaptivesTest::SetUp();
-    Write("map.ini", kLevelIni);
+    Write("map.ini", kMushroomsLevelIni);
     Write("data/translation.ini",
           "#REDHOOD_NEEDS_MUSHROOMS=Bring %d mushrooms, 100%\n#REDHOOD_THANKS=Thank you!\n");
   }

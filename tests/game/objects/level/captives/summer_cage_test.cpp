@@ -17,7 +17,7 @@ using Map::cSummerCage;
 
 // The cage at x 400; idles "walk" (400 ms) and "glow" (200 ms); the opening
 // layer "walk"; an axe work of 2000 ms for 2 Ore.
-const char kLevelIni[] =
+const char kSummerCageLevelIni[] =
     "[Cage]\ntype=SummerCage\nsubType=SummerCage\nx=400\ny=300\nlayer=4\nisFogArea=1\n"
     "fogAreaRadius=100\nanim0=walk\nanim1=walk\nanim2=walk\nanim3=glow\nanim4=walk\n"
     "anim5=walk\nanim6=walk\nanim7=walk\nanim8=walk\n"
@@ -27,7 +27,7 @@ class SummerCageTest : public captives_test::CaptivesTest {
  protected:
   void SetUp() override {
     CaptivesTest::SetUp();
-    Write("map.ini", kLevelIni);
+    Write("map.ini", kSummerCageLevelIni);
     cage = Load<cSummerCage>("", "Cage");
     ASSERT_NE(cage, nullptr);
   }

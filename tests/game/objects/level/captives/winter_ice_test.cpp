@@ -20,7 +20,7 @@ using Map::cWinterIce;
 // Looks "walk" (400 ms) but the blows' and the spell's (glow, 200 ms); the
 // approach point 60 left of and 40 below the ice; blows of 1000 ms for 1 Ore,
 // the heart 3000 ms for 1 Gold.
-const char kLevelIni[] =
+const char kWinterIceLevelIni[] =
     "[Ice]\ntype=WinterIce\nsubType=WinterIce\nx=400\ny=300\nlayer=2\nisFogArea=1\n"
     "fogAreaRadius=100\nsupportsAmount=1\nsupportX=-60\nsupportY=40\nanim0=walk\nanim1=glow\n"
     "anim2=walk\nanim3=glow\nanim4=walk\nanim5=glow\nanim6=walk\n"
@@ -31,7 +31,7 @@ class WinterIceTest : public captives_test::CaptivesTest {
  protected:
   void SetUp() override {
     CaptivesTest::SetUp();
-    Write("map.ini", kLevelIni);
+    Write("map.ini", kWinterIceLevelIni);
     ice = Load<cWinterIce>("", "Ice");
     ASSERT_NE(ice, nullptr);
   }

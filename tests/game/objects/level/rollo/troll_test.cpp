@@ -18,7 +18,7 @@ namespace {
 using Map::cTroll;
 using Map::cTrollCloud;
 
-const char kLevel[] =
+const char kTrollLevel[] =
     "[Troll]\ntype=troll\nsubType=troll\nx=500\ny=400\nanim0=walk\nanim1=glow\nanim2=glow\n"
     "anim3=walk\nisObstacle=1\nobstacleXS=30\nobstacleYS=20\n"
     "Person_Repair_Time=1000\nPerson_Repair_Time_Food=6\n"
@@ -28,7 +28,7 @@ class TrollTest : public rollo_test::RolloFamilyTest {
  protected:
   void SetUp() override {
     RolloFamilyTest::SetUp();
-    Write("map.ini", kLevel);
+    Write("map.ini", kTrollLevel);
   }
   static void Fed() { SendGameEvent(GameEvent(kEventTrollFed)); }
 };
