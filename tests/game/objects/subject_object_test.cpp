@@ -279,8 +279,6 @@ TEST_F(SubjectObjectTest, FastOperationsEventsHalveLaterWork) {
   EXPECT_EQ(subject.operationTimes.speedFactor, 1.0f);
 }
 
-}  // namespace
-
 // Work an object sets up for itself joins the queue only once it is paid;
 // until then it is tried again each step and the player cannot order the
 // object.
@@ -320,3 +318,5 @@ TEST_F(SubjectObjectTest, OwnOperationIsQueuedOnlyOnceItCouldBeRequested) {
   EXPECT_EQ(queue.ids, (std::vector<int32_t>{9, 4}));
   Map::SetOperationsQueueFront(nullptr);
 }
+
+}  // namespace

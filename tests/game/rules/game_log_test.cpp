@@ -45,9 +45,14 @@ TEST_F(GameLogTest, LinesAreFormattedAndCutAtAWholeCharacter) {
   GameLogFlush();
 
   // 254 bytes, then a two-byte character that would pass the 255-byte line.
-  const std::string longText = std::string(254, 'a') + "\xC3\xA9" + "tail";
+  // Appended in place: GCC 12 warns falsely on operator+ of such long strings
+  // once the test is compiled in a batch.
+  std::string longText(254, 'a');
+  longText.append("\xC3\xA9").append("tail");
+  std::string expected(254, 'a');
+  expected.push_back('\n');
   GameLog("%s", longText.c_str());
-  EXPECT_EQ(std::string(GameLogBuffered()), std::string(254, 'a') + "\n");
+  EXPECT_EQ(std::string(GameLogBuffered()), expected);
 }
 
 TEST_F(GameLogTest, OffLogAndUnopenedFileKeepNothing) {

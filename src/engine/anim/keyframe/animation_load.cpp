@@ -16,7 +16,13 @@
 #include "engine/core/files/file_names.h"
 #include "engine/core/files/log.h"
 
-using namespace keyframe_nesting;
+using keyframe_nesting::DepthScope;
+using keyframe_nesting::FileKey;
+using keyframe_nesting::FileScope;
+using keyframe_nesting::LoadNesting;
+using keyframe_nesting::Nesting;
+using keyframe_nesting::kMaxNestedFiles;
+using keyframe_nesting::kMaxNodeDepth;
 
 namespace {
 

@@ -23,10 +23,10 @@
 namespace {
 
 using catalogue_test::CatalogueLevelTest;
-namespace level = catalogue_brothers;
 
 TEST(SampleCatalogueBrothers, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_brothers::MakeFiles(),
+                            catalogue_brothers::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kBrothersWatched = {
@@ -44,7 +44,7 @@ class CatalogueBrothers : public CatalogueLevelTest {
  protected:
   void SetUp() override {
     CatalogueLevelTest::SetUp();
-    Flags(level::kLevel);
+    Flags(catalogue_brothers::kLevel);
   }
 
   template <class T>
@@ -86,19 +86,21 @@ class CatalogueBrothers : public CatalogueLevelTest {
     const int32_t dome = Tagged("Dome")->GetId();
 
     // Captive: a worker frees him.
-    ASSERT_GE(Order(fire, level::kFireX, level::kFireY,
+    ASSERT_GE(Order(fire, catalogue_brothers::kFireX, catalogue_brothers::kFireY,
                     [&] { return fire->operation.state != Game::PersonOperation::kIdle; }),
               0);
     ASSERT_TRUE(StepUntil([&] { return fire->state == Map::cFireBrother::kFree; }, 800));
 
     // The stone and air brothers open the passes.
-    ASSERT_GE(Order(stoneBrother, level::kStoneBrotherX, level::kStoneBrotherY - 10,
+    ASSERT_GE(Order(stoneBrother, catalogue_brothers::kStoneBrotherX,
+                    catalogue_brothers::kStoneBrotherY - 10,
                     [&] { return stoneBrother->operation.state != 0; }),
               0);
     seen.stoneArrival = Arrival(stoneBrother);
-    ASSERT_GE(Order(airBrother, level::kAirBrotherX, level::kAirBrotherY - 10,
-                    [&] { return airBrother->operation.state != 0; }),
-              0);
+    ASSERT_GE(
+        Order(airBrother, catalogue_brothers::kAirBrotherX, catalogue_brothers::kAirBrotherY - 10,
+              [&] { return airBrother->operation.state != 0; }),
+        0);
     seen.airArrival = Arrival(airBrother);
 
     // Each stone goes to the fire brother; his torches thaw them one by
@@ -106,8 +108,9 @@ class CatalogueBrothers : public CatalogueLevelTest {
     for (int i = 0; i < 6; ++i) {
       const std::string tag = "IceStone" + std::to_string(i + 1);
       auto* stone = Get<Map::cIceStone>(tag.c_str());
-      ASSERT_GE(
-          Order(stone, level::kStonesX[i], level::kStonesY[i], [&] { return stone->finished; }), 0)
+      ASSERT_GE(Order(stone, catalogue_brothers::kStonesX[i], catalogue_brothers::kStonesY[i],
+                      [&] { return stone->finished; }),
+                0)
           << tag;
     }
     ASSERT_TRUE(StepUntil([&] { return journal.First(kEventDomeChanged) != nullptr; }, 4000));
@@ -121,14 +124,15 @@ class CatalogueBrothers : public CatalogueLevelTest {
     if (const auto* gone = journal.First(kEventObjectDeleted, dome)) seen.domeGone = gone->step;
 
     // Behind the stone wall, the water brother's rain.
-    ASSERT_GE(Order(waterBrother, level::kWaterBrotherX, level::kWaterBrotherY - 10,
+    ASSERT_GE(Order(waterBrother, catalogue_brothers::kWaterBrotherX,
+                    catalogue_brothers::kWaterBrotherY - 10,
                     [&] { return waterBrother->operation.state != 0; }),
               0);
     seen.waterArrival = Arrival(waterBrother);
     ASSERT_TRUE(StepUntil([&] { return dragon->state == Map::cDragon::kAwake; }, 400));
 
     // Behind the snow wall, three workers at the dragon's sides.
-    ASSERT_GE(Order(dragon, level::kDragonX, level::kDragonY - 40,
+    ASSERT_GE(Order(dragon, catalogue_brothers::kDragonX, catalogue_brothers::kDragonY - 40,
                     [&] { return dragon->operation.state != 0; }),
               0);
     ASSERT_TRUE(StepUntil([&] { return dragon->state == Map::cDragon::kBeaten; }, 1200));
@@ -162,7 +166,7 @@ TEST_F(CatalogueBrothers, TheBrothersBreakTheDomeAndWakeTheDragonThatThreeWorker
   EXPECT_NEAR(seen.domeGone - lastHit, 2000 / 25, 1);
   // The casts: the stone and air brothers' looks and a second between them,
   // the water brother's 6000 ms (each within the step of the arrival).
-  const int castSteps = (level::kCastMs + 1000 + level::kCastHitMs) / 25;
+  const int castSteps = (catalogue_brothers::kCastMs + 1000 + catalogue_brothers::kCastHitMs) / 25;
   EXPECT_NEAR(StepOf(journal, kEventStoneBrotherCast) - seen.stoneArrival, castSteps, 1);
   EXPECT_NEAR(StepOf(journal, kEventAirBrotherCast) - seen.airArrival, castSteps, 1);
   EXPECT_NEAR(StepOf(journal, kEventWaterBrotherCast) - seen.waterArrival, 6000 / 25, 1);
@@ -205,12 +209,12 @@ TEST_F(CatalogueBrothers, PictureOfTheDarknessACastAndTheThawingHouse) {
   house->fadeAlpha = 128;
   stoneBrother->StartCast();
   waterBrother->StartCast();
-  Steps(level::kCastMs / 25 + 50);
+  Steps(catalogue_brothers::kCastMs / 25 + 50);
   ASSERT_EQ(waterBrother->stage, Map::cWaterBrother::kDark);
   SavePicture("level_brothers.png");
   // The snow south of the barn lies under the darkness.
   const uint32_t snow = PixelAt(60, 740);
-  EXPECT_LT(snow & 0xFF, level::kSnowField & 0xFF);
+  EXPECT_LT(snow & 0xFF, catalogue_brothers::kSnowField & 0xFF);
   EXPECT_GT(snow & 0xFF, 0u);
 }
 

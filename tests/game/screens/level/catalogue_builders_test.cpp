@@ -18,13 +18,13 @@
 namespace {
 
 using catalogue_test::CatalogueLevelTest;
-namespace level = catalogue_builders;
 using Map::cBuilder;
 using Map::cHouse;
 using Map::cMainBuilder;
 
 TEST(SampleCatalogueBuilders, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_builders::MakeFiles(),
+                            catalogue_builders::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kBuildersWatched = {
@@ -45,7 +45,7 @@ class CatalogueBuilders : public CatalogueLevelTest {
  protected:
   void SetUp() override {
     CatalogueLevelTest::SetUp();
-    Flags(level::kLevel);
+    Flags(catalogue_builders::kLevel);
   }
 
   void PlayThrough() {
@@ -58,19 +58,19 @@ class CatalogueBuilders : public CatalogueLevelTest {
     auto* built = dynamic_cast<cHouse*>(Tagged("HouseBuilt"));
     ASSERT_TRUE(master && house1 && house2 && built && Tagged("Builder1") && Tagged("Builder2"));
     if (const char* hint = master->GetWaitingHint()) seen.waitingHint = hint;
-    Click(level::kMasterX, level::kMasterY);
+    Click(catalogue_builders::kMasterX, catalogue_builders::kMasterY);
     Steps(4);
     seen.refusedWithoutRoses =
         master->operation.state == Game::PersonOperation::kIdle && !master->finished;
 
-    Click(level::kWellX, level::kWellY);
+    Click(catalogue_builders::kWellX, catalogue_builders::kWellY);
     ASSERT_TRUE(StepUntil([&] { return journal.First(kEventActionCompleted) != nullptr; }, 2000));
     Steps(2);
-    Click(level::kRosesX, level::kRosesY);
+    Click(catalogue_builders::kRosesX, catalogue_builders::kRosesY);
     ASSERT_TRUE(StepUntil([&] { return master->rosesDelivered; }, 3000));
     seen.rosesHome = step;
     Steps(2);
-    Click(level::kMasterX, level::kMasterY);
+    Click(catalogue_builders::kMasterX, catalogue_builders::kMasterY);
     ASSERT_TRUE(
         StepUntil([&] { return journal.First(kEventMainBuilderFinished) != nullptr; }, 2000));
     seen.sign = step;
@@ -126,7 +126,8 @@ TEST_F(CatalogueBuilders, PictureOfABuilderWalkingInEightFacings) {
   if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
   constexpr int kTileW = 48, kTileH = 64, kZoom = 2;
   std::vector<uint32_t> sheet(static_cast<size_t>(8 * kTileW * kZoom) * kTileH * kZoom, 0xFF000000);
-  const int left = level::kBuilder1X - kTileW / 2, top = level::kBuilder1Y - kTileH / 2;
+  const int left = catalogue_builders::kBuilder1X - kTileW / 2,
+            top = catalogue_builders::kBuilder1Y - kTileH / 2;
   std::vector<uint32_t> previous;
   for (int d = 0; d < 8; ++d) {
     builder->state = cBuilder::kMove;

@@ -25,10 +25,10 @@ namespace {
 
 using catalogue_test::CatalogueLevelTest;
 using catalogue_test::Journal;
-namespace level = catalogue_captives;
 
 TEST(SampleCatalogueCaptives, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_captives::MakeFiles(),
+                            catalogue_captives::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kCaptivesWatched = {
@@ -53,7 +53,7 @@ class CatalogueCaptives : public CatalogueLevelTest {
  protected:
   void SetUp() override {
     CatalogueLevelTest::SetUp();
-    Flags(level::kLevel);
+    Flags(catalogue_captives::kLevel);
   }
   template <class T>
   static T* Get(const char* tag) {
@@ -118,11 +118,11 @@ class CatalogueCaptives : public CatalogueLevelTest {
     // Four mushrooms picked at once (their pickers go on to the Redhood),
     // and one side of each captive.
     int n = 0;
-    for (const level::Point& m : level::kMushrooms)
+    for (const catalogue_captives::Point& m : catalogue_captives::kMushrooms)
       Order(Get<Map::cMushroom>(("Mushroom" + std::to_string(++n)).c_str()), m.x, m.y);
-    Order(totemLeft, level::kTotemLX, level::kTotemY);
-    Order(rockLeft, level::kRockLX, level::kRockY);
-    Order(ice, level::kIceX, level::kIceY);
+    Order(totemLeft, catalogue_captives::kTotemLX, catalogue_captives::kTotemY);
+    Order(rockLeft, catalogue_captives::kRockLX, catalogue_captives::kRockY);
+    Order(ice, catalogue_captives::kIceX, catalogue_captives::kIceY);
     ASSERT_TRUE(Until(
         [&] {
           return cage->leftDown && deer->leftState == Map::cAutumnChains::kGone &&
@@ -135,19 +135,19 @@ class CatalogueCaptives : public CatalogueLevelTest {
     moment("half");
 
     // The other sides, the second blow.
-    Order(totemRight, level::kTotemRX, level::kTotemY);
-    Order(rockRight, level::kRockRX, level::kRockY);
-    Order(ice, level::kIceX, level::kIceY);
+    Order(totemRight, catalogue_captives::kTotemRX, catalogue_captives::kTotemY);
+    Order(rockRight, catalogue_captives::kRockRX, catalogue_captives::kRockY);
+    Order(ice, catalogue_captives::kIceX, catalogue_captives::kIceY);
     // The cage hacked open.
     ASSERT_TRUE(Until([&] { return cage->state == Map::cSummerCage::kFreed; }, 1200));
-    Order(cage, level::kCageX, level::kCageY);
+    Order(cage, catalogue_captives::kCageX, catalogue_captives::kCageY);
     // The heart.
     ASSERT_TRUE(Until([&] { return ice->iceState == Map::cWinterIce::kBroken; }, 1200));
-    Order(ice, level::kIceX, level::kIceY, true);
+    Order(ice, catalogue_captives::kIceX, catalogue_captives::kIceY, true);
     // The deer fed, once the Redhood has her mushrooms.
     ASSERT_TRUE(Until([&] { return deer->state == Map::cAutumnChains::kUnchained; }, 1200));
     ASSERT_TRUE(Until([&] { return redhood->delivered == 4; }, 1200));
-    Order(deer, level::kDeerX, level::kDeerY, true);
+    Order(deer, catalogue_captives::kDeerX, catalogue_captives::kDeerY, true);
     // Each free, and the freed look of each.
     ASSERT_TRUE(Until(
         [&] {
@@ -225,7 +225,7 @@ TEST_F(CatalogueCaptives, PictureOfTheCaptivesClosedHalfFreedAndFree) {
     ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height)) << moment;
     last = pixels;
     // The meadow shows where nothing stands.
-    EXPECT_EQ(PixelAt(60, 420) & 0xFFFFFF, level::kMeadow & 0xFFFFFF) << moment;
+    EXPECT_EQ(PixelAt(60, 420) & 0xFFFFFF, catalogue_captives::kMeadow & 0xFFFFFF) << moment;
     for (int y = 0; y < kTileH; ++y)
       for (int x = 0; x < kTileW; ++x) {
         uint32_t sum[3] = {0, 0, 0};

@@ -28,10 +28,10 @@ namespace {
 
 using catalogue_test::CatalogueLevelTest;
 using catalogue_test::Journal;
-namespace level = catalogue_decor;
 
 TEST(SampleCatalogueDecor, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_decor::MakeFiles(),
+                            catalogue_decor::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kDecorWatched = {
@@ -59,7 +59,7 @@ class CatalogueDecor : public CatalogueLevelTest {
  protected:
   void SetUp() override {
     CatalogueLevelTest::SetUp();
-    Flags(level::kLevel);
+    Flags(catalogue_decor::kLevel);
   }
   // StepUntil with the map's digest kept after every step.
   template <class Condition>
@@ -83,13 +83,14 @@ class CatalogueDecor : public CatalogueLevelTest {
     const std::vector<Map::cTree*> trees = All<Map::cTree>();
     auto* bats = dynamic_cast<Map::cBats*>(Tagged("Bats1"));
     const std::vector<Map::cGopher*> gophers = All<Map::cGopher>();
-    ASSERT_EQ(trees.size(), std::size(level::kFogTrees) + std::size(level::kWestTrees));
+    ASSERT_EQ(trees.size(),
+              std::size(catalogue_decor::kFogTrees) + std::size(catalogue_decor::kWestTrees));
     ASSERT_TRUE(bats && gophers.size() == 3 && Tagged("Rain1") && Tagged("Snow1") &&
                 Tagged("Frost1") && Tagged("MagicTree1") && Tagged("Flies1") &&
                 Tagged("GhostTree"));
     for (Map::cTree* tree : trees) {
-      if (tree->GetX() > level::kFogFrom) seen.fogTreesDeadAtStart += tree->InFog();
-      if (tree->GetX() < level::kFogFrom) seen.westTreesAliveAtStart += !tree->InFog();
+      if (tree->GetX() > catalogue_decor::kFogFrom) seen.fogTreesDeadAtStart += tree->InFog();
+      if (tree->GetX() < catalogue_decor::kFogFrom) seen.westTreesAliveAtStart += !tree->InFog();
     }
     moment("fog");
 
@@ -122,7 +123,7 @@ class CatalogueDecor : public CatalogueLevelTest {
     seen.rainStopped = journal.First(kEventRainStopped)->step;
 
     // The mine repaired: the fog lifts, the trees come alive, the bats fly.
-    Click(level::kMineX, level::kMineY);
+    Click(catalogue_decor::kMineX, catalogue_decor::kMineY);
     ASSERT_TRUE(Until(
         [&] {
           if (seen.batsFlying < 0 && bats->IsFlying()) seen.batsFlying = step;
@@ -147,7 +148,7 @@ class CatalogueDecor : public CatalogueLevelTest {
     Steps(30);
     moment("snow");
 
-    Click(level::kFarmX, level::kFarmY);
+    Click(catalogue_decor::kFarmX, catalogue_decor::kFarmY);
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_TRUE(Until([&] { return model->state == Game::kLevelOver; }, 2000));
     seen.won = model->result.won == 1;
@@ -160,17 +161,17 @@ class CatalogueDecor : public CatalogueLevelTest {
 
 TEST_F(CatalogueDecor, TheMineLiftsTheFogTheTreesLiveTheBatsFlyAndTheWeatherTurns) {
   PlayThrough([](const char*) {});
-  EXPECT_EQ(seen.fogTreesDeadAtStart, static_cast<int>(std::size(level::kFogTrees)));
-  EXPECT_EQ(seen.westTreesAliveAtStart, static_cast<int>(std::size(level::kWestTrees)));
+  EXPECT_EQ(seen.fogTreesDeadAtStart, static_cast<int>(std::size(catalogue_decor::kFogTrees)));
+  EXPECT_EQ(seen.westTreesAliveAtStart, static_cast<int>(std::size(catalogue_decor::kWestTrees)));
   EXPECT_TRUE(seen.gopherHandedOver);
   // The rain fell for its period.
-  EXPECT_NEAR((seen.rainStopped - seen.rainStarted) * 25, level::kRainMs, 25);
+  EXPECT_NEAR((seen.rainStopped - seen.rainStarted) * 25, catalogue_decor::kRainMs, 25);
   // The bats burst out 100 ms after the repair and are gone after their
   // flight; every fogged tree came alive once (the ghost tree went).
   EXPECT_NEAR((seen.batsFlying - seen.mineRepaired) * 25, Map::cBats::kStartDelayMs, 50);
-  EXPECT_NEAR((seen.batsGone - seen.batsFlying) * 25, level::kBatsMs, 50);
+  EXPECT_NEAR((seen.batsGone - seen.batsFlying) * 25, catalogue_decor::kBatsMs, 50);
   EXPECT_GE(seen.treesAlive, seen.mineRepaired);
-  EXPECT_EQ(seen.treeEvents, static_cast<int>(std::size(level::kFogTrees)));
+  EXPECT_EQ(seen.treeEvents, static_cast<int>(std::size(catalogue_decor::kFogTrees)));
   EXPECT_TRUE(seen.ghostGone);
   for (Map::cTree* tree : All<Map::cTree>()) EXPECT_FALSE(tree->InFog());
   EXPECT_GT(seen.snowStarted, seen.rainStopped);
@@ -204,7 +205,7 @@ TEST_F(CatalogueDecor, ALostLevelBringsTheFlyingWitch) {
   Game::cGameModel* model = Game::GetLevelModel();
   EXPECT_TRUE(All<Map::cFlyingWitch>().empty());
   Click(600, 730);
-  Steps(level::kGoldTimeMs / 25 + 4);
+  Steps(catalogue_decor::kGoldTimeMs / 25 + 4);
   model->ApplyAction({Game::kActionCheatLose, 0, 0, 0, -1, 0});
   ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 10));
   EXPECT_EQ(model->result.won, 0);
@@ -236,7 +237,7 @@ TEST_F(CatalogueDecor, PicturesOfTheDecor) {
   WaitUntilReady();
   draw = false;
   Click(600, 730);
-  Steps(level::kGoldTimeMs / 25 / 2);
+  Steps(catalogue_decor::kGoldTimeMs / 25 / 2);
   Game::cGameModel* model = Game::GetLevelModel();
   model->ApplyAction({Game::kActionCheatLose, 0, 0, 0, -1, 0});
   ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 10));

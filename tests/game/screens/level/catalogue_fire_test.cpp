@@ -27,10 +27,10 @@ namespace {
 
 using catalogue_test::CatalogueLevelTest;
 using catalogue_test::Journal;
-namespace level = catalogue_fire;
 
 TEST(SampleCatalogueFire, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_fire::MakeFiles(),
+                            catalogue_fire::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kFireWatched = {kEventActionCompleted, kEventFireWorkStarted,
@@ -57,7 +57,7 @@ class CatalogueFire : public CatalogueLevelTest {
  protected:
   void SetUp() override {
     CatalogueLevelTest::SetUp();
-    Flags(level::kLevel);
+    Flags(catalogue_fire::kLevel);
   }
   static int32_t IdOf(const char* tag) {
     Map::cObject* object = Tagged(tag);
@@ -86,17 +86,17 @@ class CatalogueFire : public CatalogueLevelTest {
 
     // Ordered while the well is broken: nothing goes to the well.
     seen.refusedState = fire1->GetOperationState();
-    Click(level::kFire1X, level::kFire1Y);
+    Click(catalogue_fire::kFire1X, catalogue_fire::kFire1Y);
     Steps(2);
     seen.refusedOrderQueued = journal.First(kEventFireWorkStarted) != nullptr;
     seen.wellBlinked = well->HasFlag(Map::kFlagBlinking);
 
-    Click(level::kWellX, level::kWellY);
+    Click(catalogue_fire::kWellX, catalogue_fire::kWellY);
     ASSERT_TRUE(StepUntil([&] { return FirstTagged(kEventActionCompleted, "Well"); }, 2000));
     seen.wellRepaired = FirstTagged(kEventActionCompleted, "Well")->step;
     Steps(4);
-    Click(level::kFire1X, level::kFire1Y);
-    Click(level::kFire2X, level::kFire2Y);
+    Click(catalogue_fire::kFire1X, catalogue_fire::kFire1Y);
+    Click(catalogue_fire::kFire2X, catalogue_fire::kFire2Y);
     const auto watchFires = [&] {
       for (int i = 0; i < 2; ++i) {
         auto* fire = dynamic_cast<Map::cFire*>(GetMap()->FindById(fireIds[i]));
@@ -116,7 +116,7 @@ class CatalogueFire : public CatalogueLevelTest {
     Steps(40);
     moment("out");
 
-    Click(level::kArmX, level::kArmY);
+    Click(catalogue_fire::kArmX, catalogue_fire::kArmY);
     ASSERT_TRUE(StepUntil(
         [&] {
           auto* arm = dynamic_cast<Map::cArm*>(Tagged("Arm"));
@@ -129,7 +129,7 @@ class CatalogueFire : public CatalogueLevelTest {
     seen.doorOpen = step;
 
     // Through the ford to the cave block and back; the door waits.
-    Click(level::kBlockX, level::kBlockY);
+    Click(catalogue_fire::kBlockX, catalogue_fire::kBlockY);
     const Map::CrossingTracker& crossing = door->crossing;
     const auto watchDoor = [&] {
       if (seen.crosser < 0 && !crossing.Persons(Map::CrossingTracker::kOutgoing).Empty())
@@ -176,11 +176,11 @@ TEST_F(CatalogueFire, TheWellServesBothFiresAndTheArmOpensTheDoorUntilTheCrosser
   ASSERT_GE(seen.fireGoingOut[0], 0);
   ASSERT_GE(seen.fireGoingOut[1], 0);
   EXPECT_LT(seen.fireGoingOut[0], seen.fireGoingOut[1]);
-  EXPECT_GT((seen.fireGoingOut[1] - seen.fireGoingOut[0]) * 25, level::kDrawWaterMs);
+  EXPECT_GT((seen.fireGoingOut[1] - seen.fireGoingOut[0]) * 25, catalogue_fire::kDrawWaterMs);
   // Each fades for T + 500 ms after its worker arrived, and is gone.
   for (int i = 0; i < 2; ++i)
     EXPECT_NEAR((seen.fireGone[i] - seen.fireGoingOut[i]) * 25,
-                level::kPutOutMs + Map::cFire::kFadeExtraMs, 50)
+                catalogue_fire::kPutOutMs + Map::cFire::kFadeExtraMs, 50)
         << i;
   EXPECT_GE(journal.Count(kEventActionCompleted), 3);
 
@@ -194,8 +194,8 @@ TEST_F(CatalogueFire, TheWellServesBothFiresAndTheArmOpensTheDoorUntilTheCrosser
   ASSERT_GE(seen.crosser, 0);
   ASSERT_GE(seen.crosserBack, 0);
   EXPECT_LE(seen.crosserBack, seen.doorClosing);
-  EXPECT_GE((seen.doorClosing - seen.doorOpen) * 25, level::kCloseTimeoutMs);
-  EXPECT_LT(seen.crosserXAtClosing, level::kRiverLeft);
+  EXPECT_GE((seen.doorClosing - seen.doorOpen) * 25, catalogue_fire::kCloseTimeoutMs);
+  EXPECT_LT(seen.crosserXAtClosing, catalogue_fire::kRiverLeft);
   EXPECT_EQ(Door()->doorState, Map::cArmDoor::kClosed);
   // The block cleared, the cover faded over 2 s after it.
   const Journal::Seen* cleared = FirstTagged(kEventActionCompleted, "CaveBlock");
@@ -218,7 +218,7 @@ TEST_F(CatalogueFire, RainPutsOutTheFiresAndLeavesTheHouseBurntForARepair) {
   ASSERT_TRUE(StepUntil([&] { return GetMap()->FindById(fire) == nullptr; }, 400));
   // Nobody ordered them: no put-out reported.
   EXPECT_EQ(journal.Count(kEventFirePutOut), 0);
-  Click(level::kHouseX, level::kHouseY);
+  Click(catalogue_fire::kHouseX, catalogue_fire::kHouseY);
   ASSERT_TRUE(StepUntil([&] { return FirstTagged(kEventActionCompleted, "House"); }, 3000));
   EXPECT_EQ(house->houseState, Map::cFireHouse::kRepaired);
 }
@@ -245,8 +245,9 @@ TEST_F(CatalogueFire, PicturesOfTheFiresAndTheGates) {
     SavePicture(name.c_str());
     if (last.empty()) return;
     // The meadow shows where nothing stands, and the barn stands on it.
-    EXPECT_EQ(PixelAt(1000, 600) & 0xFFFFFF, level::kMeadow & 0xFFFFFF) << moment;
-    EXPECT_NE(PixelAt(level::kBarnX, level::kBarnY) & 0xFFFFFF, level::kMeadow & 0xFFFFFF)
+    EXPECT_EQ(PixelAt(1000, 600) & 0xFFFFFF, catalogue_fire::kMeadow & 0xFFFFFF) << moment;
+    EXPECT_NE(PixelAt(catalogue_fire::kBarnX, catalogue_fire::kBarnY) & 0xFFFFFF,
+              catalogue_fire::kMeadow & 0xFFFFFF)
         << moment;
   });
 }

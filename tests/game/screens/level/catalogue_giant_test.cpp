@@ -20,11 +20,11 @@
 namespace {
 
 using catalogue_test::CatalogueLevelTest;
-namespace level = catalogue_giant;
 using Map::cMegaBridge;
 
 TEST(SampleCatalogueGiant, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_giant::MakeFiles(),
+                            catalogue_giant::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kGiantWatched = {kEventActionCompleted, kEventGiantHitBridge,
@@ -47,7 +47,7 @@ class CatalogueGiant : public CatalogueLevelTest {
  protected:
   void SetUp() override {
     CatalogueLevelTest::SetUp();
-    Flags(level::kLevel);
+    Flags(catalogue_giant::kLevel);
   }
 
   // The level played through, `moment` called at "start", "strike",
@@ -85,7 +85,7 @@ class CatalogueGiant : public CatalogueLevelTest {
     // Three works: the repair and the two upgrades.
     for (int work = 0; work < 3; ++work) {
       const int32_t waiting = bridge->state;
-      Click(level::kBridgeClickX, level::kBridgeClickY);
+      Click(catalogue_giant::kBridgeClickX, catalogue_giant::kBridgeClickY);
       ASSERT_TRUE(StepUntil([&] { return bridge->state == waiting + 1; }, 800)) << work;
       if (work == 1) moment("rebuilding");
       ASSERT_TRUE(StepUntil([&] { return bridge->state == waiting + 2; }, 200)) << work;
@@ -151,7 +151,8 @@ TEST_F(CatalogueGiant, PictureOfTheBridgesNineStages) {
   grGetClientSize(&width, &height);
   if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
   constexpr int kTileW = 280, kTileH = 160;
-  const int left = level::kBridgeX - kTileW / 2, top = level::kBridgeY - 50 - kTileH / 2;
+  const int left = catalogue_giant::kBridgeX - kTileW / 2,
+            top = catalogue_giant::kBridgeY - 50 - kTileH / 2;
   std::vector<uint32_t> sheet(static_cast<size_t>(3 * kTileW) * 3 * kTileH, 0xFF000000);
   for (int32_t stage = 0; stage < cMegaBridge::kStageCount; ++stage) {
     bridge->SetStage(stage);
@@ -169,12 +170,12 @@ TEST_F(CatalogueGiant, PictureOfTheBridgesNineStages) {
     last = pixels;
     if (stage == cMegaBridge::kDestructed) {
       // The ruins leave the river open under the middle of the deck.
-      EXPECT_EQ(PixelAt(level::kBridgeX, level::kBridgeY - 50) & 0xFFFFFF,
-                level::kWater & 0xFFFFFF);
+      EXPECT_EQ(PixelAt(catalogue_giant::kBridgeX, catalogue_giant::kBridgeY - 50) & 0xFFFFFF,
+                catalogue_giant::kWater & 0xFFFFFF);
     }
     if (stage == cMegaBridge::kRebuilt) {
-      EXPECT_NE(PixelAt(level::kBridgeX, level::kBridgeY - 50) & 0xFFFFFF,
-                level::kWater & 0xFFFFFF);
+      EXPECT_NE(PixelAt(catalogue_giant::kBridgeX, catalogue_giant::kBridgeY - 50) & 0xFFFFFF,
+                catalogue_giant::kWater & 0xFFFFFF);
     }
   }
   const std::filesystem::path artifacts = QV_ARTIFACT_DIR;

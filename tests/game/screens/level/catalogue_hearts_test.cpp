@@ -23,13 +23,13 @@
 
 namespace {
 
+using catalogue_hearts::Holder;
 using catalogue_test::CatalogueLevelTest;
 using catalogue_test::Journal;
-namespace level = catalogue_hearts;
-using level::Holder;
 
 TEST(SampleCatalogueHearts, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_hearts::MakeFiles(),
+                            catalogue_hearts::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kHeartsWatched = {
@@ -44,10 +44,11 @@ class CatalogueHearts : public CatalogueLevelTest {
  protected:
   // The holder's level written as the run level of this working folder.
   void UseLevel(Holder holder, int seed = 7) {
-    for (const sample_files::SampleFile& file : level::LevelFiles(holder, level::kRunLevel))
+    for (const sample_files::SampleFile& file :
+         catalogue_hearts::LevelFiles(holder, catalogue_hearts::kRunLevel))
       Put(file.path, file.bytes);
     Put("data/test.ini",
-        "[main]\nGame_No_Menu=1\nGame_Test_Level=" + std::to_string(level::kRunLevel) +
+        "[main]\nGame_No_Menu=1\nGame_Test_Level=" + std::to_string(catalogue_hearts::kRunLevel) +
             "\nGame_Log_On_Playback=1\nGame_Random_Seed=" + std::to_string(seed) + "\n");
   }
   template <class T>
@@ -135,10 +136,10 @@ class CatalogueHearts : public CatalogueLevelTest {
     auto* cage = Find<Map::cCageHeart>(id);
     ASSERT_NE(cage, nullptr);
     moment("CageHeart", "closed");
-    Click(level::kStone1X, level::kStone1Y);
+    Click(catalogue_hearts::kStone1X, catalogue_hearts::kStone1Y);
     ASSERT_TRUE(StepUntil([&] { return cage->state == Map::cCageHeart::kCracked; }, 2000));
     moment("CageHeart", "opening");
-    Click(level::kStone2X, level::kStone2Y);
+    Click(catalogue_hearts::kStone2X, catalogue_hearts::kStone2Y);
     ASSERT_TRUE(StepUntil([&] { return cage->state == Map::cCageHeart::kOpen; }, 2000));
     ClickAt(*cage);
     ASSERT_TRUE(StepUntil([&] { return cage->state == Map::cCageHeart::kEmpty; }, 800));
@@ -152,12 +153,12 @@ class CatalogueHearts : public CatalogueLevelTest {
     Steps(40);
     hiddenUnderFog = jumper->state == Map::cJumpingHeart::kHidden;
     moment("JumpingHeart", "closed");
-    Click(level::kFogStoneX, level::kFogStoneY);
+    Click(catalogue_hearts::kFogStoneX, catalogue_hearts::kFogStoneY);
     ASSERT_TRUE(StepUntil([&] { return jumper->state == Map::cJumpingHeart::kJumping; }, 2000));
     Steps(20);
     moment("JumpingHeart", "opening");
     ASSERT_TRUE(StepUntil([&] { return jumper->state == Map::cJumpingHeart::kLanded; }, 400));
-    Click(level::kJumpTargetX, level::kJumpTargetY);
+    Click(catalogue_hearts::kJumpTargetX, catalogue_hearts::kJumpTargetY);
     ASSERT_TRUE(UntilEvent(kEventHeartPicked));
     ASSERT_TRUE(StepUntil([&] { return Find<Map::cJumpingHeart>(id) == nullptr; }, 400));
     moment("JumpingHeart", "empty");
@@ -229,8 +230,8 @@ TEST_F(CatalogueHearts, TheBatHeartFliesTwiceThenIsBroughtHome) {
   Play(Holder::kBat, kNoMoments);
   ASSERT_EQ(landings.size(), 2u);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(landings[i].x, level::kBatTargets[i][0]);
-    EXPECT_EQ(landings[i].y, level::kBatTargets[i][1]);
+    EXPECT_EQ(landings[i].x, catalogue_hearts::kBatTargets[i][0]);
+    EXPECT_EQ(landings[i].y, catalogue_hearts::kBatTargets[i][1]);
   }
   EXPECT_EQ(journal.Count(kEventHeartCargoHome), 1);
   EXPECT_TRUE(won);
@@ -315,12 +316,13 @@ TEST_F(CatalogueHearts, PictureOfEveryHolderClosedOpeningAndEmpty) {
   std::vector<uint32_t> sheet(static_cast<size_t>(3 * kTile) * 6 * kTile, 0xFF000000);
   int tiles = 0;
   const auto centre = [](const std::string& holder) -> IntPair {
-    if (holder == "BatHeart") return {level::kBatX + 60, level::kBatY - 60};
-    if (holder == "CageHeart") return {level::kCageX, level::kCageY - 20};
-    if (holder == "JumpingHeart") return {level::kJumpX - 60, level::kJumpY + 60};
-    if (holder == "Cave") return {level::kCaveX[0], level::kCaveY};
-    if (holder == "Chest") return {level::kChestX, level::kChestY};
-    return {level::kIceX, level::kIceY};
+    if (holder == "BatHeart") return {catalogue_hearts::kBatX + 60, catalogue_hearts::kBatY - 60};
+    if (holder == "CageHeart") return {catalogue_hearts::kCageX, catalogue_hearts::kCageY - 20};
+    if (holder == "JumpingHeart")
+      return {catalogue_hearts::kJumpX - 60, catalogue_hearts::kJumpY + 60};
+    if (holder == "Cave") return {catalogue_hearts::kCaveX[0], catalogue_hearts::kCaveY};
+    if (holder == "Chest") return {catalogue_hearts::kChestX, catalogue_hearts::kChestY};
+    return {catalogue_hearts::kIceX, catalogue_hearts::kIceY};
   };
   const HeartsMoment moment = [&](const char* holder, const char* look) {
     int32_t width = 0, height = 0;

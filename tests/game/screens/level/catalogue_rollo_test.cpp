@@ -25,11 +25,11 @@
 namespace {
 
 using catalogue_test::CatalogueLevelTest;
-namespace level = catalogue_rollo;
 using Map::cRollo_25;
 
 TEST(SampleCatalogueRollo, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_rollo::MakeFiles(),
+                            catalogue_rollo::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kRolloWatched = {
@@ -46,9 +46,10 @@ class CatalogueRollo : public CatalogueLevelTest {
  protected:
   // The merman's level with its bargain, as this folder's level 25.
   void UseRunLevel() {
-    for (const sample_files::SampleFile& file : level::MermanLevelFiles(false, level::kRunLevel))
+    for (const sample_files::SampleFile& file :
+         catalogue_rollo::MermanLevelFiles(false, catalogue_rollo::kRunLevel))
       Put(file.path, file.bytes);
-    Flags(level::kRunLevel);
+    Flags(catalogue_rollo::kRunLevel);
   }
   static bool Won() {
     Game::cGameModel* model = Game::GetLevelModel();
@@ -192,7 +193,7 @@ TEST_F(CatalogueRollo, RolloFetchesTheMermanBehindTheBarsAndTheLevelIsWon) {
 }
 
 TEST_F(CatalogueRollo, OnLevel29RolloGoesAtOnceAndNoDialogOpens) {
-  Flags(level::kMermanLevel);
+  Flags(catalogue_rollo::kMermanLevel);
   PlayMerman(true, [](const char*) {});
   EXPECT_EQ(journal.Count(kEventOpenDialog), 0);
   EXPECT_EQ(journal.Count(kEventMermanActs), 0);
@@ -201,7 +202,7 @@ TEST_F(CatalogueRollo, OnLevel29RolloGoesAtOnceAndNoDialogOpens) {
 }
 
 TEST_F(CatalogueRollo, TheUnfacedsQuestIsWon) {
-  Flags(level::kUnfacedLevel);
+  Flags(catalogue_rollo::kUnfacedLevel);
   PlayUnfaced([](const char*) {});
   EXPECT_EQ(journal.Count(kEventMaskDelivered), 1);
   EXPECT_EQ(journal.Count(kEventSearchedEmpty), 4);
@@ -211,7 +212,7 @@ TEST_F(CatalogueRollo, TheUnfacedsQuestIsWon) {
 }
 
 TEST_F(CatalogueRollo, TheTrollsAreFedAndTheirCloudClears) {
-  Flags(level::kTrollLevel);
+  Flags(catalogue_rollo::kTrollLevel);
   PlayTrolls([](const char*) {});
   EXPECT_EQ(journal.Count(kEventTrollCloudGone), 1);
   EXPECT_TRUE(seen.clearing);
@@ -239,17 +240,17 @@ TEST_F(CatalogueRolloLogs, TheMermansLevel) {
 }
 
 TEST_F(CatalogueRolloLogs, Level29) {
-  Compare([&] { Flags(level::kMermanLevel); }, [&] { PlayMerman(true, [](const char*) {}); },
-          "[Event] 196");
+  Compare([&] { Flags(catalogue_rollo::kMermanLevel); },
+          [&] { PlayMerman(true, [](const char*) {}); }, "[Event] 196");
 }
 
 TEST_F(CatalogueRolloLogs, TheUnfacedsLevel) {
-  Compare([&] { Flags(level::kUnfacedLevel); }, [&] { PlayUnfaced([](const char*) {}); },
+  Compare([&] { Flags(catalogue_rollo::kUnfacedLevel); }, [&] { PlayUnfaced([](const char*) {}); },
           "[Event] 201");
 }
 
 TEST_F(CatalogueRolloLogs, TheTrollsLevel) {
-  Compare([&] { Flags(level::kTrollLevel); }, [&] { PlayTrolls([](const char*) {}); },
+  Compare([&] { Flags(catalogue_rollo::kTrollLevel); }, [&] { PlayTrolls([](const char*) {}); },
           "[Event] 102");
 }
 
@@ -303,7 +304,7 @@ TEST_F(CatalogueRollo, PictureOfRollosFacingsAndTheMermanTaken) {
 }
 
 TEST_F(CatalogueRollo, PictureOfTheTrollCloud) {
-  Flags(level::kTrollLevel);
+  Flags(catalogue_rollo::kTrollLevel);
   StartPictures();
   draw = false;
   PlayTrolls([&](const char* moment) {
@@ -311,11 +312,12 @@ TEST_F(CatalogueRollo, PictureOfTheTrollCloud) {
     Steps(4);
     SavePicture("troll_cloud.png");
     // The cloud greys the meadow over the pass.
-    const uint32_t pixel = PixelAt(level::kCloudX - 200, level::kCloudY);
-    EXPECT_NE(pixel & 0xFFFFFF,
-              level::TrollGround()
-                      .argb[static_cast<size_t>(level::kCloudY) * 1024 + level::kCloudX - 200] &
-                  0xFFFFFF);
+    const uint32_t pixel = PixelAt(catalogue_rollo::kCloudX - 200, catalogue_rollo::kCloudY);
+    EXPECT_NE(
+        pixel & 0xFFFFFF,
+        catalogue_rollo::TrollGround().argb[static_cast<size_t>(catalogue_rollo::kCloudY) * 1024 +
+                                            catalogue_rollo::kCloudX - 200] &
+            0xFFFFFF);
   });
 }
 

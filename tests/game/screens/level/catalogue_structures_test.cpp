@@ -27,10 +27,10 @@ namespace {
 
 using catalogue_test::CatalogueLevelTest;
 using catalogue_test::Journal;
-namespace level = catalogue_structures;
 
 TEST(SampleCatalogueStructures, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_structures::MakeFiles(),
+                            catalogue_structures::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kStructuresWatched = {
@@ -60,7 +60,7 @@ class CatalogueStructures : public CatalogueLevelTest {
  protected:
   void SetUp() override {
     CatalogueLevelTest::SetUp();
-    Flags(level::kLevel);
+    Flags(catalogue_structures::kLevel);
   }
   // The first event of the id naming the tag, or null.
   const Journal::Seen* FirstTagged(int id, const char* tag) const {
@@ -88,17 +88,17 @@ class CatalogueStructures : public CatalogueLevelTest {
                 Tagged("GateBar") && Tagged("Doors") && Tagged("DrumFire1"));
     moment("start");
     // The berries behind the bar take no order: no way leads there (3).
-    Click(level::kBerryX, level::kBerryY);
+    Click(catalogue_structures::kBerryX, catalogue_structures::kBerryY);
     Steps(3);
     seen.berriesRefusedBehindTheBar =
         berries->state == Map::cBerry::kReady && berries->GetOperationState() == 3;
 
     // The well first: the roses are put out with its water.
-    Click(level::kWellX, level::kWellY);
+    Click(catalogue_structures::kWellX, catalogue_structures::kWellY);
     ASSERT_TRUE(UntilTagged(kEventActionCompleted, "Well", 2000));
     Steps(2);
-    Click(level::kRosesX, level::kRosesY);
-    Click(level::kCastleX, level::kCastleY);
+    Click(catalogue_structures::kRosesX, catalogue_structures::kRosesY);
+    Click(catalogue_structures::kCastleX, catalogue_structures::kCastleY);
     bool fadingShown = false;
     ASSERT_TRUE(StepUntil(
         [&] {
@@ -121,15 +121,15 @@ class CatalogueStructures : public CatalogueLevelTest {
     ASSERT_TRUE(StepUntil([&] { return !castle->WaitsForRoses(); }, 2000));
     seen.rosesHome = journal.First(kEventRosesCargoHome)->step;
     Steps(2);
-    Click(level::kCastleX, level::kCastleY);
+    Click(catalogue_structures::kCastleX, catalogue_structures::kCastleY);
     ASSERT_TRUE(UntilTagged(kEventActionCompleted, "Castle", 2000));
     seen.castleRebuilt = step;
 
-    Click(level::kDoorsX, level::kDoorsY);
+    Click(catalogue_structures::kDoorsX, catalogue_structures::kDoorsY);
     ASSERT_TRUE(StepUntil([&] { return journal.First(kEventDoorsOpened) != nullptr; }, 2000));
     seen.doorsOpened = step;
 
-    Click(level::kGateX, level::kGateY);
+    Click(catalogue_structures::kGateX, catalogue_structures::kGateY);
     fadingShown = false;
     ASSERT_TRUE(StepUntil(
         [&] {
@@ -143,14 +143,14 @@ class CatalogueStructures : public CatalogueLevelTest {
     seen.gateRepaired = step;
     ASSERT_TRUE(StepUntil([&] { return Tagged("GateBar") == nullptr; }, 400));
     seen.barGone = step;
-    Click(level::kBerryX, level::kBerryY);
+    Click(catalogue_structures::kBerryX, catalogue_structures::kBerryY);
     ASSERT_TRUE(StepUntil([&] { return berries->state == Map::cBerry::kEmpty; }, 2000));
     seen.berriesPicked = step;
     // The gate opens 3 s after the repair; the castle glows.
     Steps(60);
     moment("castle_glowing");
 
-    Click(level::kDrumsX, level::kDrumsY);
+    Click(catalogue_structures::kDrumsX, catalogue_structures::kDrumsY);
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_TRUE(StepUntil(
         [&] {
@@ -233,11 +233,11 @@ TEST_F(CatalogueStructures, PictureOfTheStructuresOnTheWay) {
     last = pixels;
     if (std::string(moment) == "start") {
       // The meadow shows where nothing stands.
-      EXPECT_EQ(PixelAt(700, 740) & 0xFFFFFF, level::kMeadow & 0xFFFFFF);
+      EXPECT_EQ(PixelAt(700, 740) & 0xFFFFFF, catalogue_structures::kMeadow & 0xFFFFFF);
     }
     if (std::string(moment) == "darkness") {
       // The darkness lies over the meadow.
-      EXPECT_NE(PixelAt(700, 740) & 0xFFFFFF, level::kMeadow & 0xFFFFFF);
+      EXPECT_NE(PixelAt(700, 740) & 0xFFFFFF, catalogue_structures::kMeadow & 0xFFFFFF);
     }
     const int col = tile % 3, row = tile / 3;
     ++tile;

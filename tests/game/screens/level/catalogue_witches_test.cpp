@@ -28,12 +28,12 @@
 namespace {
 
 using catalogue_test::CatalogueLevelTest;
-namespace level = catalogue_witches;
-using level::Scene;
+using catalogue_witches::Scene;
 using Map::cWitch_47lvl;
 
 TEST(SampleCatalogueWitches, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_witches::MakeFiles(),
+                            catalogue_witches::MakeBlocks());
 }
 
 constexpr std::initializer_list<int> kWitchesWatched = {
@@ -118,7 +118,7 @@ class CatalogueWitch47 : public CatalogueWitches {
  protected:
   void SetUp() override {
     CatalogueWitches::SetUp();
-    Flags(level::kLevel);
+    Flags(catalogue_witches::kLevel);
   }
   cWitch_47lvl* Witch() { return dynamic_cast<cWitch_47lvl*>(Tagged("Witch")); }
 
@@ -148,14 +148,15 @@ class CatalogueWitch47 : public CatalogueWitches {
     // The gap is hers in the path grid at once.
     const cPathFinder* finder = GetPathFinder();
     seen.obstacleAtPlaceDuringFlight =
-        finder && finder->CellObstacleId(level::kFightX / cPathFinder::kCellSize,
-                                         level::kFightY / cPathFinder::kCellSize, 0) == witchId;
+        finder &&
+        finder->CellObstacleId(catalogue_witches::kFightX / cPathFinder::kCellSize,
+                               catalogue_witches::kFightY / cPathFinder::kCellSize, 0) == witchId;
     seen.clickableBefore = seen.clickableBefore || witch->HasFlag(Map::kFlagClickable);
     ASSERT_TRUE(Until([&] { return witch->HasFlag(Map::kFlagClickable); }, 200));
     seen.atPlaceStep = step;
 
     // The fight.
-    Click(level::kFightX, level::kFightY);
+    Click(catalogue_witches::kFightX, catalogue_witches::kFightY);
     if (busyExorcist) {
       Steps(1);
       ClickAt(*Tagged("Ghost1"));
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Exorcist, CatalogueWitch47Log, testing::Values(false, t
 class CatalogueWitchScenes : public CatalogueWitches, public testing::WithParamInterface<Scene> {
  protected:
   void UseScene(Scene scene) {
-    for (const sample_files::SampleFile& file : level::SceneFiles(scene))
+    for (const sample_files::SampleFile& file : catalogue_witches::SceneFiles(scene))
       Put(file.path, file.bytes);
     Flags(static_cast<int>(scene));
   }
@@ -273,7 +274,7 @@ class CatalogueWitchScenes : public CatalogueWitches, public testing::WithParamI
     EXPECT_NEAR(
         journal.First(kEventSnowSlides)->step - journal.First(kEventCreatureDrivenAway)->step,
         (3000 + 2200 + 1500 + 3000) / 25, 1);
-    for (const char* tag : level::kPatchTags) {
+    for (const char* tag : catalogue_witches::kPatchTags) {
       Map::cObject* patch = Tagged(tag);
       ASSERT_NE(patch, nullptr) << tag;
       EXPECT_FALSE(patch->IsHidden()) << tag;
