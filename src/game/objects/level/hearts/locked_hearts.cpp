@@ -28,36 +28,38 @@ cCaveWithKey::cCaveWithKey() {
   effects[1].reset(new FxManager::cSimplePyro("GateGlow"));
 }
 
-void cCaveWithKey::LoadOwn(IntPair flash) {
+void cCaveWithKey::LoadOwn() {
   soundSet.Load(kObstacleSoundsFile, GetSubTypeName());
-  const IntPair at = flash.x != 0 && flash.y != 0 ? flash : GetIntPosition();
+  PlaceGlow();
+}
+
+void cCaveWithKey::PlaceGlow() {
+  const IntPair at = flashPoint.x != 0 && flashPoint.y != 0 ? flashPoint : GetIntPosition();
   if (effects[1]) effects[1]->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
 }
 
 bool cCaveWithKey::LoadFromIni(const char* file, const char* section) {
   if (!cSubjectObject::LoadFromIni(file, section)) return false;
-  const IntPair flash{GetIniInt(file, section, "flashX", 0), GetIniInt(file, section, "flashY", 0)};
+  flashPoint = {GetIniInt(file, section, "flashX", 0), GetIniInt(file, section, "flashY", 0)};
   openingEffect.Set(GetIniString(file, section, "effect", ""));
-  LoadOwn(flash);
+  LoadOwn();
   return true;
 }
 
 bool cCaveWithKey::LoadBinary(BinReader& reader) {
   if (!cSubjectObject::LoadBinary(reader)) return false;
-  IntPair flash;
-  flash.x = reader.ReadInt();
-  flash.y = reader.ReadInt();
+  flashPoint.x = reader.ReadInt();
+  flashPoint.y = reader.ReadInt();
   openingEffect.Set(reader.ReadString());
   if (!reader.Ok()) return false;
-  LoadOwn(flash);
+  LoadOwn();
   return true;
 }
 
 void cCaveWithKey::SaveBinary(BinWriter& writer) {
   cSubjectObject::SaveBinary(writer);
-  const FPoint flash = effects[1] ? effects[1]->GetPosition() : FPoint{};
-  writer.WriteInt(RoundToInt(flash.x));
-  writer.WriteInt(RoundToInt(flash.y));
+  writer.WriteInt(flashPoint.x);
+  writer.WriteInt(flashPoint.y);
   writer.WriteString(openingEffect.c_str());
 }
 
@@ -65,9 +67,8 @@ void cCaveWithKey::SaveToIni(const char* file) {
   if (!file || !*file || !*GetTagName()) return;
   cHeartHolder::SaveToIni(file);
   const char* section = GetTagName();
-  const FPoint flash = effects[1] ? effects[1]->GetPosition() : FPoint{};
-  SetIniInt(file, section, "flashX", RoundToInt(flash.x), false);
-  SetIniInt(file, section, "flashY", RoundToInt(flash.y), false);
+  SetIniInt(file, section, "flashX", flashPoint.x, false);
+  SetIniInt(file, section, "flashY", flashPoint.y, false);
   SetIniString(file, section, "effect", openingEffect.c_str(), false);
 }
 
@@ -82,7 +83,8 @@ void cCaveWithKey::AfterLoad() {
 void cCaveWithKey::OnEditorKey(IntPair point, int32_t key) {
   cSubjectObject::OnEditorKey(point, key);
   if (key != '1' || !effects[1]) return;
-  effects[1]->SetPosition(static_cast<float>(point.x), static_cast<float>(point.y));
+  flashPoint = point;
+  PlaceGlow();
   effects[1]->Start();
 }
 

@@ -67,12 +67,17 @@ class cCaveWithKey : public hearts::cHeartHolder {
   cPeriodTimer openTimer;
   cPeriodTimer flashTimer;
   FixedText<52> openingEffect;
+  // The glow's point as the map file or the editor set it ({0, 0} or a zero
+  // coordinate: the cave's own point). Saved as it stands, so that a record
+  // reloads as the same bytes whatever the cave's position.
+  IntPair flashPoint{0, 0};
 
  protected:
   int CostKind() const override { return stage == 0 ? kOperationRepair : kOperationGetResource; }
 
  private:
-  void LoadOwn(IntPair flash);
+  void LoadOwn();
+  void PlaceGlow();
   // The opening work is over: the key is decided and the search queued.
   void Open();
 };

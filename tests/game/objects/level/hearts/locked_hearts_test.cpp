@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/objects/level/hearts/locked_hearts.h"
+#include "game/rules/bin_stream.h"
 #include "game/rules/random.h"
 #include "hearts_fixture.h"
 
@@ -126,6 +127,43 @@ TEST_F(CaveTest, TheOpeningEffectAndTheOpenLookComeAfterTheirOwnTimes) {
   EXPECT_EQ(StepUntil([&] { return cave->GetCurrentAnimation() == 1; }),
             cCaveWithKey::kFadeMs - 25);
   EXPECT_FALSE(cave->IsObstacle());
+}
+
+// The glow's point is kept as the map gave it: a zero coordinate means the
+// cave's own point, in the saved record as in the map. A record cut short
+// before the point still saves bytes that reload as the same bytes.
+TEST_F(CaveTest, TheGlowPointSavesAsTheMapGaveItAndACutRecordReloadsTheSame) {
+  const auto save = [](cCaveWithKey& cave) {
+    BinWriter writer;
+    cave.SaveBinary(writer);
+    return writer.Bytes();
+  };
+  // Read as the factory reads a record: type and subType, then the class's own.
+  const auto reload = [&](const std::vector<uint8_t>& bytes, bool* ok) {
+    BinReader reader;
+    reader.Assign(bytes.data(), bytes.size());
+    Map::ObjectPtr cave = Map::MakeMapObject<cCaveWithKey>(nullptr);
+    cave->SetType(reader.ReadString());
+    cave->SetSubType(reader.ReadString());
+    *ok = cave->LoadBinary(reader);
+    return save(static_cast<cCaveWithKey&>(*cave));
+  };
+  Write("map.ini", Heart("Cave1", "cave", "flashX=0\nflashY=370\n", 100, 400));
+  cCaveWithKey* cave = Load<cCaveWithKey>("", "Cave1");
+  ASSERT_NE(cave, nullptr);
+  EXPECT_EQ(cave->effects[1]->GetPosition().x, 100.0f);
+  EXPECT_EQ(cave->effects[1]->GetPosition().y, 400.0f);
+  const std::vector<uint8_t> whole = save(*cave);
+  bool ok = false;
+  EXPECT_EQ(reload(whole, &ok), whole);
+  EXPECT_TRUE(ok);
+  for (size_t cut : {whole.size() - 60, whole.size() / 2, size_t{8}}) {
+    SCOPED_TRACE(cut);
+    const std::vector<uint8_t> once =
+        reload(std::vector<uint8_t>(whole.begin(), whole.begin() + cut), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(reload(once, &ok), once);
+  }
 }
 
 class ChestTest : public HeartsTest {
