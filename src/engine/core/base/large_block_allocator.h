@@ -1,7 +1,7 @@
 #pragma once
 // A standard-library allocator over the platform's large blocks: containers
-// that grow to megabytes in one go (an ini file's key table) get their pages
-// made in one call instead of a page fault each on first touch.
+// that grow to megabytes in one go (an ini file's key table) get huge pages
+// and so far fewer page faults on first touch.
 #include <cstddef>
 #include <new>
 #include <vector>

@@ -484,7 +484,8 @@ void gINI::ParseLines(const Unit* p, size_t count) {
                       1 + std::count(begin, keyBegin, static_cast<Unit>('\n')));
         return;
       }
-      current = AddSection(Stored(arena_, nameBegin, nameEnd));
+      // The header's bytes are never written over: the name stays there.
+      current = AddSection(Stored(arena_, nameBegin, nameEnd), true);
       continue;
     }
     if (!current) current = DefaultSectionForKeys();
@@ -508,11 +509,15 @@ void gINI::InvalidHeader(std::string_view header, int64_t line) {
 }
 
 gIniSection* gINI::AddSection(std::string_view name) {
+  return AddSection(name, false);
+}
+
+gIniSection* gINI::AddSection(std::string_view name, bool stored) {
   if (name.empty()) name = kIniDefaultSection;
   gIniSection* section = FindSection(name);
   if (!section) {
     const auto id = static_cast<int32_t>(sections_.size());
-    section = &sections_.emplace_back(this, id, arena_.Store(name));
+    section = &sections_.emplace_back(this, id, stored ? name : arena_.Store(name));
     sectionIndex_.Add(IniNameHash(name));
     ++sectionCount_;
   }

@@ -171,6 +171,8 @@ class gINI {
   // The line parser shared by the UTF-8 and the UTF-16 text.
   template <class Unit>
   void ParseLines(const Unit* text, size_t count);
+  // AddSection; a `stored` name already lies in the arena or the parsed text.
+  gIniSection* AddSection(std::string_view name, bool stored);
   void Clear();
   gIniSection* DefaultSectionForKeys();
   // Reports an invalid header and marks the object incomplete.
