@@ -24,6 +24,10 @@
 #include "game/map/map.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/path_finder.h"
+#include "game/objects/level/brothers/brother_walls.h"
+#include "game/objects/level/brothers/dragon.h"
+#include "game/objects/level/brothers/event_npcs.h"
+#include "game/objects/level/brothers/ice_house.h"
 #include "game/objects/level/captives/autumn_chains.h"
 #include "game/objects/level/captives/mushrooms.h"
 #include "game/objects/level/captives/summer_cage.h"
@@ -38,6 +42,13 @@
 #include "game/objects/level/hearts/locked_hearts.h"
 #include "game/objects/level/hearts/moving_hearts.h"
 #include "game/objects/level/repairable_gates.h"
+#include "game/objects/level/rollo/hydra_merman.h"
+#include "game/objects/level/rollo/rollo.h"
+#include "game/objects/level/rollo/stone_masks.h"
+#include "game/objects/level/rollo/troll.h"
+#include "game/objects/level/witches/register_witches.h"
+#include "game/objects/level/witches/witch_47.h"
+#include "game/objects/level/witches/witch_scenes.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/person_operation.h"
@@ -168,26 +179,43 @@ Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
 }
 
 using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
-const Maker kClasses[] = {&Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>,
-                          &Make<Map::cCastle>, &Make<Map::cFireRoses>, &Make<Map::cFireTorch>,
-                          &Make<Map::cDrums>, &Make<Map::cDrumFire>,
-                          // The heart holders.
-                          &Make<Map::cBatHeart>, &Make<Map::cJumpingHeart>, &Make<Map::cCageHeart>,
-                          &Make<Map::cCaveWithKey>, &Make<Map::cChestHeart>, &Make<Map::cIceHeart>,
-                          // The captives and the mushroom quest.
-                          &Make<Map::cSummerCage>, &Make<Map::cWinterIce>, &Make<Map::cAutumnRock>,
-                          &Make<Map::cAutumnChains>, &Make<Map::cMushroom>, &Make<Map::cRedhood>,
-                          // The giant, his bridge and the builders.
-                          &Make<Map::cGiant_10lvl>, &Make<Map::cTentacles>, &Make<Map::cMegaBridge>,
-                          &Make<Map::cMainBuilder>, &Make<Map::cBuilder>, &Make<Map::cHouse>};
+const Maker kClasses[] = {
+    &Make<Map::cGatewall>, &Make<Map::cDoors>, &Make<Map::cFountain>, &Make<Map::cCastle>,
+    &Make<Map::cFireRoses>, &Make<Map::cFireTorch>, &Make<Map::cDrums>, &Make<Map::cDrumFire>,
+    // The heart holders.
+    &Make<Map::cBatHeart>, &Make<Map::cJumpingHeart>, &Make<Map::cCageHeart>,
+    &Make<Map::cCaveWithKey>, &Make<Map::cChestHeart>, &Make<Map::cIceHeart>,
+    // The captives and the mushroom quest.
+    &Make<Map::cSummerCage>, &Make<Map::cWinterIce>, &Make<Map::cAutumnRock>,
+    &Make<Map::cAutumnChains>, &Make<Map::cMushroom>, &Make<Map::cRedhood>,
+    // The giant, his bridge and the builders.
+    &Make<Map::cGiant_10lvl>, &Make<Map::cTentacles>, &Make<Map::cMegaBridge>,
+    &Make<Map::cMainBuilder>, &Make<Map::cBuilder>, &Make<Map::cHouse>,
+    // The witches: the scenes take the plain record, the witch of
+    // level 47 hers with the fighting place.
+    &Make<Map::cWitch_1lvl>, &Make<Map::cWitch_8lvl>, &Make<Map::cWitch_33lvl>,
+    &Make<Map::cWitch_37lvl>, &Make<Map::cWitch_47lvl>,
+    // The merman's level, the trolls and the Unfaced's quest.
+    &Make<Map::cHydra>, &Make<Map::cMerman>, &Make<Map::cRollo_25>, &Make<Map::cTroll>,
+    &Make<Map::cTrollCloud>, &Make<Map::cStoneMask>, &Make<Map::cUnfaced>,
+    // The elemental brothers, their walls, the dome, the ice house
+    // and the dragon.
+    &Make<Map::cStoneBrother>, &Make<Map::cAirBrother>, &Make<Map::cWaterBrother>,
+    &Make<Map::cFireBrother>, &Make<Map::cStoneWall>, &Make<Map::cSnowWall>, &Make<Map::cDome>,
+    &Make<Map::cIceHouse>, &Make<Map::cDragon>};
 
 // The events name the object ("A") and come from an evil stone, so that the
 // holders that listen for those hear them; their x goes round the object's
 // neighbourhood, far left and far right (the captives' sides are chosen by
 // x); a pick names a worker of the stand-ins; the builders' work names "A".
+// The creatures that leave in turn are the ones the witches wait for.
 void Send(int id, int round) {
   GameEvent event(id);
   event.tag = GetNameId("A");
+  if (id == kEventCreatureDrivenAway) {
+    const char* const kLeaving[] = {"A", "Necro_SE1", "Wolf_SE1", "Necro_SE2"};
+    event.tag = GetNameId(kLeaving[round % 4]);
+  }
   event.type = GetNameId("evilstone");
   event.subType = GetNameId("evilstone");
   event.x = round % 3 == 0 ? 300 : (round % 3 == 1 ? -100000 : 100000);
@@ -229,6 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool kFactoryReady = [] {
     CreateMapFactoryAndFog(0);
     Map::RegisterGiantClasses();
+    Map::RegisterWitchClasses();
     CreatePathFinder()->LoadPathGrid({1024, 768}, nullptr);
     return true;
   }();
@@ -252,18 +281,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Map::cObject* object = made.get();
   object->SetId(1);
   map->AddObject(std::move(made));
+  // Rollo walks to the merman and on to the exit: both stand on the map.
+  for (const char* tag : {"Merman", "Exit"}) {
+    Map::ObjectPtr mark = Map::MakeMapObject<Map::cObject>(nullptr);
+    mark->SetTag(tag);
+    mark->SetId(tag[0] == 'M' ? 2 : 3);
+    mark->SetPosition(tag[0] == 'M' ? 600.0f : 900.0f, 500.0f);
+    map->AddObject(std::move(mark));
+  }
   map->InvalidateTagIndex();
   object->RegisterInModel(*GetGameEventManager());
   object->AfterLoad();
   object->SetFlag(Map::kFlagSelected, true);
+  // A thawer's job that is no ice object is skipped.
+  if (auto* thawer = object->As<IIceThawer>()) thawer->TakeJob(1);
   auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
   const int kRoundEvents[] = {
-      kEventRosesCargoHome,      kEventActionCompleted, kEventWorkOrdered,
-      kEventKeyCargoHome,        kEventEvilSmokeCast,   kEventActionCompleted,
-      kEventWorkOrdered,         kEventDrumsSounded,    kEventEvilRootDestroyed,
-      kEventAutumnRockMoved,     kEventMushroomPicked,  kEventGiantHitBridge,
-      kEventMainBuilderFinished, kEventBuildersWork,    kEventEvilRootDestroyed,
-      kEventAutumnRockMoved,     kEventAllTasksDone};
+      kEventRosesCargoHome,      kEventActionCompleted,  kEventWorkOrdered,
+      kEventKeyCargoHome,        kEventEvilSmokeCast,    kEventActionCompleted,
+      kEventWorkOrdered,         kEventDrumsSounded,     kEventEvilRootDestroyed,
+      kEventAutumnRockMoved,     kEventMushroomPicked,   kEventGiantHitBridge,
+      kEventMainBuilderFinished, kEventBuildersWork,     kEventEvilRootDestroyed,
+      kEventAutumnRockMoved,     kEventWolvesAppear,     kEventCreatureDrivenAway,
+      kEventCreatureDrivenAway,  kEventWolvesAppear,     kEventCreatureDrivenAway,
+      kEventCreatureDrivenAway,  kEventWolvesAppear,     kEventMermanActs,
+      kEventTagAnnounced,        kEventTrollFed,         kEventMaskDelivered,
+      kEventHydraDefeated,       kEventTrollFed,         kEventHydraDefeated,
+      kEventHydraDefeated,       kEventFireTorchChanged, kEventFireTorchChanged,
+      kEventFireTorchChanged,    kEventFireTorchChanged, kEventIceStoneThawed,
+      kEventDomeChanged,         kEventWaterBrotherCast, kEventStoneBrotherCast,
+      kEventAirBrotherCast,      kEventAllTasksDone};
   int round = 0;
   for (const int event : kRoundEvents) {
     if (subject && !subject->IsDeleted()) {
@@ -284,8 +331,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (served && !served->IsDeleted()) served->CallWorkers();
       }
       if (subject && map->FindById(1) && !subject->IsDeleted()) {
-        for (int32_t worker : std::vector<int32_t>(subject->operation.workers.begin(),
-                                                   subject->operation.workers.end())) {
+        std::vector<int32_t> coming(subject->operation.workers.begin(),
+                                    subject->operation.workers.end());
+        // The witch's exorcist walks under a second record.
+        if (auto* witch = dynamic_cast<Map::cWitch_47lvl*>(subject))
+          coming.insert(coming.end(), witch->exorcistOperation.workers.begin(),
+                        witch->exorcistOperation.workers.end());
+        for (int32_t worker : coming) {
           GameEvent arrived(kEventPersonTripFinished);
           arrived.objectId = worker;
           arrived.otherId = 1;

@@ -44,10 +44,13 @@
 #include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
+#include "game/objects/level/brothers/register_brothers.h"
 #include "game/objects/level/captives/register_captives.h"
 #include "game/objects/level/giant/register_giant_classes.h"
 #include "game/objects/level/hearts/register_hearts.h"
 #include "game/objects/level/register_level_objects.h"
+#include "game/objects/level/rollo/register_rollo_classes.h"
+#include "game/objects/level/witches/register_witches.h"
 #include "game/objects/stones/register_stones.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
@@ -183,6 +186,9 @@ void GameInit() {
   Map::RegisterLevelObjectClasses();
   Map::RegisterHeartsClasses();
   Map::RegisterGiantClasses();
+  Map::RegisterBrothersClasses();
+  Map::RegisterRolloClasses();
+  Map::RegisterWitchClasses();
   Map::RegisterEffectClasses();
   Map::RegisterIconClasses();
   Icon::RegisterScreenIconClasses();

@@ -10,6 +10,7 @@
 #include "engine/render/draw/draw_state.h"
 #include "engine/render/draw/sprite.h"
 #include "engine/render/fonts/font_text.h"
+#include "engine/ui/core/layout_base.h"
 #include "engine/ui/screen_layout.h"
 #include "game/rules/text_helpers.h"
 
@@ -91,8 +92,11 @@ void cHintInfo::Load(const char* iniFile, const char* sectionName) {
   exchangeOffsetX = Clamp16(GetIniInt(iniFile, "ResourcesBox", "x", 0));
 
   for (const char* name : kDockedChildren) LoadChildWindowDocked(this, iniFile, name);
+  // Only a layout holds the windows it arranges as references: any other
+  // window would own them too, and they would be destroyed twice.
   const auto addTo = [&](const char* boxName, UIWnd* window) {
-    if (UIWnd* box = FindChild(boxName); box && window) box->AddChild(window);
+    if (auto* box = dynamic_cast<Core::UILayoutBase*>(FindChild(boxName)); box && window)
+      box->AddChild(window);
   };
   addTo("ResourcesBox", LoadChildWindow(this, iniFile, "Spend", 0));
   addTo("ResourcesBox", LoadChildWindow(this, iniFile, "ShortFall", 0));

@@ -5,6 +5,8 @@
 #include "game/screens/icons/hint_window.h"
 #include "game/screens/icons/object_info.h"
 #include "game/screens/icons/operation_bar.h"
+#include "game/screens/icons/upgrade_level.h"
+#include "game/screens/icons/upgrade_trumpets.h"
 
 namespace Icon {
 
@@ -14,6 +16,8 @@ void RegisterScreenIconClasses() {
   RegisterObjectClass("Icon::cOperationBar", &MakeObjectOfClass<cOperationBar>);
   RegisterObjectClass("Icon::cObjectInfo", &cObjectInfo::Make);
   RegisterObjectClass("Icon::cUpgradeInfo", &cUpgradeInfo::Make);
+  RegisterObjectClass("Icon::cUpgradeLevel", &MakeObjectOfClass<cUpgradeLevel>);
+  RegisterObjectClass("Icon::cUpgradeTrumpets", &MakeObjectOfClass<cUpgradeTrumpets>);
   SetObjectHintWindowMaker(&MakeHintWindow);
 }
 

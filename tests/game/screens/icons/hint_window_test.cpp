@@ -322,6 +322,33 @@ TEST_F(HintWindowTest, MissingFilesGiveAnEmptyWindowThatStillShowsAndDraws) {
   EXPECT_FALSE(window->IsHidden());
 }
 
+// A box whose section makes a window that is no layout would own the labels
+// and icons the window owns as well: they stay the window's alone, and the
+// window is shown, drawn and destroyed whole.
+TEST_F(HintWindowTest, ABoxThatIsNoLayoutTakesNoWindows) {
+  for (const char* box :
+       {"[ResourcesBox]", "[ResourcesBox2]", "[ExchangeBox]", "[ResourcesBox5]"}) {
+    SCOPED_TRACE(box);
+    std::string ini = kHintIni;
+    const size_t at = ini.find(std::string(box) + "\ntype=box");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at + std::string(box).size() + 6, 3, "sprite");
+    Write(cObjectFactory::kHintFile, ini);
+    window = std::make_unique<cHintInfo>();
+    window->Load(cObjectFactory::kHintFile, cObjectFactory::kHintSection);
+    const std::string name(box + 1, std::string(box).size() - 2);
+    EXPECT_EQ(Part(name.c_str()).GetChildCount(), 0);
+    cHintInfo::Content content;
+    content.spend[kResourceFood] = 2;
+    content.get[kResourceOre] = 1;
+    content.willGet[kResourceGold] = 3;
+    window->Show(kCentre, kHalf, 255, content);
+    window->Draw();
+    EXPECT_FALSE(window->ResourceIcon(kResourceFood, cHintInfo::kGroupSpend)->IsHidden());
+    window.reset();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The info icon
 

@@ -10,19 +10,22 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_brothers_files.h"
+#include "catalogue_builders_files.h"
+#include "catalogue_captives_files.h"
 #include "catalogue_creatures_files.h"
 #include "catalogue_decor_files.h"
-#include "catalogue_captives_files.h"
-#include "catalogue_fire_files.h"
-#include "catalogue_hearts_files.h"
-#include "catalogue_builders_files.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_giant_files.h"
+#include "catalogue_hearts_files.h"
+#include "catalogue_icons_files.h"
 #include "catalogue_marks_files.h"
+#include "catalogue_rollo_files.h"
 #include "catalogue_stones_files.h"
 #include "catalogue_structures_files.h"
 #include "catalogue_together_files.h"
 #include "catalogue_ways_files.h"
+#include "catalogue_witches_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/rules/entry/sample_start_files.h"
 #include "game/screens/flow/sample_menu_catalogue.h"
@@ -137,6 +140,8 @@ inline std::string PersonsIni() {
     text += "stay_anim" + std::to_string(f) + "=sample_worker_stay\n";
   }
   text += catalogue_fire::PersonKeys();
+  text += catalogue_brothers::PersonKeys();
+  text += catalogue_witches::PersonsBlock();
   return text;
 }
 
@@ -217,8 +222,13 @@ inline std::string AnimationsXml() {
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
          catalogue_fire::AnimationsXmlBlock() + catalogue_structures::AnimationsXmlBlock() +
-         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() + catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() + catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() + catalogue_builders::AnimationsXmlBlock() +
-         sample_menu::kTitleAnimations + "</Animations>\n";
+         catalogue_together::AnimationEntries() + catalogue_creatures::AnimationsXmlBlock() +
+         catalogue_decor::AnimationEntries() + catalogue_hearts::AnimationsXmlBlock() +
+         catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() +
+         catalogue_builders::AnimationsXmlBlock() + catalogue_icons::AnimationsXmlBlock() +
+         catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
+         catalogue_witches::AnimationsXmlBlock() + sample_menu::kTitleAnimations +
+         "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),

@@ -129,8 +129,9 @@ bool cBatHeart::Update(int32_t dt) {
   const IntPair target = targets[std::clamp(stage, 0, kMaxStages - 1)];
   if (state == kFlying) {
     const FPoint from = ToPoint(flightStart), to = ToPoint(target);
-    const FPoint lift{static_cast<float>((target.x + flightStart.x) / 2),
-                      static_cast<float>((target.y + flightStart.y) / 2 - kFlightLift)};
+    // In 64 bits: the map file may place a target anywhere in int range.
+    const FPoint lift{static_cast<float>((int64_t{target.x} + flightStart.x) / 2),
+                      static_cast<float>((int64_t{target.y} + flightStart.y) / 2 - kFlightLift)};
     const FPoint at = hearts::CurvePoint(from, lift, to, Progress(timer));
     MoveWithChildren(this, at.x, at.y);
     if (effects[1]) effects[1]->SetPosition(at.x, at.y);

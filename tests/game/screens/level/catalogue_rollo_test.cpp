@@ -1,0 +1,338 @@
+// The catalogue's levels 29, 42 and 43 and the merman's level with its
+// bargain (written as level 25 into the runs' own folders), played through
+// the game's entry: Rollo fetches the merman behind the cut-scene's bars
+// and leaves at the exit; the Unfaced's quest of masks, hydras and torches;
+// two trolls fed to open the way to a sack while their cloud thickens and
+// clears. Each is won, and writes the same game log twice and drawn.
+// Pictures: Rollo's eight facings and the merman taken; the trolls' cloud.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue_fixture.h"
+#include "catalogue_rollo_files.h"
+#include "game/objects/fire/water_source.h"
+#include "game/objects/level/rollo/hydra_merman.h"
+#include "game/objects/level/rollo/rollo.h"
+#include "game/objects/level/rollo/stone_masks.h"
+#include "game/objects/level/rollo/troll.h"
+#include "game/rules/game_event_ids.h"
+
+namespace {
+
+using catalogue_test::CatalogueLevelTest;
+namespace level = catalogue_rollo;
+using Map::cRollo_25;
+
+TEST(SampleCatalogueRollo, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+}
+
+constexpr std::initializer_list<int> kWatched = {
+    kEventOpenDialog,       kEventPause,         kEventResume,           kEventTrollFed,
+    kEventTrollCloudGone,   kEventSearchedEmpty, kEventMaskDelivered,    kEventCinematicBarsBegin,
+    kEventCinematicBarsEnd, kEventMermanActs,    kEventRolloAtExit,      kEventHydraDefeated,
+    kEventUnfacedThanks,    kEventUnfacedCasts,  kEventFireTorchChanged, kEventSoulFreed,
+    kEventObjectDeleted,    kEventAllTasksDone};
+
+// A moment of a run, by name.
+using Moment = std::function<void(const char*)>;
+
+class CatalogueRollo : public CatalogueLevelTest {
+ protected:
+  // Logic steps of 25 ms until the condition holds (false after `limit`);
+  // a drawn run draws every fourth step, which is what a drawn run needs to
+  // show that drawing changes nothing, at a quarter of the cost.
+  template <class Condition>
+  bool StepUntil(Condition condition, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (condition()) return true;
+      ++step;
+      EXPECT_TRUE(GameLogicStep());
+      if (draw && step % 4 == 0) GameRender();
+    }
+    return condition();
+  }
+  void Steps(int count) {
+    StepUntil([] { return false; }, count);
+  }
+  // The merman's level with its bargain, as this folder's level 25.
+  void UseRunLevel() {
+    for (const sample_files::SampleFile& file : level::MermanLevelFiles(false, level::kRunLevel))
+      Put(file.path, file.bytes);
+    Flags(level::kRunLevel);
+  }
+  static bool Won() {
+    Game::cGameModel* model = Game::GetLevelModel();
+    return model && model->state == Game::kLevelOver && model->result.won == 1;
+  }
+  bool UntilCount(int id, int count, int limit = 1200) {
+    return StepUntil([&] { return journal.Count(id) >= count; }, limit);
+  }
+  static void ClickAt(const char* tag, int dy = 0) {
+    Map::cObject* object = Tagged(tag);
+    ASSERT_NE(object, nullptr) << tag;
+    const IntPair at = object->GetIntPosition();
+    Click(at.x, at.y + dy);
+  }
+
+  // The merman's level (29, or the run's with the bargain) to the win and
+  // Rollo's exit.
+  void PlayMerman(bool done, const Moment& moment) {
+    EnterLevel(kWatched);
+    WaitUntilReady();
+    auto* rollo = dynamic_cast<cRollo_25*>(Tagged("Rollo"));
+    auto* merman = dynamic_cast<Map::cMerman*>(Tagged("Merman"));
+    ASSERT_TRUE(rollo && merman);
+    const int32_t rolloId = rollo->GetId();
+    EXPECT_EQ(merman->done, done ? 1 : 0);
+    // On level 29 the merman told Rollo at the load that the barn reaches it.
+    EXPECT_FALSE(rollo->blocked);
+    moment("start");
+    if (!done) {
+      EXPECT_FALSE(rollo->HasFlag(Map::kFlagClickable));
+      ClickAt("Merman");
+      ASSERT_TRUE(UntilCount(kEventMermanActs, 1));
+    }
+    EXPECT_TRUE(rollo->HasFlag(Map::kFlagClickable));
+    ClickAt("Rollo", -40);
+    ASSERT_TRUE(StepUntil([&] { return rollo->state == cRollo_25::kToMerman; }, 1200));
+    seen.walk = step;
+    ASSERT_TRUE(UntilCount(kEventCinematicBarsBegin, 1, 100));
+    seen.bars = step;
+    Steps(4);
+    seen.paused = Game::GetLevelModel()->pauseScale == 0.0f;
+    moment("walking");
+    ASSERT_TRUE(StepUntil([&] { return rollo->state == cRollo_25::kWithMerman; }, 1200));
+    seen.taken = step;
+    moment("taken");
+    ASSERT_TRUE(UntilCount(kEventCinematicBarsEnd, 1, 200));
+    seen.barsEnd = step;
+    seen.beaten = journal.First(kEventRolloAtExit) ? journal.First(kEventRolloAtExit)->step : -1;
+    ASSERT_TRUE(StepUntil([] { return Won(); }, 1200));
+    ASSERT_TRUE(UntilCount(kEventResume, 1, 400));
+    seen.running = Game::GetLevelModel()->pauseScale == 1.0f;
+    // He walks on to the exit after the level and leaves.
+    ASSERT_TRUE(StepUntil([&] { return GetMap()->FindById(rolloId) == nullptr; }, 1200));
+    seen.gone = step;
+  }
+
+  // Five workers: the masks at once, then the hydras and the well, then
+  // the torches, which the repaired well serves one at a time.
+  void PlayUnfaced(const Moment& moment) {
+    EnterLevel(kWatched);
+    WaitUntilReady();
+    moment("start");
+    for (int i = 0; i < 5; ++i) {
+      ClickAt(("Mask" + std::to_string(i + 1)).c_str());
+      Steps(2);
+    }
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          return journal.Count(kEventSearchedEmpty) + journal.Count(kEventMaskDelivered) == 5;
+        },
+        1600));
+    moment("masks");
+    for (int i = 0; i < 3; ++i) {
+      ClickAt(("Hydra" + std::to_string(i + 1)).c_str());
+      Steps(2);
+    }
+    ClickAt("Well");
+    ASSERT_TRUE(UntilCount(kEventHydraDefeated, 3)) << journal.Count(kEventHydraDefeated);
+    moment("hydras");
+    auto* well = Tagged("Well");
+    ASSERT_NE(well, nullptr);
+    auto* water = well->As<Map::IWaterSource>();
+    ASSERT_NE(water, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return water->IsRepaired(); }, 1200));
+    for (int i = 0; i < 4; ++i) {
+      ClickAt(("Torch" + std::to_string(i + 1)).c_str());
+      Steps(2);
+    }
+    ASSERT_TRUE(UntilCount(kEventFireTorchChanged, 4, 3000))
+        << journal.Count(kEventFireTorchChanged);
+    moment("torches");
+    ASSERT_TRUE(StepUntil([] { return Won(); }, 1200));
+  }
+
+  void PlayTrolls(const Moment& moment) {
+    EnterLevel(kWatched);
+    WaitUntilReady();
+    auto* cloud = dynamic_cast<Map::cTrollCloud*>(Tagged("Cloud"));
+    ASSERT_NE(cloud, nullptr);
+    const int32_t cloudId = cloud->GetId();
+    moment("start");
+    ASSERT_TRUE(UntilCount(kEventTrollCloudGone, 1, 600));
+    seen.cloudFull = step;
+    moment("cloud");
+    for (int i = 0; i < 2; ++i) {
+      ClickAt(("Troll" + std::to_string(i + 1)).c_str());
+      ASSERT_TRUE(UntilCount(kEventTrollFed, i + 1)) << i;
+    }
+    seen.clearing = cloud->state == Map::cTrollCloud::kClearing;
+    ClickAt("Sack");
+    ASSERT_TRUE(StepUntil([] { return Won(); }, 1200));
+    // Cleared: it fades out over 8 s (on the map while it does).
+    Map::cObject* left = GetMap()->FindById(cloudId);
+    seen.clearing = seen.clearing && (!left || cloud->state == Map::cTrollCloud::kClearing);
+  }
+
+  struct Seen {
+    int walk = -1, bars = -1, taken = -1, barsEnd = -1, beaten = -1, gone = -1, cloudFull = -1;
+    bool paused = false, running = false, clearing = false;
+  } seen;
+};
+
+TEST_F(CatalogueRollo, RolloFetchesTheMermanBehindTheBarsAndTheLevelIsWon) {
+  UseRunLevel();
+  PlayMerman(false, [](const char*) {});
+  ASSERT_EQ(journal.Count(kEventOpenDialog), 2);
+  EXPECT_EQ(journal.seen.front().event.id, kEventOpenDialog);
+  std::vector<int> dialogs;
+  for (const auto& s : journal.seen)
+    if (s.event.id == kEventOpenDialog) dialogs.push_back(s.event.value1);
+  EXPECT_EQ(dialogs, (std::vector<int>{26, 262}));
+  // 500 ms into the walk the bars come and the clock halts.
+  EXPECT_EQ((seen.bars - seen.walk) * 25, 500);
+  EXPECT_TRUE(seen.paused);
+  EXPECT_EQ(seen.beaten, seen.barsEnd) << "198 and 196 in one step";
+  EXPECT_EQ((seen.barsEnd - seen.taken) * 25, 1200) << "one loop of his taking look";
+  EXPECT_TRUE(seen.running) << "the bars ended and the clock runs again";
+  EXPECT_EQ(journal.Count(kEventCinematicBarsBegin), 1);
+  EXPECT_EQ(journal.Count(kEventCinematicBarsEnd), 1);
+  EXPECT_GT(seen.gone, seen.barsEnd);
+}
+
+TEST_F(CatalogueRollo, OnLevel29RolloGoesAtOnceAndNoDialogOpens) {
+  Flags(level::kMermanLevel);
+  PlayMerman(true, [](const char*) {});
+  EXPECT_EQ(journal.Count(kEventOpenDialog), 0);
+  EXPECT_EQ(journal.Count(kEventMermanActs), 0);
+  EXPECT_EQ(seen.beaten, seen.barsEnd);
+  EXPECT_TRUE(seen.running);
+}
+
+TEST_F(CatalogueRollo, TheUnfacedsQuestIsWon) {
+  Flags(level::kUnfacedLevel);
+  PlayUnfaced([](const char*) {});
+  EXPECT_EQ(journal.Count(kEventMaskDelivered), 1);
+  EXPECT_EQ(journal.Count(kEventSearchedEmpty), 4);
+  EXPECT_EQ(journal.Count(kEventUnfacedThanks), 1);
+  EXPECT_EQ(journal.Count(kEventUnfacedCasts), 1);
+  EXPECT_EQ(journal.Count(kEventSoulFreed), 3);
+}
+
+TEST_F(CatalogueRollo, TheTrollsAreFedAndTheirCloudClears) {
+  Flags(level::kTrollLevel);
+  PlayTrolls([](const char*) {});
+  EXPECT_EQ(journal.Count(kEventTrollCloudGone), 1);
+  EXPECT_TRUE(seen.clearing);
+  EXPECT_EQ(journal.Count(kEventTrollFed), 2);
+}
+
+// Each level's run writes the same game log twice and drawn.
+class CatalogueRolloLogs : public CatalogueRollo {
+ protected:
+  void Compare(const std::function<void()>& setUp, const std::function<void()>& play,
+               const char* mark) {
+    setUp();
+    const std::string first = ScriptedRunLog(false, play);
+    const std::string second = ScriptedRunLog(false, play);
+    KeepPicturesForReadBack();
+    const std::string drawn = ScriptedRunLog(true, play);
+    EXPECT_NE(first.find(mark), std::string::npos);
+    EXPECT_TRUE(first == second);
+    EXPECT_TRUE(first == drawn);
+  }
+};
+
+TEST_F(CatalogueRolloLogs, TheMermansLevel) {
+  Compare([&] { UseRunLevel(); }, [&] { PlayMerman(false, [](const char*) {}); }, "[Event] 198");
+}
+
+TEST_F(CatalogueRolloLogs, Level29) {
+  Compare([&] { Flags(level::kMermanLevel); }, [&] { PlayMerman(true, [](const char*) {}); },
+          "[Event] 196");
+}
+
+TEST_F(CatalogueRolloLogs, TheUnfacedsLevel) {
+  Compare([&] { Flags(level::kUnfacedLevel); }, [&] { PlayUnfaced([](const char*) {}); },
+          "[Event] 201");
+}
+
+TEST_F(CatalogueRolloLogs, TheTrollsLevel) {
+  Compare([&] { Flags(level::kTrollLevel); }, [&] { PlayTrolls([](const char*) {}); },
+          "[Event] 102");
+}
+
+// Rollo in his eight facings and, last, with the merman taken.
+TEST_F(CatalogueRollo, PictureOfRollosFacingsAndTheMermanTaken) {
+  UseRunLevel();
+  StartPictures();
+  draw = false;
+  constexpr int kTileW = 180, kTileH = 150;
+  std::vector<uint32_t> sheet(static_cast<size_t>(3 * kTileW) * 3 * kTileH, 0xFF000000);
+  int tile = 0;
+  const auto cut = [&](IntPair at) {
+    int32_t width = 0, height = 0;
+    GameRender();
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    const int left = std::clamp(at.x - kTileW / 2, 0, 1024 - kTileW);
+    const int top = std::clamp(at.y - kTileH + 30, 0, 768 - kTileH);
+    const int col = tile % 3, row = tile / 3;
+    for (int y = 0; y < kTileH; ++y)
+      for (int x = 0; x < kTileW; ++x)
+        sheet[static_cast<size_t>(row * kTileH + y) * (3 * kTileW) + col * kTileW + x] =
+            pixels[static_cast<size_t>(top + y) * 1024 + (left + x)];
+    ++tile;
+  };
+  PlayMerman(false, [&](const char* moment) {
+    int32_t width = 0, height = 0;
+    grGetClientSize(&width, &height);
+    if (width != 1024 || height != 768) return;
+    auto* rollo = dynamic_cast<cRollo_25*>(Tagged("Rollo"));
+    if (!rollo) return;
+    if (std::string(moment) == "start") {
+      const int32_t was = rollo->GetCurrentAnimation();
+      for (int d = 0; d < 8; ++d) {
+        rollo->SetCurrentAnimation(cRollo_25::kAnimWalk + d, false);
+        cut(rollo->GetIntPosition());
+      }
+      rollo->SetCurrentAnimation(was, false);
+    }
+    if (std::string(moment) == "taken") {
+      Steps(20);
+      cut(rollo->GetIntPosition());
+    }
+  });
+  if (tile != 9) GTEST_SKIP() << "the display scales windows";
+  const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
+  std::error_code error;
+  std::filesystem::create_directories(artifacts, error);
+  EXPECT_TRUE(testing_support::WritePng((artifacts / "level_rollo.png").string(), sheet, 3 * kTileW,
+                                        3 * kTileH));
+}
+
+TEST_F(CatalogueRollo, PictureOfTheTrollCloud) {
+  Flags(level::kTrollLevel);
+  StartPictures();
+  draw = false;
+  PlayTrolls([&](const char* moment) {
+    if (std::string(moment) != "cloud") return;
+    Steps(4);
+    SavePicture("troll_cloud.png");
+    // The cloud greys the meadow over the pass.
+    const uint32_t pixel = PixelAt(level::kCloudX - 200, level::kCloudY);
+    EXPECT_NE(pixel & 0xFFFFFF,
+              level::TrollGround()
+                      .argb[static_cast<size_t>(level::kCloudY) * 1024 + level::kCloudX - 200] &
+                  0xFFFFFF);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// The witches played through the game's entry. Level 47: a fireball at the
+// spider the sack was hiding, the two necromancers driven off, the witch's
+// flight into the ridge's gap, a warrior and an exorcist beating her (also
+// with the exorcist busy with the ghost when she calls him), the gold behind
+// her place fetched to win. The four scripted witches on their own levels:
+// the totem raised and the smoke set off (level 1), the ice heart frozen
+// and then taken (33), eight fires lit (8), the snowslip after the wolf
+// (37). Every run writes the same game log and map digest twice and drawn;
+// a picture of the fireballs' arcs and the bats leaving.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue_fixture.h"
+#include "catalogue_witches_files.h"
+#include "game/map/path_finder.h"
+#include "game/objects/effects/map_effect.h"
+#include "game/objects/level/hearts/locked_hearts.h"
+#include "game/objects/level/witches/witch_47.h"
+#include "game/objects/level/witches/witch_scenes.h"
+#include "game/objects/stones/totem.h"
+#include "game/rules/entry/map_digest.h"
+#include "game/rules/game_event_ids.h"
+
+namespace {
+
+using catalogue_test::CatalogueLevelTest;
+namespace level = catalogue_witches;
+using level::Scene;
+using Map::cWitch_47lvl;
+
+TEST(SampleCatalogueWitches, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+}
+
+constexpr std::initializer_list<int> kWatched = {
+    kEventEvilSmokeCast, kEventWolvesAppear,    kEventCreatureDrivenAway, kEventWitch47Acts,
+    kEventWitchFlewAway, kEventWitch33Acts,     kEventSnowSlides,         kEventObjectDeleted,
+    kEventHeartPicked,   kEventSourceHarvested, kEventTotemRevealsFog};
+
+class CatalogueWitches : public CatalogueLevelTest {
+ protected:
+  // Steps until the condition holds, the map's digest recorded after each.
+  template <class Condition>
+  bool Until(Condition condition, int limit) {
+    return StepUntil(
+        [&] {
+          if (step > recorded) {
+            digest.Record();
+            recorded = step;
+          }
+          return condition();
+        },
+        limit);
+  }
+  bool UntilEvent(int id, int limit) {
+    return Until([&] { return journal.First(id) != nullptr; }, limit);
+  }
+  static bool Won() {
+    Game::cGameModel* model = Game::GetLevelModel();
+    return model && model->state == Game::kLevelOver && model->result.won == 1;
+  }
+  static void ClickAt(const Map::cObject& object) {
+    const IntPair at = object.GetIntPosition();
+    Click(at.x, at.y);
+  }
+  void Enter() {
+    recorded = 0;
+    digest.Clear();
+    EnterLevel(kWatched);
+    WaitUntilReady();
+  }
+  // The run's game log and digest, from a fresh game.
+  struct RunResult {
+    std::string log;
+    entry_test::MapDigest digest;
+  };
+  RunResult Run(bool drawn, const std::function<void()>& play) {
+    RunResult result;
+    result.log = ScriptedRunLog(drawn, play);
+    result.digest = digest;
+    return result;
+  }
+  // Twice headless and once drawn: the same log and digest each time.
+  void ExpectSameRuns(const std::function<void()>& play, const char* mustLog) {
+    const RunResult first = Run(false, play);
+    const RunResult second = Run(false, play);
+    KeepPicturesForReadBack();
+    const RunResult drawn = Run(true, play);
+    EXPECT_NE(first.log.find(mustLog), std::string::npos) << mustLog;
+    EXPECT_GT(first.digest.Steps().size(), 100u);
+    EXPECT_TRUE(first.log == second.log);
+    EXPECT_TRUE(first.log == drawn.log);
+    EXPECT_EQ(entry_test::MapDigest::FirstDifference(first.digest, second.digest), -1);
+    EXPECT_EQ(entry_test::MapDigest::FirstDifference(first.digest, drawn.digest), -1);
+  }
+
+  entry_test::MapDigest digest;
+  int recorded = 0;
+};
+
+// --- Level 47 ---
+
+struct FightSeen {
+  int fireballs = 0;
+  int flightStep = -1, atPlaceStep = -1, beatenStep = -1, goneStep = -1;
+  bool obstacleAtPlaceDuringFlight = false;
+  bool clickableBefore = true;
+  bool exorcistWaited = false;
+  bool placeFreeAfter = false;
+  bool won = false;
+};
+
+class CatalogueWitch47 : public CatalogueWitches {
+ protected:
+  void SetUp() override {
+    CatalogueWitches::SetUp();
+    Flags(level::kLevel);
+  }
+  cWitch_47lvl* Witch() { return dynamic_cast<cWitch_47lvl*>(Tagged("Witch")); }
+
+  // The level played to the win; with `busyExorcist` the exorcist is sent
+  // to the ghost right after the witch's order. `moment` is called at
+  // "fireball" (one in the air) and "bats" (the bats flying off).
+  void PlayFight(bool busyExorcist, const std::function<void(const char*)>& moment) {
+    seen = FightSeen{};
+    Enter();
+    cWitch_47lvl* witch = Witch();
+    ASSERT_NE(witch, nullptr);
+    const int32_t witchId = witch->GetId();
+    // The sack taken, the spider it hid comes out and gets a fireball.
+    ClickAt(*Tagged("Sack1"));
+    ASSERT_TRUE(UntilEvent(kEventWolvesAppear, 1200));
+    ASSERT_TRUE(Until([&] { return witch->fireballs[0].effect->IsFlying(); }, 80));
+    Steps(16);
+    moment("fireball");
+    seen.clickableBefore = witch->HasFlag(Map::kFlagClickable);
+
+    // Both necromancers driven off: she flies down into the gap.
+    ClickAt(*Tagged("Necro_SE1"));
+    Steps(2);
+    ClickAt(*Tagged("Necro_SE2"));
+    ASSERT_TRUE(UntilEvent(kEventWitch47Acts, 2400));
+    seen.flightStep = step;
+    // The gap is hers in the path grid at once.
+    const cPathFinder* finder = GetPathFinder();
+    seen.obstacleAtPlaceDuringFlight =
+        finder && finder->CellObstacleId(level::kFightX / cPathFinder::kCellSize,
+                                         level::kFightY / cPathFinder::kCellSize, 0) == witchId;
+    seen.clickableBefore = seen.clickableBefore || witch->HasFlag(Map::kFlagClickable);
+    ASSERT_TRUE(Until([&] { return witch->HasFlag(Map::kFlagClickable); }, 200));
+    seen.atPlaceStep = step;
+
+    // The fight.
+    Click(level::kFightX, level::kFightY);
+    if (busyExorcist) {
+      Steps(1);
+      ClickAt(*Tagged("Ghost1"));
+      ASSERT_TRUE(Until([&] { return witch->exorcistWanted; }, 40));
+      ASSERT_TRUE(Until([&] { return !witch->exorcistOperation.workers.Empty(); }, 2000));
+      seen.exorcistWaited = true;
+    }
+    ASSERT_TRUE(UntilEvent(kEventWitchFlewAway, 2400));
+    seen.beatenStep = step;
+    ASSERT_TRUE(Until([&] { return witch->state == cWitch_47lvl::kLeaving; }, 80));
+    Steps(40);
+    moment("bats");
+    ASSERT_TRUE(Until([&] { return journal.First(kEventObjectDeleted, witchId) != nullptr; }, 400));
+    seen.goneStep = step;
+    seen.placeFreeAfter = GetMap()->FindById(witchId) == nullptr;
+
+    // The gold behind her place.
+    ClickAt(*Tagged("Gold1"));
+    seen.won = Until([] { return Won(); }, 3000);
+    seen.fireballs = journal.Count(kEventWolvesAppear);
+  }
+
+  FightSeen seen;
+};
+
+TEST_F(CatalogueWitch47, AWarriorAndAnExorcistBeatTheWitchAndTheGoldIsFetched) {
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "the exorcist busy when called" : "both free");
+    ScriptedRunLog(false, [&] { PlayFight(busy, [](const char*) {}); });
+    EXPECT_EQ(seen.fireballs, 1);
+    EXPECT_FALSE(seen.clickableBefore);
+    EXPECT_TRUE(seen.obstacleAtPlaceDuringFlight);
+    EXPECT_NEAR((seen.atPlaceStep - seen.flightStep) * 25, cWitch_47lvl::kFlightMs, 50);
+    EXPECT_EQ(seen.exorcistWaited, busy);
+    EXPECT_NEAR((seen.goneStep - seen.beatenStep) * 25, 1000 + 3000 + 2000, 50);
+    EXPECT_TRUE(seen.placeFreeAfter);
+    EXPECT_TRUE(seen.won);
+  }
+}
+
+class CatalogueWitch47Log : public CatalogueWitch47, public testing::WithParamInterface<bool> {};
+
+TEST_P(CatalogueWitch47Log, TheSameFightWritesTheSameGameLogTwiceAndDrawn) {
+  ExpectSameRuns([&] { PlayFight(GetParam(), [](const char*) {}); }, "[Event] 97");
+}
+
+INSTANTIATE_TEST_SUITE_P(Exorcist, CatalogueWitch47Log, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Busy" : "Free");
+                         });
+
+// --- The scripted witches ---
+
+class CatalogueWitchScenes : public CatalogueWitches, public testing::WithParamInterface<Scene> {
+ protected:
+  void UseScene(Scene scene) {
+    for (const sample_files::SampleFile& file : level::SceneFiles(scene))
+      Put(file.path, file.bytes);
+    Flags(static_cast<int>(scene));
+  }
+  // The tags of the spell hits, in order.
+  std::vector<NameId> Hits() const {
+    std::vector<NameId> tags;
+    for (const auto& s : journal.seen)
+      if (s.event.id == kEventEvilSmokeCast) tags.push_back(s.event.tag);
+    return tags;
+  }
+  bool UntilWitchGone(int limit) {
+    return Until([] { return Tagged("Witch") == nullptr; }, limit);
+  }
+
+  void PlayTotem() {
+    auto* totem = dynamic_cast<Map::cTotem*>(Tagged("Totem11"));
+    auto* smoke = dynamic_cast<Map::cEffect*>(Tagged("EvilSmoke1"));
+    ASSERT_TRUE(totem && smoke && smoke->StartsOnEffect());
+    ASSERT_TRUE(UntilWitchGone(800));
+    EXPECT_EQ(Hits(), (std::vector<NameId>{GetNameId("Totem11"), GetNameId("EvilSmoke1")}));
+    // The totem rises (its fog thickens) in the step the fireball lands.
+    ASSERT_NE(journal.First(kEventTotemRevealsFog, totem->GetId()), nullptr);
+    EXPECT_EQ(journal.First(kEventTotemRevealsFog, totem->GetId())->step,
+              journal.First(kEventEvilSmokeCast)->step);
+    EXPECT_FALSE(smoke->StartsOnEffect());
+  }
+  void PlayIce() {
+    auto* heart = dynamic_cast<Map::cIceHeart*>(Tagged("IceHeart1"));
+    ASSERT_NE(heart, nullptr);
+    ASSERT_TRUE(UntilEvent(kEventWitch33Acts, 800));
+    EXPECT_EQ(Hits(), (std::vector<NameId>{GetNameId("IceHeart1"), GetNameId("EvilSmoke1")}));
+    EXPECT_TRUE(heart->frozen);
+    EXPECT_TRUE(UntilWitchGone(4));
+    ClickAt(*heart);
+    ASSERT_TRUE(UntilEvent(kEventHeartPicked, 1200));
+    EXPECT_TRUE(Until([] { return Won(); }, 3000));
+  }
+  void PlayFires() {
+    ASSERT_TRUE(UntilWitchGone(1200));
+    std::vector<NameId> expected;
+    for (int n : {3, 4, 5, 8, 1, 2, 6, 7})
+      expected.push_back(GetNameId(("Fire" + std::to_string(n)).c_str()));
+    EXPECT_EQ(Hits(), expected);
+    for (int n = 1; n <= 8; ++n) {
+      auto* fire = dynamic_cast<Map::cEffect*>(Tagged(("Fire" + std::to_string(n)).c_str()));
+      ASSERT_NE(fire, nullptr) << n;
+      EXPECT_FALSE(fire->StartsOnEffect()) << n;
+    }
+  }
+  void PlaySnowslip() {
+    auto* witch = dynamic_cast<Map::cWitch_37lvl*>(Tagged("Witch"));
+    ASSERT_NE(witch, nullptr);
+    Steps(80);
+    EXPECT_EQ(witch->state, Map::cWitch_37lvl::kWaiting);
+    ClickAt(*Tagged("Wolf_SE1"));
+    ASSERT_TRUE(UntilEvent(kEventCreatureDrivenAway, 1200));
+    ASSERT_TRUE(UntilEvent(kEventSnowSlides, 600));
+    EXPECT_NEAR(
+        journal.First(kEventSnowSlides)->step - journal.First(kEventCreatureDrivenAway)->step,
+        (3000 + 2200 + 1500 + 3000) / 25, 1);
+    for (const char* tag : level::kPatchTags) {
+      Map::cObject* patch = Tagged(tag);
+      ASSERT_NE(patch, nullptr) << tag;
+      EXPECT_FALSE(patch->IsHidden()) << tag;
+    }
+    EXPECT_TRUE(UntilWitchGone(4));
+  }
+  void Play(Scene scene) {
+    Enter();
+    switch (scene) {
+      case Scene::kTotem:
+        PlayTotem();
+        break;
+      case Scene::kIce:
+        PlayIce();
+        break;
+      case Scene::kFires:
+        PlayFires();
+        break;
+      case Scene::kSnowslip:
+        PlaySnowslip();
+        break;
+    }
+  }
+};
+
+TEST_P(CatalogueWitchScenes, TheSceneRunsAndWritesTheSameGameLogTwiceAndDrawn) {
+  UseScene(GetParam());
+  ExpectSameRuns([&] { Play(GetParam()); },
+                 GetParam() == Scene::kSnowslip ? "[Event] 57" : "[Event] 188");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CatalogueWitchScenes,
+                         testing::Values(Scene::kTotem, Scene::kIce, Scene::kFires,
+                                         Scene::kSnowslip),
+                         [](const testing::TestParamInfo<Scene>& info) {
+                           return "Level" + std::to_string(static_cast<int>(info.param));
+                         });
+
+// The fireball's arc from the witch to the spider (the frames of its flight
+// laid over one another) and the bats leaving with her.
+TEST_F(CatalogueWitch47, PictureOfTheFireballsArcAndTheBatsLeaving) {
+  StartPictures();
+  draw = false;
+  int32_t width = 0, height = 0;
+  std::vector<uint32_t> arc, bats;
+  const auto frame = [&] {
+    std::vector<uint32_t> pixels;
+    GameRender();
+    EXPECT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    return pixels;
+  };
+  PlayFight(false, [&](const char* moment) {
+    if (std::string(moment) == "fireball") {
+      // The flight so far and to its end, every other step laid over the
+      // first frame where it changed.
+      arc = frame();
+      const std::vector<uint32_t> base = arc;
+      for (int i = 0; i < 24; ++i) {
+        Steps(2);
+        const std::vector<uint32_t> now = frame();
+        for (size_t p = 0; p < now.size() && p < arc.size(); ++p)
+          if (now[p] != base[p]) arc[p] = now[p];
+      }
+    } else {
+      bats = frame();
+    }
+  });
+  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+  ASSERT_EQ(arc.size(), 1024u * 768u);
+  ASSERT_EQ(bats.size(), 1024u * 768u);
+  std::vector<uint32_t> sheet(2048u * 768u);
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      sheet[static_cast<size_t>(y) * 2048 + x] = arc[static_cast<size_t>(y) * 1024 + x];
+      sheet[static_cast<size_t>(y) * 2048 + 1024 + x] = bats[static_cast<size_t>(y) * 1024 + x];
+    }
+  const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
+  std::error_code error;
+  std::filesystem::create_directories(artifacts, error);
+  EXPECT_TRUE(
+      testing_support::WritePng((artifacts / "witch_scenes.png").string(), sheet, 2048, 768));
+}
+
+}  // namespace
