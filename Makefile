@@ -60,10 +60,14 @@ tsan: deps
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	cd $(TSAN_DIR) && LP_NUM_THREADS=0 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
+# The game's start is also timed under Xvfb (a real X server), beside the
+# offscreen driver of the first pass.
 bench: deps
+	@scripts/install-deps xvfb xauth
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x1024x24" $(BENCH_DIR)/bench/bench_game_start
 
 fuzz:
 	@scripts/install-deps clang libclang-rt-14-dev

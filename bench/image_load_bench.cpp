@@ -7,7 +7,10 @@
 //
 // Files: a 1024 x 1024 picture with gradients and noise as an uncompressed
 // 32-bit TGA (stored bottom-up, as most tools write them), an uncompressed
-// 24-bit TGA, and 32-bit and 24-bit PNGs.
+// 24-bit TGA, run-length-encoded 32-bit and 24-bit TGAs (the transparent
+// border stored as zero texels, as painting tools write it, so that the file
+// holds both repeat and literal packets), a run-length-encoded 32-bit TGA of
+// flat 64 x 64 fills (mostly repeat packets), and 32-bit and 24-bit PNGs.
 //
 // Usage: bench_image_load [rounds]
 #include <stb_image.h>
@@ -48,6 +51,22 @@ std::vector<uint8_t> Picture() {
   return rgba;
 }
 
+// RGBA bytes of flat 64 x 64 tiles, as drawn art with large fills: a
+// run-length file of it is mostly repeat packets.
+std::vector<uint8_t> FlatPicture() {
+  std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+      p[0] = static_cast<uint8_t>(x / 64 * 16);
+      p[1] = static_cast<uint8_t>(y / 64 * 16);
+      p[2] = static_cast<uint8_t>((x / 64 + y / 64) * 8);
+      p[3] = static_cast<uint8_t>(x < 64 || y < 64 ? 0 : 255 - (x / 64) * 8);
+    }
+  }
+  return rgba;
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -69,6 +88,52 @@ bool WriteTga(const std::string& path, const std::vector<uint8_t>& rgba, int byt
       out.insert(out.end(), {p[2], p[1], p[0]});
       if (bytes == 4) out.push_back(p[3]);
     }
+  }
+  return WriteFile(path, out);
+}
+
+// A run-length-encoded TGA, rows bottom-up: a run of two or more equal
+// pixels becomes a repeat packet, anything else literal packets of up to 128
+// pixels. Packets run across row ends, as the format allows.
+bool WriteRleTga(const std::string& path, std::vector<uint8_t> rgba, int bytes) {
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    if (rgba[i + 3] == 0) rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
+  }
+  std::vector<uint8_t> out(18, 0);
+  out[2] = 10;
+  out[12] = kSide & 0xFF, out[13] = kSide >> 8;
+  out[14] = kSide & 0xFF, out[15] = kSide >> 8;
+  out[16] = static_cast<uint8_t>(bytes * 8);
+  out[17] = bytes == 4 ? 8 : 0;
+  std::vector<uint32_t> pixels;  // file order
+  for (int y = kSide - 1; y >= 0; --y) {
+    for (int x = 0; x < kSide; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+      pixels.push_back(static_cast<uint32_t>(p[2]) | p[1] << 8 | p[0] << 16 |
+                       (bytes == 4 ? static_cast<uint32_t>(p[3]) << 24 : 0u));
+    }
+  }
+  auto put = [&](uint32_t v) {
+    for (int b = 0; b < bytes; ++b) out.push_back(static_cast<uint8_t>(v >> (8 * b)));
+  };
+  size_t i = 0;
+  while (i < pixels.size()) {
+    size_t run = 1;
+    while (i + run < pixels.size() && run < 128 && pixels[i + run] == pixels[i]) ++run;
+    if (run >= 2) {
+      out.push_back(static_cast<uint8_t>(0x80 | (run - 1)));
+      put(pixels[i]);
+      i += run;
+      continue;
+    }
+    size_t literal = 1;
+    while (i + literal < pixels.size() && literal < 128 &&
+           (i + literal + 1 >= pixels.size() || pixels[i + literal] != pixels[i + literal + 1])) {
+      ++literal;
+    }
+    out.push_back(static_cast<uint8_t>(literal - 1));
+    for (size_t k = 0; k < literal; ++k) put(pixels[i + k]);
+    i += literal;
   }
   return WriteFile(path, out);
 }
@@ -163,9 +228,12 @@ int main(int argc, char** argv) {
   const std::string dir = folder;
   const std::vector<uint8_t> rgba = Picture();
   const std::string tga32 = dir + "/picture32.tga", tga24 = dir + "/picture24.tga";
+  const std::string rle32 = dir + "/picture32rle.tga", rle24 = dir + "/picture24rle.tga";
+  const std::string flat32 = dir + "/flat32rle.tga";
   const std::string png32 = dir + "/picture32.png", png24 = dir + "/picture24.png";
-  if (!WriteTga(tga32, rgba, 4) || !WriteTga(tga24, rgba, 3) || !WritePng(png32, rgba, 4) ||
-      !WritePng(png24, rgba, 3)) {
+  if (!WriteTga(tga32, rgba, 4) || !WriteTga(tga24, rgba, 3) || !WriteRleTga(rle32, rgba, 4) ||
+      !WriteRleTga(rle24, rgba, 3) || !WriteRleTga(flat32, FlatPicture(), 4) ||
+      !WritePng(png32, rgba, 4) || !WritePng(png24, rgba, 3)) {
     return 1;
   }
   double load[3] = {};
@@ -177,9 +245,12 @@ int main(int argc, char** argv) {
   bool ok = true;
   ok &= Compare("TGA, 32-bit uncompressed", tga32, rounds);
   ok &= Compare("TGA, 24-bit uncompressed", tga24, rounds);
+  ok &= Compare("TGA, 32-bit run-length encoded", rle32, rounds);
+  ok &= Compare("TGA, 24-bit run-length encoded", rle24, rounds);
+  ok &= Compare("TGA, 32-bit run-length, flat fills", flat32, rounds);
   ok &= Compare("PNG, 32-bit", png32, rounds);
   ok &= Compare("PNG, 24-bit", png24, rounds);
-  for (const std::string& f : {tga32, tga24, png32, png24}) unlink(f.c_str());
+  for (const std::string& f : {tga32, tga24, rle32, rle24, flat32, png32, png24}) unlink(f.c_str());
   rmdir(folder);
   return ok ? 0 : 1;
 }

@@ -11,7 +11,9 @@
 // Both sides must read the same keys: after its timed parse each child walks
 // what it read (the engine its tables, inih a second, hashing pass) into one
 // digest of every section, key and value, and the parent compares the
-// digests. The file is read into memory before the clock starts.
+// digests. The file is read into memory before the clock starts. Each cold
+// child also reports its peak resident memory over what it held at its start
+// (the file's bytes and the tables), set beside the file's size.
 //
 // Usage: bench_ini_parse [cold rounds] [warm rounds]
 #include <fcntl.h>
@@ -70,20 +72,44 @@ long MinorFaults() {
   return usage.ru_minflt;
 }
 
+// The whole file in one block of its own size (grown step by step, the
+// string would hold two copies at once while it moves).
 std::string ReadWhole(const char* path) {
   std::string bytes;
   FILE* f = std::fopen(path, "rb");
   if (!f) return bytes;
-  char chunk[1 << 16];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+      bytes.resize(static_cast<size_t>(size));
+      bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    }
+  }
   std::fclose(f);
   return bytes;
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"), 0 when unknown.
+long StatusKb(const char* field) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  const size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+      kb = std::atol(line + n + 1);
+      break;
+    }
+  }
+  std::fclose(f);
+  return kb;
 }
 
 struct ParseResult {
   double seconds = 0.0;
   long faults = 0;
+  long peakKb = 0;  // the process's peak resident memory over its start: the file read and parsed
   Digest digest;
 };
 
@@ -119,11 +145,13 @@ ParseResult ParseInih(const std::string& bytes) {
 }
 
 int Child(const char* side, const char* path) {
+  const long startKb = StatusKb("VmRSS");
   std::string bytes = ReadWhole(path);
   if (bytes.empty()) return 1;
-  const ParseResult r =
+  ParseResult r =
       std::strcmp(side, "engine") == 0 ? ParseEngine(std::move(bytes)) : ParseInih(bytes);
-  std::printf("%.9f %ld %016llx %llu\n", r.seconds, r.faults,
+  r.peakKb = StatusKb("VmHWM") - startKb;
+  std::printf("%.9f %ld %ld %016llx %llu\n", r.seconds, r.faults, r.peakKb,
               static_cast<unsigned long long>(r.digest.hash),
               static_cast<unsigned long long>(r.digest.keys));
   return 0;
@@ -154,7 +182,8 @@ bool RunChild(const char* self, const char* side, const char* path, ParseResult*
   waitpid(pid, &status, 0);
   unsigned long long hash = 0, keys = 0;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(line, "%lf %ld %llx %llu", &out->seconds, &out->faults, &hash, &keys) != 4) {
+      std::sscanf(line, "%lf %ld %ld %llx %llu", &out->seconds, &out->faults, &out->peakKb, &hash,
+                  &keys) != 5) {
     return false;
   }
   out->digest.hash = hash;
@@ -171,9 +200,10 @@ std::string WriteTemp(const std::string& text) {
   return ok ? path : std::string();
 }
 
-bool Cold(const char* self, const char* label, const std::string& path, int rounds) {
+bool Cold(const char* self, const char* label, const std::string& path, size_t fileBytes,
+          int rounds) {
   bench_rounds::Side engine{"engine", nullptr, {}}, inih{"inih", nullptr, {}};
-  std::vector<double> engineFaults, inihFaults;
+  std::vector<double> engineFaults, inihFaults, enginePeak, inihPeak;
   bool same = true;
   for (int r = 0; r < rounds; ++r) {
     ParseResult a, b;
@@ -191,10 +221,18 @@ bool Cold(const char* self, const char* label, const std::string& path, int roun
     inih.seconds.push_back(b.seconds);
     engineFaults.push_back(static_cast<double>(a.faults));
     inihFaults.push_back(static_cast<double>(b.faults));
+    enginePeak.push_back(static_cast<double>(a.peakKb) * 1024.0);
+    inihPeak.push_back(static_cast<double>(b.peakKb) * 1024.0);
   }
   bench_rounds::Report(label, engine, inih);
   std::printf("%-44s page faults: engine %.0f, inih %.0f (medians)\n", "",
               bench_rounds::Median(engineFaults), bench_rounds::Median(inihFaults));
+  const double file = static_cast<double>(fileBytes);
+  std::printf(
+      "%-44s peak memory (file read and parsed): engine %.1f MB = %.2f x the file, inih "
+      "%.1f MB = %.2f x (medians)\n",
+      "", bench_rounds::Median(enginePeak) / 1e6, bench_rounds::Median(enginePeak) / file,
+      bench_rounds::Median(inihPeak) / 1e6, bench_rounds::Median(inihPeak) / file);
   if (!same) std::printf("%-44s DIFFERENT: the two sides read different keys\n", "");
   return same;
 }
@@ -250,8 +288,9 @@ int main(int argc, char** argv) {
     std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
   std::printf("%.1f MB, the speed-up is inih's time over the engine's\n", plain.size() / 1e6);
   bool ok = true;
-  ok &= Cold("/proc/self/exe", "cold parse, UTF-8 signature", signedPath, coldRounds);
-  ok &= Cold("/proc/self/exe", "cold parse, no signature", plainPath, coldRounds);
+  ok &=
+      Cold("/proc/self/exe", "cold parse, UTF-8 signature", signedPath, signed_.size(), coldRounds);
+  ok &= Cold("/proc/self/exe", "cold parse, no signature", plainPath, plain.size(), coldRounds);
   ok &= Warm("warm parse, UTF-8 signature", signed_, warmRounds);
   ok &= Warm("warm parse, no signature", plain, warmRounds);
   unlink(plainPath.c_str());

@@ -23,6 +23,20 @@ inline void LoadAndCopy(cFileImage& image, const uint8_t* data, size_t size) {
   }
   const int w = image.GetWidth(), h = image.GetHeight();
   if (w <= 0 || h <= 0 || int64_t{w} * h > GetImagePixelLimit()) std::abort();
+  // First the whole image, as a texture's load copies it (a kind may decode
+  // straight into the texels then), when it is small enough to stay fast.
+  if (w <= 64 && h <= 64) {
+    for (const PixelLayout& format : {kLayoutA8R8G8B8, kLayoutR5G6B5}) {
+      std::vector<uint8_t> dest(static_cast<size_t>(w) * h * format.bytesPerPixel);
+      ImageRegion region;
+      region.width = w;
+      region.height = h;
+      region.dest = dest.data();
+      region.destPitch = static_cast<ptrdiff_t>(w) * format.bytesPerPixel;
+      region.destFormat = format;
+      image.CopyColour(region);
+    }
+  }
   // The bottom-right corner, at most 64 x 64, mirrored: enough for the copy
   // code's paths while keeping each run short.
   const int rw = std::min(w, 64), rh = std::min(h, 64);

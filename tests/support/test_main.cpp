@@ -2,7 +2,6 @@
 // temporary folder that is also its HOME and holds its XDG folders, so no test
 // touches the real user's files, and every message box is answered at once.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -27,27 +26,6 @@ const std::string& TestRoot() {
 }  // namespace testing_support
 
 namespace {
-
-// SDL unloads the GL and EGL drivers with its video at the end of the
-// program; what they keep for the process would then be reported as leaks
-// from unknown code. Keeping them loaded lets the sanitizer name them, and
-// tests/lsan.supp exempts them (they are not our code). Only the drivers a
-// test program has loaded are kept: loading them into every program, drawing
-// or not, cost each of the suite's starts most of a second (the driver's
-// compiler relocated, then scanned by the leak checker).
-void PinLoadedGraphicsDrivers() {
-#if defined(__SANITIZE_ADDRESS__)
-  const char* libraries[] = {
-      "libEGL.so.1",
-      "libEGL_mesa.so.0",
-      "libGL.so.1",
-      "libGLX_mesa.so.0",
-      "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-      "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
-  };
-  for (const char* library : libraries) dlopen(library, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-#endif
-}
 
 // The threads of this process other than the calling one, by their names.
 // A thread still running at exit breaks the leak checker's walk of the
@@ -85,6 +63,17 @@ void RemoveTree(const std::string& path) {
 // Unnoted, those blocks are still scanned: the thread's TLS vector is reached
 // from its static TLS and points to them.
 #if defined(__SANITIZE_ADDRESS__)
+// SDL and the GL drivers unload libraries (the drivers, their compiler) when
+// the video or a display ends; what such a library kept for the process is
+// then reported as leaks from an unknown module, which tests/lsan.supp cannot
+// name. The leak checker's programs keep every library they loaded until
+// they exit: this definition stands in for the C library's for the whole
+// process. (Loading the drivers into every program up front did the same at
+// most of a second per start, drawing or not.)
+extern "C" __attribute__((used, visibility("default"))) int dlclose(void*) {
+  return 0;
+}
+
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
   return "intercept_tls_get_addr=0";
 }
@@ -122,7 +111,6 @@ int main(int argc, char** argv) {
   // The program keeps SDL's video and its GL library up between devices; here
   // they end, and with them the threads of the GL driver's rasteriser (and of
   // the audio device, should a test have left one open).
-  PinLoadedGraphicsDrivers();
   SDL_GL_UnloadLibrary();
   SDL_Quit();
   const std::vector<std::string> threads = OtherThreads();

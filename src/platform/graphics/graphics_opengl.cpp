@@ -30,6 +30,9 @@ bool StartVideo() {
 class GlDriver final : public GraphicsDriver {
  public:
   GlDriver() = default;
+  GlDriver(const GlDriver&) = delete;
+  GlDriver& operator=(const GlDriver&) = delete;
+  ~GlDriver() override { DropSpare(); }
 
   DeviceCaps Caps() override;
   DisplayMode CurrentDisplayMode() override;
@@ -87,8 +90,19 @@ class GlDriver final : public GraphicsDriver {
   }
 
  private:
+  void DropSpare() {
+    spare_.reset();
+    if (spareWindow_) SDL_DestroyWindow(spareWindow_);
+    spareWindow_ = nullptr;
+  }
+
   bool haveCaps_ = false;
   DeviceCaps caps_;
+  // The context made to read the limits, kept for the first device: a
+  // context costs the driver as much as a device's start (the software
+  // rasteriser builds its whole pipeline), and a start should pay once.
+  std::shared_ptr<gl::GlContext> spare_;
+  SDL_Window* spareWindow_ = nullptr;
 };
 
 DeviceCaps GlDriver::Caps() {
@@ -99,17 +113,19 @@ DeviceCaps GlDriver::Caps() {
   if (!probe) return caps_;
   SDL_GLContext previous = SDL_GL_GetCurrentContext();
   SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-  {
-    auto ctx = MakeContext(probe);
-    if (ctx) {
-      GLint size = 0;
-      glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-      caps_.maxTextureWidth = caps_.maxTextureHeight = size;
-      caps_.alphaTextures = caps_.opModulate = caps_.opAdd = true;
-      haveCaps_ = true;
-    }
+  auto ctx = MakeContext(probe);
+  if (ctx) {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    caps_.maxTextureWidth = caps_.maxTextureHeight = size;
+    caps_.alphaTextures = caps_.opModulate = caps_.opAdd = true;
+    haveCaps_ = true;
+    DropSpare();
+    spare_ = std::move(ctx);
+    spareWindow_ = probe;
+  } else {
+    SDL_DestroyWindow(probe);
   }
-  SDL_DestroyWindow(probe);
   if (previous) SDL_GL_MakeCurrent(previousWindow, previous);
   return caps_;
 }
@@ -130,7 +146,16 @@ std::unique_ptr<GraphicsDevice> GlDriver::CreateDevice(const PresentParams& para
     DebugOutput("OpenGL: the device window was not made for OpenGL\n");
     return nullptr;
   }
-  auto ctx = MakeContext(window);
+  // The probe's context moves over to the device's window (both windows
+  // were made for OpenGL with the same attributes); a new one is made when
+  // it cannot.
+  std::shared_ptr<gl::GlContext> ctx;
+  if (spare_ && SDL_GL_MakeCurrent(window, spare_->context) == 0) {
+    ctx = std::move(spare_);
+    ctx->window = window;
+  }
+  DropSpare();
+  if (!ctx) ctx = MakeContext(window);
   if (!ctx) return nullptr;
   auto device = std::make_unique<GlDevice>(ctx);
   if (!device->Init(params)) return nullptr;

@@ -8,8 +8,11 @@
 
 namespace platform {
 
-// Blocks from this size on are mapped on their own with huge pages.
-inline constexpr size_t kLargeBlockBytes = size_t{2} << 20;
+// Blocks from this size on are mapped on their own with huge pages (rounded
+// up to whole ones): from half a huge page on, one fault beats the hundreds
+// of 4 KiB faults the block would take, which on a virtual machine cost far
+// more than the memory.
+inline constexpr size_t kLargeBlockBytes = size_t{1} << 20;
 
 // `bytes` of uninitialised memory aligned for any object; null when none is
 // left. Free it with FreeLargeBlock and the same size.

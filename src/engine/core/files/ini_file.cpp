@@ -46,11 +46,11 @@ uint32_t KeyHash(int32_t section, std::string_view name) {
   return IniNameHash(name) ^ (static_cast<uint32_t>(section) * 0x9E3779B1u);
 }
 
-void ReportKeyWithoutValue(std::string_view name, const char*) {
-  VerbosePrintf(4, "(gIniKey): Key wihout a value (%.*s)!\n", static_cast<int>(name.size()),
-                name.data());
+void ReportKeyWithoutValue(const char* name, const char* nameEnd) {
+  VerbosePrintf(4, "(gIniKey): Key wihout a value (%.*s)!\n", static_cast<int>(nameEnd - name),
+                name);
 }
-void ReportKeyWithoutValue(std::string_view, const char16_t*) {
+void ReportKeyWithoutValue(const char16_t*, const char16_t*) {
   VerbosePrintf(4, "Warning (gIniKey): Key wihout a value (QV)!\n");
 }
 
@@ -99,7 +99,8 @@ std::string EncodeIniName(std::string_view name) {
 
 std::u16string gIniKey::GetValueW() const {
   std::u16string out;
-  AppendUTF8ToWideLenient(out, value_, valueSize_);
+  const std::string_view value = GetValue();
+  AppendUTF8ToWideLenient(out, value.data(), value.size());
   return out;
 }
 
@@ -114,35 +115,41 @@ void gIniKey::Write(std::string& out) const {
 // gIniSection
 
 const gIniKey* gIniSection::FindKey(std::string_view name) const {
-  const int32_t k = owner_->FindKey(id_, name, KeyHash(id_, name));
+  const int32_t k = owner_->FindKey(*this, name);
   return k < 0 ? nullptr : &owner_->keys_[static_cast<size_t>(k)];
 }
 
 gIniKey& gIniSection::SetKey(std::string_view name) {
-  const uint32_t hash = KeyHash(id_, name);
-  const int32_t k = owner_->FindKey(id_, name, hash);
-  if (k < 0) return owner_->AddKey(*this, owner_->arena_.Store(name), hash);
+  const int32_t k = owner_->FindKey(*this, name);
+  if (k < 0) return owner_->AddKey(*this, name, {});
   gIniKey& key = owner_->keys_[static_cast<size_t>(k)];
-  key.SetName(owner_->Replace(key.GetName(), name));
+  // The names differ at most in letter case, so the new one fits in place.
+  if (!name.empty()) std::memmove(const_cast<char*>(key.text_), name.data(), name.size());
   return key;
 }
 
 void gIniSection::SetValue(std::string_view key, std::string_view value) {
-  gIniKey& k = SetKey(key);
-  k.SetValue(owner_->Replace(k.GetValue(), value));
+  const int32_t k = owner_->FindKey(*this, key);
+  if (k < 0) {
+    owner_->AddKey(*this, key, value);
+    return;
+  }
+  gIniKey& found = owner_->keys_[static_cast<size_t>(k)];
+  if (!key.empty()) std::memmove(const_cast<char*>(found.text_), key.data(), key.size());
+  owner_->SetKeyValue(found, value);
 }
 
 void gIniSection::SetValueW(std::string_view key, std::u16string_view value) {
-  gIniKey& k = SetKey(key);
-  k.SetValue(owner_->Replace(k.GetValue(), Utf8Lenient(value.data(), value.data() + value.size())));
+  SetValue(key, Utf8Lenient(value.data(), value.data() + value.size()));
 }
 
 std::vector<const gIniKey*> gIniSection::Keys() const {
   std::vector<const gIniKey*> keys;
   keys.reserve(keyCount_);
-  for (int32_t k = firstKey_; k >= 0; k = owner_->keys_[static_cast<size_t>(k)].nextInSection_) {
+  owner_->VisitKeys(*this, [&](int32_t k) {
     keys.push_back(&owner_->keys_[static_cast<size_t>(k)]);
-  }
+    return true;
+  });
   return keys;
 }
 
@@ -150,9 +157,10 @@ void gIniSection::Write(std::string& out) const {
   out += '[';
   out += name_;
   out += "]\r\n";
-  for (int32_t k = firstKey_; k >= 0; k = owner_->keys_[static_cast<size_t>(k)].nextInSection_) {
+  owner_->VisitKeys(*this, [&](int32_t k) {
     owner_->keys_[static_cast<size_t>(k)].Write(out);
-  }
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -165,96 +173,129 @@ void gINI::Clear() {
   sectionIndex_.Clear();
   saveOrder_.clear();
   keys_.clear();
-  keyBuckets_.assign(8, -1);
-  indexedSections_.clear();
+  moreRuns_.clear();
+  keyIndex_.clear();
   indexedKeys_ = 0;
   modified_ = false;
   readState_ = ReadState::kWhole;
 }
 
-int32_t gINI::FindKey(int32_t section, std::string_view name, uint32_t hash) const {
-  if (!sections_[static_cast<size_t>(section)].indexed_) {
-    for (int32_t k = sections_[static_cast<size_t>(section)].firstKey_; k >= 0;) {
+template <class Visit>
+void gINI::VisitKeys(const gIniSection& section, Visit visit) const {
+  for (uint32_t i = 0; i < section.firstRunKeys_; ++i) {
+    if (!visit(section.firstKey_ + static_cast<int32_t>(i))) return;
+  }
+  if (section.moreRuns_ < 0) return;
+  for (const KeyRun& run : moreRuns_[static_cast<size_t>(section.moreRuns_)]) {
+    for (uint32_t i = 0; i < run.count; ++i) {
+      if (!visit(run.first + static_cast<int32_t>(i))) return;
+    }
+  }
+}
+
+int32_t gINI::FindKey(const gIniSection& section, std::string_view name) const {
+  if (!section.indexed_) {
+    int32_t found = -1;
+    VisitKeys(section, [&](int32_t k) {
       const gIniKey& key = keys_[static_cast<size_t>(k)];
-      if (key.hash_ == hash && IniNameEquals(key.GetName(), name)) return k;
-      k = key.nextInSection_;
-    }
-    return -1;
+      if (key.nameSize_ != name.size() || !IniNameEquals(key.GetName(), name)) return true;
+      found = k;
+      return false;
+    });
+    return found;
   }
-  for (int32_t k = keyBuckets_[hash & (keyBuckets_.size() - 1)]; k >= 0;) {
-    const gIniKey& key = keys_[static_cast<size_t>(k)];
-    if (key.hash_ == hash && key.section_ == section && IniNameEquals(key.GetName(), name)) {
-      return k;
+  const uint32_t hash = KeyHash(section.id_, name);
+  const size_t mask = keyIndex_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const IndexSlot& slot = keyIndex_[i];
+    if (slot.key < 0) return -1;
+    if (slot.hash == hash && slot.section == section.id_ &&
+        IniNameEquals(keys_[static_cast<size_t>(slot.key)].GetName(), name)) {
+      return slot.key;
     }
-    k = key.nextInChain_;
   }
-  return -1;
 }
 
-void gINI::IndexKey(int32_t k) {
-  gIniKey& key = keys_[static_cast<size_t>(k)];
-  int32_t& head = keyBuckets_[key.hash_ & (keyBuckets_.size() - 1)];
-  key.nextInChain_ = head;
-  head = k;
+void gINI::IndexKey(int32_t section, int32_t k) {
+  // At most half full: the table doubles first when needed, keeping the
+  // entries of sections not removed.
+  if ((indexedKeys_ + 1) * 2 > keyIndex_.size()) {
+    size_t size = keyIndex_.empty() ? 64 : keyIndex_.size();
+    while ((indexedKeys_ + 1) * 2 > size) size *= 2;
+    std::vector<IndexSlot> old(size);
+    old.swap(keyIndex_);
+    indexedKeys_ = 0;
+    for (const IndexSlot& slot : old) {
+      if (slot.key < 0 || sections_[static_cast<size_t>(slot.section)].removed_) continue;
+      size_t i = slot.hash & (keyIndex_.size() - 1);
+      while (keyIndex_[i].key >= 0) i = (i + 1) & (keyIndex_.size() - 1);
+      keyIndex_[i] = slot;
+      ++indexedKeys_;
+    }
+  }
+  const uint32_t hash = KeyHash(section, keys_[static_cast<size_t>(k)].GetName());
+  size_t i = hash & (keyIndex_.size() - 1);
+  while (keyIndex_[i].key >= 0) i = (i + 1) & (keyIndex_.size() - 1);
+  keyIndex_[i] = {k, section, hash};
+  ++indexedKeys_;
 }
 
-gIniKey& gINI::AddKey(gIniSection& section, std::string_view storedName, uint32_t hash) {
+gIniKey& gINI::AddKey(gIniSection& section, std::string_view name, std::string_view value) {
+  char* text = arena_.Allocate(name.size() + value.size());
+  if (!name.empty()) std::memcpy(text, name.data(), name.size());
+  if (!value.empty()) std::memcpy(text + name.size(), value.data(), value.size());
+  return LinkKey(section, text, name.size(), value.size());
+}
+
+gIniKey& gINI::LinkKey(gIniSection& section, const char* text, size_t nameSize, size_t valueSize) {
   const auto k = static_cast<int32_t>(keys_.size());
   gIniKey& key = keys_.emplace_back();
-  key.SetName(storedName);
-  key.section_ = section.id_;
-  key.hash_ = hash;
-  if (section.lastKey_ >= 0) {
-    keys_[static_cast<size_t>(section.lastKey_)].nextInSection_ = k;
-  } else {
+  key.text_ = text;
+  key.nameSize_ = static_cast<uint32_t>(nameSize);
+  key.valueSize_ = static_cast<uint32_t>(valueSize);
+  if (section.keyCount_ == 0) {
     section.firstKey_ = k;
+    section.firstRunKeys_ = 1;
+  } else if (section.moreRuns_ < 0) {
+    if (section.firstKey_ + static_cast<int32_t>(section.firstRunKeys_) == k) {
+      ++section.firstRunKeys_;
+    } else {
+      section.moreRuns_ = static_cast<int32_t>(moreRuns_.size());
+      moreRuns_.push_back({{k, 1}});
+    }
+  } else {
+    std::vector<KeyRun>& runs = moreRuns_[static_cast<size_t>(section.moreRuns_)];
+    if (runs.back().first + static_cast<int32_t>(runs.back().count) == k) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({k, 1});
+    }
   }
-  section.lastKey_ = k;
   ++section.keyCount_;
   if (section.indexed_) {
-    ++indexedKeys_;
-    // Load factor 1 reached: twice the buckets.
-    if (indexedKeys_ > keyBuckets_.size()) {
-      GrowKeyBuckets(indexedKeys_);
-    } else {
-      IndexKey(k);
-    }
+    IndexKey(section.id_, k);
   } else if (section.keyCount_ > kKeysWithoutIndex) {
     section.indexed_ = true;
-    indexedSections_.push_back(section.id_);
-    indexedKeys_ += section.keyCount_;
-    if (indexedKeys_ > keyBuckets_.size()) {
-      GrowKeyBuckets(indexedKeys_);
-    } else {
-      for (int32_t i = section.firstKey_; i >= 0;
-           i = keys_[static_cast<size_t>(i)].nextInSection_) {
-        IndexKey(i);
-      }
-    }
+    VisitKeys(section, [&](int32_t i) {
+      IndexKey(section.id_, i);
+      return true;
+    });
   }
   return keys_[static_cast<size_t>(k)];
 }
 
-void gINI::GrowKeyBuckets(size_t keys) {
-  size_t buckets = keyBuckets_.size();
-  while (buckets < keys) buckets *= 2;
-  keyBuckets_.assign(buckets, -1);
-  for (const int32_t s : indexedSections_) {
-    const gIniSection& section = sections_[static_cast<size_t>(s)];
-    if (section.removed_) continue;
-    for (int32_t i = section.firstKey_; i >= 0; i = keys_[static_cast<size_t>(i)].nextInSection_) {
-      IndexKey(i);
-    }
+void gINI::SetKeyValue(gIniKey& key, std::string_view value) {
+  if (value.size() <= key.valueSize_) {
+    // The old value is this key's own: overwrite it.
+    if (!value.empty())
+      std::memmove(const_cast<char*>(key.text_) + key.nameSize_, value.data(), value.size());
+  } else {
+    char* text = arena_.Allocate(key.nameSize_ + value.size());
+    if (key.nameSize_) std::memcpy(text, key.text_, key.nameSize_);
+    std::memcpy(text + key.nameSize_, value.data(), value.size());
+    key.text_ = text;
   }
-}
-
-std::string_view gINI::Replace(std::string_view old, std::string_view text) {
-  if (text.empty()) return {};
-  if (text.size() > old.size()) return arena_.Store(text);
-  // The old text is this name's or value's own: overwrite it.
-  char* place = const_cast<char*>(old.data());
-  std::memmove(place, text.data(), text.size());
-  return {place, text.size()};
+  key.valueSize_ = static_cast<uint32_t>(value.size());
 }
 
 namespace {
@@ -339,9 +380,43 @@ void gINI::ParseQVBufferW(const char16_t* text, size_t count) {
   if (text) ParseLines(text, count);
 }
 
+void gINI::AddParsedKey(gIniSection& section, const char* keyBegin, const char* keyEnd,
+                        const char* valueBegin, const char* valueEnd) {
+  // The parsed UTF-8 text is always the file's own copy: the value moves up
+  // against its name, over the blanks and "=" between them, and the key
+  // points into the text itself.
+  char* text = const_cast<char*>(keyBegin);
+  const auto nameSize = static_cast<size_t>(keyEnd - keyBegin);
+  const auto valueSize = static_cast<size_t>(valueEnd - valueBegin);
+  if (valueSize != 0 && valueBegin != keyEnd) std::memmove(text + nameSize, valueBegin, valueSize);
+  const int32_t found = FindKey(section, std::string_view(text, nameSize));
+  if (found < 0) {
+    LinkKey(section, text, nameSize, valueSize);
+    return;
+  }
+  // A key repeated in its section: the last line wins, its name's case too.
+  gIniKey& key = keys_[static_cast<size_t>(found)];
+  key.text_ = text;
+  key.valueSize_ = static_cast<uint32_t>(valueSize);
+}
+
+void gINI::AddParsedKey(gIniSection& section, const char16_t* keyBegin, const char16_t* keyEnd,
+                        const char16_t* valueBegin, const char16_t* valueEnd) {
+  const std::string name = Utf8Lenient(keyBegin, keyEnd);
+  const std::string value = Utf8Lenient(valueBegin, valueEnd);
+  const int32_t found = FindKey(section, name);
+  if (found < 0) {
+    AddKey(section, name, value);
+    return;
+  }
+  gIniKey& key = keys_[static_cast<size_t>(found)];
+  std::memcpy(const_cast<char*>(key.text_), name.data(), name.size());
+  SetKeyValue(key, value);
+}
+
 namespace {
 
-// A name or value as the tables keep it: the UTF-8 text is already the file's
+// A section name as the tables keep it: the UTF-8 text is already the file's
 // own copy; a UTF-16 one is converted into the arena.
 std::string_view Stored(IniTextArena&, const char* b, const char* e) {
   return {b, static_cast<size_t>(e - b)};
@@ -409,17 +484,13 @@ void gINI::ParseLines(const Unit* p, size_t count) {
                       1 + std::count(begin, keyBegin, static_cast<Unit>('\n')));
         return;
       }
-      current = AddSection(Stored(arena_, nameBegin, nameEnd));
+      // The header's bytes are never written over: the name stays there.
+      current = AddSection(Stored(arena_, nameBegin, nameEnd), true);
       continue;
     }
     if (!current) current = DefaultSectionForKeys();
-    const std::string_view name = Stored(arena_, keyBegin, keyEnd);
-    const uint32_t hash = KeyHash(current->id_, name);
-    const int32_t found = FindKey(current->id_, name, hash);
-    gIniKey& key = found >= 0 ? keys_[static_cast<size_t>(found)] : AddKey(*current, name, hash);
-    key.SetName(name);
-    key.SetValue(Stored(arena_, valueBegin, valueEnd));
-    if (valueBegin == valueEnd) ReportKeyWithoutValue(name, keyBegin);
+    if (valueBegin == valueEnd) ReportKeyWithoutValue(keyBegin, keyEnd);
+    AddParsedKey(*current, keyBegin, keyEnd, valueBegin, valueEnd);
   }
 }
 
@@ -438,11 +509,15 @@ void gINI::InvalidHeader(std::string_view header, int64_t line) {
 }
 
 gIniSection* gINI::AddSection(std::string_view name) {
+  return AddSection(name, false);
+}
+
+gIniSection* gINI::AddSection(std::string_view name, bool stored) {
   if (name.empty()) name = kIniDefaultSection;
   gIniSection* section = FindSection(name);
   if (!section) {
     const auto id = static_cast<int32_t>(sections_.size());
-    section = &sections_.emplace_back(this, id, arena_.Store(name));
+    section = &sections_.emplace_back(this, id, stored ? name : arena_.Store(name));
     sectionIndex_.Add(IniNameHash(name));
     ++sectionCount_;
   }

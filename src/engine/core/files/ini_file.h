@@ -46,14 +46,17 @@ std::string EncodeIniName(std::string_view name);
 
 class gINI;
 
-// A key of a section. Its texts live in the file's arena; a pointer or
-// reference to a key stays valid until the next key is added to the file.
+// A key of a section. Its name and value lie side by side in one text of the
+// file's arena that this key alone owns (a parse moves each value up against
+// its name), so the key holds one pointer and two sizes: a large file has
+// hundreds of thousands of keys. A pointer or reference to a key stays valid
+// until the next key is added to the file.
 class gIniKey {
  public:
-  std::string_view GetName() const { return {name_, nameSize_}; }
+  std::string_view GetName() const { return {text_, nameSize_}; }
   // The value as UTF-8. Values set or read as UTF-16 are kept in their UTF-8
   // form (a lone surrogate, which has none, as U+FFFD).
-  std::string_view GetValue() const { return {value_, valueSize_}; }
+  std::string_view GetValue() const { return {text_ + nameSize_, valueSize_}; }
   // The value as UTF-16; bytes that are not strict UTF-8 (files without a
   // signature may hold five-byte forms or encoded surrogates) become U+FFFD.
   std::u16string GetValueW() const;
@@ -64,30 +67,15 @@ class gIniKey {
   friend class gINI;
   friend class gIniSection;
 
-  void SetName(std::string_view name) {
-    name_ = name.data();
-    nameSize_ = static_cast<uint32_t>(name.size());
-  }
-  void SetValue(std::string_view value) {
-    value_ = value.data();
-    valueSize_ = static_cast<uint32_t>(value.size());
-  }
-
-  // Kept small: a large file has hundreds of thousands of keys.
-  const char* name_ = nullptr;
-  const char* value_ = nullptr;
+  const char* text_ = nullptr;
   uint32_t nameSize_ = 0;
   uint32_t valueSize_ = 0;
-  int32_t section_ = 0;
-  int32_t nextInSection_ = -1;
-  int32_t nextInChain_ = -1;
-  uint32_t hash_ = 0;
 };
 
 class gIniSection {
  public:
   gIniSection(gINI* owner, int32_t id, std::string_view name)
-      : owner_(owner), id_(id), name_(name) {}
+      : owner_(owner), name_(name), id_(id) {}
 
   std::string_view GetName() const { return name_; }
   const gIniKey* FindKey(std::string_view name) const;
@@ -109,10 +97,15 @@ class gIniSection {
   friend class gINI;
 
   gINI* owner_;
-  int32_t id_;
   std::string_view name_;
+  int32_t id_;
+  // Its keys in the order added, as runs of neighbouring slots of the file's
+  // key table: a parse adds a section's keys side by side, so the first run
+  // is mostly all; a header repeated further on, or keys set later, start
+  // further runs, kept in the file's table of runs.
   int32_t firstKey_ = -1;
-  int32_t lastKey_ = -1;
+  uint32_t firstRunKeys_ = 0;
+  int32_t moreRuns_ = -1;  // index into gINI::moreRuns_, or -1
   uint32_t keyCount_ = 0;
   bool indexed_ = false;  // its keys are in the file's key hash table
   bool removed_ = false;
@@ -120,7 +113,7 @@ class gIniSection {
 
 class gINI {
  public:
-  explicit gINI(std::string_view fileName) : fileName_(fileName), keyBuckets_(8, -1) {}
+  explicit gINI(std::string_view fileName) : fileName_(fileName) {}
   gINI(const gINI&) = delete;
   gINI& operator=(const gINI&) = delete;
 
@@ -178,19 +171,33 @@ class gINI {
   // The line parser shared by the UTF-8 and the UTF-16 text.
   template <class Unit>
   void ParseLines(const Unit* text, size_t count);
+  // AddSection; a `stored` name already lies in the arena or the parsed text.
+  gIniSection* AddSection(std::string_view name, bool stored);
   void Clear();
   gIniSection* DefaultSectionForKeys();
   // Reports an invalid header and marks the object incomplete.
   // `line` counts from 1.
   void InvalidHeader(std::string_view header, int64_t line);
 
-  int32_t FindKey(int32_t section, std::string_view name, uint32_t hash) const;
-  gIniKey& AddKey(gIniSection& section, std::string_view storedName, uint32_t hash);
-  void IndexKey(int32_t k);
-  // Doubles the buckets until there are at least `keys` of them.
-  void GrowKeyBuckets(size_t keys);
-  // Replaces a stored text, in place when the new one is not longer.
-  std::string_view Replace(std::string_view old, std::string_view text);
+  // The slot of the section's key of that name, or -1.
+  int32_t FindKey(const gIniSection& section, std::string_view name) const;
+  // A new key, its name and value copied into the arena.
+  gIniKey& AddKey(gIniSection& section, std::string_view name, std::string_view value);
+  // A new key over a text already stored: the name, then the value.
+  gIniKey& LinkKey(gIniSection& section, const char* text, size_t nameSize, size_t valueSize);
+  // A key line of a parsed text.
+  void AddParsedKey(gIniSection& section, const char* keyBegin, const char* keyEnd,
+                    const char* valueBegin, const char* valueEnd);
+  void AddParsedKey(gIniSection& section, const char16_t* keyBegin, const char16_t* keyEnd,
+                    const char16_t* valueBegin, const char16_t* valueEnd);
+  // Calls `visit(slot)` for the section's keys in order while it returns true.
+  template <class Visit>
+  void VisitKeys(const gIniSection& section, Visit visit) const;
+  // The key hash table: enters one key of an indexed section.
+  void IndexKey(int32_t section, int32_t k);
+  // Gives a key a new value; the name stays, in place when the value is not
+  // longer than the old one.
+  void SetKeyValue(gIniKey& key, std::string_view value);
 
   std::string fileName_;
   IniTextArena arena_;
@@ -199,12 +206,22 @@ class gINI {
   IniNameIndex sectionIndex_;
   std::vector<gIniSection*> saveOrder_;
   // Every key of the file. A section's first keys are found by walking its
-  // list (they mostly lie side by side); a section that grows past that many
-  // keys enters the file's hash table keyed by section and name.
+  // runs (they mostly lie side by side); a section that grows past that many
+  // keys enters the file's hash table, keyed by section and name (open
+  // addressing, at most half full).
   static constexpr uint32_t kKeysWithoutIndex = 16;
   LargeBlockVector<gIniKey> keys_;
-  std::vector<int32_t> keyBuckets_;
-  std::vector<int32_t> indexedSections_;
+  struct KeyRun {
+    int32_t first;
+    uint32_t count;
+  };
+  std::vector<std::vector<KeyRun>> moreRuns_;
+  struct IndexSlot {
+    int32_t key = -1;  // -1: empty
+    int32_t section = 0;
+    uint32_t hash = 0;
+  };
+  std::vector<IndexSlot> keyIndex_;
   size_t indexedKeys_ = 0;
   // Logs a save that did not happen; the box once per file and run.
   void ReportSaveFailure(const std::string& why) const;

@@ -74,8 +74,12 @@ class cFileImage {
   int GetHeight() const { return std::abs(height_); }
   int GetBitsPerPixel() const { return bitsPerPixel_; }
   int GetImageCount() const { return imageCount_; }
-  // The decoded rows, as the copies read them.
-  const PixelSource& GetPixelSource() const { return source_; }
+  // The decoded rows, as the copies read them (decoded now when the kind
+  // keeps its pixels encoded until a copy needs them).
+  const PixelSource& GetPixelSource() {
+    PreparePixels();
+    return source_;
+  }
 
  protected:
   // How many bytes of an open file of `fileSize` bytes the image can use,
@@ -83,6 +87,9 @@ class cFileImage {
   // gives a size that ImageSizeAllowed refuses. A header that cannot be read
   // is left to the decoder to report. By default the whole file.
   virtual int64_t UsableFileBytes(cFileBase* file, int64_t fileSize);
+  // Decodes pixels kept encoded into rows (source_); by default they are
+  // decoded at load.
+  virtual void PreparePixels() {}
   // Takes the decoded pixels: `rows` is the top row as shown inside
   // `buffer`, `pitch` the signed step between shown rows.
   void SetPixels(MallocBuffer buffer, const uint8_t* rows, ptrdiff_t pitch, int width, int height,

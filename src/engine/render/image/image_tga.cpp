@@ -60,11 +60,30 @@ bool DecodeRle(const uint8_t* in, size_t size, uint8_t* out, size_t count, int b
   return true;
 }
 
+// Whether run-length packets give `count` pixels of `bytes` bytes within
+// `size` bytes: DecodeRle's checks, without writing anything.
+bool RleComplete(const uint8_t* in, size_t size, size_t count, int bytes) {
+  size_t pos = 0, done = 0;
+  while (done < count) {
+    if (pos >= size) return false;
+    const int header = in[pos++];
+    const size_t packetPixels = (header & 0x7F) + 1;
+    const size_t wanted = header & 0x80 ? static_cast<size_t>(bytes) : packetPixels * bytes;
+    if (size - pos < wanted) return false;
+    pos += wanted;
+    done += std::min(packetPixels, count - done);
+  }
+  return true;
+}
+
 }  // namespace
 
 void cTGAImage::Free() {
   cFileImage::Free();
   hasColourMap_ = false;
+  packetFile_.reset();
+  packets_ = nullptr;
+  packetBytes_ = 0;
 }
 
 int cTGAImage::Load(char* data, int size) {
@@ -141,6 +160,23 @@ int cTGAImage::Load(char* data, int size) {
       LogPrintf("TGA run-length data too short for %d x %d pixels", width, height);
       return 1;
     }
+    if (bytes >= 3) {
+      // True colour: the packets wait for the copy that needs them.
+      if (!RleComplete(h + offset, available, pixels, bytes)) {
+        LogPrintf("TGA run-length data end before the image is complete");
+        return 1;
+      }
+      width_ = width;
+      height_ = height;
+      bitsPerPixel_ = bits;
+      packets_ = h + offset;
+      packetBytes_ = available;
+      packetLayout_ = bytes == 3 ? kTgaLayout24 : kTgaLayout32;
+      packetsTopDown_ = (descriptor & kTopDown) != 0;
+      packetFile_ = std::move(file);
+      if (!(mapType & 1)) flags_ |= kImageNoColourMap;
+      return 0;
+    }
     buffer.reset(static_cast<uint8_t*>(std::malloc(imageBytes)));
     if (!buffer) return 1;
     if (!DecodeRle(h + offset, available, buffer.get(), pixels, bytes)) {
@@ -184,6 +220,94 @@ int cTGAImage::Load(char* data, int size) {
     }
   }
   return 0;
+}
+
+void cTGAImage::PreparePixels() {
+  if (!packets_) return;
+  const int bytes = packetLayout_.bytesPerPixel;
+  const size_t pitch = static_cast<size_t>(width_) * bytes;
+  MallocBuffer buffer(static_cast<uint8_t*>(std::malloc(pitch * height_)));
+  const bool decoded = buffer && DecodeRle(packets_, packetBytes_, buffer.get(),
+                                           static_cast<size_t>(width_) * height_, bytes);
+  const bool topDown = packetsTopDown_;
+  packetFile_.reset();
+  packets_ = nullptr;
+  packetBytes_ = 0;
+  if (!decoded) return;  // out of memory: the image copies nothing
+  const uint8_t* first = buffer.get();
+  const uint8_t* rows = topDown ? first : first + (height_ - 1) * pitch;
+  const ptrdiff_t step = topDown ? static_cast<ptrdiff_t>(pitch) : -static_cast<ptrdiff_t>(pitch);
+  SetPixels(std::move(buffer), rows, step, width_, height_, packetLayout_,
+            hasColourMap_ ? colourMap_ : nullptr);
+}
+
+void cTGAImage::DecodePacketsInto(const ImageRegion& region) const {
+  const PixelRunConverter convert(packetLayout_, region.destFormat);
+  const int w = width_, h = height_;
+  const int sbpp = packetLayout_.bytesPerPixel, dbpp = region.destFormat.bytesPerPixel;
+  uint8_t* const base = region.dest + region.destY * region.destPitch + region.destX * dbpp;
+  // File rows run bottom-up unless the descriptor says otherwise.
+  const auto shownRow = [&](int fileRow) {
+    return base + (packetsTopDown_ ? fileRow : h - 1 - fileRow) * region.destPitch;
+  };
+  // Load checked that the packets give every pixel.
+  size_t pos = 0;
+  int x = 0, y = 0;
+  uint8_t* row = shownRow(0);
+  while (y < h) {
+    const int header = packets_[pos++];
+    const bool repeat = (header & 0x80) != 0;
+    int left = (header & 0x7F) + 1;
+    const uint8_t* src = packets_ + pos;
+    pos += repeat ? static_cast<size_t>(sbpp) : static_cast<size_t>(left) * sbpp;
+    // A packet may run on into the next rows.
+    while (left > 0 && y < h) {
+      const int n = std::min(left, w - x);
+      if (repeat) {
+        convert.Fill(row + x * dbpp, src, n);
+      } else {
+        convert.Convert(row + x * dbpp, src, n);
+        src += static_cast<size_t>(n) * sbpp;
+      }
+      left -= n;
+      x += n;
+      if (x == w) {
+        x = 0;
+        if (++y < h) row = shownRow(y);
+      }
+    }
+  }
+}
+
+int cTGAImage::CopyColour(const ImageRegion& region) {
+  if (packets_ && region.dest && region.srcX == 0 && region.srcY == 0 && region.width == width_ &&
+      region.height == height_ && region.destX >= 0 && region.destY >= 0 &&
+      PixelRunConverter(packetLayout_, region.destFormat).Valid()) {
+    DecodePacketsInto(region);
+    return 1;
+  }
+  PreparePixels();
+  return CopyColourOwn(region);
+}
+
+int cTGAImage::CopyColourScaled(const ImageRegion& region, int w, int h) {
+  PreparePixels();
+  return CopyColourOwnScaled(region, w, h);
+}
+
+int cTGAImage::CopyAlpha(const ImageRegion& region) {
+  PreparePixels();
+  return CopyAlphaOwn(region);
+}
+
+int cTGAImage::CopyAlphaScaled(const ImageRegion& region, int w, int h) {
+  PreparePixels();
+  return CopyAlphaOwnScaled(region, w, h);
+}
+
+int cTGAImage::Dither(int bits0, int bits1, int bits2) {
+  PreparePixels();
+  return DitherOwnPixels(bits0, bits1, bits2);
 }
 
 int64_t cTGAImage::UsableFileBytes(cFileBase* file, int64_t fileSize) {
@@ -247,6 +371,7 @@ int cTGAImage::Save(const char* name, const void* pixels, int bitsPerPixel, int 
 }
 
 int cTGAImage::CopyIndices(uint8_t* dest, ptrdiff_t pitch) {
+  PreparePixels();
   if (!HasPixels() || source_.layout.bytesPerPixel != 1 || !dest) return 0;
   for (int y = 0; y < source_.height; ++y) {
     std::memcpy(dest + y * pitch, source_.rows + y * source_.pitch, source_.width);
@@ -259,10 +384,12 @@ const uint8_t* cTGAImage::GetPalette() {
 }
 
 int cTGAImage::CopyMaskAlpha(const ImageRegion& region) {
+  PreparePixels();
   return CopyMaskAlphaPixels(source_, region);
 }
 
 int cTGAImage::CopyMaskAlphaScaled(const ImageRegion& region, int, int) {
   // Masks keep their own size, as indexed alpha images do.
+  PreparePixels();
   return CopyMaskAlphaPixels(source_, region);
 }

@@ -19,24 +19,32 @@ class cTGAImage : public cFileImage {
   const uint8_t* GetPalette() override;
   int CopyMaskAlpha(const ImageRegion& region) override;
   int CopyMaskAlphaScaled(const ImageRegion& region, int destWidth, int destHeight) override;
-  int CopyAlpha(const ImageRegion& region) override { return CopyAlphaOwn(region); }
-  int CopyAlphaScaled(const ImageRegion& region, int w, int h) override {
-    return CopyAlphaOwnScaled(region, w, h);
-  }
-  int CopyColour(const ImageRegion& region) override { return CopyColourOwn(region); }
-  int CopyColourScaled(const ImageRegion& region, int w, int h) override {
-    return CopyColourOwnScaled(region, w, h);
-  }
-  int Dither(int bits0, int bits1, int bits2) override {
-    return DitherOwnPixels(bits0, bits1, bits2);
-  }
+  int CopyAlpha(const ImageRegion& region) override;
+  int CopyAlphaScaled(const ImageRegion& region, int w, int h) override;
+  // A run-length-encoded true-colour image copied whole decodes its packets
+  // straight into the destination; every other copy reads decoded rows.
+  int CopyColour(const ImageRegion& region) override;
+  int CopyColourScaled(const ImageRegion& region, int w, int h) override;
+  int Dither(int bits0, int bits1, int bits2) override;
 
  protected:
   // The header, the ID field, the colour map and the pixels (each pixel's
   // worst case when run-length encoded); nothing after them is read.
   int64_t UsableFileBytes(cFileBase* file, int64_t fileSize) override;
+  void PreparePixels() override;
 
  private:
+  // Decodes the kept packets into `region` (the whole image).
+  void DecodePacketsInto(const ImageRegion& region) const;
+
   bool hasColourMap_ = false;
   uint8_t colourMap_[768] = {};
+  // A run-length-encoded true-colour image keeps its file, checked whole at
+  // load, until a copy needs its pixels: a whole-image colour copy (a
+  // texture's load) then writes the texels at once, with no rows between.
+  MallocBuffer packetFile_;
+  const uint8_t* packets_ = nullptr;
+  size_t packetBytes_ = 0;
+  PixelLayout packetLayout_ = {};
+  bool packetsTopDown_ = false;
 };

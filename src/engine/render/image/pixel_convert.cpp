@@ -332,6 +332,42 @@ void ConvertPixels(uint8_t* dest, ptrdiff_t destPitch, const PixelLayout& destLa
   }
 }
 
+PixelRunConverter::PixelRunConverter(const PixelLayout& src, const PixelLayout& dest)
+    : src_(src), dest_(dest), valid_(ValidLayout(src) && ValidLayout(dest)) {
+  ByteShuffle shuffle;
+  byteShuffle_ = valid_ && MakeByteShuffle(src, dest, &shuffle);
+  std::memcpy(from_, shuffle.from, sizeof from_);
+}
+
+void PixelRunConverter::Convert(uint8_t* dest, const uint8_t* src, int count) const {
+  if (!valid_ || count <= 0) return;
+  if (byteShuffle_) {
+    ByteShuffle shuffle;
+    std::memcpy(shuffle.from, from_, sizeof from_);
+    ShuffleRow(dest, src, count, src_.bytesPerPixel, shuffle);
+    return;
+  }
+  const PixelMove move(src_, dest_);
+  const int sbpp = src_.bytesPerPixel, dbpp = dest_.bytesPerPixel;
+  for (int i = 0; i < count; ++i) {
+    WritePixel(dest + i * dbpp, dbpp, move.Apply(ReadPixel(src + i * sbpp, sbpp)));
+  }
+}
+
+void PixelRunConverter::Fill(uint8_t* dest, const uint8_t* src, int count) const {
+  if (!valid_ || count <= 0) return;
+  uint8_t pixel[4] = {};
+  Convert(pixel, src, 1);
+  const int dbpp = dest_.bytesPerPixel;
+  if (dbpp == 4) {
+    uint32_t value;
+    std::memcpy(&value, pixel, 4);
+    for (int i = 0; i < count; ++i) std::memcpy(dest + i * 4, &value, 4);
+    return;
+  }
+  for (int i = 0; i < count; ++i) std::memcpy(dest + i * dbpp, pixel, static_cast<size_t>(dbpp));
+}
+
 int CopyColourPixels(const PixelSource& source, const ImageRegion& region) {
   const uint8_t* start = RegionStart(source, region);
   if (!start) return 0;

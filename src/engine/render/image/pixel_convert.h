@@ -17,6 +17,27 @@ void ConvertPixels(uint8_t* dest, ptrdiff_t destPitch, const PixelLayout& destLa
                    int height, const uint8_t* src, ptrdiff_t srcPitch,
                    const PixelLayout& srcLayout);
 
+// Runs of pixels of one layout turned into another, prepared once for many
+// runs: the bytes ConvertPixels gives, for decoders that write straight into
+// texture memory (a run-length-encoded image, packet by packet).
+class PixelRunConverter {
+ public:
+  PixelRunConverter(const PixelLayout& src, const PixelLayout& dest);
+  // False for layouts the converter cannot read or write: it then writes
+  // nothing.
+  bool Valid() const { return valid_; }
+  // `count` source pixels side by side into `count` destination pixels.
+  void Convert(uint8_t* dest, const uint8_t* src, int count) const;
+  // One source pixel into `count` destination pixels side by side.
+  void Fill(uint8_t* dest, const uint8_t* src, int count) const;
+
+ private:
+  PixelLayout src_, dest_;
+  bool valid_ = false;
+  bool byteShuffle_ = false;
+  int from_[4] = {};
+};
+
 // Rows of decoded pixels as the copies read them. `rows` is the top row as
 // shown, `pitch` the signed byte step to the next shown row (negative for
 // images stored bottom-up). One-byte pixels are indices into `palette` (256

@@ -49,9 +49,9 @@
 #include "game/objects/level/giant/register_giant_classes.h"
 #include "game/objects/level/hearts/register_hearts.h"
 #include "game/objects/level/register_level_objects.h"
-#include "game/objects/stones/register_stones.h"
 #include "game/objects/level/rollo/register_rollo_classes.h"
 #include "game/objects/level/witches/register_witches.h"
+#include "game/objects/stones/register_stones.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
@@ -113,6 +113,19 @@ void StartGraphics() {
   InstallUiEditMode();
 }
 
+// One black frame as soon as the device stands: every first screen (the
+// logos, the loading screens) fades in from black, so this is the picture
+// its first frame would show, and the window has it before the catalogue,
+// the effects and the screens' data are read. Draws nothing of the game's
+// state and changes none of it.
+void PresentFirstFrame() {
+  EntryState& entry = Entry();
+  if (!grBeginFrame()) return;
+  grEndFrame(nullptr, nullptr);
+  entry.firstFrameLogged = true;
+  LogPrintf("First frame presented %.1f ms after the engine started", GetEngineTimeMs());
+}
+
 // What the engine's animation and effect layers ask of the game.
 void InstallGameServices() {
   GameServices services;
@@ -156,6 +169,7 @@ void GameInit() {
   appRegisterIcon(kGameIconResource, kGameIconSize, kGameIconSize, icon.data());
   appSetIcon(kGameIconResource, 1);
   StartGraphics();
+  PresentFirstFrame();
   // The bars take the renderer's fill colour without the image, which is
   // no fault worth a message.
   if (FileExists(kBorderImage)) entry.border = GetSprite(kBorderImage);

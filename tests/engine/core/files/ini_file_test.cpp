@@ -138,6 +138,34 @@ TEST(IniDialect, RemoveSectionTakesEveryMentionOut) {
   EXPECT_EQ(ini.Serialize(), kBom + "[B]\r\nb=2\r\n[Main]\r\nc=3\r\n");
 }
 
+TEST(IniDialect, KeysKeepTheirOrderAcrossRepeatedHeadersAndLaterSets) {
+  gINI ini("t.ini");
+  // A's keys come in three stretches: its first header, its second one (with
+  // a repeat of "a"), and sets after the parse, past the size that indexes a
+  // section's keys; B's keys fall between them.
+  Parse(ini, "[A]\na = 1\nb=2\n[B]\nx=1\n[a]\nc=3\nA==4\n");
+  gIniSection* a = ini.FindSection("A");
+  gIniSection* b = ini.FindSection("B");
+  b->SetValue("y", "2");
+  std::string expectedA = "[A]\r\nA=4\r\nb=2\r\nc=3\r\n";
+  for (int k = 0; k < 20; ++k) {
+    a->SetValue("n" + std::to_string(k), std::to_string(k));
+    if (k % 5 == 0) b->SetValue("m" + std::to_string(k), "-");
+    expectedA += "n" + std::to_string(k) + "=" + std::to_string(k) + "\r\n";
+  }
+  a->SetValue("B", "a longer value than before");
+  a->SetValue("N3", "");
+  expectedA.replace(expectedA.find("b=2"), 3, "B=a longer value than before");
+  expectedA.replace(expectedA.find("n3=3"), 4, "N3=");
+  EXPECT_EQ(a->KeyCount(), 23u);
+  EXPECT_EQ(Key(ini, "a", "n19")->GetValue(), "19");
+  EXPECT_EQ(Key(ini, "a", "C")->GetValue(), "3");
+  EXPECT_FALSE(Key(ini, "a", "x"));
+  EXPECT_FALSE(Key(ini, "b", "n1"));
+  EXPECT_EQ(ini.Serialize(), kBom + expectedA + "[B]\r\nx=1\r\ny=2\r\nm0=-\r\nm5=-\r\n" +
+                                 "m10=-\r\nm15=-\r\n" + expectedA);
+}
+
 TEST(IniDialect, ManySectionsAndKeysStayFindable) {
   gINI ini("t.ini");
   std::string text;

@@ -107,6 +107,64 @@ TEST(TgaImage, RunLengthPacketsDecodeForEveryKind) {
   }
 }
 
+// A whole-image colour copy of a run-length true-colour image decodes the
+// packets straight into the texels; any other use decodes rows first. Both
+// must give the same texels, into every kind of texture format.
+TEST(TgaImage, RunLengthTrueColourCopiedWholeMatchesTheDecodedRows) {
+  // 3 x 2, 32 bits, bottom-up: a literal packet of 4 running into the top
+  // row, then a repeat of 2. The longer file's last literal packet reaches
+  // past the image (its pixel beyond is in the file, as writers leave it).
+  Bytes file = TgaHeader(10, 3, 2, 32, 8);
+  Append(file, {0x03, 1,  2,  3,  0x80, 4, 5, 6, 0x00, 7, 8, 9, 0xFF, 10, 11, 12, 0x40,  //
+                0x81, 20, 21, 22, 0x7F});
+  Bytes longer = TgaHeader(10, 3, 2, 32, 8);
+  Append(longer, {0x00, 1,  2,  3,  4,  0x02, 5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,  //
+                  0x02, 17, 18, 19, 20, 21,   22, 23, 24, 25, 26, 27, 28});
+  struct Format {
+    const char* what;
+    PixelLayout layout;
+  };
+  const Format formats[] = {{"A8R8G8B8", kLayoutA8R8G8B8},
+                            {"X8R8G8B8", kLayoutX8R8G8B8},
+                            {"R8G8B8", kLayoutR8G8B8},
+                            {"R5G6B5", kLayoutR5G6B5},
+                            {"A4R4G4B4", kLayoutA4R4G4B4}};
+  for (const Bytes& bytes : {file, longer}) {
+    for (const Format& f : formats) {
+      SCOPED_TRACE(f.what);
+      auto copyWhole = [&](bool rowsFirst) {
+        cTGAImage image;
+        EXPECT_EQ(LoadBytes(image, bytes), 0);
+        if (rowsFirst) {
+          EXPECT_TRUE(image.GetPixelSource().rows);
+        }
+        // Texels beside the image (an atlas border) stay as they were.
+        const int pitch = 5 * f.layout.bytesPerPixel;
+        std::vector<uint8_t> texels(static_cast<size_t>(pitch) * 4, 0xAB);
+        ImageRegion region;
+        region.width = 3;
+        region.height = 2;
+        region.dest = texels.data();
+        region.destX = 1;
+        region.destY = 1;
+        region.destPitch = pitch;
+        region.destFormat = f.layout;
+        EXPECT_EQ(image.CopyColour(region), 1);
+        return texels;
+      };
+      EXPECT_EQ(copyWhole(false), copyWhole(true));
+    }
+  }
+  cTGAImage image;
+  ASSERT_EQ(LoadBytes(image, file), 0);
+  EXPECT_EQ(ReadArgb(image), (std::vector<uint32_t>{0x400C0B0A, 0x7F161514, 0x7F161514, 0x80030201,
+                                                    0x00060504, 0xFF090807}));
+  // Every shorter file lacks pixels and is refused.
+  for (size_t n = 0; n < file.size(); ++n) {
+    EXPECT_EQ(LoadBytes(image, Bytes(file.begin(), file.begin() + n)), 1) << n;
+  }
+}
+
 TEST(TgaImage, HostileHeadersFailCleanly) {
   struct Case {
     const char* what;

@@ -551,13 +551,17 @@ TEST_F(GameMenu, RestartRebuildsTheLevelDirectlyOrThroughTheLoading) {
     UntilReady();
     SetDeveloperFlag(Game_No_Menu, noMenu ? 1 : 0);
     Menu::UIGameMenu* menu = OpenGameMenu();
-    const Game::cGameModel* before = Game::GetLevelModel();
+    // The old model is marked: a rebuilt one may stand at the same address.
+    Game::cGameModel* before = Game::GetLevelModel();
+    ASSERT_NE(before, nullptr);
+    before->levelTimeScale = 0.5f;
     Confirm(menu, "Restart");
     ASSERT_TRUE(DrawnUntil([&] { return menu->Dialog() == nullptr; }, 40));
     EXPECT_FALSE(Hud()->IsGameMenuOpen());
     if (noMenu) {
       EXPECT_TRUE(IsLevelViewShown());
-      EXPECT_NE(Game::GetLevelModel(), before);
+      ASSERT_NE(Game::GetLevelModel(), nullptr);
+      EXPECT_EQ(Game::GetLevelModel()->levelTimeScale, 1.0f);
     } else {
       EXPECT_NE(ScreenAs<Menu::UILevelLoading>(), nullptr);
       ASSERT_TRUE(DrawnUntil([] { return IsLevelViewShown(); }, 400));
