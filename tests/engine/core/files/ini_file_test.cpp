@@ -143,7 +143,7 @@ TEST(IniDialect, KeysKeepTheirOrderAcrossRepeatedHeadersAndLaterSets) {
   // A's keys come in three stretches: its first header, its second one (with
   // a repeat of "a"), and sets after the parse, past the size that indexes a
   // section's keys; B's keys fall between them.
-  Parse(ini, "[A]\na = 1\nb=2\n[B]\nx=1\n[a]\nc=3\nA==4\n");
+  ParseIni(ini, "[A]\na = 1\nb=2\n[B]\nx=1\n[a]\nc=3\nA==4\n");
   gIniSection* a = ini.FindSection("A");
   gIniSection* b = ini.FindSection("B");
   b->SetValue("y", "2");
