@@ -35,14 +35,14 @@ struct WindowStream {
   size_t blockLength = 0;
 };
 
-struct WindowSpec {
+struct FileWindow {
   std::string diskPath;
   int64_t base;
   int64_t size;  // 0: up to the end of the file
 };
 
 voidpf ZCALLBACK WindowOpen(voidpf opaque, const void*, int mode) {
-  auto* window = static_cast<WindowSpec*>(opaque);
+  auto* window = static_cast<FileWindow*>(opaque);
   if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
   FILE* file = platform::OpenFileStream(window->diskPath, "rb");
   if (!file) return nullptr;
@@ -231,7 +231,7 @@ bool cZipReader::Open(const char* packName, int64_t baseOffset, int64_t size) {
   index_.clear();
   diskPath_ = platform::NativePath(packPath_);
 
-  WindowSpec window{diskPath_, window_.baseOffset, window_.size};
+  FileWindow window{diskPath_, window_.baseOffset, window_.size};
   zlib_filefunc64_def functions{};
   functions.zopen64_file = WindowOpen;
   functions.zread_file = WindowRead;

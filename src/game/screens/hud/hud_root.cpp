@@ -34,7 +34,7 @@ enum class Source {
   kHudSection,  // a widget of the HUD file's section, by its "type"
 };
 
-struct PanelSpec {
+struct PanelLayout {
   const char* name;
   Source source;
   const char* file;  // its own file (kOwnFile, kHudPlace)
@@ -44,7 +44,7 @@ struct PanelSpec {
 
 // The panels in the order they are added: the first is drawn on top and is
 // the first the pointer finds.
-constexpr PanelSpec kPanels[] = {
+constexpr PanelLayout kPanels[] = {
     {"LoseScreen", Source::kOwnFile, kLoseScreenFile, "Main", true},
     {"Statistics", Source::kOwnFile, kStatisticsFile, "Main", true},
     {"LevelUp", Source::kMaker, nullptr, nullptr, true},
@@ -115,25 +115,26 @@ UIInterface* UIInterface::Create() {
 
 void UIInterface::Load(const char* iniFile, const char* sectionName) {
   UIWnd::Load(iniFile, sectionName);
-  for (const PanelSpec& spec : kPanels) {
+  for (const PanelLayout& panelLayout : kPanels) {
     UIWnd* panel = nullptr;
-    if (spec.source == Source::kHudSection) {
-      panel = LoadChildWindow(this, iniFile, spec.name, 0);
-    } else if ((panel = MakePanel(spec.name))) {
+    if (panelLayout.source == Source::kHudSection) {
+      panel = LoadChildWindow(this, iniFile, panelLayout.name, 0);
+    } else if ((panel = MakePanel(panelLayout.name))) {
       // A member of the tree before it loads, so that its children find the
       // HUD's font.
       AddChild(panel);
-      if (spec.source == Source::kHudPlace) panel->LoadFromIni(iniFile, spec.name, false);
-      if (spec.source == Source::kMaker) {
-        panel->Load(iniFile, spec.name);
+      if (panelLayout.source == Source::kHudPlace)
+        panel->LoadFromIni(iniFile, panelLayout.name, false);
+      if (panelLayout.source == Source::kMaker) {
+        panel->Load(iniFile, panelLayout.name);
       } else {
-        panel->Load(spec.file, spec.section);
+        panel->Load(panelLayout.file, panelLayout.section);
       }
-      panel->SetName(spec.name);
+      panel->SetName(panelLayout.name);
     }
     if (!panel) continue;
-    if (spec.hidden) panel->SetHidden(true);
-    if (spec.source == Source::kHudPlace) Register(panel, spec.file);
+    if (panelLayout.hidden) panel->SetHidden(true);
+    if (panelLayout.source == Source::kHudPlace) Register(panel, panelLayout.file);
   }
   for (const char* name : kForwardedPanels) {
     if (auto* observer = dynamic_cast<Game::cObserver*>(FindChild(name))) AddHandler(observer);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kFillSound[] = "GameTimeBarFill";
 
-struct ChildSpec {
+struct ChildLayout {
   const char* name;
   bool offset;
   bool hidden;
@@ -26,7 +26,7 @@ struct ChildSpec {
 
 // The panel's children in the order they are made; the sliding ones in the
 // order they slide.
-constexpr ChildSpec kTimeChildren[] = {
+constexpr ChildLayout kTimeChildren[] = {
     {"ScoresNum", true, false, -1.0f, false},  {"ScoresImg", true, false, -1.0f, false},
     {"MinClaw90", false, true, -1.0f, false},  {"MinClaw80", false, true, -1.0f, false},
     {"MinuteBar", true, false, 0.0f, false},   {"TimeBarFrozen", true, false, 0.0f, true},
@@ -84,12 +84,12 @@ UIGameTimeInterface::~UIGameTimeInterface() {
 }
 
 void UIGameTimeInterface::Load(const char* iniFile, const char* /*section*/) {
-  for (const ChildSpec& spec : kTimeChildren) {
-    UIWnd* child = LoadChildWindow(this, iniFile, spec.name, spec.offset ? 1 : 0);
+  for (const ChildLayout& layout : kTimeChildren) {
+    UIWnd* child = LoadChildWindow(this, iniFile, layout.name, layout.offset ? 1 : 0);
     if (!child) continue;
-    if (spec.hidden) child->SetHidden(true);
-    if (spec.value >= 0.0f) child->SetValue(spec.value);
-    if (spec.slides) {
+    if (layout.hidden) child->SetHidden(true);
+    if (layout.value >= 0.0f) child->SetValue(layout.value);
+    if (layout.slides) {
       slideWindows.push_back(child);
       slideHomeX.push_back(child->x);
     }
