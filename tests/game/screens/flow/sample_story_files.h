@@ -260,6 +260,13 @@ inline std::string DialogsIni() {
          "\nanim=" + kAnimDir + "story1.anm2\n\n";
 }
 
+// The third sound script the game loads beside data/snd/sounds.ini and the
+// music's. Present, though empty, so that a start finds every script it reads.
+inline std::string OldSoundsIni() {
+  return "; Sounds of their own script, loaded and freed with data/snd/sounds.ini.\n"
+         "; The sample's sounds are all in data/snd/sounds.ini.\n[main]\n";
+}
+
 inline std::string MusicIni() {
   std::string ini =
       "; The music: the six level tracks of the playlists, the menu's, the\n"
@@ -333,6 +340,7 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({dir + "last2.png", Plate(1024, 768, 0xFF101010, 0xFF2A1E12), {}});
   files.push_back({dir + "last.png", Plate(1024, 768, 0xFF101010, 0xFF23364A), {}});
   files.push_back({"data/snd/music.ini", none, MusicIni()});
+  files.push_back({"data/sound.ini", none, OldSoundsIni()});
   const std::pair<const char*, std::vector<double>> tunes[] = {
       {"music1", {262, 330, 392, 330}},    {"music2", {294, 370, 440, 370}},
       {"music3", {330, 415, 494, 415}},    {"music4", {349, 440, 523, 440}},
