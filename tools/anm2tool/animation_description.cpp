@@ -309,7 +309,10 @@ class Writer {
     if (key.colour != kNew.colour) {
       std::string colour = FormatNumber(+key.colour[0]) + " " + FormatNumber(+key.colour[1]) + " " +
                            FormatNumber(+key.colour[2]);
-      if (key.colour[3]) colour += " " + FormatNumber(+key.colour[3]);
+      if (key.colour[3]) {
+        colour += ' ';
+        colour += FormatNumber(+key.colour[3]);
+      }
       element.append_attribute("colour") = colour.c_str();
     }
     if (!key.text.empty()) element.append_attribute("text") = key.text.c_str();

@@ -78,7 +78,13 @@ class RecordedBuffer final : public SecondaryBuffer {
 
  private:
   SoundResult Log(const std::string& what, SoundResult result) {
-    state_->Log("#" + std::to_string(id_) + " " + what, result);
+    // Appended piece by piece: "literal" + std::string trips a false
+    // -Wrestrict of GCC 12 at -O3.
+    std::string line = "#";
+    line += std::to_string(id_);
+    line += ' ';
+    line += what;
+    state_->Log(line, result);
     return result;
   }
 

@@ -199,7 +199,8 @@ void ShowFlyingMessage(const char* key, IntPair point, int kind, int amount) {
   if (!message) return;
   object->SetPosition(static_cast<float>(point.x), static_cast<float>(point.y));
   if (amount != 0) {
-    const std::string digits = "+" + std::to_string(amount);
+    std::string digits = "+";  // appended: "+" + std::string trips GCC 12's -Wrestrict at -O3
+    digits += std::to_string(amount);
     const std::u16string text(digits.begin(), digits.end());
     const char* name = ResourceNames::GetName(kind);
     const std::string icon = *name ? std::string(name) + "_Flying" : std::string();
