@@ -1,6 +1,7 @@
 #include "platform/system/large_blocks.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,16 +11,32 @@ namespace {
 
 constexpr size_t kHugePageBytes = size_t{2} << 20;
 
+size_t SmallPageBytes() {
+  static const size_t bytes = [] {
+    const long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<size_t>(size) : size_t{4096};
+  }();
+  return bytes;
+}
+
 size_t RoundUp(size_t bytes, size_t unit) {
   return (bytes + unit - 1) / unit * unit;
+}
+
+// The length mapped for a block: whole huge pages, and a last part shorter
+// than half of one on 4 KiB pages.
+size_t MappedSize(size_t bytes) {
+  const size_t tail = bytes % kHugePageBytes;
+  if (tail >= kHugePageBytes / 2) return RoundUp(bytes, kHugePageBytes);
+  return RoundUp(bytes, SmallPageBytes());
 }
 
 }  // namespace
 
 void* AllocateLargeBlock(size_t bytes) {
   if (bytes < kLargeBlockBytes) return std::malloc(bytes ? bytes : 1);
-  const size_t size = RoundUp(bytes, kHugePageBytes);
-  if (size < bytes) return nullptr;  // overflow
+  if (bytes > SIZE_MAX - 2 * kHugePageBytes) return nullptr;  // no such block
+  const size_t size = MappedSize(bytes);
   // Mapped with room to move the start to a 2 MiB boundary, the rest given
   // back: huge pages need aligned addresses.
   const size_t mapped = size + kHugePageBytes;
@@ -41,7 +58,14 @@ void FreeLargeBlock(void* block, size_t bytes) {
     std::free(block);
     return;
   }
-  munmap(block, RoundUp(bytes, kHugePageBytes));
+  munmap(block, MappedSize(bytes));
+}
+
+void ReleasePages(void* begin, size_t bytes) {
+  const auto from = RoundUp(reinterpret_cast<uintptr_t>(begin), SmallPageBytes());
+  const uintptr_t to =
+      (reinterpret_cast<uintptr_t>(begin) + bytes) / SmallPageBytes() * SmallPageBytes();
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 }  // namespace platform

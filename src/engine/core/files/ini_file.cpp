@@ -4,12 +4,14 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/base/app_messages.h"
 #include "engine/core/base/utf.h"
 #include "engine/core/files/file_names.h"
 #include "engine/core/files/ini_file_io.h"
 #include "engine/core/files/log.h"
+#include "platform/system/large_blocks.h"
 #include "platform/system/paths.h"
 
 namespace {
@@ -102,6 +104,21 @@ std::u16string gIniKey::GetValueW() const {
   const std::string_view value = GetValue();
   AppendUTF8ToWideLenient(out, value.data(), value.size());
   return out;
+}
+
+gIniKey::Sizes gIniKey::LongSizes() const {
+  Sizes sizes;
+  std::memcpy(&sizes, text_ - sizeof(Sizes), sizeof(Sizes));
+  return sizes;
+}
+
+void gIniKey::SetSizes(size_t name, size_t value) {
+  if (IsLong()) {
+    const Sizes sizes{name, value};
+    std::memcpy(const_cast<char*>(text_) - sizeof(Sizes), &sizes, sizeof(Sizes));
+    return;
+  }
+  sizes_ = static_cast<uint32_t>(name) << kValueBits | static_cast<uint32_t>(value);
 }
 
 void gIniKey::Write(std::string& out) const {
@@ -198,7 +215,8 @@ int32_t gINI::FindKey(const gIniSection& section, std::string_view name) const {
     int32_t found = -1;
     VisitKeys(section, [&](int32_t k) {
       const gIniKey& key = keys_[static_cast<size_t>(k)];
-      if (key.nameSize_ != name.size() || !IniNameEquals(key.GetName(), name)) return true;
+      const std::string_view keyName = key.GetName();
+      if (keyName.size() != name.size() || !IniNameEquals(keyName, name)) return true;
       found = k;
       return false;
     });
@@ -241,6 +259,12 @@ void gINI::IndexKey(int32_t section, int32_t k) {
 }
 
 gIniKey& gINI::AddKey(gIniSection& section, std::string_view name, std::string_view value) {
+  if (!gIniKey::FitsWord(name.size(), value.size())) {
+    // LinkKey stores it with its sizes in front.
+    std::string joined(name);
+    joined += value;
+    return LinkKey(section, joined.data(), name.size(), value.size());
+  }
   char* text = arena_.Allocate(name.size() + value.size());
   if (!name.empty()) std::memcpy(text, name.data(), name.size());
   if (!value.empty()) std::memcpy(text + name.size(), value.data(), value.size());
@@ -249,10 +273,7 @@ gIniKey& gINI::AddKey(gIniSection& section, std::string_view name, std::string_v
 
 gIniKey& gINI::LinkKey(gIniSection& section, const char* text, size_t nameSize, size_t valueSize) {
   const auto k = static_cast<int32_t>(keys_.size());
-  gIniKey& key = keys_.emplace_back();
-  key.text_ = text;
-  key.nameSize_ = static_cast<uint32_t>(nameSize);
-  key.valueSize_ = static_cast<uint32_t>(valueSize);
+  PointKeyAt(keys_.emplace_back(), text, nameSize, valueSize);
   if (section.keyCount_ == 0) {
     section.firstKey_ = k;
     section.firstRunKeys_ = 1;
@@ -285,17 +306,37 @@ gIniKey& gINI::LinkKey(gIniSection& section, const char* text, size_t nameSize, 
 }
 
 void gINI::SetKeyValue(gIniKey& key, std::string_view value) {
-  if (value.size() <= key.valueSize_) {
+  const std::string_view name = key.GetName();
+  if (value.size() <= key.GetValue().size()) {
     // The old value is this key's own: overwrite it.
-    if (!value.empty())
-      std::memmove(const_cast<char*>(key.text_) + key.nameSize_, value.data(), value.size());
+    if (!value.empty()) {
+      std::memmove(const_cast<char*>(name.data()) + name.size(), value.data(), value.size());
+    }
+    key.SetSizes(name.size(), value.size());
   } else {
-    char* text = arena_.Allocate(key.nameSize_ + value.size());
-    if (key.nameSize_) std::memcpy(text, key.text_, key.nameSize_);
-    std::memcpy(text + key.nameSize_, value.data(), value.size());
-    key.text_ = text;
+    StoreKeyText(key, name, value);
   }
-  key.valueSize_ = static_cast<uint32_t>(value.size());
+}
+
+void gINI::StoreKeyText(gIniKey& key, std::string_view name, std::string_view value) {
+  const bool fits = gIniKey::FitsWord(name.size(), value.size());
+  const size_t front = fits ? 0 : sizeof(gIniKey::Sizes);
+  char* text = arena_.Allocate(front + name.size() + value.size()) + front;
+  if (!name.empty()) std::memcpy(text, name.data(), name.size());
+  if (!value.empty()) std::memcpy(text + name.size(), value.data(), value.size());
+  key.text_ = text;
+  key.sizes_ = fits ? 0 : gIniKey::kLongName << gIniKey::kValueBits;
+  key.SetSizes(name.size(), value.size());
+}
+
+void gINI::PointKeyAt(gIniKey& key, const char* text, size_t nameSize, size_t valueSize) {
+  if (!gIniKey::FitsWord(nameSize, valueSize)) {
+    StoreKeyText(key, {text, nameSize}, {text + nameSize, valueSize});
+    return;
+  }
+  key.text_ = text;
+  key.sizes_ = 0;
+  key.SetSizes(nameSize, valueSize);
 }
 
 namespace {
@@ -380,24 +421,25 @@ void gINI::ParseQVBufferW(const char16_t* text, size_t count) {
   if (text) ParseLines(text, count);
 }
 
-void gINI::AddParsedKey(gIniSection& section, const char* keyBegin, const char* keyEnd,
-                        const char* valueBegin, const char* valueEnd) {
-  // The parsed UTF-8 text is always the file's own copy: the value moves up
-  // against its name, over the blanks and "=" between them, and the key
-  // points into the text itself.
-  char* text = const_cast<char*>(keyBegin);
+char* gINI::AddParsedKey(gIniSection& section, char* packed, const char* keyBegin,
+                         const char* keyEnd, const char* valueBegin, const char* valueEnd) {
+  // The name, then the value, move down to the packed end of the text (never
+  // past the line being read) and the key points there.
   const auto nameSize = static_cast<size_t>(keyEnd - keyBegin);
   const auto valueSize = static_cast<size_t>(valueEnd - valueBegin);
-  if (valueSize != 0 && valueBegin != keyEnd) std::memmove(text + nameSize, valueBegin, valueSize);
+  char* const text = packed;
+  if (text != keyBegin) std::memmove(text, keyBegin, nameSize);
+  if (valueSize != 0 && valueBegin != text + nameSize) {
+    std::memmove(text + nameSize, valueBegin, valueSize);
+  }
   const int32_t found = FindKey(section, std::string_view(text, nameSize));
   if (found < 0) {
     LinkKey(section, text, nameSize, valueSize);
-    return;
+  } else {
+    // A key repeated in its section: the last line wins, its name's case too.
+    PointKeyAt(keys_[static_cast<size_t>(found)], text, nameSize, valueSize);
   }
-  // A key repeated in its section: the last line wins, its name's case too.
-  gIniKey& key = keys_[static_cast<size_t>(found)];
-  key.text_ = text;
-  key.valueSize_ = static_cast<uint32_t>(valueSize);
+  return text + nameSize + valueSize;
 }
 
 void gINI::AddParsedKey(gIniSection& section, const char16_t* keyBegin, const char16_t* keyEnd,
@@ -428,6 +470,11 @@ std::string_view Stored(IniTextArena& arena, const char16_t* b, const char16_t* 
 // Room for the keys and sections of a text, guessed from its "=" and "["
 // signs (a UTF-16 text, rarely large, from its length): the tables are made
 // once at their size instead of growing step by step.
+// A parsed UTF-8 text of this size or more gives back the pages its packing
+// emptied, each time the parse has read this much further.
+constexpr size_t kPackedReleaseBytes = size_t{4} << 20;
+constexpr ptrdiff_t kPackedReleaseStep = ptrdiff_t{1} << 20;
+
 struct ExpectedCounts {
   size_t keys = 0, sections = 0;
 };
@@ -447,18 +494,39 @@ ExpectedCounts Expect(const char16_t*, size_t count) {
 
 template <class Unit>
 void gINI::ParseLines(const Unit* p, size_t count) {
-  const Unit* const begin = p;
   const Unit* const end = p + count;
   const ExpectedCounts expected = Expect(p, count);
   keys_.reserve(keys_.size() + expected.keys);
   sections_.reserve(expected.sections);
   saveOrder_.reserve(saveOrder_.size() + expected.sections);
   sectionIndex_.Reserve(static_cast<size_t>(sectionIndex_.Size()) + expected.sections);
+  // A UTF-8 text is the file's own copy, and the parse packs it as it goes:
+  // each section name and each key's name and value move down to `packed`,
+  // side by side, over the blanks, "=", line ends and comments already read.
+  // The pages between the packed text and the line being read then hold
+  // nothing, and a large file gives them back now and then, so that the file
+  // and its tables never take much more memory than the file alone.
+  [[maybe_unused]] char* packed = nullptr;
+  [[maybe_unused]] const char* released = nullptr;
+  if constexpr (std::is_same_v<Unit, char>) {
+    packed = const_cast<char*>(p);
+    released = p;
+  }
+  int64_t lineEnds = 0;  // "\n" passed, for the line an invalid header is on
   gIniSection* current = nullptr;
   while (true) {
     // Blanks, and with them the line ends of empty lines.
-    while (p < end && (ClassOf(*p) & kBlank)) ++p;
+    while (p < end && (ClassOf(*p) & kBlank)) {
+      lineEnds += *p == '\n';
+      ++p;
+    }
     if (p == end) return;
+    if constexpr (std::is_same_v<Unit, char>) {
+      if (count >= kPackedReleaseBytes && p - released >= kPackedReleaseStep) {
+        platform::ReleasePages(packed, static_cast<size_t>(p - packed));
+        released = p;
+      }
+    }
     if (*p == ';') {
       while (p < end && !(ClassOf(*p) & kLineEnd)) ++p;
       continue;
@@ -480,17 +548,26 @@ void gINI::ParseLines(const Unit* p, size_t count) {
       while (nameBegin < nameEnd && (ClassOf(*nameBegin) & kBlank)) ++nameBegin;
       while (nameEnd > nameBegin && (ClassOf(nameEnd[-1]) & kBlank)) --nameEnd;
       if (close == keyEnd || nameBegin == nameEnd) {
-        InvalidHeader(Stored(arena_, keyBegin, keyEnd),
-                      1 + std::count(begin, keyBegin, static_cast<Unit>('\n')));
+        InvalidHeader(Stored(arena_, keyBegin, keyEnd), 1 + lineEnds);
         return;
       }
-      // The header's bytes are never written over: the name stays there.
-      current = AddSection(Stored(arena_, nameBegin, nameEnd), true);
+      if constexpr (std::is_same_v<Unit, char>) {
+        const auto size = static_cast<size_t>(nameEnd - nameBegin);
+        std::memmove(packed, nameBegin, size);
+        current = AddSection(std::string_view(packed, size), true);
+        packed += size;
+      } else {
+        current = AddSection(Stored(arena_, nameBegin, nameEnd), true);
+      }
       continue;
     }
     if (!current) current = DefaultSectionForKeys();
     if (valueBegin == valueEnd) ReportKeyWithoutValue(keyBegin, keyEnd);
-    AddParsedKey(*current, keyBegin, keyEnd, valueBegin, valueEnd);
+    if constexpr (std::is_same_v<Unit, char>) {
+      packed = AddParsedKey(*current, packed, keyBegin, keyEnd, valueBegin, valueEnd);
+    } else {
+      AddParsedKey(*current, keyBegin, keyEnd, valueBegin, valueEnd);
+    }
   }
 }
 

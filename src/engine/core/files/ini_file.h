@@ -47,16 +47,27 @@ std::string EncodeIniName(std::string_view name);
 class gINI;
 
 // A key of a section. Its name and value lie side by side in one text of the
-// file's arena that this key alone owns (a parse moves each value up against
-// its name), so the key holds one pointer and two sizes: a large file has
-// hundreds of thousands of keys. A pointer or reference to a key stays valid
-// until the next key is added to the file.
+// file's arena that this key alone owns (a parse packs each name and value
+// side by side in the file's own text). A large file has hundreds of
+// thousands of keys, so a key is 12 bytes: the text's address and one word
+// with both sizes (a name under 255 bytes, a value under 16 MiB). A longer
+// name or value keeps its sizes in the arena, in front of the text. A pointer
+// or reference to a key stays valid until the next key is added to the file.
+#pragma pack(push, 4)
 class gIniKey {
  public:
-  std::string_view GetName() const { return {text_, nameSize_}; }
+  std::string_view GetName() const {
+    return {text_, IsLong() ? LongSizes().name : sizes_ >> kValueBits};
+  }
   // The value as UTF-8. Values set or read as UTF-16 are kept in their UTF-8
   // form (a lone surrogate, which has none, as U+FFFD).
-  std::string_view GetValue() const { return {text_ + nameSize_, valueSize_}; }
+  std::string_view GetValue() const {
+    if (IsLong()) {
+      const Sizes sizes = LongSizes();
+      return {text_ + sizes.name, sizes.value};
+    }
+    return {text_ + (sizes_ >> kValueBits), sizes_ & kValueMask};
+  }
   // The value as UTF-16; bytes that are not strict UTF-8 (files without a
   // signature may hold five-byte forms or encoded surrogates) become U+FFFD.
   std::u16string GetValueW() const;
@@ -67,10 +78,26 @@ class gIniKey {
   friend class gINI;
   friend class gIniSection;
 
+  static constexpr uint32_t kValueBits = 24;
+  static constexpr uint32_t kValueMask = (uint32_t{1} << kValueBits) - 1;
+  static constexpr uint32_t kLongName = 0xFF;  // in the name's bits: sizes in front of the text
+  struct Sizes {
+    uint64_t name, value;
+  };
+  static bool FitsWord(size_t name, size_t value) {
+    return name < kLongName && value <= kValueMask;
+  }
+  bool IsLong() const { return (sizes_ >> kValueBits) == kLongName; }
+  Sizes LongSizes() const;
+  // The text's size stored, for a text that fits the word or has its sizes
+  // in front.
+  void SetSizes(size_t name, size_t value);
+
   const char* text_ = nullptr;
-  uint32_t nameSize_ = 0;
-  uint32_t valueSize_ = 0;
+  uint32_t sizes_ = 0;
 };
+#pragma pack(pop)
+static_assert(sizeof(gIniKey) == 12);
 
 class gIniSection {
  public:
@@ -185,9 +212,11 @@ class gINI {
   gIniKey& AddKey(gIniSection& section, std::string_view name, std::string_view value);
   // A new key over a text already stored: the name, then the value.
   gIniKey& LinkKey(gIniSection& section, const char* text, size_t nameSize, size_t valueSize);
-  // A key line of a parsed text.
-  void AddParsedKey(gIniSection& section, const char* keyBegin, const char* keyEnd,
-                    const char* valueBegin, const char* valueEnd);
+  // A key line of a parsed UTF-8 text, its name and value moved to `packed`;
+  // returns the new packed end.
+  char* AddParsedKey(gIniSection& section, char* packed, const char* keyBegin, const char* keyEnd,
+                     const char* valueBegin, const char* valueEnd);
+  // A key line of a parsed UTF-16 text, converted into the arena.
   void AddParsedKey(gIniSection& section, const char16_t* keyBegin, const char16_t* keyEnd,
                     const char16_t* valueBegin, const char16_t* valueEnd);
   // Calls `visit(slot)` for the section's keys in order while it returns true.
@@ -198,6 +227,12 @@ class gINI {
   // Gives a key a new value; the name stays, in place when the value is not
   // longer than the old one.
   void SetKeyValue(gIniKey& key, std::string_view value);
+  // Copies the name and value into the arena (with the sizes in front when
+  // they do not fit the key's word) and points the key there.
+  void StoreKeyText(gIniKey& key, std::string_view name, std::string_view value);
+  // Points the key at a name and value lying side by side (copied into the
+  // arena when their sizes do not fit the key's word).
+  void PointKeyAt(gIniKey& key, const char* text, size_t nameSize, size_t valueSize);
 
   std::string fileName_;
   IniTextArena arena_;

@@ -350,4 +350,52 @@ TEST(IniKey, ValuesFollowTheLastSet) {
   EXPECT_EQ(ini.Serialize(), kBom + "[S]\r\nk=" + std::string(100, 'z') + "\r\nname=v\r\n");
 }
 
+// A file large enough that the parse gives back the pages its packing
+// emptied, with names and values too long for a key's size word, read back
+// whole; an invalid header far down is reported at its own line.
+TEST(IniKey, LargeFileWithLongNamesAndValuesReadsBackWhole) {
+  const std::string longName(300, 'n');
+  const std::string longValue((size_t{16} << 20) + 5, 'v');
+  std::string text, saved = kBom;
+  int64_t lines = 0;
+  for (int s = 0; text.size() < (size_t{6} << 20); ++s) {
+    const std::string section = "Section_" + std::to_string(s);
+    text += "[" + section + "]\r\n; a comment the packing drops\r\n\r\n";
+    saved += "[" + section + "]\r\n";
+    lines += 3;
+    for (int k = 0; k < 8; ++k) {
+      const std::string value = std::to_string(s * 8 + k) + " and more";
+      text += "  key" + std::to_string(k) + "   =   " + value + "   \r\n";
+      saved += "key" + std::to_string(k) + "=" + value + "\r\n";
+      ++lines;
+    }
+    if (s == 1000) {
+      text += longName + " = short\r\nlong=" + longValue + "\r\nKEY0 = again\r\n";
+      saved += longName + "=short\r\nlong=" + longValue + "\r\n";
+      saved.replace(saved.find("key0=8000 and more"), 18, "KEY0=again");
+      lines += 3;
+    }
+  }
+  testing_support::MessageBoxRecorder boxes;
+  gINI ini("big.ini");
+  ParseIni(ini, text + "[Bad\r\nafter=1\r\n");
+  EXPECT_EQ(ini.Serialize(), saved);
+  EXPECT_EQ(Key(ini, "Section_1000", longName.c_str())->GetValue(), "short");
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_NE(boxes.Requests()[0].text.find("big.ini, line " + std::to_string(lines + 1) + ":"),
+            std::string::npos)
+      << boxes.Requests()[0].text;
+
+  // Sets: a long value grows a short key, shrinks in place, and a short
+  // value replaces a long one.
+  gIniSection* section = ini.FindSection("Section_7");
+  section->SetValue("key1", longValue);
+  EXPECT_EQ(section->FindKey("key1")->GetValue(), longValue);
+  section->SetValue("key1", "tiny");
+  section->SetValue(longName, "named");
+  EXPECT_EQ(section->FindKey("key1")->GetValue(), "tiny");
+  EXPECT_EQ(section->FindKey(longName)->GetName(), longName);
+  EXPECT_EQ(section->FindKey(longName)->GetValue(), "named");
+}
+
 }  // namespace
