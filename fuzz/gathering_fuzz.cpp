@@ -31,11 +31,13 @@
 #include "game/rules/resource_store.h"
 #include "map_files_fuzz_common.h"
 #include "map_record_fuzz.h"
+#include "map_section_fuzz.h"
 
 namespace {
 
 using map_record_fuzz::Check;
-using map_record_fuzz::LoadAndRoundTrip;
+using map_section_fuzz::InFolder;
+using map_section_fuzz::Make;
 
 struct Worker : Game::IOperationWorker {
   void GetPosition(float& x, float& y) const override { x = y = 0; }
@@ -79,69 +81,16 @@ struct Queue : Map::IOperationsQueueFront {
 Workers gWorkers;
 Queue gQueue;
 
-// The files of the text inputs go into a folder of their own, named by
-// its whole path: the working folder stays, so that the corpus folders
-// named on the command line can still be read.
-std::string gFolder;
-
-std::string InFolder(const char* name) {
-  return gFolder + "/" + name;
-}
-
 const bool kReady = [] {
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  gFolder = fuzz_support::MakeMemoryFolder("fuzz_gathering");
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(gFolder, ignored);
-  });
+  map_section_fuzz::MakeFolder("fuzz_gathering");
   map_record_fuzz::StartMapWorld();
   CreateResourceStore()->amounts = {{5, 50, 50, 50}};
   Game::SetPersonOperationWorkers(&gWorkers);
   Map::SetOperationsQueueFront(&gQueue);
   return true;
 }();
-
-std::string SavedText(Map::cObject& object) {
-  const std::string file = InFolder("saved.ini");
-  ClearIniCache();
-  std::remove(file.c_str());
-  platform::InvalidatePathCache();
-  object.SaveToIni(file.c_str());
-  SaveIniIfLoaded(file.c_str());
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-template <class T>
-Map::ObjectPtr LoadSection(const char* file) {
-  Map::ObjectPtr object = Map::MakeMapObject<T>(nullptr);
-  object->SetType(GetIniString(file, "A", "type", ""));
-  object->SetSubType(GetIniString(file, "A", "subType", ""));
-  object->SetTag("A");
-  object->LoadFromIni(file, "A");
-  return object;
-}
-
-// Loaded from the section; saved, loaded again and saved, the text stays.
-template <class T>
-Map::ObjectPtr LoadAndRoundTripIni() {
-  Map::ObjectPtr object = LoadSection<T>(InFolder("map.ini").c_str());
-  const std::string saved = SavedText(*object);
-  map_files_fuzz::WriteBytes(InFolder("again.ini"), reinterpret_cast<const uint8_t*>(saved.data()),
-                             saved.size());
-  platform::InvalidatePathCache();
-  ClearIniCache();
-  Map::ObjectPtr again = LoadSection<T>(InFolder("again.ini").c_str());
-  Check(SavedText(*again) == saved);
-  return object;
-}
-
-template <class T>
-Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
-  return text ? LoadAndRoundTripIni<T>() : LoadAndRoundTrip<T>(bytes);
-}
 
 }  // namespace
 

@@ -55,128 +55,27 @@
 #include "game/rules/resource_store.h"
 #include "map_files_fuzz_common.h"
 #include "map_record_fuzz.h"
+#include "map_section_fuzz.h"
+#include "operation_stubs_fuzz.h"
 
 namespace {
 
 using map_record_fuzz::Check;
-using map_record_fuzz::LoadAndRoundTrip;
+using map_section_fuzz::InFolder;
+using map_section_fuzz::Make;
 
-struct Worker : Game::IOperationWorker {
-  void GetPosition(float& x, float& y) const override { x = y = 0; }
-  void SetPosition(float, float) override {}
-  void SetAnimationKind(int) override {}
-  void StartWork(int32_t, int) override {}
-  void StopWork(bool) override {}
-  void StartWaiting(int32_t) override {}
-  void StartIdle(int32_t) override {}
-  void SetSpeedFactor(float) override {}
-  int GetCargoKind() const override { return kResourceNone; }
-  int GetCargoAmount() const override { return 0; }
-  void SetCargo(int, int) override {}
-  void SetCarriedGoods(int) override {}
-};
-
-struct Workers : Game::IPersonOperationWorkers {
-  std::map<int32_t, Worker> people;
-  int32_t next = 1000;
-  Game::IOperationWorker* FindPerson(int32_t id) override {
-    auto found = people.find(id);
-    return found == people.end() ? nullptr : &found->second;
-  }
-  bool SendWorker(int32_t id, int32_t, int, int, int) override {
-    people[id];
-    return true;
-  }
-  int32_t ChooseWorker(int32_t, int, int, bool, int) override {
-    people[next];
-    return next++;
-  }
-  void SendHome(int32_t, int, int) override {}
-  int CountPersons(uint32_t, bool) override { return 5; }
-  bool IsReachable(int32_t, bool, uint32_t, bool) override { return true; }
-};
-
-// Serves what is queued as the level's queue would: the workers are called.
-struct Queue : Map::IOperationsQueueFront {
-  std::vector<int32_t> ids;
-  void InsertFront(int32_t id) override { ids.insert(ids.begin(), id); }
-  void InsertBack(int32_t id, bool) override { ids.push_back(id); }
-};
-
-Workers gWorkers;
-Queue gQueue;
-
-// The files of the text inputs go into a folder of their own, named by
-// its whole path: the working folder stays, so that the corpus folders
-// named on the command line can still be read.
-std::string gFolder;
-
-std::string InFolder(const char* name) {
-  return gFolder + "/" + name;
-}
+operation_stubs_fuzz::Workers gWorkers;
+operation_stubs_fuzz::Queue gQueue;
 
 const bool kReady = [] {
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  gFolder = fuzz_support::MakeMemoryFolder("fuzz_level_objects");
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(gFolder, ignored);
-  });
+  map_section_fuzz::MakeFolder("fuzz_level_objects");
   map_record_fuzz::StartMapWorld();
   Game::SetPersonOperationWorkers(&gWorkers);
   Map::SetOperationsQueueFront(&gQueue);
   return true;
 }();
-
-std::string SavedText(Map::cObject& object) {
-  const std::string file = InFolder("saved.ini");
-  ClearIniCache();
-  std::remove(file.c_str());
-  platform::InvalidatePathCache();
-  object.SaveToIni(file.c_str());
-  SaveIniIfLoaded(file.c_str());
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-template <class T>
-Map::ObjectPtr LoadSection(const char* file) {
-  Map::ObjectPtr object = Map::MakeMapObject<T>(nullptr);
-  object->SetType(GetIniString(file, "A", "type", ""));
-  object->SetSubType(GetIniString(file, "A", "subType", ""));
-  object->SetTag("A");
-  object->LoadFromIni(file, "A");
-  return object;
-}
-
-// Saves the object, loads the saved text again and answers the reloaded
-// object and what it saves.
-template <class T>
-Map::ObjectPtr Reloaded(Map::cObject& object, std::string* saved) {
-  const std::string text = SavedText(object);
-  map_files_fuzz::WriteBytes(InFolder("again.ini"), reinterpret_cast<const uint8_t*>(text.data()),
-                             text.size());
-  platform::InvalidatePathCache();
-  ClearIniCache();
-  Map::ObjectPtr again = LoadSection<T>(InFolder("again.ini").c_str());
-  *saved = SavedText(*again);
-  return again;
-}
-
-template <class T>
-Map::ObjectPtr Make(bool text, const std::vector<uint8_t>& bytes) {
-  if (!text) return LoadAndRoundTrip<T>(bytes);
-  // Loaded from the section, saved and loaded again, the text stays. The
-  // first trip may still change it: names are cut to their field, and a cut
-  // that ends in blanks loses them when read back.
-  Map::ObjectPtr object = LoadSection<T>(InFolder("map.ini").c_str());
-  std::string once, twice;
-  Map::ObjectPtr again = Reloaded<T>(*object, &once);
-  Reloaded<T>(*again, &twice);
-  Check(once == twice);
-  return object;
-}
 
 using Maker = Map::ObjectPtr (*)(bool, const std::vector<uint8_t>&);
 const Maker kClasses[] = {
