@@ -257,6 +257,15 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
   files.push_back({"data/person/persons.ini", none, PersonsIni()});
   files.push_back({"data/balance.ini", none, "[Worker]\nvel=0.2\n"});
   files.push_back({"data/animations.xml", none, AnimationsXml()});
+  // The level's own sound script and the buildings' settings: the sample's
+  // sounds are all in data/snd/sounds.ini and its buildings take the
+  // defaults, but a level's start reads both files.
+  files.push_back({"data/snd/gameSounds.ini", none,
+                   "; Sounds loaded with each level and freed at its end. The sample's\n"
+                   "; sounds are all in data/snd/sounds.ini.\n[main]\n"});
+  files.push_back({"data/buildings/buildings.ini", none,
+                   "; Settings per building, by its name (animScript: the file of its\n"
+                   "; animation script). The sample's buildings take the defaults.\n[main]\n"});
   files.push_back({"data/test.ini", none,
                    "; Developer flags. Without any the game starts with the logos and the\n"
                    "; main menu. Straight into the first level, without logos and menus:\n"
@@ -264,6 +273,16 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
                    ";   Game_Test_Level=1\n"
                    "[main]\n"});
   return files;
+}
+
+// The named effects of every level: a running worker's trail, an ore
+// generator's smoke and its doubled output, a picked berry.
+inline std::vector<sample_files::SampleBlock> MakeSampleLevelBlocks() {
+  return {sample_files::IniBlock("data/fx/pyroeffects.ini", "level effects",
+                                 "[RunningTrail]\nname = data/fx/dust.pyro\n\n"
+                                 "[OreGeneratorSmoke]\nname = data/fx/evil_smoke.pyro\n\n"
+                                 "[Bonus2X]\nname = data/fx/sparkle.pyro\n\n"
+                                 "[Berry]\nname = data/fx/sparkle.pyro\n")};
 }
 
 }  // namespace sample_level

@@ -57,7 +57,8 @@ using sample_level::Picture;
 // QV_UPDATE_SAMPLE=1 in the environment writes the files into the sample
 // folder instead of comparing them.
 TEST(SampleLevelFiles, AreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, sample_level::MakeSampleLevelFiles());
+  sample_files::CheckSample(QV_SAMPLE_DIR, sample_level::MakeSampleLevelFiles(),
+                            sample_level::MakeSampleLevelBlocks());
 }
 
 // Every event of the numbers, with the logic step it came in.
