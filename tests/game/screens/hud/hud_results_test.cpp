@@ -344,13 +344,14 @@ class SampleResults : public HudLevel {
     ASSERT_TRUE(StepUntil([&] { return Hud()->resultShown != 0; }, 4000));
   }
   // A click on the meadow starts the level; it runs out of time (the clock
-  // tip closed when it shows) and the lose screen is up.
+  // tip closed by a click on the meadow beside its panel when it shows) and
+  // the lose screen is up.
   void Lose() {
     UntilReady();
     Click(500, 400);
     ASSERT_TRUE(StepUntil(
         [&] {
-          if (View() && View()->Tips().IsShown()) Click(500, 400);
+          if (View() && View()->Tips().IsShown()) Click(1000, 300);
           return Hud()->resultShown != 0;
         },
         sample_level::kLevelTimeMs / 25 + 400));

@@ -44,6 +44,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/input_codes.h"
 #include "sample_level_files.h"
+#include "sample_tips_files.h"
 #include "support/png_image.h"
 
 namespace {
@@ -59,6 +60,10 @@ using sample_level::Picture;
 TEST(SampleLevelFiles, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, sample_level::MakeSampleLevelFiles(),
                             sample_level::MakeSampleLevelBlocks());
+}
+
+TEST(SampleTipsFiles, AreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, sample_tips::MakeFiles(), sample_tips::MakeBlocks());
 }
 
 // Every event of the numbers, with the logic step it came in.
@@ -475,6 +480,47 @@ TEST_F(SampleLevel, PicturesOfTheStartTheWalkAndTheWin) {
   ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 4000));
   EXPECT_EQ(model->result.won, 1);
   save("sample_level_won.png");
+}
+
+// The second level's first tip opens as its workers come out, with its text,
+// check box and OK button on the panel; the level waits under it, and a click
+// beside the panel closes it.
+TEST_F(SampleLevel, TheSecondLevelsFirstTipShowsAndAClickBesideItClosesIt) {
+  Put("data/test.ini",
+      "[main]\nGame_No_Menu=1\nGame_Test_Level=2\nGame_Log_On_Playback=1\n"
+      "Game_Random_Seed=7\n");
+  KeepPicturesForReadBack();
+  draw = true;
+  GameEventManager* bus = nullptr;
+  StartGame();
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        bus = GetGameEventManager();
+        return bus != nullptr;
+      },
+      400));
+  journal.step = &step;
+  bus->Subscribe(21, &journal);
+  bus->Subscribe(22, &journal);
+  ASSERT_TRUE(StepUntil([&] { return journal.First(21) != nullptr; }, 800));
+  EXPECT_TRUE(IsLevelViewShown());
+  StepUntil([] { return false; }, 20);
+  int32_t width = 0, height = 0;
+  grGetClientSize(&width, &height);
+  if (width == 1024 && height == 768) {
+    GameRender();
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    const fs::path artifacts = QV_ARTIFACT_DIR;
+    std::error_code error;
+    fs::create_directories(artifacts, error);
+    ASSERT_TRUE(
+        testing_support::WritePng((artifacts / "sample_tip.png").string(), pixels, width, height));
+  }
+  EXPECT_EQ(journal.First(22), nullptr);
+  Click(100, 700);
+  EXPECT_TRUE(StepUntil([&] { return journal.First(22) != nullptr; }, 10));
+  bus->RemoveObserver(&journal);
 }
 
 }  // namespace
