@@ -158,6 +158,22 @@ class SampleLevel : public EntryTest {
            model->result.won == 1;
   }
 
+  // The frame drawn now, written to build/artifacts under `name`; its
+  // pixels, none when the display scales the window (no 1024 x 768 frame).
+  std::vector<uint32_t> SavePicture(const char* name) {
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    grGetClientSize(&width, &height);
+    if (width != 1024 || height != 768) return pixels;
+    GameRender();
+    EXPECT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    const fs::path artifacts = QV_ARTIFACT_DIR;
+    std::error_code error;
+    fs::create_directories(artifacts, error);
+    EXPECT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+    return pixels;
+  }
+
   SampleJournal journal;
   entry_test::MapDigest digest;
   int step = 0;
@@ -455,18 +471,13 @@ TEST_F(SampleLevel, PicturesOfTheStartTheWalkAndTheWin) {
   int32_t width = 0, height = 0;
   grGetClientSize(&width, &height);
   if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
-  const fs::path artifacts = QV_ARTIFACT_DIR;
-  std::error_code error;
-  fs::create_directories(artifacts, error);
   auto save = [&](const char* name) {
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    const std::vector<uint32_t> pixels = SavePicture(name);
+    ASSERT_EQ(pixels.size(), size_t{1024} * 768);
     // The meadow shows where nothing stands (the HUD leaves the right edge
     // below the task panel free).
-    const uint32_t meadow = pixels[static_cast<size_t>(300) * width + 1000];
+    const uint32_t meadow = pixels[static_cast<size_t>(300) * 1024 + 1000];
     EXPECT_EQ(meadow & 0xFFFFFF, sample_level::kMeadow & 0xFFFFFF) << name;
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
   };
   Game::cGameModel* model = Game::GetLevelModel();
   ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
@@ -505,18 +516,7 @@ TEST_F(SampleLevel, TheSecondLevelsFirstTipShowsAndAClickBesideItClosesIt) {
   ASSERT_TRUE(StepUntil([&] { return journal.First(21) != nullptr; }, 800));
   EXPECT_TRUE(IsLevelViewShown());
   StepUntil([] { return false; }, 20);
-  int32_t width = 0, height = 0;
-  grGetClientSize(&width, &height);
-  if (width == 1024 && height == 768) {
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    const fs::path artifacts = QV_ARTIFACT_DIR;
-    std::error_code error;
-    fs::create_directories(artifacts, error);
-    ASSERT_TRUE(
-        testing_support::WritePng((artifacts / "sample_tip.png").string(), pixels, width, height));
-  }
+  SavePicture("sample_tip.png");
   EXPECT_EQ(journal.First(22), nullptr);
   Click(100, 700);
   EXPECT_TRUE(StepUntil([&] { return journal.First(22) != nullptr; }, 10));
