@@ -74,14 +74,21 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
-// An uncompressed TGA, rows bottom-up, blue-green-red(-alpha) bytes.
-bool WriteTga(const std::string& path, const std::vector<uint8_t>& rgba, int bytes) {
+// The 18-byte header of a kSide x kSide true-colour TGA of the given image
+// type (2 plain, 10 run-length encoded), rows bottom-up.
+std::vector<uint8_t> TgaHeader(uint8_t type, int bytes) {
   std::vector<uint8_t> out(18, 0);
-  out[2] = 2;
+  out[2] = type;
   out[12] = kSide & 0xFF, out[13] = kSide >> 8;
   out[14] = kSide & 0xFF, out[15] = kSide >> 8;
   out[16] = static_cast<uint8_t>(bytes * 8);
   out[17] = bytes == 4 ? 8 : 0;
+  return out;
+}
+
+// An uncompressed TGA, rows bottom-up, blue-green-red(-alpha) bytes.
+bool WriteTga(const std::string& path, const std::vector<uint8_t>& rgba, int bytes) {
+  std::vector<uint8_t> out = TgaHeader(2, bytes);
   for (int y = kSide - 1; y >= 0; --y) {
     for (int x = 0; x < kSide; ++x) {
       const uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
@@ -99,12 +106,7 @@ bool WriteRleTga(const std::string& path, std::vector<uint8_t> rgba, int bytes) 
   for (size_t i = 0; i < rgba.size(); i += 4) {
     if (rgba[i + 3] == 0) rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
   }
-  std::vector<uint8_t> out(18, 0);
-  out[2] = 10;
-  out[12] = kSide & 0xFF, out[13] = kSide >> 8;
-  out[14] = kSide & 0xFF, out[15] = kSide >> 8;
-  out[16] = static_cast<uint8_t>(bytes * 8);
-  out[17] = bytes == 4 ? 8 : 0;
+  std::vector<uint8_t> out = TgaHeader(10, bytes);
   std::vector<uint32_t> pixels;  // file order
   for (int y = kSide - 1; y >= 0; --y) {
     for (int x = 0; x < kSide; ++x) {

@@ -32,6 +32,7 @@
 #include "map_files_fuzz_common.h"
 #include "map_record_fuzz.h"
 #include "map_section_fuzz.h"
+#include "operation_stubs_fuzz.h"
 
 namespace {
 
@@ -72,14 +73,8 @@ struct Workers : Game::IPersonOperationWorkers {
   bool IsReachable(int32_t, bool, uint32_t, bool) override { return true; }
 };
 
-struct Queue : Map::IOperationsQueueFront {
-  std::vector<int32_t> ids;
-  void InsertFront(int32_t id) override { ids.insert(ids.begin(), id); }
-  void InsertBack(int32_t id, bool) override { ids.push_back(id); }
-};
-
 Workers gWorkers;
-Queue gQueue;
+operation_stubs_fuzz::Queue gQueue;
 
 const bool kReady = [] {
   platform::SetMessageBoxHook(

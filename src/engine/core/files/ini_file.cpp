@@ -467,14 +467,14 @@ std::string_view Stored(IniTextArena& arena, const char16_t* b, const char16_t* 
   return arena.Store(Utf8Lenient(b, e));
 }
 
-// Room for the keys and sections of a text, guessed from its "=" and "["
-// signs (a UTF-16 text, rarely large, from its length): the tables are made
-// once at their size instead of growing step by step.
 // A parsed UTF-8 text of this size or more gives back the pages its packing
 // emptied, each time the parse has read this much further.
 constexpr size_t kPackedReleaseBytes = size_t{4} << 20;
 constexpr ptrdiff_t kPackedReleaseStep = ptrdiff_t{1} << 20;
 
+// Room for the keys and sections of a text, guessed from its "=" and "["
+// signs (a UTF-16 text, rarely large, from its length): the tables are made
+// once at their size instead of growing step by step.
 struct ExpectedCounts {
   size_t keys = 0, sections = 0;
 };
