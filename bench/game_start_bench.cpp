@@ -49,7 +49,7 @@
 #include "engine/core/app/app_main.h"
 #include "engine/core/app/app_state.h"
 #include "engine/core/app/game_contract.h"
-#include "game/rules/entry/game_entry.h"
+#include "game/entry/game_entry.h"
 #include "platform/system/paths.h"
 #include "platform/system/quit_signal.h"
 #include "platform/window/input_codes.h"

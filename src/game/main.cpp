@@ -1,6 +1,6 @@
 // The game program: hands the game's instance id to the engine's entry.
 #include "engine/core/app/app_main.h"
-#include "game/rules/entry/game_entry.h"
+#include "game/entry/game_entry.h"
 #include "platform/system/message_box.h"
 
 int main(int argc, char** argv) {

@@ -264,6 +264,7 @@ void LoadLevelStage(int level, int stage) {
       if (gWorkers && balance) gWorkers->SetWorkerSkin(SkinNumber(balance->iWorkersSkin));
       Make(gQueue, makers.operationsQueue);
       Make(gBonus, makers.bonusController);
+      Map::SetLevelServices({gWorkers.get(), dynamic_cast<Map::IBonusCharge*>(gBonus.get())});
       break;
     case 2:
       if (GameEventManager* events = GetGameEventManager(); events && gTasks && gGameDataLoaded)
@@ -298,6 +299,7 @@ void StartLevel(int level, int mode) {
 }
 
 void DestroyLevel() {
+  Map::SetLevelServices({});
   if (Game::cSoundsController* sounds = GetSoundsController()) {
     LeaveBus(sounds);
     DestroySoundsController();

@@ -15,6 +15,7 @@
 
 #include "engine/anim/period_timer.h"
 #include "engine/core/base/int_pair.h"
+#include "game/map/level_services.h"
 #include "game/rules/game_event.h"
 #include "game/rules/progress/scores.h"
 
@@ -49,15 +50,13 @@ class ILevelView : public cObserver {
   virtual void ChooseTips(int level) = 0;
 };
 
-class IWorkersController : public cObserver {
+// Its SpawnPerson (Map::IPersonSpawner) is what map objects see of it.
+class IWorkersController : public cObserver, public Map::IPersonSpawner {
  public:
   // The skin number of the workers' animations (iWorkersSkin + 1).
   virtual void SetWorkerSkin(int skin) = 0;
   virtual void SetLevel(int level) = 0;
   virtual Map::cObject* SpawnWorkerAtBarn(bool showExit) = 0;
-  // A person of the kind ("Worker") at the point; null when none was made.
-  virtual Map::cObject* SpawnPerson(IntPair point, const char* kind, int32_t homeId,
-                                    bool withSpawnTimer) = 0;
   // False when no path leads home (the person is then put there at once).
   virtual bool SendHome(int32_t personId, int animation, bool reassignable) = 0;
 };

@@ -165,3 +165,14 @@ struct IBuildingStatusIcon {
  protected:
   ~IBuildingStatusIcon() = default;
 };
+
+// A bonus lying on the map, picked up for its resource; the level model asks
+// it which resource it gives.
+struct IModelBonus {
+  static constexpr NameId kInterface = NameIdOf("IModelBonus");
+  // The resource kind it gives; 4 for none.
+  virtual int GetBonusKind() = 0;
+
+ protected:
+  ~IModelBonus() = default;
+};

@@ -49,6 +49,8 @@ class IOperationsQueueFront {
   // Puts it last unless it is queued already; forced, even then (a second
   // entry).
   virtual void InsertBack(int32_t objectId, bool force) = 0;
+  // The orders waiting in the queue.
+  virtual int Count() const { return 0; }
 };
 void SetOperationsQueueFront(IOperationsQueueFront* queue);
 IOperationsQueueFront* GetOperationsQueueFront();

@@ -23,12 +23,13 @@
 #include <cstdint>
 
 #include "engine/anim/period_timer.h"
+#include "game/map/level_services.h"
 #include "game/rules/game_event.h"
 #include "game/rules/level_files.h"
 
 namespace Game {
 
-class cBonusController : public cObserver {
+class cBonusController : public cObserver, public Map::IBonusCharge {
  public:
   static constexpr int32_t kIdleMs = 180000;
   // Event 142 comes this long before a TimeStop ends.
@@ -63,7 +64,7 @@ class cBonusController : public cObserver {
   bool IsOffered(int index) const;
   void ResetChargePeriod();
   // A full charge at once (the bonus respawn sphere).
-  void FillCharge();
+  void FillCharge() override;
 
   cPeriodTimer chargeTimer;
   cPeriodTimer bonusTimers[kBonusKindCount];

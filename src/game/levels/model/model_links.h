@@ -5,9 +5,9 @@
 // controller, the operations queue and the level task container implement
 // the controller interfaces next to the build's, and the model finds them by
 // asking the build's controllers for them; map objects answer the object
-// interfaces through cObject::As<I>() (map_interfaces.h). A controller or
-// object without the interface is treated as absent: every step skips it.
-// Main thread only.
+// interfaces through cObject::As<I>() (map_interfaces.h, where the bonus's
+// IModelBonus stands). A controller or object without the interface is
+// treated as absent: every step skips it. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -70,15 +70,3 @@ IModelOperationsQueue* GetModelOperationsQueue();
 IModelLevelTasks* GetModelLevelTasks();
 
 }  // namespace Game
-
-// --- Map objects ---
-
-// A bonus lying on the map, picked up for its resource.
-struct IModelBonus {
-  static constexpr NameId kInterface = NameIdOf("IModelBonus");
-  // The resource kind it gives; 4 for none.
-  virtual int GetBonusKind() = 0;
-
- protected:
-  ~IModelBonus() = default;
-};

@@ -7,8 +7,6 @@
 #include "game/rules/developer_flags.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
-#include "game/screens/flow/level_flow.h"
-#include "game/screens/hud/quest_window.h"
 
 namespace Game {
 
@@ -28,12 +26,12 @@ cGameView::cGameView() {
   xs = kScreenWidth;
   ys = kScreenHeight;
   control_.SetTips(&tips_);
-  questWnd_ = Interface::UIQuestWnd::Create();
-  AddChild(questWnd_);
+  if (const auto make = GetViewFlow().makeStoryWindow) questWnd_ = make();
+  if (questWnd_) AddChild(questWnd_->Window());
 }
 
 bool cGameView::QuestShown() const {
-  return questWnd_ && !questWnd_->IsHidden();
+  return questWnd_ && !questWnd_->Window()->IsHidden();
 }
 
 cGameView::~cGameView() = default;
@@ -60,20 +58,20 @@ void cGameView::OnEvent(const GameEvent& event) {
 }
 
 int cGameView::OnKeyDown(uint32_t key, int64_t lParam) {
-  if (QuestShown()) return questWnd_->OnKeyDown(key, lParam);
+  if (QuestShown()) return questWnd_->Window()->OnKeyDown(key, lParam);
   const int result = control_.OnKeyDown(key, lParam);
   return result == kViewPassKey ? UIWnd::OnKeyDown(key, lParam) : result;
 }
 
 int cGameView::OnKeyUp(uint32_t key, int64_t lParam) {
-  if (QuestShown()) return questWnd_->OnKeyUp(key, lParam);
+  if (QuestShown()) return questWnd_->Window()->OnKeyUp(key, lParam);
   if (control_.BlocksInput()) return 0;
   if (tips_.IsShown()) tips_.OnKeyUp(key, lParam);
   return UIWnd::OnKeyUp(key, lParam);
 }
 
 int cGameView::OnMouseMove(uint64_t wParam, int64_t lParam) {
-  if (QuestShown()) return questWnd_->OnMouseMove(wParam, lParam);
+  if (QuestShown()) return questWnd_->Window()->OnMouseMove(wParam, lParam);
   control_.OnMouseMove(wParam, lParam);
   return UIWnd::OnMouseMove(wParam, lParam);
 }
@@ -82,21 +80,20 @@ int cGameView::OnClick(UIWnd* sender) {
   if (!hud_) return 0;
   if (sender && sender->GetName() == kRestartButton) {
     control_.LeaveLevel();
-    if (IsDeveloperFlagSet(Game_No_Menu)) {
-      StartLevelDirect();
-    } else {
-      ShowLevelLoading();
-    }
+    const ViewFlow& flow = GetViewFlow();
+    const auto again =
+        IsDeveloperFlagSet(Game_No_Menu) ? flow.startLevelDirect : flow.showLevelLoading;
+    if (again) again();
     return 1;
   }
   // The story window closed: the level goes on.
-  if (sender && sender == questWnd_) return 1;
+  if (sender && questWnd_ && sender == questWnd_->Window()) return 1;
   return UIWnd::OnClick(sender);
 }
 
 int cGameView::Update(int dt) {
   if (QuestShown()) {
-    questWnd_->Update(dt);
+    questWnd_->Window()->Update(dt);
     return 0;
   }
   if (control_.Model()) tips_.Update(dt);
@@ -112,9 +109,9 @@ int cGameView::Draw() {
   tips_.Draw();
   // The story window is drawn last, over the HUD, the flares and the bars.
   const bool quest = QuestShown();
-  if (quest) questWnd_->SetHidden(true);
+  if (quest) questWnd_->Window()->SetHidden(true);
   UIWnd::Draw();
-  if (quest) questWnd_->SetHidden(false);
+  if (quest) questWnd_->Window()->SetHidden(false);
   // The task flares fly over the HUD to its task rows.
   if (!control_.HudBlocksFlares()) FxManager::DrawTaskFlares();
   if (control_.barsState != 0) {
@@ -123,7 +120,7 @@ int cGameView::Draw() {
     grFillRect(0, 0, kScreenWidth, h, kBarsColour);
     grFillRect(0, kScreenHeight - h, kScreenWidth, kScreenHeight, kBarsColour);
   }
-  if (quest) questWnd_->Draw();
+  if (quest) questWnd_->Window()->Draw();
   return 0;
 }
 
@@ -133,6 +130,18 @@ void cGameView::SetupTips(int level) {
   if (profile.tipsOn && (IsDeveloperFlagSet(Game_Tips_Always) || (level < kLevelCount && !seen)))
     tips_.tipLevel = level;
   if (!profile.tipsOn || profile.exacttip[kClockTip]) tips_.shown[kClockTip] = 1;
+}
+
+namespace {
+ViewFlow gViewFlow;
+}  // namespace
+
+void SetViewFlow(const ViewFlow& flow) {
+  gViewFlow = flow;
+}
+
+const ViewFlow& GetViewFlow() {
+  return gViewFlow;
 }
 
 void InstallGameView() {

@@ -5,17 +5,15 @@
 // draws the map under the HUD with the tips and the cinematic bars, and
 // hears the game events of the view. It owns the story window: while a
 // dialog plays, only that window steps and takes input, and it is drawn
-// over everything. Main thread only.
+// over everything. The screen flow above makes that window and takes the
+// level on when it is left (view_links.h). Main thread only.
 #include <memory>
 
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/game_view_control.h"
 #include "game/levels/view/tips.h"
-
-namespace Interface {
-class UIQuestWnd;
-}
+#include "game/levels/view/view_links.h"
 
 namespace Game {
 
@@ -46,8 +44,9 @@ class cGameView : public UIWnd, public ILevelView {
   void SetupTips(int level);
 
   cGameViewControl& Control() { return control_; }
-  // The story window, a child of the view (hidden while no dialog plays).
-  Interface::UIQuestWnd* QuestWindow() const { return questWnd_; }
+  // The story window, a child of the view (hidden while no dialog plays);
+  // null when the flow makes none.
+  IViewStoryWindow* QuestWindow() const { return questWnd_; }
   cTips& Tips() { return tips_; }
 
  private:
@@ -55,7 +54,7 @@ class cGameView : public UIWnd, public ILevelView {
   cTips tips_;
   std::unique_ptr<IViewModel> adapted_;
   UIWnd* hud_ = nullptr;
-  Interface::UIQuestWnd* questWnd_ = nullptr;
+  IViewStoryWindow* questWnd_ = nullptr;
   // A shown story window takes the input and the steps alone.
   bool QuestShown() const;
 };

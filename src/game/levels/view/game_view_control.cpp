@@ -15,7 +15,6 @@
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/text_buffers.h"
-#include "game/screens/flow/level_flow.h"
 
 namespace Game {
 
@@ -169,7 +168,8 @@ int cGameViewControl::Update(int dt) {
   if (!model_) return 0;
   if (resultShown && hud_ && !hud_->IsResultOpen()) {
     // The player closed the result window.
-    LeaveFinishedLevel(model_->Result().won != 0, model_->Level());
+    if (const auto leave = GetViewFlow().leaveFinishedLevel)
+      leave(model_->Result().won != 0, model_->Level());
     return kViewLevelLeft;
   }
   if (!CanStep() && !HudResultOpen()) return 0;
@@ -195,7 +195,8 @@ void cGameViewControl::OnEvent(const GameEvent& event) {
       break;
     }
     case kEventAllTasksDone:
-      if (model_) OnLevelCompleted(model_->Level());
+      if (const auto completed = GetViewFlow().levelCompleted; model_ && completed)
+        completed(model_->Level());
       storeProgress = 1;
       clickTimer.Stop();
       break;

@@ -2,11 +2,13 @@
 // What the game view asks of its neighbours, as narrow interfaces: the level
 // model (actions, the step, its state and result; the level's model is
 // adapted to it, tests give their own), the in-level HUD (its blocking flags
-// and result windows) and the workers' reach for the tips. A neighbour that
-// offers none is treated as absent. Main thread only.
+// and result windows), the workers' reach for the tips, and the screen flow
+// above the view. A neighbour that offers none is treated as absent. Main
+// thread only.
 #include <cstdint>
 
 #include "engine/core/base/int_pair.h"
+#include "engine/ui/ui_wnd.h"
 #include "game/levels/model/game_model.h"
 #include "game/rules/progress/scores.h"
 
@@ -60,6 +62,34 @@ class IViewWorkers {
   virtual ~IViewWorkers() = default;
   virtual bool IsReachable(int32_t objectId) = 0;
 };
+
+// The story window the view owns and draws over everything: a window of the
+// screens that plays the numbered story dialogs (hidden while none plays).
+class IViewStoryWindow {
+ public:
+  virtual ~IViewStoryWindow() = default;
+  virtual UIWnd* Window() = 0;
+  virtual void OpenDialog(int n) = 0;
+};
+
+// What the view hands to the screen flow above it: the ways out of and back
+// into a level, and the maker of its story window. The flow installs them at
+// start-up (SetViewFlow); one not installed does nothing (a view without a
+// story window plays no dialogs).
+struct ViewFlow {
+  // A level again at once, every load step in one go (the developers' road).
+  void (*startLevelDirect)() = nullptr;
+  // A level again behind its loading screen.
+  void (*showLevelLoading)() = nullptr;
+  // The level's tasks are all done.
+  void (*levelCompleted)(int level) = nullptr;
+  // The player closed the result window of a finished level.
+  void (*leaveFinishedLevel)(bool won, int level) = nullptr;
+  // The view owns what it returns, as a child window.
+  IViewStoryWindow* (*makeStoryWindow)() = nullptr;
+};
+void SetViewFlow(const ViewFlow& flow);
+const ViewFlow& GetViewFlow();
 
 }  // namespace Game
 

@@ -67,7 +67,7 @@ class cOperationsQueue : public cObserver, public Map::IOperationsQueueFront {
   // or the map.
   void Update();
 
-  int Count() const { return entries_.Count(); }
+  int Count() const override { return entries_.Count(); }
   QueueEntry At(int i) const { return entries_.At(i); }
 
  private:

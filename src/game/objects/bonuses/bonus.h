@@ -18,7 +18,7 @@
 
 #include "engine/anim/interpolators.h"
 #include "engine/anim/period_timer.h"
-#include "game/levels/model/model_links.h"
+#include "game/map/map_interfaces.h"
 #include "game/map/map_text.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/object_sound_set.h"

@@ -1,7 +1,7 @@
 #include "game/objects/bonuses/bonus_respawn.h"
 
 #include "engine/core/files/ini_cache.h"
-#include "game/levels/model/bonus_controller.h"
+#include "game/map/level_services.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/objects/bonuses/bonus.h"
@@ -103,7 +103,7 @@ bool cBonusRespawn::Update(int32_t dt) {
     state = kGrowing;
     SetCurrentAnimation(kAnimGrowing, false);
     stateTimer.StartPeriod(growingPeriod);
-    if (Game::cBonusController* bonuses = Game::GetLevelBonusController()) bonuses->FillCharge();
+    if (IBonusCharge* charge = GetLevelServices().bonusCharge) charge->FillCharge();
     GameEvent used(kEventBonusRespawnUsed);
     used.value1 = 1;
     SendObjectEvent(used);

@@ -2,8 +2,7 @@
 
 #include "engine/core/files/ini_cache.h"
 #include "engine/render/draw/draw_calls.h"
-#include "game/levels/level_controllers.h"
-#include "game/levels/workers/operations_queue.h"
+#include "game/map/level_services.h"
 #include "game/map/map.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"
@@ -81,7 +80,7 @@ bool cBarn::AssignWorker(int32_t workerId) {
   const bool ofOperation = workerId != -1 && operation.HasWorker(workerId);
   const bool result = cBuilding::AssignWorker(workerId);
   if (!ofOperation) {
-    const Game::cOperationsQueue* queue = Game::GetLevelOperationsQueue();
+    const IOperationsQueueFront* queue = GetOperationsQueueFront();
     if (!queue || queue->Count() == 0) sounds.Play(kSoundArrival, GetIntPosition().x, 0, 1.0f);
     // A worker coming home leaves the yes sign of the last order shown.
     lastSignYes = signWasYes;
@@ -90,7 +89,7 @@ bool cBarn::AssignWorker(int32_t workerId) {
 }
 
 void cBarn::Upgrade(bool silent) {
-  Game::IWorkersController* workers = GetWorkersController();
+  IPersonSpawner* workers = GetLevelServices().spawner;
   cMap* map = GetMap();
   if (workers && map) {
     // New workers all appear at the first barn, whichever barn grew.

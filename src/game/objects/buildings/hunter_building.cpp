@@ -1,14 +1,14 @@
 #include "game/objects/buildings/hunter_building.h"
 
 #include "engine/core/files/ini_cache.h"
-#include "game/levels/level_controllers.h"
+#include "game/map/level_services.h"
 #include "game/map/map_object.h"
 #include "game/rules/bin_stream.h"
 
 namespace Map {
 
 void cHunterBuilding::SpawnHunter() {
-  Game::IWorkersController* workers = GetWorkersController();
+  IPersonSpawner* workers = GetLevelServices().spawner;
   if (!workers) return;
   if (cObject* person = workers->SpawnPerson(GetIntPosition(), hunter.c_str(), GetId(), false))
     hunterId = person->GetId();

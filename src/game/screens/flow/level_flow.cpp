@@ -8,6 +8,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/level_build.h"
 #include "game/levels/level_controllers.h"
+#include "game/levels/view/view_links.h"
 #include "game/map/load/map_load.h"
 #include "game/map/map.h"
 #include "game/rules/bin_stream.h"
@@ -20,6 +21,7 @@
 #include "game/screens/flow/loading_screens.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/quest_window.h"
 
 namespace {
 
@@ -167,4 +169,16 @@ void LeaveFinishedLevel(bool won, int level) {
   }
   CloseLevel();
   ShowLevelMenu();
+}
+
+void InstallLevelFlow() {
+  Game::ViewFlow flow;
+  flow.startLevelDirect = &StartLevelDirect;
+  flow.showLevelLoading = &ShowLevelLoading;
+  flow.levelCompleted = &OnLevelCompleted;
+  flow.leaveFinishedLevel = &LeaveFinishedLevel;
+  flow.makeStoryWindow = []() -> Game::IViewStoryWindow* {
+    return Interface::UIQuestWnd::Create();
+  };
+  Game::SetViewFlow(flow);
 }

@@ -36,6 +36,9 @@ void OnLevelCompleted(int level);
 // The player left a finished level: a won one goes on to its comics or the
 // level menu, a lost one to the level menu.
 void LeaveFinishedLevel(bool won, int level);
+// The flow's ways into and out of a level, and the story window's maker,
+// handed to the level's view (start-up).
+void InstallLevelFlow();
 // The current player's level and mode to load.
 int GetCurrentLevelNumber();
 int GetCurrentGameMode();

@@ -16,6 +16,7 @@
 #include "engine/anim/interpolators.h"
 #include "engine/anim/period_timer.h"
 #include "engine/ui/ui_wnd.h"
+#include "game/levels/view/view_links.h"
 
 class N_Animation;
 
@@ -24,7 +25,7 @@ namespace Interface {
 inline constexpr char kIngameDialogsFile[] = "data/menu/ingameDialogs.ini";
 inline constexpr char kQuestWindowName[] = "QuestWnd";
 
-class UIQuestWnd : public UIWnd {
+class UIQuestWnd : public UIWnd, public Game::IViewStoryWindow {
  public:
   static constexpr int kOpenMs = 1500;
   static constexpr int kPulseMs = 2000;
@@ -43,7 +44,8 @@ class UIQuestWnd : public UIWnd {
   // Shows the window with dialog n (section "dialog<n>": animationDirectory,
   // anim) from its track "1", the spreads drawn from the seed, which moves
   // on. Without anything to play the window closes at once.
-  void OpenDialog(int n);
+  void OpenDialog(int n) override;
+  UIWnd* Window() override { return this; }
   // After the first 1.5 s: the next track, when there is one. Then the
   // children.
   int OnKeyUp(uint32_t key, int64_t lParam) override;

@@ -23,7 +23,7 @@
 #include "engine/ui/core/color_text.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
-#include "game/rules/entry/game_entry.h"
+#include "game/entry/game_entry.h"
 #include "game/rules/game_sound_recorder.h"
 #include "game/rules/progress/achievements.h"
 #include "game/rules/progress/player_list.h"

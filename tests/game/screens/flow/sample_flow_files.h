@@ -15,7 +15,7 @@
 #include "animation_description.h"
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "game/screens/hud/sample_hud_files.h"
 #include "game/screens/level/sample_level_files.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "support/sample_files.h"
 
 namespace sample_promo {

@@ -16,7 +16,7 @@
 #include "animation_description.h"
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "support/sample_files.h"
 #include "support/sound_library_fixture.h"
 

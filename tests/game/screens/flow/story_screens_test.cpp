@@ -310,7 +310,7 @@ class Quest : public Story {
     UntilReady();
     view = dynamic_cast<Game::cGameView*>(GetGameView());
     ASSERT_NE(view, nullptr);
-    quest = view->QuestWindow();
+    quest = dynamic_cast<UIQuestWnd*>(view->QuestWindow());
     ASSERT_NE(quest, nullptr);
   }
   void Open(int n) {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/ui/ui_input.h"
+#include "game/entry/entry_fixture.h"
+#include "game/entry/game_entry.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
-#include "game/rules/entry/entry_fixture.h"
-#include "game/rules/entry/game_entry.h"
 #include "game/rules/game_event.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/hud_root.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "sample_result_files.h"
 #include "support/sample_files.h"
 

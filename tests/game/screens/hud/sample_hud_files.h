@@ -14,7 +14,7 @@
 #include "animation_description.h"
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "game/screens/hud/sample_hud_catalogue.h"
 
 namespace sample_hud {

@@ -13,11 +13,11 @@
 
 #include "catalogue_creatures_files.h"
 #include "catalogue_fixture.h"
+#include "game/entry/map_digest.h"
 #include "game/objects/creatures/moving_creature.h"
 #include "game/objects/creatures/obstacle_creature.h"
 #include "game/objects/creatures/simple_creature.h"
 #include "game/objects/creatures/white_wolf.h"
-#include "game/rules/entry/map_digest.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
 

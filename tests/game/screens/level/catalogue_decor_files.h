@@ -27,7 +27,7 @@
 #include "catalogue_fire_files.h"
 #include "catalogue_stones_files.h"
 #include "engine/anim/keyframe/animation_writer.h"
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "support/sample_files.h"
 
 namespace catalogue_decor {

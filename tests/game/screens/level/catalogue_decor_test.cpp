@@ -15,13 +15,13 @@
 
 #include "catalogue_decor_files.h"
 #include "catalogue_fixture.h"
+#include "game/entry/map_digest.h"
 #include "game/map/load/map_load.h"
 #include "game/objects/decor/backdrop.h"
 #include "game/objects/decor/creatures.h"
 #include "game/objects/decor/light.h"
 #include "game/objects/decor/trees.h"
 #include "game/objects/decor/weather.h"
-#include "game/rules/entry/map_digest.h"
 #include "game/rules/game_event_ids.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "catalogue_fire_files.h"
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "support/sample_files.h"
 
 namespace catalogue_giant {

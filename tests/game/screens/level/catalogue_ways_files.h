@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/render/font_fixtures.h"
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "support/map_bin_writer.h"
 
 namespace catalogue_ways {

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "catalogue_fire_files.h"
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "support/sample_files.h"
 
 namespace catalogue_witches {
@@ -445,7 +445,8 @@ inline std::string PersonsBlock() {
 
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#OBJ_WITCH=the witch\n#OBJ_WITCH_GOLD=the gold behind the witch\n", true);
+                                "#OBJ_WITCH=the witch\n#OBJ_WITCH_GOLD=the gold behind the witch\n",
+                                true);
 }
 
 // The witches' spells, the snowslip and the fires they light (the bats and the fighters' blows

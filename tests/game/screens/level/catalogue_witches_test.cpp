@@ -16,13 +16,13 @@
 
 #include "catalogue_fixture.h"
 #include "catalogue_witches_files.h"
+#include "game/entry/map_digest.h"
 #include "game/map/path_finder.h"
 #include "game/objects/effects/map_effect.h"
 #include "game/objects/level/hearts/locked_hearts.h"
 #include "game/objects/level/witches/witch_47.h"
 #include "game/objects/level/witches/witch_scenes.h"
 #include "game/objects/stones/totem.h"
-#include "game/rules/entry/map_digest.h"
 #include "game/rules/game_event_ids.h"
 
 namespace {

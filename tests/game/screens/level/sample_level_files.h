@@ -27,7 +27,7 @@
 #include "catalogue_ways_files.h"
 #include "catalogue_witches_files.h"
 #include "engine/render/font_fixtures.h"
-#include "game/rules/entry/sample_start_files.h"
+#include "game/entry/sample_start_files.h"
 #include "game/screens/flow/sample_menu_catalogue.h"
 #include "game/screens/hud/sample_hud_catalogue.h"
 #include "support/map_bin_writer.h"

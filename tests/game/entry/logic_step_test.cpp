@@ -1,5 +1,5 @@
 // The fixed logic step: how many 25 ms steps a frame runs and what it leaves.
-#include "game/rules/entry/logic_step.h"
+#include "game/entry/logic_step.h"
 
 #include <gtest/gtest.h>
 

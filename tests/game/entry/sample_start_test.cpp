@@ -16,7 +16,7 @@
 #include "engine/ui/core/menu_with_fade.h"
 #include "engine/ui/ui_root.h"
 #include "entry_fixture.h"
-#include "game/rules/entry/game_entry.h"
+#include "game/entry/game_entry.h"
 #include "platform/system/paths.h"
 #include "platform/system/quit_signal.h"
 #include "sample_start_files.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
-#include "game/rules/entry/game_entry.h"
+#include "game/entry/game_entry.h"
 #include "game/screens/flow/music_playlist.h"
 #include "platform/window/input_codes.h"
 

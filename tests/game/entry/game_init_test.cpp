@@ -17,7 +17,7 @@
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widget_factory.h"
 #include "entry_fixture.h"
-#include "game/rules/entry/game_entry.h"
+#include "game/entry/game_entry.h"
 #include "game/screens/flow/screen_flow.h"
 #include "platform/window/input_codes.h"
 #include "support/png_image.h"

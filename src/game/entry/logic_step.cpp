@@ -1,4 +1,4 @@
-#include "game/rules/entry/logic_step.h"
+#include "game/entry/logic_step.h"
 
 void LogicStepper::AddFrameTime(float frameMs, bool tripleSpeed) {
   const float t = frameMs > kMaxFrameTimeMs ? kMaxFrameTimeMs : frameMs;

@@ -1,4 +1,4 @@
-#include "game/rules/entry/game_entry.h"
+#include "game/entry/game_entry.h"
 
 #include "engine/anim/animation_manager.h"
 #include "engine/anim/fx/fx_manager.h"
@@ -27,6 +27,8 @@
 #include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 #include "engine/ui/widgets/engine_widgets.h"
+#include "game/entry/game_icon.h"
+#include "game/entry/logic_step.h"
 #include "game/levels/level_build.h"
 #include "game/levels/model/game_model.h"
 #include "game/levels/model/install_level_model.h"
@@ -55,8 +57,6 @@
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/developer_flags.h"
-#include "game/rules/entry/game_icon.h"
-#include "game/rules/entry/logic_step.h"
 #include "game/rules/game_log.h"
 #include "game/rules/game_sounds.h"
 #include "game/rules/profiler/profiler.h"
@@ -206,6 +206,7 @@ void GameInit() {
   InstallLevelModel();
   InstallLevelTasks();
   Game::InstallGameView();
+  InstallLevelFlow();
   InstallGameMenus();
   Menu::SetScreenModeToggle(&RequestScreenModeToggle);
   InstallStoryScreens();

@@ -1,4 +1,4 @@
-#include "game/rules/entry/game_icon.h"
+#include "game/entry/game_icon.h"
 
 #include <cmath>
 
