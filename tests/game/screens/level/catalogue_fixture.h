@@ -10,21 +10,26 @@
 // (ScriptedRunLog), what the level shows, and its pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "game/entry/entry_fixture.h"
 #include "game/entry/game_entry.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
+#include "game/levels/view/game_view.h"
 #include "game/map/map.h"
 #include "game/rules/game_event.h"
+#include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
+#include "game/screens/hud/quest_window.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 
@@ -84,6 +89,77 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   void Steps(int count) {
     StepUntil([] { return false; }, count);
   }
+  // The journal hears events of the id from now on (once, however often
+  // asked).
+  void Listen(int id) {
+    GameEventManager* bus = GetGameEventManager();
+    if (!bus || std::find(listened.begin(), listened.end(), id) != listened.end()) return;
+    bus->Subscribe(id, &journal);
+    listened.push_back(id);
+  }
+  // Plays a campaign plan's moves as a player would: each click, then logic
+  // steps until its condition holds (an event counts from the move's click,
+  // or from the last click for a move without one). A tutorial tip that opens meanwhile is
+  // closed with a click beside it, or on the object it points at when it
+  // asks for that; a story dialog waiting for a key gets one.
+  ::testing::AssertionResult RunPlan(const std::vector<campaign::Move>& moves) {
+    for (const campaign::Move& move : moves)
+      if (move.untilEvent) Listen(move.untilEvent);
+    // A wait without a click also sees what the last click brought about.
+    size_t from = journal.seen.size();
+    for (size_t i = 0; i < moves.size(); ++i) {
+      const campaign::Move& move = moves[i];
+      if (move.x >= 0) {
+        from = journal.seen.size();
+        Click(move.x, move.y);
+      }
+      const NameId tag = move.untilTag.empty() ? 0 : GetNameId(move.untilTag.c_str());
+      const bool waits = move.untilEvent != 0 || move.untilResource >= 0;
+      int taken = 0;
+      const auto holds = [&] {
+        for (size_t k = from; move.untilEvent && k < journal.seen.size(); ++k) {
+          const GameEvent& e = journal.seen[k].event;
+          if (e.id == move.untilEvent && (!tag || e.tag == tag)) return true;
+        }
+        const ResourceStore* store = GetResourceStore();
+        return move.untilResource >= 0 && move.untilResource < 4 && store &&
+               store->amounts[move.untilResource] >= move.untilAmount;
+      };
+      while (waits ? !holds() : taken < move.steps) {
+        if (taken++ >= (waits ? move.limit : move.steps))
+          return ::testing::AssertionFailure()
+                 << "move " << i << " of the plan: no event " << move.untilEvent << " "
+                 << move.untilTag << " nor resource " << move.untilResource
+                 << " >= " << move.untilAmount << " within " << move.limit << " steps";
+        PassTipsAndDialogs();
+        ++step;
+        if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
+        if (draw) DrawStep(step);
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // A shown tip closed and a story dialog waiting for a key moved on, as a
+  // player does.
+  void PassTipsAndDialogs() {
+    auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+    if (!view) return;
+    Game::cTips& tips = view->Tips();
+    if (tips.IsShown()) {
+      if (!tips.RequiresClick()) {
+        Click(2, 2);
+      } else if (Map::cObject* target = GetMap() ? GetMap()->FindByTagId(tips.Target()) : nullptr) {
+        const IntPair at = target->GetIntPosition();
+        Click(at.x, at.y);
+      }
+    }
+    auto* quest = dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow());
+    if (quest && !quest->IsHidden() && quest->waitingForKey) {
+      UIDispatchKeyDown(' ', 0);
+      UIDispatchKeyUp(' ', 0);
+    }
+  }
+
   // The level built and its view current; the journal listens to `ids`.
   void EnterLevel(std::initializer_list<int> ids) {
     StartGame();
@@ -96,7 +172,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);
-    for (int id : ids) bus->Subscribe(id, &journal);
+    listened.clear();
+    for (int id : ids) Listen(id);
   }
   // Until the workers are out and the level waits for the player.
   void WaitUntilReady() {
@@ -161,6 +238,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   }
 
   Journal journal;
+  std::vector<int> listened;
   int step = 0;
   bool draw = false;
   std::vector<uint32_t> last;

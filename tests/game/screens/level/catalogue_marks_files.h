@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_marks {
@@ -215,6 +217,19 @@ inline sample_files::LevelBalance Balance() {
 
 inline std::vector<sample_files::LevelTask> Tasks() {
   return {{"RepairMine", "repair", "Mine1"}, {"BuildFarm", "build", "Farm1"}};
+}
+
+// A player's win: the mine repaired and the farm built, in either order.
+inline campaign::LevelPlan Plan() {
+  using campaign::ClickUntil;
+  using campaign::WaitEvent;
+  campaign::LevelPlan plan;
+  plan.level = kLevel;
+  const campaign::Move mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
+  const campaign::Move farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  plan.taskOrder = {mine, farm, WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {farm, mine, WaitEvent(kEventAllTasksDone)};
+  return plan;
 }
 
 // The level's own files.

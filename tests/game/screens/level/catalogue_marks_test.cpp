@@ -114,6 +114,16 @@ TEST_F(CatalogueMarks, GuideSignpostGlowAndSmokeDoTheirWork) {
   EXPECT_EQ(Tagged("Exit1"), smoke);
 }
 
+TEST_F(CatalogueMarks, APlayerWinsInEitherTaskOrder) {
+  const campaign::LevelPlan plan = marks::Plan();
+  for (const auto* moves : {&plan.taskOrder, &plan.reverseOrder}) {
+    EnterLevel({});
+    WaitUntilReady();
+    EXPECT_TRUE(RunPlan(*moves));
+    StopGame();
+  }
+}
+
 TEST_F(CatalogueMarks, TheSameRunWritesTheSameGameLogDrawnOrNot) {
   const auto run = [&] { PlayThrough(); };
   const std::string first = ScriptedRunLog(false, run);

@@ -1,0 +1,89 @@
+#pragma once
+// How a level of the sample's campaign is won by a player's clicks, so that
+// one test can play the whole campaign from the global map (and each level's
+// own test its part): a list of moves, each a left click at a map point (or
+// none) followed by logic steps until a condition holds.
+//
+// Each level generator (tests/game/screens/level/*_files.h) gives its plan:
+//
+//   inline campaign::LevelPlan Plan() {
+//     campaign::LevelPlan plan;
+//     plan.level = kLevel;
+//     plan.taskOrder = {campaign::ClickUntil(kMineX, kMineY, kEventBuildingRepaired, "Mine1"),
+//                       campaign::ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1")};
+//     plan.reverseOrder = {...the tasks of task.ini done last to first...};
+//     return plan;
+//   }
+//
+// A move's wait ends at the first of its conditions to hold; it fails when
+// none holds within `limit` steps. Tutorial tips and story dialogs that open
+// during a move are closed by the player who runs the plan (OK, a key), not
+// by the plan.
+#include <string>
+#include <vector>
+
+namespace campaign {
+
+struct Move {
+  // A left click at this map point first (x < 0: no click).
+  int x = -1, y = -1;
+  // Then steps until a game event of this id comes (0: none), from the
+  // object of this tag when one is named.
+  int untilEvent = 0;
+  std::string untilTag;
+  // Or until the store holds at least this much of a resource (kind 0
+  // workers, 1 food, 2 ore, 3 gold; -1: none).
+  int untilResource = -1;
+  int untilAmount = 0;
+  // With no condition: exactly this many steps; with one: at most `limit`.
+  int steps = 0;
+  int limit = 4000;
+};
+
+inline Move Click(int x, int y, int steps = 1) {
+  Move move;
+  move.x = x;
+  move.y = y;
+  move.steps = steps;
+  return move;
+}
+
+inline Move ClickUntil(int x, int y, int event, const std::string& tag = "", int limit = 4000) {
+  Move move;
+  move.x = x;
+  move.y = y;
+  move.untilEvent = event;
+  move.untilTag = tag;
+  move.limit = limit;
+  return move;
+}
+
+inline Move WaitEvent(int event, const std::string& tag = "", int limit = 4000) {
+  return ClickUntil(-1, -1, event, tag, limit);
+}
+
+inline Move WaitResource(int kind, int amount, int limit = 4000) {
+  Move move;
+  move.untilResource = kind;
+  move.untilAmount = amount;
+  move.limit = limit;
+  return move;
+}
+
+inline Move Wait(int steps) {
+  Move move;
+  move.steps = steps;
+  return move;
+}
+
+struct LevelPlan {
+  int level = 0;
+  // Wins the level doing its tasks in the order task.ini lists them.
+  std::vector<Move> taskOrder;
+  // Wins it doing them last to first. Empty only when the level's story
+  // fixes the order; `fixedOrder` then says why.
+  std::vector<Move> reverseOrder;
+  std::string fixedOrder;
+};
+
+}  // namespace campaign
