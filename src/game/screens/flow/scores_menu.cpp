@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/core/settings/player_store.h"
 #include "engine/core/settings/settings.h"
 #include "engine/ui/edit/wnd_manager.h"
@@ -75,11 +76,26 @@ void ScoreTable::Load() {
     GetScoreWString(section.c_str(), "name", buffer, kReadCapacity, u"");
     std::u16string name = FitName(buffer);
     if (name.empty()) {
+      // A first start has no table yet; a table with a row missing is
+      // damaged, and the defaults that replace it are saved over it.
+      const gINI* ini = GetOrLoadIni(GetScoresIniPath().c_str());
+      if (ini && ini->SectionCount() > 0) {
+        const std::string aside = KeepIniFileAside(GetScoresIniPath().c_str());
+        LogPrintf(
+            "scores.ini [%s] has no name: the default table is used; the file as it was "
+            "is kept as %s",
+            section.c_str(), aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+      }
       LoadDefaults();
       return;
     }
     int score = 0;
     GetScoreInt(section.c_str(), "value", &score, 0);
+    if (score < 0) {
+      LogPrintf("scores.ini [%s] value %d is below 0, which no game gives: 0 is used",
+                section.c_str(), score);
+      score = 0;
+    }
     entries_.push_back({std::move(name), score});
   }
 }
