@@ -318,7 +318,7 @@ inline Picture SeidGlow() {
 inline std::string MapIni() {
   IniText ini("Catalogue level 26: stones. One section per object, named by its tag.");
   // The ground lies under the fog's layer (-50), so that the fog covers it.
-  ini.Object("Ground", "decor", "ground").Key("layer", -60).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -60).At(512, 384);
   ini.Key("anim0", "stones_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
