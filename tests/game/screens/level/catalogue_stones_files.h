@@ -131,6 +131,13 @@ inline Picture Mist() {
 }
 
 // The picture as a JPEG at the best quality (libjpeg).
+// The mist's alpha picture, which the fog reads beside it: all opaque.
+inline Picture MistAlpha() {
+  Picture p(1024, 1024);
+  p.Fill(0, 0, 1024, 1024, 0xFFFFFFFF);
+  return p;
+}
+
 inline std::string Jpeg(const Picture& p) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
@@ -404,6 +411,7 @@ inline std::vector<SampleFile> MakeFiles() {
       {dir + "balance.ini", none, Balance().Text()},
       {dir + "map.bin", none, sample_files::MapBinOfIniLevel([](int x, int) { return FogAt(x); })},
       {dir + "backgray.jpg", none, Jpeg(Mist())},
+      {dir + "_backgray.png", MistAlpha(), {}},
       {dir + "ground.png", Ground(), {}},
       {obstacles + "arch_fallen.png", Arch(false), {}},
       {obstacles + "arch.png", Arch(true), {}},
