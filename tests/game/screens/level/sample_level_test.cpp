@@ -435,7 +435,7 @@ TEST_F(SampleLevel, DamagedLevelFilesAreToldInTheLog) {
        mapBin, "[RepairMine]: objectTag \"Mine9\" names no object"},
       {"a position not a number", replaced(mapIni, "x=720", "x=7z0"), taskIni, mapBin,
        "[Farm1]: x \"7z0\" is not a number"},
-      {"an unknown type", replaced(mapIni, "type=decor\nsubType=ground", "type=decour"), taskIni,
+      {"an unknown type", replaced(mapIni, "type=simple\nsubType=back", "type=decour"), taskIni,
        mapBin, "[Ground]: unknown type decour/"},
       {"a closed path grid", mapIni, taskIni, closedBin, "every cell of the path grid is blocked"},
   };
