@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,9 +35,13 @@ namespace fs = std::filesystem;
 
 std::string gFolder;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
+// A failed check names its line before the abort.
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "player_list_fuzz.cpp:%d: check failed\n", line);
+  std::abort();
 }
+#define Check(condition) CheckAt((condition), __LINE__)
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream out(platform::NativePath(path), std::ios::binary | std::ios::trunc);
