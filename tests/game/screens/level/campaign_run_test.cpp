@@ -152,15 +152,16 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
     Menu::UILevelMenuButton* button = menu->FindButton(level);
     if (!button) return ::testing::AssertionFailure() << "level " << level << " has no button";
     if (button->Locked()) return ::testing::AssertionFailure() << "level " << level << " is locked";
+    // The map scrolls its buttons with it.
     const auto centre = [&] { return button->x + button->xs / 2; };
     const bool inView = Drawn(
         [&] {
           const int x = centre();
-          if (x >= 160 && x <= 864) {
+          if (x >= 64 && x <= 960) {
             Move(512, 384);
             return true;
           }
-          Move(x < 160 ? 2 : 1021, 384);
+          Move(x < 64 ? 2 : 1021, 384);
           return false;
         },
         400);
