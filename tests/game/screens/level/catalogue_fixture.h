@@ -85,6 +85,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       if (StoryShown()) ++storySteps;
       ++step;
       EXPECT_TRUE(GameLogicStep());
+      if (afterStep) afterStep();
       if (draw) DrawStep(step);
     }
     return condition();
@@ -113,6 +114,9 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     for (size_t i = 0; i < moves.size(); ++i) {
       const campaign::Move& move = moves[i];
       if (move.x >= 0) {
+        // A player reads and closes what is open before clicking the map.
+        if (!StepUntil([&] { return !PassTipsAndDialogs(); }, 800))
+          return ::testing::AssertionFailure() << "move " << i << ": a tip or dialog stays open";
         from = journal.seen.size();
         Click(move.x, move.y);
       }
@@ -137,18 +141,20 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         PassTipsAndDialogs();
         ++step;
         if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
+        if (afterStep) afterStep();
         if (draw) DrawStep(step);
       }
     }
     return ::testing::AssertionSuccess();
   }
   // A shown tip closed and a story dialog waiting for a key moved on, as a
-  // player does.
-  void PassTipsAndDialogs() {
+  // player does; true while either is open.
+  bool PassTipsAndDialogs() {
     auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
-    if (!view) return;
+    if (!view) return false;
     Game::cTips& tips = view->Tips();
-    if (tips.IsShown()) {
+    const bool tipShown = tips.IsShown();
+    if (tipShown) {
       if (!tips.RequiresClick()) {
         Click(2, 2);
       } else if (Map::cObject* target = GetMap() ? GetMap()->FindByTagId(tips.Target()) : nullptr) {
@@ -156,7 +162,9 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         Click(at.x, at.y);
       }
     }
+    const bool questShown = StoryShown();
     PassStoryDialog();
+    return tipShown || questShown;
   }
   void PassStoryDialog() {
     Interface::UIQuestWnd* quest = QuestWindow();
@@ -196,6 +204,17 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  }
+  // The same, the level's story dialog and tips read and closed meanwhile.
+  void PassUntilReady() {
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          PassTipsAndDialogs();
+          return model->state == Game::kLevelReady;
+        },
+        800));
   }
   // A left click at a map point.
   static void Click(int x, int y) {
@@ -257,6 +276,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   std::vector<int> listened;
   int step = 0;
   bool draw = false;
+  // Called after every logic step (a map digest's record, say).
+  std::function<void()> afterStep;
   std::vector<uint32_t> last;
 };
 
