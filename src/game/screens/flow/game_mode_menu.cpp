@@ -103,13 +103,7 @@ int UIGameModeMenu::OnClick(UIWnd* sender) {
 
 int UIGameModeMenu::OnKeyDown(uint32_t key, int64_t lParam) {
   const char* name = key == kEnter ? "ModeOk" : key == kEscape ? "ModeCancel" : nullptr;
-  if (name) {
-    if (UIWnd* button = FindChild(name); button && !button->IsHidden()) {
-      button->SetState(kWndStatePress);
-      OnClick(button);
-      return 1;
-    }
-  }
+  if (name && PressShown(FindChild(name))) return 1;
   return UIDialog::OnKeyDown(key, lParam);
 }
 

@@ -184,13 +184,7 @@ void UIScores::Load(const char* iniFile, const char* sectionName) {
 }
 
 int UIScores::OnKeyDown(uint32_t key, int64_t lParam) {
-  if (key == kEnter || key == kEscape) {
-    if (UIWnd* ok = FindChild("ScoresOk"); ok && !ok->IsHidden()) {
-      ok->SetState(kWndStatePress);
-      OnClick(ok);
-      return 0;
-    }
-  }
+  if ((key == kEnter || key == kEscape) && PressShown(FindChild("ScoresOk"))) return 0;
   return UIDialog::OnKeyDown(key, lParam);
 }
 
