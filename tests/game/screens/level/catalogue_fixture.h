@@ -89,11 +89,13 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     return condition();
   }
   // After each logic step: the map's digest when a run at every pace
-  // records it; a drawn run's frames when `draw` is set, else those of
-  // `pace`.
+  // records it; when `draw` is set, a picture run's frames or a drawn run's,
+  // else those of `pace`.
   void AfterStep() {
     if (recordPaceDigest) paceDigest.Record();
-    if (draw) {
+    if (draw && pictureRun) {
+      DrawFrames(step, kPictureRunPace);
+    } else if (draw) {
       DrawStep(step);
     } else {
       DrawFrames(step, pace);
@@ -256,11 +258,13 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     return testing_support::ReadFile(Path("log.txt"));
   }
 
-  // Graphics in the offscreen window, frames kept for reading back, drawn
-  // each step (before StartGame).
+  // Graphics in the offscreen window, frames kept for reading back (before
+  // StartGame); between the pictures, which draw their own frames, a frame
+  // once a second of game time.
   void StartPictures() {
     KeepPicturesForReadBack();
     draw = true;
+    pictureRun = true;
   }
   // The frame now, as build/artifacts/<name>; the window must be 1024 x 768.
   void SavePicture(const char* name) {
@@ -286,6 +290,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   int step = 0;
   bool draw = false;
   entry_test::FramePace pace;
+  static constexpr entry_test::FramePace kPictureRunPace{40, 1, true, "a frame a second"};
+  bool pictureRun = false;
   bool recordPaceDigest = false;
   entry_test::MapDigest paceDigest;
   std::vector<uint32_t> last;
