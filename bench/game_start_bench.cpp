@@ -1,19 +1,24 @@
 // The game's start in the sample working folder, and its appetite while the
 // window is inactive.
 //
-// Launch: from starting a process to its first frame presented, the game
-// against a bare SDL window with an OpenGL context of the same kind that
-// clears and presents once. Each round starts one new process per side (this
-// program again, with --child), in an order that rotates by round; the
-// parent's clock runs from just before the fork to the byte the child writes
-// on a pipe right after its first present (SDL_GL_SwapWindow, wrapped below
-// for both sides alike), wherever in its start that present comes. The game's child starts as the
-// game's main does (the single-instance lock, engine init, GameInit, the
-// first GameFrame); it runs twice: in sample/ as it is (the logos), and with
-// the developer flags Game_No_Menu and Game_Test_Level=1 (straight into
-// level 1). The figure is the game's time over the bare window's within each
+// Launch: from starting a process to its first frame presented, and to its
+// first frame presented with content (any pixel not black: the first logo,
+// or the level loading screen), the game against a bare window program of
+// its own (peer_bare_window, a small program of SDL and stb_image only):
+// SDL's video, a window and an OpenGL context of the same kind, the same
+// first logo decoded and shown, presented once. Each round starts one new
+// process per side, in an order that rotates by round; the parent's clock
+// runs from just before the fork to each of the two bytes the child writes
+// on a pipe (bench/first_frame.h): one at its first present, one at its
+// first present with content. Both sides read each frame back before they
+// present it until the content came, the same work on each side. The
+// game's child starts as the game's main does (the single-instance lock,
+// engine init, GameInit, then GameFrame until a frame with content is
+// presented); it runs twice: in sample/ as it is (the logos), and with the
+// developer flags Game_No_Menu and Game_Test_Level=1 (straight into level
+// 1). The figure is the game's time over the bare window's within each
 // round (min and median over the rounds): how many times longer the game
-// takes to show something.
+// takes to show something, and to show its first picture.
 //
 // Start-up in one process: from the engine's start to the first frame
 // presented (engine init, GameInit, the first GameFrame), several runs in
@@ -49,6 +54,7 @@
 #include "engine/core/app/app_main.h"
 #include "engine/core/app/app_state.h"
 #include "engine/core/app/game_contract.h"
+#include "first_frame.h"
 #include "game/entry/game_entry.h"
 #include "platform/system/paths.h"
 #include "platform/system/quit_signal.h"
@@ -84,84 +90,78 @@ void Stop() {
   appShutdown();
 }
 
-// The children write one byte on this descriptor right after their first
-// present.
-constexpr int kReadyFd = 3;
+using bench_first_frame::kReadyFd;
 
 bool gChild = false;
 bool gPresented = false;
-
-void SayPresented() {
-  const char byte = 1;
-  if (write(kReadyFd, &byte, 1) != 1) std::_Exit(3);
-  close(kReadyFd);
-}
+bool gContent = false;
 
 }  // namespace
 
 // Every present of this program (the engine is linked in whole, so its calls
-// come here too) goes to SDL's own; a child tells its parent of its first.
+// come here too) goes to SDL's own; a child tells its parent of its first
+// and of its first with content, looking at each frame until then.
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
   using SwapFn = void (*)(SDL_Window*);
   static const auto real = reinterpret_cast<SwapFn>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+  const bool content = gChild && !gContent && bench_first_frame::FrameHasContent(window);
   if (real) real(window);
-  if (gChild && !gPresented) {
+  if (!gChild) return;
+  if (!gPresented) {
     gPresented = true;
-    SayPresented();
+    if (!bench_first_frame::Say()) std::_Exit(3);
+  }
+  if (content) {
+    gContent = true;
+    if (!bench_first_frame::Say()) std::_Exit(3);
+    close(kReadyFd);
   }
 }
 
 namespace {
 
-// The game's start as its main does it, up to its first frame.
+// The frames the game's child runs at most for its first picture (the
+// frame time is the real one: a few dozen frames at the most).
+constexpr int kMaxFramesForContent = 2000;
+
+// The game's start as its main does it, up to its first frame with content.
 int GameChild() {
   platform::InstallQuitSignalHandlers();
   if (appCheckSingleInstance(kGameInstanceId)) return 4;
   if (appEngineInit(GameMessage) != 0) return 5;
   GameInit();
-  GameFrame();
-  Stop();
-  return gPresented ? 0 : 9;
-}
-
-// The peer: SDL's video, a window and an OpenGL context asked for as the
-// engine asks (3.3 core, else 2.1), one cleared frame presented.
-int BareChild() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 5;
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-  if (!window) return 6;
-  SDL_GLContext context = nullptr;
-  for (int core = 1; core >= 0 && !context; --core) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, core ? 3 : 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, core ? 3 : 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, core ? SDL_GL_CONTEXT_PROFILE_CORE : 0);
-    context = SDL_GL_CreateContext(window);
+  for (int frame = 0; frame < kMaxFramesForContent && !gContent; ++frame) {
+    if (GameFrame() != 0) break;
   }
-  if (!context) return 7;
-  using ClearColorFn = void (*)(float, float, float, float);
-  using ClearFn = void (*)(unsigned);
-  const auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-  const auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-  if (!clearColor || !clear) return 8;
-  clearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  clear(0x00004000);  // the colour buffer
-  SDL_GL_SwapWindow(window);
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
-  return 0;
+  Stop();
+  return gPresented && gContent ? 0 : 9;
 }
 
-// Starts this program as a child of the given kind in `folder`; returns the
-// seconds from the fork to its first present, or a negative number when it
-// failed.
-double Launch(const char* kind, const std::string& folder) {
+// The bare window program beside this one.
+std::string BareWindowProgram() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return (self.parent_path() / "peer_bare_window").string();
+}
+
+// The two times of a launch: to the first present and to the first present
+// with content; negative when it failed.
+struct LaunchTimes {
+  double first = -1.0, content = -1.0;
+};
+
+// Starts a child of the given kind ("bare": the bare window program; "game":
+// this program again) in `folder`; the seconds from the fork to its first
+// present and to its first with content.
+LaunchTimes Launch(const char* kind, const std::string& folder) {
+  LaunchTimes times;
   int fds[2];
-  if (pipe(fds) != 0) return -1.0;
+  if (pipe(fds) != 0) return times;
+  const bool bare = std::strcmp(kind, "bare") == 0;
+  const std::string bareProgram = BareWindowProgram();
   const double start = bench_rounds::NowSeconds();
   const pid_t pid = fork();
-  if (pid < 0) return -1.0;
+  if (pid < 0) return times;
   if (pid == 0) {
     // The write end on kReadyFd, the read end closed, whichever numbers the
     // pipe got.
@@ -171,24 +171,33 @@ double Launch(const char* kind, const std::string& folder) {
       close(fds[1]);
     }
     if (chdir(folder.c_str()) != 0) _exit(126);
-    execl("/proc/self/exe", "bench_game_start", "--child", kind, static_cast<char*>(nullptr));
+    if (bare) {
+      execl(bareProgram.c_str(), "peer_bare_window", static_cast<char*>(nullptr));
+    } else {
+      execl("/proc/self/exe", "bench_game_start", "--child", kind, static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   close(fds[1]);
-  char byte = 0;
-  ssize_t got = 0;
-  do {
-    got = read(fds[0], &byte, 1);
-  } while (got < 0 && errno == EINTR);
-  const double seconds = bench_rounds::NowSeconds() - start;
+  double at[2] = {-1.0, -1.0};
+  int got = 0;
+  while (got < 2) {
+    char byte = 0;
+    const ssize_t n = read(fds[0], &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n != 1) break;
+    at[got++] = bench_rounds::NowSeconds() - start;
+  }
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "the %s child failed (status %d)\n", kind, status);
-    return -1.0;
+  if (got != 2 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "the %s child failed (status %d, %d of 2 reports)\n", kind, status, got);
+    return times;
   }
-  return seconds;
+  times.first = at[0];
+  times.content = at[1];
+  return times;
 }
 
 // The launch rounds: the bare window and the game's two starts, in turn.
@@ -197,33 +206,40 @@ bool CompareLaunches(const std::string& logos, const std::string& level, int rou
     const char* label;
     const char* kind;
     std::string folder;
-    std::vector<double> seconds;
+    std::vector<double> first, content;
   };
-  std::vector<Kind> kinds = {{"bare SDL window", "bare", logos, {}},
-                             {"game (logos)", "game", logos, {}},
-                             {"game (Game_No_Menu, level 1)", "game", level, {}}};
+  std::vector<Kind> kinds = {{"bare window (first logo)", "bare", logos, {}, {}},
+                             {"game (logos)", "game", logos, {}, {}},
+                             {"game (Game_No_Menu, level 1)", "game", level, {}, {}}};
   for (int r = -1; r < rounds; ++r) {  // round -1 warms the caches, uncounted
     for (size_t i = 0; i < kinds.size(); ++i) {
       Kind& k = kinds[(i + static_cast<size_t>(r + 1)) % kinds.size()];
-      const double s = Launch(k.kind, k.folder);
-      if (s < 0.0) return false;
-      if (r >= 0) k.seconds.push_back(s);
+      const LaunchTimes t = Launch(k.kind, k.folder);
+      if (t.first < 0.0) return false;
+      if (r < 0) continue;
+      k.first.push_back(t.first);
+      k.content.push_back(t.content);
     }
   }
   std::printf(
-      "launch to first frame presented, %d rounds; the figure is the game's time over "
-      "the bare window's per round\n",
+      "launch to the first frame presented and to the first with content, %d rounds; the "
+      "figure is the game's time over the bare window's per round\n",
       rounds);
-  std::printf("  %-32s median %7.1f ms\n", kinds[0].label,
-              bench_rounds::Median(kinds[0].seconds) * 1e3);
-  for (size_t i = 1; i < kinds.size(); ++i) {
-    std::vector<double> ratios;
-    for (size_t r = 0; r < kinds[i].seconds.size(); ++r)
-      ratios.push_back(kinds[i].seconds[r] / kinds[0].seconds[r]);
-    const bench_rounds::RatioSummary s = bench_rounds::Summarise(ratios);
-    std::printf("  %-32s median %7.1f ms   game/bare min %.2f x, median %.2f x\n", kinds[i].label,
-                bench_rounds::Median(kinds[i].seconds) * 1e3, s.min, s.median);
-  }
+  const auto report = [&](const char* what, std::vector<double> Kind::*times) {
+    std::printf(" %s:\n", what);
+    std::printf("  %-32s median %7.1f ms\n", kinds[0].label,
+                bench_rounds::Median(kinds[0].*times) * 1e3);
+    for (size_t i = 1; i < kinds.size(); ++i) {
+      std::vector<double> ratios;
+      for (size_t r = 0; r < (kinds[i].*times).size(); ++r)
+        ratios.push_back((kinds[i].*times)[r] / (kinds[0].*times)[r]);
+      const bench_rounds::RatioSummary s = bench_rounds::Summarise(ratios);
+      std::printf("  %-32s median %7.1f ms   game/bare min %.2f x, median %.2f x\n", kinds[i].label,
+                  bench_rounds::Median(kinds[i].*times) * 1e3, s.min, s.median);
+    }
+  };
+  report("first frame presented", &Kind::first);
+  report("first frame with content", &Kind::content);
   return true;
 }
 
@@ -233,7 +249,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
     gChild = true;
     platform::InvalidatePathCache();
-    return std::strcmp(argv[2], "game") == 0 ? GameChild() : BareChild();
+    return GameChild();
   }
   const int launchRounds = argc > 1 ? std::atoi(argv[1]) : 15;
   char pattern[] = "/tmp/qvbench.XXXXXX";

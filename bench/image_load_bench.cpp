@@ -1,16 +1,20 @@
 // Image files into 32-bit texture memory (A8R8G8B8: bytes blue, green, red,
 // alpha, rows from the top): the engine's loaders (the file read through the
 // file manager, decoded, copied into the texels) against stb_image (the file
-// read and decoded as RGBA) plus the byte swizzle into the same texels. Both
-// sides load the same files and write the same texels, which are compared
-// after every round; the sides take turns round by round.
+// read and decoded as RGBA) plus the byte swizzle into the same texels; for
+// the JPEG, libjpeg called directly (the file read and decoded as RGB, the
+// same library and settings as the engine's loader) plus the swizzle, as
+// stb_image's own JPEG decoder gives other pixels. Both sides load the same
+// files and write the same texels, which are compared after every round; the
+// sides take turns round by round.
 //
 // Files: a 1024 x 1024 picture with gradients and noise as an uncompressed
 // 32-bit TGA (stored bottom-up, as most tools write them), an uncompressed
 // 24-bit TGA, run-length-encoded 32-bit and 24-bit TGAs (the transparent
 // border stored as zero texels, as painting tools write it, so that the file
 // holds both repeat and literal packets), a run-length-encoded 32-bit TGA of
-// flat 64 x 64 fills (mostly repeat packets), and 32-bit and 24-bit PNGs.
+// flat 64 x 64 fills (mostly repeat packets), 32-bit and 24-bit PNGs, and a
+// baseline colour JPEG of quality 90.
 //
 // Usage: bench_image_load [rounds]
 #include <stb_image.h>
@@ -19,6 +23,8 @@
 
 #include <cstdint>
 #include <cstdio>
+// libjpeg's header needs FILE and size_t first.
+#include <jpeglib.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -151,6 +157,14 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int cha
   return stbi_write_png(path.c_str(), kSide, kSide, channels, pixels.data(), kSide * channels) != 0;
 }
 
+bool WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgba) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(rgba.size() / 4 * 3);
+  for (size_t i = 0; i < rgba.size(); i += 4)
+    rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+  return stbi_write_jpg(path.c_str(), kSide, kSide, 3, rgb.data(), 90) != 0;
+}
+
 // Texture memory of the benchmark: 32-bit texels, rows from the top.
 using Texels = std::vector<uint32_t>;
 
@@ -183,7 +197,46 @@ bool StbLoad(const std::string& path, Texels* texels) {
   return ok;
 }
 
-bool Compare(const char* label, const std::string& path, int rounds) {
+// libjpeg as the engine drives it (RGB out, the library's default decoding),
+// reading the file itself; each row swizzled into the texels, alpha 255.
+bool LibjpegLoad(const std::string& path, Texels* texels) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  jpeg_decompress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  bool ok =
+      info.output_width == kSide && info.output_height == kSide && info.output_components == 3;
+  std::vector<uint8_t> row(static_cast<size_t>(kSide) * 3);
+  while (ok && info.output_scanline < info.output_height) {
+    const size_t y = info.output_scanline;
+    JSAMPROW target = row.data();
+    if (jpeg_read_scanlines(&info, &target, 1) != 1) {
+      ok = false;
+      break;
+    }
+    uint32_t* out = texels->data() + y * kSide;
+    for (int x = 0; x < kSide; ++x) {
+      const uint8_t* p = &row[static_cast<size_t>(x) * 3];
+      out[x] =
+          0xFF000000u | static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+  }
+  if (ok) jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return ok;
+}
+
+using PeerLoad = bool (*)(const std::string&, Texels*);
+
+bool Compare(const char* label, const std::string& path, int rounds,
+             const char* peerName = "stb_image", PeerLoad peerLoad = &StbLoad) {
   Texels ours(static_cast<size_t>(kSide) * kSide), peer(ours.size());
   bool failed = false, differ = false;
   std::vector<bench_rounds::Side> sides = {
@@ -194,10 +247,10 @@ bool Compare(const char* label, const std::string& path, int rounds) {
          return bench_rounds::NowSeconds() - start;
        },
        {}},
-      {"stb_image",
+      {peerName,
        [&] {
          const double start = bench_rounds::NowSeconds();
-         failed |= !StbLoad(path, &peer);
+         failed |= !peerLoad(path, &peer);
          return bench_rounds::NowSeconds() - start;
        },
        {}},
@@ -233,16 +286,17 @@ int main(int argc, char** argv) {
   const std::string rle32 = dir + "/picture32rle.tga", rle24 = dir + "/picture24rle.tga";
   const std::string flat32 = dir + "/flat32rle.tga";
   const std::string png32 = dir + "/picture32.png", png24 = dir + "/picture24.png";
+  const std::string jpeg = dir + "/picture.jpg";
   if (!WriteTga(tga32, rgba, 4) || !WriteTga(tga24, rgba, 3) || !WriteRleTga(rle32, rgba, 4) ||
       !WriteRleTga(rle24, rgba, 3) || !WriteRleTga(flat32, FlatPicture(), 4) ||
-      !WritePng(png32, rgba, 4) || !WritePng(png24, rgba, 3)) {
+      !WritePng(png32, rgba, 4) || !WritePng(png24, rgba, 3) || !WriteJpeg(jpeg, rgba)) {
     return 1;
   }
   double load[3] = {};
   if (getloadavg(load, 3) > 0)
     std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
   std::printf(
-      "1024 x 1024 files into A8R8G8B8 texels; the speed-up is stb_image's time over the "
+      "1024 x 1024 files into A8R8G8B8 texels; the speed-up is the peer's time over the "
       "engine's\n");
   bool ok = true;
   ok &= Compare("TGA, 32-bit uncompressed", tga32, rounds);
@@ -252,7 +306,9 @@ int main(int argc, char** argv) {
   ok &= Compare("TGA, 32-bit run-length, flat fills", flat32, rounds);
   ok &= Compare("PNG, 32-bit", png32, rounds);
   ok &= Compare("PNG, 24-bit", png24, rounds);
-  for (const std::string& f : {tga32, tga24, rle32, rle24, flat32, png32, png24}) unlink(f.c_str());
+  ok &= Compare("JPEG, colour, quality 90", jpeg, rounds, "libjpeg", &LibjpegLoad);
+  for (const std::string& f : {tga32, tga24, rle32, rle24, flat32, png32, png24, jpeg})
+    unlink(f.c_str());
   rmdir(folder);
   return ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 // time. Headless, as game logic runs; building and tearing down the level is
 // not timed.
 #include <benchmark/benchmark.h>
+#include <stb_image_write.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -74,6 +75,13 @@ void Prepare() {
       std::filesystem::remove_all(name, ignored);
     });
     WriteText("data/balance.ini", "[Worker]\nvel=0.1\n");
+    // The walk's picture, four frames of 32 x 32, as a level has it: a
+    // missing one is looked for again at every change of look, which no
+    // level pays for.
+    {
+      std::vector<uint8_t> walk(128 * 32 * 4, 0xFF);
+      if (!stbi_write_png("data/walk.png", 128, 32, 4, walk.data(), 128 * 4)) std::abort();
+    }
     std::string worker = "[Worker1]\ntype=person\nsubType=Worker\n";
     for (const char* kind : {"move", "stay", "repair", "happy", "happy2"})
       for (int f = 0; f < 8; ++f)

@@ -2,10 +2,13 @@
 // temporary folder that is also its HOME and holds its XDG folders, so no test
 // touches the real user's files, and every message box is answered at once.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,11 +22,24 @@
 namespace testing_support {
 namespace {
 std::string gRoot;
-}
+std::atomic<bool> gStopAtFsync{false};
+}  // namespace
 const std::string& TestRoot() {
   return gRoot;
 }
+void StopAtNextFsync() {
+  gStopAtFsync = true;
+}
 }  // namespace testing_support
+
+// Every fsync of a test program comes here first (see StopAtNextFsync), then
+// goes to the C library's.
+extern "C" __attribute__((used, visibility("default"))) int fsync(int fd) {
+  using FsyncFn = int (*)(int);
+  static const auto real = reinterpret_cast<FsyncFn>(dlsym(RTLD_NEXT, "fsync"));
+  if (testing_support::gStopAtFsync.exchange(false)) raise(SIGSTOP);
+  return real ? real(fd) : -1;
+}
 
 namespace {
 

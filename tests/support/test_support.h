@@ -35,6 +35,12 @@ class ScopedWorkingFolder {
   std::string path_;
 };
 
+// The next fsync of this process stops the process (SIGSTOP) first: a parent
+// that waits for the stop (waitpid with WUNTRACED) and then kills it ends a
+// save at a known point, its temporary file written and not yet renamed,
+// however fast the machine runs.
+void StopAtNextFsync();
+
 // Records message boxes instead of showing them and answers with `answer`.
 class MessageBoxRecorder {
  public:

@@ -37,6 +37,25 @@ namespace entry_test {
 
 namespace fs = std::filesystem;
 
+// How often a run draws: `perStep` frames after every `every`-th logic step
+// (every 0: none), in the offscreen window (`window`) or on the recording
+// device, which runs every Draw of the game and fills no pixel. The game's
+// logic must not see the pace: the same input at the same logic steps gives
+// the same game log and map at every pace.
+struct FramePace {
+  int every = 0;
+  int perStep = 1;
+  bool window = false;
+  const char* name = "";
+};
+inline constexpr FramePace kNoFrames{0, 1, false, "no frames"};
+inline constexpr FramePace kFrameEachStep{1, 1, false, "a frame each step"};
+inline constexpr FramePace kFrameEveryFifthStep{5, 1, true, "a frame every fifth step, drawn"};
+inline constexpr FramePace kThreeFramesEachStep{1, 3, false, "three frames each step"};
+// The paces a scripted run is compared under, the headless one first.
+inline constexpr FramePace kFramePaces[] = {kNoFrames, kFrameEachStep, kFrameEveryFifthStep,
+                                            kThreeFramesEachStep};
+
 inline uint64_t gNowMs = 0;
 inline uint64_t TestClock() {
   return gNowMs;
@@ -99,15 +118,28 @@ class EntryTest : public ::testing::Test {
     GameDone();
     appShutdown();
   }
-  // A drawn scripted run draws the frame of every fourth logic step while
-  // the level's view is all there is: filling 1024 x 768 in the software
-  // rasteriser is nearly all such a run costs, and a Draw that changed the
-  // game's state shows in the log at any frame rate. Every other screen
-  // (loading, results, menus over the level) is drawn at every step: their
-  // fades move on when drawn, so a sparser drawing would move the step the
-  // level starts or ends at.
-  static void DrawStep(int step) {
-    if (step % 4 == 0 || !IsLevelViewShown()) GameRender();
+  // The frames of `pace` after logic step `step` (counted from 1).
+  static void DrawFrames(int step, const FramePace& pace) {
+    if (pace.every <= 0 || step % pace.every != 0) return;
+    for (int i = 0; i < pace.perStep; ++i) GameRender();
+  }
+  // A drawn run's frames: the frame of every fifth logic step. Filling
+  // 1024 x 768 in the software rasteriser is nearly all such a run costs,
+  // and no screen needs a frame to move on: a Draw that changed the game's
+  // state shows in the log at any pace.
+  static void DrawStep(int step) { DrawFrames(step, kFrameEveryFifthStep); }
+  // The graphics a run at `pace` draws with (before StartGame): the
+  // offscreen window, presenting without waiting for the display, or the
+  // recording device.
+  void UseGraphicsOf(const FramePace& pace) {
+    if (pace.window) {
+      grSetDriverFactory(nullptr);
+      PresentOptions present;
+      present.waitForDisplay = false;
+      grSetPresentOptions(present);
+    } else {
+      UseRecordingGraphics();
+    }
   }
   // One pass of the main loop's frame after `frameMs` of wall time.
   static int Frame(uint64_t frameMs) {

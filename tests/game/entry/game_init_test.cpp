@@ -1,7 +1,7 @@
 // The game's start and end with the devices faked (recording graphics and
 // sound, the test's clock): what GameInit sets up and in which order it must
-// have happened, what GameDone leaves, and two runs with the same seed and
-// input writing the same game log.
+// have happened, what GameDone leaves, two runs with the same seed and input
+// writing the same game log, and the same log whatever the frame times.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -127,6 +127,30 @@ class ScriptedRunTest : public GameInitTest {
     return testing_support::ReadFile(Path("log.txt"));
   }
 };
+
+// The main loop's frames, as the wall clock gives them, over the same 4 s:
+// the logos fade in and out and the loading screen opens on the same logic
+// steps whether a frame comes three times a step, once a step or once in
+// five steps, so the dice draw at the same step times.
+TEST_F(GameInitTest, TheLogosAndTheLoadingWriteTheSameLogWhateverTheFrameTimes) {
+  const std::vector<uint64_t> paces[] = {{25}, {125}, {8, 8, 9}};
+  std::vector<std::string> logs;
+  for (const std::vector<uint64_t>& frameTimes : paces) {
+    StartGame();
+    uint64_t elapsed = 0;
+    for (size_t frame = 0; elapsed < 4000; ++frame) {
+      elapsed += frameTimes[frame % frameTimes.size()];
+      ASSERT_EQ(Frame(frameTimes[frame % frameTimes.size()]), 0);
+    }
+    StopGame();
+    logs.push_back(testing_support::ReadFile(Path("log.txt")));
+  }
+  // The second logo's dice drew at every step it stood, until it left for
+  // the loading screen.
+  EXPECT_NE(logs[0].find("[Random - get ]:2100\n"), std::string::npos);
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_EQ(logs[2], logs[0]);
+}
 
 TEST_F(ScriptedRunTest, TwoRunsWithTheSameSeedAndInputWriteTheSameLog) {
   const std::string first = ScriptedRun();

@@ -20,10 +20,12 @@ using sound_test::PlayCursor;
 using sound_test::Ramp16;
 using sound_test::Status;
 
-// Polls `done` for up to five seconds of real time.
+// Polls `done` while the audio thread plays at its real pace. The minute
+// only ends a wait for what never comes: a loaded machine is slow to run
+// the thread, not that slow.
 template <typename Condition>
 bool WaitFor(Condition done) {
-  const uint64_t until = platform::MonotonicMs() + 5000;
+  const uint64_t until = platform::MonotonicMs() + 60000;
   while (!done()) {
     if (platform::MonotonicMs() > until) return false;
     platform::SleepMs(5);

@@ -9,17 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "platform/system/quit_signal.h"
 #include "support/test_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using platform::MessageBoxResult;
 
 TEST(MessageBoxProcess, TheExitCodeIsTheAnswer) {
@@ -38,18 +35,14 @@ TEST(MessageBoxProcess, TheExitCodeIsTheAnswer) {
   EXPECT_EQ(platform::RunBoxProcess({}), MessageBoxResult::Ok);
 }
 
+// The box itself sends the signal once it runs, so the signal comes while
+// the parent waits for it however loaded the machine is; a box that was not
+// ended would keep the test waiting for ten minutes (the test's time limit
+// ends it first).
 TEST(MessageBoxProcess, SigtermEndsAWaitingBoxAndStaysPending) {
   platform::InstallQuitSignalHandlers();
-  std::thread terminate([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    kill(getpid(), SIGTERM);
-  });
-  const auto start = Clock::now();
-  // The box would wait a minute.
-  EXPECT_EQ(platform::RunBoxProcess({"/bin/sh", "-c", "exec sleep 60"}),
+  EXPECT_EQ(platform::RunBoxProcess({"/bin/sh", "-c", "kill -TERM $PPID; exec sleep 600"}),
             MessageBoxResult::Ok);
-  terminate.join();
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
   EXPECT_TRUE(platform::TakeQuitSignal());
   // The box process is gone, not left behind.
   int status = 0;

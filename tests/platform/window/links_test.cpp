@@ -96,14 +96,28 @@ TEST(StartProgram, TheArgumentArrivesWholeWithoutAShell) {
   fs::create_directories(folder);
   const std::string name = "a b;$(touch x)|'q'`y`&z";
   const fs::path target = folder / name;
+  // The program's reaper thread ends with the program: the test waits for
+  // it, as the test program's end finds any thread still running.
+  const auto threads = [] {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+  };
+  const size_t threadsBefore = threads();
   ASSERT_TRUE(StartProgramWithArgument("touch", target.string()));
+  // The program runs on its own: the file comes when it comes. The bound
+  // only ends a wait for a file that never comes (a shell would have split
+  // the name), far past any machine's load.
   bool made = false;
-  for (int i = 0; i < 500 && !made; ++i) {
+  for (int i = 0; i < 6000 && !made; ++i) {
     made = fs::exists(target);
     if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_TRUE(made);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(made);
+  for (int i = 0; i < 6000 && threads() > threadsBefore; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(threads(), threadsBefore);
+  // Nothing else: no shell ran the name's commands.
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder))
     names.push_back(entry.path().filename().string());

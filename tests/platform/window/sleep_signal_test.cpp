@@ -106,7 +106,9 @@ TEST(SleepSignal, LogindSleepAndWakeBecomePowerMessages) {
   ASSERT_TRUE(SendPrepareForSleep(daemon.Address(), "org.freedesktop.login1", true));
   ASSERT_TRUE(SendPrepareForSleep(daemon.Address(), "org.freedesktop.login1", false));
   std::vector<platform::WindowMessage> out;
-  for (int wait = 0; wait < 200 && out.size() < 2; ++wait) {
+  // The bus daemon delivers when it runs; the minute only ends a wait for
+  // what never comes.
+  for (int wait = 0; wait < 6000 && out.size() < 2; ++wait) {
     signal.Poll(out);
     if (out.size() < 2) platform::SleepMs(10);
   }

@@ -13,8 +13,8 @@ namespace {
 
 // A frozen fade whose end alpha is this low leaves the screen alone.
 constexpr int kFrozenAlphaVisible = 5;
-// Draws after the end at which the listener hears of it.
-constexpr int kNotifyAfterDraws = 2;
+// Steps after the end at which the listener hears of it.
+constexpr int kNotifyAfterSteps = 1;
 
 bool IsEmpty(const char* text) {
   return !text || !text[0];
@@ -57,6 +57,8 @@ void UIFade::StartFade(int period, bool fadeIn, bool freezeAtEnd) {
   ramp.Start(period, from, to);
   ramp.timer.SetFlags(cPeriodTimer::kHold, freezeAtEnd);
   freeze = freezeAtEnd;
+  // A new run: the end of the last one, if not yet reported, never is.
+  notifyCounter = -1;
   if (ramp.timer.period == 0) {
     // Nothing to run: the end stands now and is reported as any end is.
     ramp.timer.Stop();
@@ -68,6 +70,15 @@ void UIFade::StartFade(int period, bool fadeIn, bool freezeAtEnd) {
 }
 
 int UIFade::Update(int elapsedMs) {
+  if (notifyCounter >= 0 && !IsHidden()) {
+    // Without a listener the count stops past the report, which never comes.
+    if (notifyCounter <= kNotifyAfterSteps) ++notifyCounter;
+    if (notifyCounter == kNotifyAfterSteps && listener) {
+      notifyCounter = -1;
+      listener->OnClick(this);
+      return 1;
+    }
+  }
   if (!ramp.UpdateOnce(elapsedMs)) return 0;
   notifyCounter = 0;
   return 1;
@@ -84,13 +95,7 @@ int UIFade::Draw() {
   if (IsHidden()) return 0;
   const int alpha = DrawAlpha();
   if (alpha >= 0) grFillRect(x, y, x + xs, y + ys, static_cast<uint32_t>(alpha) << 24);
-  if (notifyCounter < 0) return 0;
-  // Without a listener the count stops past the report, which never comes.
-  if (notifyCounter <= kNotifyAfterDraws) ++notifyCounter;
-  if (notifyCounter != kNotifyAfterDraws || !listener) return 0;
-  notifyCounter = -1;
-  listener->OnClick(this);
-  return 1;
+  return 0;
 }
 
 }  // namespace Core

@@ -13,9 +13,13 @@
 //   "isStart"       non-zero: starts at load, as a fade in when "isFadeIn"
 //                   is non-zero and from fin to start otherwise
 //
-// The end is reported from Draw, two frames after the logic step in which
-// the fade ended, so that the final alpha has been on screen at least once.
-// A fade never takes input (state 0).
+// The end is reported from Update, in the logic step after the one in which
+// the fade ended: at the usual frame a step, the final alpha has been on
+// screen once by then. Frames never move the report: screens open, load and
+// leave on the same logic steps however often, or whether, they are drawn
+// (a fade reported from its draws held a loading screen, and with it the
+// level after it, for as many steps as frames were slow to come). A fade
+// never takes input (state 0).
 //
 // Main thread only.
 #include <cstdint>
@@ -33,14 +37,15 @@ class UIFade : public UIWnd {
   // StartFade with the period it has, as a fade in when `fadeIn` is non-zero,
   // frozen at its end when `freeze` is non-zero. Result 0.
   int Start(int fadeIn, int freeze, int unused) override;
-  // Inputs: dt in ms. Moves the alpha by dt at the fade's speed while it
-  // runs; at the end of the period the alpha is exactly the end value and
-  // the report is due. 1 in the step in which the fade ends, else 0. Neither
-  // the clock nor any child is updated.
+  // Inputs: dt in ms. State: a report due since an earlier step goes out
+  // first, unless the fade is hidden (the listener's OnClick gets this fade,
+  // which may replace the screen: 1, nothing else is done). Else the alpha moves by dt at the
+  // fade's speed while it runs; at the end of the period it is exactly the
+  // end value and the report is due from the next step. Out: 1 in the step
+  // in which the fade ends or reports, else 0. Neither the clock nor any
+  // child is updated.
   int Update(int elapsedMs) override;
-  // The black rectangle (see DrawAlpha), then the report: in the second draw
-  // after the end the listener's OnClick gets this fade, and Draw returns 1.
-  // No child is drawn.
+  // The black rectangle (see DrawAlpha); changes nothing. No child is drawn.
   int Draw() override;
 
   // Runs the fade from start to fin alpha (fade in) or from fin to start
@@ -55,7 +60,7 @@ class UIFade : public UIWnd {
   int32_t finAlpha = 0;
   bool freeze = false;
   cRampTimer ramp;  // value: the current alpha; start and end: the run's ends
-  // Draws since the end, while a report is due; -1 when none is.
+  // Steps since the end, while a report is due; -1 when none is.
   int32_t notifyCounter = -1;
 };
 

@@ -72,38 +72,21 @@ void cEffect::Begin() {
   startOnEffect_ = false;
   if (!effect_) return;
   effect_->Start();
-  runMs_ = 0;
-  stopMs_ = -1;
+  timeline_.Start();
 }
 
 void cEffect::StopEmission() {
-  if (!effect_ || runMs_ < 0 || stopMs_ >= 0) return;
-  stopMs_ = runMs_;
+  if (!effect_ || !timeline_.IsRunning() || timeline_.IsStopped()) return;
+  timeline_.Stop();
   effect_->Stop(false);
 }
 
-int64_t cEffect::EndMs() const {
-  constexpr int64_t kNever = INT64_MAX / 4;
-  if (!effect_) return 0;
-  const auto ms = [](double seconds) { return static_cast<int64_t>(std::ceil(seconds * 1000.0)); };
-  const int64_t delay = ms(effect_->GetStartTimeout());
-  int64_t end = delay + ms(FxManager::cSimplePyro::kMinRunSeconds);
-  for (size_t i = 0; i < effect_->EmitterCount(); ++i) {
-    const platform::PyroKitEmitterInfo& info = effect_->Emitter(i)->Info();
-    int64_t emitted = info.infinite ? kNever : delay + ms(info.start + info.duration);
-    if (stopMs_ >= 0) emitted = std::min(emitted, std::max<int64_t>(stopMs_, delay));
-    if (emitted >= kNever) return kNever;
-    end = std::max(end, emitted + ms(std::max(info.life.low, info.life.high)));
-  }
-  return end;
-}
-
 bool cEffect::IsIdle() const {
-  return !effect_ || runMs_ < 0 || runMs_ >= EndMs();
+  return !effect_ || timeline_.IsOver(effect_.get());
 }
 
 bool cEffect::IsEmitting() const {
-  return !IsIdle() && stopMs_ < 0;
+  return !IsIdle() && !timeline_.IsStopped();
 }
 
 void cEffect::SetDuration(int32_t ms) {
@@ -209,10 +192,10 @@ bool cEffect::Animate(int32_t dt) {
   const bool completed = cObject::Animate(dt);
   if (!effect_) return completed;
   effect_->Update(static_cast<float>(dt));
-  if (runMs_ >= 0 && runMs_ < INT32_MAX - dt) runMs_ += dt;
+  timeline_.Advance(dt);
   // Over by the file's timing: whatever the kit's particles still do, the
   // effect shows no more.
-  if (runMs_ >= 0 && IsIdle() && !effect_->IsFinished(true)) effect_->Stop(true);
+  if (timeline_.IsRunning() && IsIdle() && !effect_->IsFinished(true)) effect_->Stop(true);
   return completed;
 }
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/fx/pyro_timeline.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_object.h"
 
@@ -96,7 +97,7 @@ class cEffect : public cObject, public IMapEffect {
   // Over, or never started.
   bool IsIdle() const;
   // Milliseconds since the start; -1 while not started.
-  int32_t RunMs() const { return runMs_; }
+  int32_t RunMs() const { return timeline_.RunMs(); }
   const std::string& EffectName() const { return effectName_; }
   int32_t Duration() const { return duration_; }
   int32_t Elapsed() const { return elapsed_; }
@@ -114,11 +115,6 @@ class cEffect : public cObject, public IMapEffect {
   void Begin();
   // The particles stop being born and die out.
   void StopEmission();
-  // The time (ms since the start) by which the last particle is gone: the
-  // start delay and the minimum run of the effect, every emitter's emission
-  // up to its end or the stop, and its longest particle life. Far in the
-  // future while an endless emission runs.
-  int64_t EndMs() const;
 
   std::unique_ptr<FxManager::cSimplePyro> effect_;
   // -1 or 0: until the effect ends by itself; above 0: the emission stops
@@ -129,10 +125,8 @@ class cEffect : public cObject, public IMapEffect {
   bool deleteOutsideFog_ = false;
   // Delete asked for the particles to die out.
   bool deleting_ = false;
-  // The effect's own clock (its Animate steps) and when it was stopped; -1:
-  // not started, not stopped.
-  int32_t runMs_ = -1;
-  int32_t stopMs_ = -1;
+  // The effect's own clock (its Animate steps) and when it was stopped.
+  FxManager::cPyroTimeline timeline_;
   std::string effectName_;
 };
 

@@ -87,14 +87,9 @@ void UIGameLoading::Load(const char* iniFile, const char* sectionName) {
   stepTotal = kStages;
 }
 
-int UIGameLoading::Draw() {
-  drawn = 1;
-  return UIWnd::Draw();
-}
-
 bool UIGameLoading::LoadStep() {
   const int before = stepsDone;
-  if (drawn && stepsDone < stepTotal) {
+  if (stepsDone < stepTotal) {
     RunStartupStage(stepsDone);
     ++stepsDone;
   }

@@ -55,12 +55,10 @@ class UIGameLoading : public UILoadingMenu {
   static constexpr int kStages = 9;
 
   void Load(const char* iniFile, const char* section) override;
-  int Draw() override;
-  // A stage only once the screen has been drawn.
+  // One stage per update once faded in: the fade-in's 500 ms put the
+  // screen on the display first, with no frame needed to tell it.
   bool LoadStep() override;
   void OnLeft() override;
-
-  uint8_t drawn = 0;
 };
 
 // A level built behind a hint, its animation at the share of steps done.

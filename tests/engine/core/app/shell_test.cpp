@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -262,19 +263,36 @@ TEST_F(ShellTest, TheGameSetsTheWindowIcon) {
 // the process ends with status 0.
 TEST_F(ShellTest, TerminationSignalShutsDownInOrder) {
   WriteGameIni("name=Signal\r\nxs=320\r\nys=240\r\n");
+  // The child says on a pipe when its loop runs its first frame: the signal
+  // comes then, however slow the start, never before the handlers stand.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    TheFakeGame().onFrame = [](int) {
+    close(ready[0]);
+    const int fd = ready[1];
+    TheFakeGame().onFrame = [fd](int) {
+      static bool told = false;
+      if (!told) {
+        told = true;
+        const char byte = 1;
+        if (write(fd, &byte, 1) != 1) _exit(4);
+      }
       SDL_Delay(5);
       return 0;
     };
     const int result = appWinMain(nullptr, nullptr, nullptr, 0, kId);
     _exit(result == 0 && TheFakeGame().dones == 1 ? 0 : 3);
   }
-  // Wait for the window's settings file to appear? It is written at the end;
-  // wait instead until the child has run a while.
-  usleep(1500 * 1000);
+  close(ready[1]);
+  char byte = 0;
+  ssize_t got = 0;
+  do {
+    got = read(ready[0], &byte, 1);
+  } while (got < 0 && errno == EINTR);
+  close(ready[0]);
+  EXPECT_EQ(got, 1) << "the child ended before its first frame";
   kill(pid, SIGTERM);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -389,7 +389,26 @@ TEST_F(IniCache, SaveKilledMidwayLeavesAWholeFile) {
   SetIniString(f.c_str(), "S", "v", a.c_str(), true);
   const std::string textA = ReadFile(f);
   const std::string textB = kUtf8Bom + "[S]\r\nv=" + b + "\r\n";
-  int interrupted = 0;
+  // Killed between writing its temporary file and the rename (the save
+  // stops itself there): the old file stands whole beside what it left.
+  {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      testing_support::StopAtNextFsync();
+      SetIniString(f.c_str(), "S", "v", b.c_str(), true);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_TRUE(SaveInProgress(folder, "profile.ini", child));
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    EXPECT_EQ(ReadFile(f), textA);
+  }
+  // Killed at whatever moment the machine's pace gives: a whole file each
+  // time.
   for (int round = 0; round < 8; ++round) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -408,11 +427,9 @@ TEST_F(IniCache, SaveKilledMidwayLeavesAWholeFile) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    if (SaveInProgress(folder, "profile.ini", child)) ++interrupted;
     const std::string text = ReadFile(f);
     EXPECT_TRUE(text == textA || text == textB) << "round " << round << ": " << text.size();
   }
-  EXPECT_GT(interrupted, 0);
 }
 
 }  // namespace

@@ -697,11 +697,13 @@ TEST_F(SoundThreadTest, FadeDoneFromAThreadPassRunsOnTheMainThread) {
     gSynchLock lock(SoundMutex());
     return Entry(sound).fadeDone != nullptr;
   };
-  for (int i = 0; i < 500 && fading(); ++i) {
+  // The thread runs when the machine lets it: the bounds (a minute each)
+  // only end a wait for what never comes.
+  for (int i = 0; i < 30000 && fading(); ++i) {
     gNow += 100;
     platform::SleepMs(2);
   }
-  for (int i = 0; i < 500 && gFadeDone.empty(); ++i) {
+  for (int i = 0; i < 30000 && gFadeDone.empty(); ++i) {
     sndUpdate(false);
     platform::SleepMs(2);
   }

@@ -1,6 +1,6 @@
 // The fade and the screens that fade in and out with it: the alpha of every
-// step, the report two frames after the end, frozen ends, the keys of the
-// layout section, and the screen's fade states.
+// step, the report in the step after the end whatever the frames, frozen
+// ends, the keys of the layout section, and the screen's fade states.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,33 +30,42 @@ class FadeTest : public widget_test::WidgetTest {
   }
 };
 
-TEST_F(FadeTest, AlphaOfEveryStepAndTheReportTwoFramesAfterTheEnd) {
-  UIFade* fade = LoadFade("xs=10\nys=10\nstart=255\nfin=0\nperiod=500\nisStart=1\nisFadeIn=1");
-  EXPECT_EQ(fade->state, kWndStateIgnore);
-  // 12.75 less in every 25 ms step, rounded to the nearest with halves to
-  // even (229.5 gives 230, 178.5 gives 178).
-  std::vector<int> alphas = {fade->DrawAlpha()};
-  int endStep = -1, reportStep = -1;
-  for (int step = 1; step <= 30; ++step) {
-    if (fade->Update(25)) {
-      EXPECT_EQ(endStep, -1);
-      endStep = step;
+// The report comes from the steps alone: with no frame, one or three frames
+// a step, in the step after the end.
+TEST_F(FadeTest, AlphaOfEveryStepAndTheReportInTheStepAfterTheEnd) {
+  for (int frames : {1, 0, 3}) {
+    SCOPED_TRACE(frames);
+    screen_.clicks.clear();
+    UIFade* fade = LoadFade("xs=10\nys=10\nstart=255\nfin=0\nperiod=500\nisStart=1\nisFadeIn=1");
+    EXPECT_EQ(fade->state, kWndStateIgnore);
+    // 12.75 less in every 25 ms step, rounded to the nearest with halves to
+    // even (229.5 gives 230, 178.5 gives 178).
+    std::vector<int> alphas = {fade->DrawAlpha()};
+    int endStep = -1, reportStep = -1;
+    for (int step = 1; step <= 30; ++step) {
+      const size_t heard = screen_.clicks.size();
+      if (fade->Update(25)) {
+        if (screen_.clicks.size() > heard) {
+          EXPECT_EQ(reportStep, -1);
+          reportStep = step;
+        } else {
+          EXPECT_EQ(endStep, -1);
+          endStep = step;
+        }
+      }
+      alphas.push_back(fade->DrawAlpha());
+      for (int f = 0; f < frames; ++f) EXPECT_EQ(DrawFrame(fade), 0);
     }
-    alphas.push_back(fade->DrawAlpha());
-    if (DrawFrame(fade)) {
-      EXPECT_EQ(reportStep, -1);
-      reportStep = step;
-    }
+    const std::vector<int> first = {255, 242, 230, 217, 204, 191, 178, 166};
+    EXPECT_EQ(std::vector<int>(alphas.begin(), alphas.begin() + 8), first);
+    EXPECT_EQ(alphas[19], 13);
+    EXPECT_EQ(alphas[20], -1);  // ended, not frozen: nothing drawn
+    EXPECT_EQ(endStep, 20);
+    EXPECT_EQ(reportStep, 21);
+    EXPECT_EQ(screen_.clicks, std::vector<std::string>{"f"});
+    EXPECT_EQ(fade->notifyCounter, -1);
+    screen_.RemoveChild(fade);
   }
-  const std::vector<int> first = {255, 242, 230, 217, 204, 191, 178, 166};
-  EXPECT_EQ(std::vector<int>(alphas.begin(), alphas.begin() + 8), first);
-  EXPECT_EQ(alphas[19], 13);
-  EXPECT_EQ(alphas[20], -1);  // ended, not frozen: nothing drawn
-  EXPECT_EQ(endStep, 20);
-  // The frame after the end shows it; the one after that reports it.
-  EXPECT_EQ(reportStep, 21);
-  EXPECT_EQ(screen_.clicks, std::vector<std::string>{"f"});
-  EXPECT_EQ(fade->notifyCounter, -1);
 }
 
 TEST_F(FadeTest, KeysDirectionsAndFrozenEnds) {
@@ -102,15 +111,20 @@ TEST_F(FadeTest, StartRunsWithTheLoadedPeriodAndAPeriodOfZeroEndsAtOnce) {
   EXPECT_EQ(fade->DrawAlpha(), 255);
   EXPECT_TRUE(fade->freeze);
 
-  // Nothing to run: the end stands at once and is reported as any end is,
-  // without a step that ends it.
+  // Nothing to run: the end stands at once and is reported in the next
+  // step, without a step that ends it.
   fade->StartFade(0, true, true);
   EXPECT_FALSE(fade->IsRunning());
   EXPECT_EQ(fade->DrawAlpha(), -1);  // frozen at 0
-  EXPECT_EQ(fade->Update(25), 0);
   EXPECT_EQ(DrawFrame(fade), 0);
-  EXPECT_EQ(DrawFrame(fade), 1);
+  EXPECT_TRUE(screen_.clicks.empty());
+  EXPECT_EQ(fade->Update(25), 1);
   EXPECT_EQ(screen_.clicks, std::vector<std::string>{"f"});
+  // A new run drops the report of an end not yet told.
+  fade->StartFade(0, true, true);
+  fade->StartFade(100, true, true);
+  EXPECT_EQ(fade->Update(25), 0);
+  EXPECT_EQ(screen_.clicks.size(), 1u);
 }
 
 TEST_F(FadeTest, MissingFilesAndListenersAndHiddenFades) {
@@ -128,15 +142,21 @@ TEST_F(FadeTest, MissingFilesAndListenersAndHiddenFades) {
   UIFade alone;
   alone.StartFade(25, true, false);
   EXPECT_EQ(alone.Update(25), 1);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(DrawFrame(&alone), 0);
-  EXPECT_EQ(alone.notifyCounter, 3);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(alone.Update(25), 0);
+  EXPECT_EQ(alone.notifyCounter, 2);
 
-  // A hidden fade neither draws nor reports.
+  // A hidden fade neither draws nor reports; shown again, it reports.
   UIFade* hidden = LoadFade("start=255\nperiod=25\nisStart=1\nisFadeIn=1");
   hidden->Update(25);
   hidden->SetHidden(true);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(DrawFrame(hidden), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(hidden->Update(25), 0);
+    EXPECT_EQ(DrawFrame(hidden), 0);
+  }
   EXPECT_TRUE(screen_.clicks.empty());
+  hidden->SetHidden(false);
+  EXPECT_EQ(hidden->Update(25), 1);
+  EXPECT_EQ(screen_.clicks, std::vector<std::string>{"f"});
 }
 
 // Counts the ends of the fade-out.
@@ -168,7 +188,7 @@ TEST_F(FadeTest, ScreenFadesInThenOutAndHearsOfEachEnd) {
     }
     return steps;
   };
-  // In: 20 steps, reported in the frame of the 21st; the click goes on.
+  // In: 20 steps, reported in the 21st; the click goes on.
   EXPECT_EQ(runUntilReported(1), 21);
   EXPECT_EQ(menu->fadeState, UIMenuWithFade::kShown);
   EXPECT_EQ(screen_.clicks, std::vector<std::string>{"Fade"});

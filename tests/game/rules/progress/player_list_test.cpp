@@ -330,8 +330,9 @@ TEST_F(PlayerListTest, JunkFilesAreKeptAsideAndStartAfresh) {
   EXPECT_EQ(Names(), std::vector<std::u16string>{u"Ann"});
 }
 
-// Saves of an eight-player list with two states are killed at different
-// moments; every time the files on disk are one whole state or the other.
+// Saves of an eight-player list with two states are killed at a known moment
+// and at different moments; every time the files on disk are one whole state
+// or the other.
 TEST_F(PlayerListTest, ProfileSurvivesAKillDuringItsSave) {
   for (const char16_t* name : {u"Ann", u"Bob", u"Cy", u"Di", u"Ed", u"Flo", u"Gus", u"Hal"})
     ASSERT_TRUE(list.Add(name));
@@ -358,7 +359,29 @@ TEST_F(PlayerListTest, ProfileSurvivesAKillDuringItsSave) {
         found.push_back(file);
     return found;
   };
-  int interrupted = 0;
+  // Killed between writing a temporary file and its rename (the save stops
+  // itself there): the files on disk are the last state whole.
+  {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      testing_support::StopAtNextFsync();
+      list.GetProfile().SetLevelScore(1, 1000);
+      list.Save();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const std::vector<std::string> left = strangers();
+    EXPECT_FALSE(left.empty());
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    for (const std::string& file : left) unlink((folder + "/" + file).c_str());
+    EXPECT_EQ(ProfileText(), stateB);
+    EXPECT_EQ(ProfGameText(), profGame);
+  }
+  // Killed at whatever moment the machine's pace gives.
   for (int round = 0; round < 12; ++round) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -374,14 +397,11 @@ TEST_F(PlayerListTest, ProfileSurvivesAKillDuringItsSave) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    const std::vector<std::string> left = strangers();
-    interrupted += !left.empty();
-    for (const std::string& file : left) unlink((folder + "/" + file).c_str());
+    for (const std::string& file : strangers()) unlink((folder + "/" + file).c_str());
     const std::string text = ProfileText();
     EXPECT_TRUE(text == stateA || text == stateB) << "round " << round << ": " << text.size();
     EXPECT_EQ(ProfGameText(), profGame) << "round " << round;
   }
-  EXPECT_GT(interrupted, 0);
 
   Restart();
   ASSERT_TRUE(list.Load());

@@ -648,8 +648,8 @@ TEST_F(GameMenu, ExitAndAbortSaveTheLevelAndOpenTheLevelMenu) {
 
 // The road from the logos: keys skip them, the name is typed with Enter,
 // Play, the mode confirmed, level 1 won, the statistics confirmed, the
-// level menu. The menus are drawn every step (their fades end when drawn);
-// the level drawn or not, the same game log either way.
+// level menu. The menus drawn as a drawn run draws, the level drawn or not:
+// the same game log either way.
 class Road : public Menus {
  protected:
   void Shoot(const char* name) {

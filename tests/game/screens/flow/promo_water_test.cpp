@@ -508,9 +508,8 @@ TEST_F(Water, ALayerWithoutAPictureIsSkippedAndTilesStayWithinTheScreen) {
 
 // Through the real entry from the logos: the name typed, the water under
 // the menu at two moments, the promo page with its hint, an entry clicked,
-// the page left. The menus are drawn every step (their fades end when
-// drawn); on the recording device or the offscreen window, the same game
-// log either way.
+// the page left. The menus drawn as a drawn run draws, on the recording
+// device or the offscreen window: the same game log either way.
 class PromoRun : public Promo {
  protected:
   void Shoot(const char* name, std::vector<uint32_t>* keep = nullptr) {

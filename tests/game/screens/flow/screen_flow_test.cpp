@@ -1,6 +1,6 @@
 // The screen flow on the sample: the sample's flow files are the makers'
-// own; the application loading runs its stages only once faded in and drawn,
-// one per update, with the bar following; the level loading takes N + 11
+// own; the application loading runs its stages once faded in, without a
+// frame, one per update, with the bar following; the level loading takes N + 11
 // steps with its animation following; the flow's tables by level; the level
 // menu's buttons, unlock, double click, scrolling and panel; and the road
 // from the first level through its statistics to the level menu and into
@@ -78,7 +78,7 @@ TEST(SampleFlowFiles, AreTheMakersOwn) {
 
 class Flow : public HudLevel {
  protected:
-  // Steps drawing (fades end when drawn) until the condition holds.
+  // Steps drawing a drawn run's frames until the condition holds.
   template <class Condition>
   bool DrawnUntil(Condition condition, int limit) {
     const bool drawing = draw;
@@ -108,22 +108,29 @@ class Flow : public HudLevel {
   }
 };
 
-TEST_F(Flow, TheApplicationLoadingRunsItsStagesOnlyOnceDrawnAndFillsTheBar) {
+// Not a frame is drawn: the screens move on in logic steps alone.
+TEST_F(Flow, TheApplicationLoadingRunsItsStagesOnceFadedInAndFillsTheBar) {
   // No flags: the logos, skipped by keys, then the loading screen.
   Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
   StartGame();
-  ASSERT_TRUE(DrawnUntil(
+  ASSERT_TRUE(StepUntil(
       [&] {
         if (!ScreenAs<Menu::UIGameLoading>()) Key(' ');
         return ScreenAs<Menu::UIGameLoading>() != nullptr;
       },
       400));
   auto* loading = ScreenAs<Menu::UIGameLoading>();
-  // Fading in, not drawn: nothing runs however long it is stepped.
-  Steps(30);
+  // Fading in: nothing runs for the fade's 20 steps and the step of its
+  // report.
+  int fading = 0;
+  while (loading->fadeState != Core::UIMenuWithFade::kShown && fading < 40) {
+    EXPECT_EQ(loading->stepsDone, 0);
+    Steps(1);
+    ++fading;
+  }
+  EXPECT_EQ(fading, 21);
   EXPECT_EQ(loading->stepsDone, 0);
   EXPECT_EQ(GetGameInterface(), nullptr);
-  ASSERT_TRUE(DrawnUntil([&] { return loading->fadeState == Core::UIMenuWithFade::kShown; }, 40));
   UIWnd* bar = loading->FindChild("Bar");
   ASSERT_NE(bar, nullptr);
   std::vector<float> values;
@@ -142,7 +149,7 @@ TEST_F(Flow, TheApplicationLoadingRunsItsStagesOnlyOnceDrawnAndFillsTheBar) {
   Key(' ');
   EXPECT_EQ(loading->phase, Menu::UILoadingMenu::kLeaving);
   // The main menu follows.
-  ASSERT_TRUE(DrawnUntil([&] { return ScreenAs<Menu::UIMainMenu>() != nullptr; }, 40));
+  ASSERT_TRUE(StepUntil([&] { return ScreenAs<Menu::UIMainMenu>() != nullptr; }, 40));
 }
 
 TEST_F(Flow, ALevelOfNSectionsLoadsInNPlus11StepsWithItsAnimationFollowing) {

@@ -85,11 +85,7 @@ class HudLevel : public entry_test::EntryTest {
   // The game started and the level built, the journal listening to `ids`.
   void EnterLevel(std::vector<int> ids = {}) {
     StartGame();
-    // The loading screen's fades end when they are drawn.
-    const bool drawing = draw;
-    draw = true;
     ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
-    draw = drawing;
     Watch(ids);
   }
   void Watch(const std::vector<int>& ids) {

@@ -445,11 +445,7 @@ class TaskReveal : public HudLevel {
         "[C]\ntype=repair\norder=3\nobjectTag=Nothing\nobjectsMax=1\n"
         "[D]\ntype=repair\norder=4\nobjectTag=Nothing\nobjectsMax=1\nisHidden=1\nappearTask=A\n");
     StartGame();
-    // The loading screen's fades end when they are drawn.
-    const bool drawing = draw;
-    draw = true;
     ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
-    draw = drawing;
   }
   // The step at which each row was first seen shown, stepping `limit` times.
   std::vector<int> ShownAt(int limit) {

@@ -118,11 +118,7 @@ class CatalogueBonuses : public EntryTest {
     step = 0;
     journal.seen.clear();
     StartGame();
-    // The loading screen's fades end when they are drawn.
-    const bool drawing = draw;
-    draw = true;
     const bool shown = StepUntil([] { return IsLevelViewShown(); }, 400);
-    draw = drawing;
     if (!shown) return false;
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();

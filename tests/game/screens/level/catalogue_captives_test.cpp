@@ -3,8 +3,8 @@
 // who thanks the player after the fourth; the totems knocked down one by one
 // drop the roots of their sides and the cage is hacked open; two blows and
 // a heart free the winter daughter; the rocks smashed drop the deer's
-// chains and the deer is fed. The same run writes the same game log twice
-// and drawn; a picture of each captive closed, half freed and free.
+// chains and the deer is fed. The same run writes the same game log and map
+// at every frame pace; a picture of each captive closed, half freed and free.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -197,16 +197,10 @@ TEST_F(CatalogueCaptives, ClicksFreeTheThreeDaughtersAndFeedTheRedhood) {
   EXPECT_TRUE(seen.won);
 }
 
-TEST_F(CatalogueCaptives, TheSameRunWritesTheSameGameLogDrawnOrNot) {
-  const auto run = [&] { PlayThrough([](const char*) {}); };
-  const std::string first = ScriptedRunLog(false, run);
-  const std::string second = ScriptedRunLog(false, run);
-  KeepPicturesForReadBack();
-  const std::string drawn = ScriptedRunLog(true, run);
+TEST_F(CatalogueCaptives, TheSameRunWritesTheSameGameLogAndMapAtEveryFramePace) {
+  const std::string first = ExpectSameRunAtEveryFramePace([&] { PlayThrough([](const char*) {}); });
   for (const char* event : {"[Event] 42", "[Event] 43", "[Event] 45", "[Event] 92"})
     EXPECT_NE(first.find(event), std::string::npos) << event;
-  EXPECT_TRUE(first == second);
-  EXPECT_TRUE(first == drawn);
 }
 
 // One picture of three moments, each window shrunk to half: every captive

@@ -5,7 +5,7 @@
 // good; the food sack picked up calls the spider two seconds later; a
 // fireball (event 188, sent here for the witches to come) calls the ghost.
 // The same run writes the same game log and the same map, step by step,
-// twice and once drawn; pictures of the start, the wolf running and the
+// at every frame pace; pictures of the start, the wolf running and the
 // wolf at rest.
 #include <gtest/gtest.h>
 
@@ -175,20 +175,11 @@ TEST_F(CatalogueCreatures, TheWolvesAreFedAndDrivenAwayAndTheHiddenCreaturesCome
   EXPECT_NE(dynamic_cast<Map::cSimpleCreature*>(Tagged("Cat1")), nullptr);
 }
 
-TEST_F(CatalogueCreatures, TheSameRunWritesTheSameGameLogAndMapDrawnOrNot) {
-  const auto run = [&] { PlayThrough(); };
-  const std::string first = ScriptedRunLog(false, run);
-  const entry_test::MapDigest firstDigest = digest;
-  const std::string second = ScriptedRunLog(false, run);
-  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, digest), -1);
-  KeepPicturesForReadBack();
-  const std::string drawn = ScriptedRunLog(true, run);
-  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, digest), -1);
+TEST_F(CatalogueCreatures, TheSameRunWritesTheSameGameLogAndMapAtEveryFramePace) {
+  const std::string first = ExpectSameRunAtEveryFramePace([&] { PlayThrough(); });
   EXPECT_NE(first.find("[Event] 104"), std::string::npos);
   EXPECT_NE(first.find("[Event] 189"), std::string::npos);
-  EXPECT_GT(firstDigest.Steps().size(), 500u);
-  EXPECT_TRUE(first == second);
-  EXPECT_TRUE(first == drawn);
+  EXPECT_GT(digest.Steps().size(), 500u);
 }
 
 TEST_F(CatalogueCreatures, PicturesOfTheStartTheRunAndTheRest) {

@@ -178,23 +178,13 @@ TEST_F(CatalogueDecor, TheMineLiftsTheFogTheTreesLiveTheBatsFlyAndTheWeatherTurn
   EXPECT_TRUE(seen.won);
 }
 
-TEST_F(CatalogueDecor, TheSameRunWritesTheSameGameLogDrawnOrNot) {
-  const auto run = [&] { PlayThrough([](const char*) {}); };
-  const std::string first = ScriptedRunLog(false, run);
-  const entry_test::MapDigest firstDigest = digest;
-  const std::string second = ScriptedRunLog(false, run);
-  const entry_test::MapDigest secondDigest = digest;
-  KeepPicturesForReadBack();
-  const std::string drawn = ScriptedRunLog(true, run);
+TEST_F(CatalogueDecor, TheSameRunWritesTheSameGameLogAtEveryFramePace) {
+  const std::string first = ExpectSameRunAtEveryFramePace([&] { PlayThrough([](const char*) {}); });
   // The weather's pauses are logged draws.
   EXPECT_NE(first.find("[Random - getPeriod ]"), std::string::npos);
   EXPECT_NE(first.find("[Event] 51"), std::string::npos);
   EXPECT_NE(first.find("[Event] 56"), std::string::npos);
-  EXPECT_TRUE(first == second);
-  EXPECT_TRUE(first == drawn);
-  EXPECT_GT(firstDigest.Steps().size(), 400u);
-  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, secondDigest), -1);
-  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, digest), -1);
+  EXPECT_GT(digest.Steps().size(), 400u);
 }
 
 // The level lost (the developers' typed "loose", which ends it as its clock

@@ -7,7 +7,8 @@
 //
 // A catalogue level's test: its files checked (sample_files::CheckSample), a
 // scripted run whose game log is the same twice and once drawn
-// (ScriptedRunLog), what the level shows, and its pictures.
+// (ScriptedRunLog), or whose log and map are the same at every frame pace
+// (ExpectSameRunAtEveryFramePace), what the level shows, and its pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "engine/ui/ui_input.h"
 #include "game/entry/entry_fixture.h"
 #include "game/entry/game_entry.h"
+#include "game/entry/map_digest.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
 #include "game/levels/view/game_view.h"
@@ -74,9 +76,9 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Test_Level=" + std::to_string(level) +
                              "\nGame_Log_On_Playback=1\nGame_Random_Seed=7\n" + more);
   }
-  // Frames of 25 ms (one logic step each), drawn when `draw` is set, until
-  // the condition holds; false when it did not within `limit` steps. A story
-  // dialog that waits for a key gets one, as a player gives it.
+  // Logic steps of 25 ms, each followed by the frames of the run's pace,
+  // until the condition holds; false when it did not within `limit` steps. A
+  // story dialog that waits for a key gets one, as a player gives it.
   template <class Condition>
   bool StepUntil(Condition condition, int limit) {
     for (int i = 0; i < limit; ++i) {
@@ -85,10 +87,23 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       if (StoryShown()) ++storySteps;
       ++step;
       EXPECT_TRUE(GameLogicStep());
-      if (afterStep) afterStep();
-      if (draw) DrawStep(step);
+      AfterStep();
     }
     return condition();
+  }
+  // After each logic step: the map's digest when a run at every pace
+  // records it; when `draw` is set, a picture run's frames or a drawn run's,
+  // else those of `pace`.
+  void AfterStep() {
+    if (afterStep) afterStep();
+    if (recordPaceDigest) paceDigest.Record();
+    if (draw && pictureRun) {
+      DrawFrames(step, kPictureRunPace);
+    } else if (draw) {
+      DrawStep(step);
+    } else {
+      DrawFrames(step, pace);
+    }
   }
   void Steps(int count) {
     StepUntil([] { return false; }, count);
@@ -141,8 +156,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         PassTipsAndDialogs();
         ++step;
         if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
-        if (afterStep) afterStep();
-        if (draw) DrawStep(step);
+        AfterStep();
       }
     }
     return ::testing::AssertionSuccess();
@@ -187,12 +201,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   // The level built and its view current; the journal listens to `ids`.
   void EnterLevel(std::initializer_list<int> ids) {
     StartGame();
-    // The loading screen's fades end when they are drawn.
-    const bool drawing = draw;
-    draw = true;
-    const bool shown = StepUntil([] { return IsLevelViewShown(); }, 400);
-    draw = drawing;
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);
@@ -239,6 +248,42 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   // wrote.
   std::string ScriptedRunLog(bool drawn, const std::function<void()>& run) {
     draw = drawn;
+    pace = entry_test::kNoFrames;
+    return FreshRunLog(run);
+  }
+  // The same at a frame pace, on the graphics the pace asks for.
+  std::string ScriptedRunLog(const entry_test::FramePace& framePace,
+                             const std::function<void()>& run) {
+    UseGraphicsOf(framePace);
+    draw = false;
+    pace = framePace;
+    return FreshRunLog(run);
+  }
+  // The scripted `run` from a fresh game at every frame pace (headless, a
+  // frame each step, one every fifth step drawn, three each step): the game
+  // log and the map's digest after every logic step, from the game's start,
+  // equal the headless run's at each. The headless run's log.
+  std::string ExpectSameRunAtEveryFramePace(const std::function<void()>& run) {
+    std::string first;
+    entry_test::MapDigest firstDigest;
+    recordPaceDigest = true;
+    for (const entry_test::FramePace& framePace : entry_test::kFramePaces) {
+      SCOPED_TRACE(framePace.name);
+      paceDigest.Clear();
+      const std::string log = ScriptedRunLog(framePace, run);
+      if (framePace.every == 0) {
+        first = log;
+        firstDigest = paceDigest;
+        continue;
+      }
+      EXPECT_TRUE(log == first);
+      EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, paceDigest), -1);
+    }
+    recordPaceDigest = false;
+    EXPECT_GT(firstDigest.Steps().size(), 100u);
+    return first;
+  }
+  std::string FreshRunLog(const std::function<void()>& run) {
     step = 0;
     journal.seen.clear();
     run();
@@ -247,11 +292,13 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     return testing_support::ReadFile(Path("log.txt"));
   }
 
-  // Graphics in the offscreen window, frames kept for reading back, drawn
-  // each step (before StartGame).
+  // Graphics in the offscreen window, frames kept for reading back (before
+  // StartGame); between the pictures, which draw their own frames, a frame
+  // once a second of game time.
   void StartPictures() {
     KeepPicturesForReadBack();
     draw = true;
+    pictureRun = true;
   }
   // The frame now, as build/artifacts/<name>; the window must be 1024 x 768.
   void SavePicture(const char* name) {
@@ -278,6 +325,11 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   bool draw = false;
   // Called after every logic step (a map digest's record, say).
   std::function<void()> afterStep;
+  entry_test::FramePace pace;
+  static constexpr entry_test::FramePace kPictureRunPace{40, 1, true, "a frame a second"};
+  bool pictureRun = false;
+  bool recordPaceDigest = false;
+  entry_test::MapDigest paceDigest;
   std::vector<uint32_t> last;
 };
 

@@ -3,7 +3,7 @@
 // the big spider away; with a stand-in fire brother the ice stone is thawed
 // and then broken by a worker, and the ice man comes back to life; three
 // workers break the big ice, which shatters and goes. The same run writes
-// the same game log, drawn or not; pictures of the shattering, the roll and
+// the same game log and map at every frame pace; pictures of the shattering, the roll and
 // the burst.
 #include <gtest/gtest.h>
 
@@ -184,9 +184,9 @@ class CatalogueTogether : public CatalogueLevelTest {
   }
 };
 
+// The checks hold in the last of the runs, at three frames each step.
 TEST_F(CatalogueTogether, WorkersClearTheObstaclesTogetherAndTheRunRepeats) {
-  const auto run = [&] { PlayThrough(false); };
-  const std::string first = ScriptedRunLog(false, run);
+  const std::string first = ExpectSameRunAtEveryFramePace([&] { PlayThrough(false); });
   EXPECT_TRUE(seen.frozenHint);
   // One roll is one period of the rolling look and ends at the stage's
   // target.
@@ -195,13 +195,8 @@ TEST_F(CatalogueTogether, WorkersClearTheObstaclesTogetherAndTheRunRepeats) {
   // The ice goes 580 + 1500 ms after the last worker's arrival.
   EXPECT_NEAR((seen.iceGoneStep - seen.iceArrivalStep) * 25, 2080, 50);
 
-  const std::string second = ScriptedRunLog(false, run);
-  KeepPicturesForReadBack();
-  const std::string drawn = ScriptedRunLog(true, run);
   EXPECT_NE(first.find("[Event] 104"), std::string::npos);
   EXPECT_NE(first.find("[Event] 208"), std::string::npos);
-  EXPECT_TRUE(first == second);
-  EXPECT_TRUE(first == drawn);
 }
 
 // Pictures for people to look at: the first roll half-way, the burst, the

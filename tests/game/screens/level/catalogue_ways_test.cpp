@@ -171,11 +171,7 @@ class CatalogueWays : public EntryTest {
   // Into the level, ready for the player.
   void EnterLevel() {
     StartGame();
-    // The loading screen's fades end when they are drawn.
-    const bool drawing = draw;
-    draw = true;
     ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
-    draw = drawing;
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);

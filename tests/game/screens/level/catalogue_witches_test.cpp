@@ -5,7 +5,7 @@
 // her place fetched to win. The four scripted witches on their own levels:
 // the totem raised and the smoke set off (level 1), the ice heart frozen
 // and then taken (33), eight fires lit (8), the snowslip after the wolf
-// (37). Every run writes the same game log and map digest twice and drawn;
+// (37). Every run writes the same game log and map digest at every frame pace;
 // a picture of the fireballs' arcs and the bats leaving.
 #include <gtest/gtest.h>
 
@@ -73,29 +73,10 @@ class CatalogueWitches : public CatalogueLevelTest {
     EnterLevel(kWitchesWatched);
     PassUntilReady();
   }
-  // The run's game log and digest, from a fresh game.
-  struct RunResult {
-    std::string log;
-    entry_test::MapDigest digest;
-  };
-  RunResult Run(bool drawn, const std::function<void()>& play) {
-    RunResult result;
-    result.log = ScriptedRunLog(drawn, play);
-    result.digest = digest;
-    return result;
-  }
-  // Twice headless and once drawn: the same log and digest each time.
+  // At every frame pace: the same log and digest each time.
   void ExpectSameRuns(const std::function<void()>& play, const char* mustLog) {
-    const RunResult first = Run(false, play);
-    const RunResult second = Run(false, play);
-    KeepPicturesForReadBack();
-    const RunResult drawn = Run(true, play);
-    EXPECT_NE(first.log.find(mustLog), std::string::npos) << mustLog;
-    EXPECT_GT(first.digest.Steps().size(), 100u);
-    EXPECT_TRUE(first.log == second.log);
-    EXPECT_TRUE(first.log == drawn.log);
-    EXPECT_EQ(entry_test::MapDigest::FirstDifference(first.digest, second.digest), -1);
-    EXPECT_EQ(entry_test::MapDigest::FirstDifference(first.digest, drawn.digest), -1);
+    const std::string first = ExpectSameRunAtEveryFramePace(play);
+    EXPECT_NE(first.find(mustLog), std::string::npos) << mustLog;
   }
 
   entry_test::MapDigest digest;
@@ -199,7 +180,7 @@ TEST_F(CatalogueWitch47, AWarriorAndAnExorcistBeatTheWitchAndTheGoldIsFetched) {
 
 class CatalogueWitch47Log : public CatalogueWitch47, public testing::WithParamInterface<bool> {};
 
-TEST_P(CatalogueWitch47Log, TheSameFightWritesTheSameGameLogTwiceAndDrawn) {
+TEST_P(CatalogueWitch47Log, TheSameFightWritesTheSameGameLogAtEveryFramePace) {
   ExpectSameRuns([&] { PlayFight(GetParam(), [](const char*) {}); }, "[Event] 97");
 }
 
@@ -300,7 +281,7 @@ class CatalogueWitchScenes : public CatalogueWitches, public testing::WithParamI
   }
 };
 
-TEST_P(CatalogueWitchScenes, TheSceneRunsAndWritesTheSameGameLogTwiceAndDrawn) {
+TEST_P(CatalogueWitchScenes, TheSceneRunsAndWritesTheSameGameLogAtEveryFramePace) {
   UseScene(GetParam());
   ExpectSameRuns([&] { Play(GetParam()); },
                  GetParam() == Scene::kSnowslip ? "[Event] 57" : "[Event] 188");

@@ -2,7 +2,7 @@
 // started straight into the level by its developer flags, the player clicks
 // the farm and the mine, a worker walks out, works and comes back, the
 // tasks are done and the level is won with its stars; the same run writes
-// the same game log every time, drawn or not; and a level can be lost by
+// the same game log every time, at any frame pace; and a level can be lost by
 // time. Its files are this project's own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -98,8 +98,8 @@ class SampleLevel : public EntryTest {
         "Game_Random_Seed=7\n" +
             more);
   }
-  // Frames of 25 ms (one logic step each), drawing when asked, until the
-  // condition holds; false when it did not within `limit` steps.
+  // Logic steps of 25 ms, each followed by the frames of the run's pace,
+  // until the condition holds; false when it did not within `limit` steps.
   template <class Condition>
   bool StepUntil(Condition condition, int limit) {
     for (int i = 0; i < limit; ++i) {
@@ -107,7 +107,7 @@ class SampleLevel : public EntryTest {
       ++step;
       EXPECT_TRUE(GameLogicStep());
       digest.Record();
-      if (draw) DrawStep(step);
+      DrawFrames(step, pace);
     }
     return condition();
   }
@@ -115,11 +115,7 @@ class SampleLevel : public EntryTest {
   // The level, built and running behind its view.
   void EnterLevel() {
     StartGame();
-    // The loading screen's fades end when they are drawn.
-    const bool drawing = draw;
-    draw = true;
     ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
-    draw = drawing;
     journal.step = &step;
     GameEventManager* bus = GetGameEventManager();
     ASSERT_NE(bus, nullptr);
@@ -127,11 +123,13 @@ class SampleLevel : public EntryTest {
   }
   void Click(int x, int y) { UIDispatchKeyDown(1, At(x, y)); }
 
-  // One scripted run from a fresh game: into the level, the farm ordered
-  // once the workers are out, 600 steps, out; the game log it wrote (and the
-  // map's digest of every step in `digest`).
-  std::string ScriptedRunLog(bool drawn) {
-    draw = drawn;
+  // One scripted run from a fresh game at the frame pace, on the graphics
+  // it asks for: into the level, the farm ordered once the workers are out,
+  // 600 steps, out; the game log it wrote (and the map's digest of every
+  // step in `digest`).
+  std::string ScriptedRunLog(const entry_test::FramePace& framePace) {
+    UseGraphicsOf(framePace);
+    pace = framePace;
     step = 0;
     journal.seen.clear();
     digest.Clear();
@@ -178,7 +176,7 @@ class SampleLevel : public EntryTest {
   SampleJournal journal;
   entry_test::MapDigest digest;
   int step = 0;
-  bool draw = false;
+  entry_test::FramePace pace;
 };
 
 TEST_F(SampleLevel, AClickSendsAWorkerWhoBuildsTheFarmAndTheLevelIsWonWithStars) {
@@ -248,24 +246,23 @@ TEST_F(SampleLevel, AClickSendsAWorkerWhoBuildsTheFarmAndTheLevelIsWonWithStars)
 
 // The map's digest of every step too: the log carries few positions, so a
 // worker that drifts a little leaves it the same. The stored digest holds
-// every build (release, debug, sanitizer) to the same run.
-TEST_F(SampleLevel, TheSameRunWritesTheSameGameLogDrawnOrNot) {
+// every build (release, debug, sanitizer) to the same run. Headless, a frame
+// each step, one every fifth (drawn), three each step: the same run.
+TEST_F(SampleLevel, TheSameRunWritesTheSameGameLogAtEveryFramePace) {
   Flags();
-  const std::string first = ScriptedRunLog(false);
+  const std::string first = ScriptedRunLog(entry_test::kNoFrames);
   const entry_test::MapDigest firstDigest = digest;
-  const std::string second = ScriptedRunLog(false);
-  const entry_test::MapDigest secondDigest = digest;
-  KeepPicturesForReadBack();
-  const std::string drawn = ScriptedRunLog(true);
   EXPECT_GT(firstDigest.Steps().size(), 600u);
-  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, secondDigest), -1);
-  EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, digest), -1);
   firstDigest.ExpectStored(QV_DIGEST_DIR "/sample_run.txt");
   EXPECT_NE(first.find("[Action]:"), std::string::npos);
   EXPECT_NE(first.find("[Event] 61"), std::string::npos);
   EXPECT_GT(first.size(), 2000u);
-  EXPECT_TRUE(first == second);
-  EXPECT_TRUE(first == drawn);
+  for (const entry_test::FramePace& framePace : entry_test::kFramePaces) {
+    if (framePace.every == 0) continue;
+    SCOPED_TRACE(framePace.name);
+    EXPECT_TRUE(ScriptedRunLog(framePace) == first);
+    EXPECT_EQ(entry_test::MapDigest::FirstDifference(firstDigest, digest), -1);
+  }
 }
 
 // The digest sees what the game log does not: a worker a fraction of a
@@ -323,8 +320,6 @@ TEST_F(SampleLevel, TheLevelIsLostWhenItsTimeRunsOut) {
 TEST_F(SampleLevel, StartingMarksTheLevelAndQuittingWhileLoadingTearsItDown) {
   Flags();
   StartGame();
-  // The loading screen's fades end when they are drawn.
-  draw = true;
   ASSERT_TRUE(StepUntil([] { return GetResourceStore() != nullptr; }, 400));
   ASSERT_FALSE(IsLevelRunning());
   const ModeProgress& progress = GetPlayerProfile().Current();
@@ -452,7 +447,6 @@ TEST_F(SampleLevel, DamagedLevelFilesAreToldInTheLog) {
     put("data/maps/1/map.bin", c.bin);
     Flags();
     StartGame();
-    draw = true;
     EXPECT_TRUE(StepUntil([] { return IsLevelRunning(); }, 400));
     StopGame();
     LogClose();
@@ -467,7 +461,6 @@ TEST_F(SampleLevel, DamagedLevelFilesAreToldInTheLog) {
 TEST_F(SampleLevel, PicturesOfTheStartTheWalkAndTheWin) {
   Flags();
   KeepPicturesForReadBack();
-  draw = true;
   EnterLevel();
   int32_t width = 0, height = 0;
   grGetClientSize(&width, &height);
@@ -502,7 +495,6 @@ TEST_F(SampleLevel, TheSecondLevelsFirstTipShowsAndAClickBesideItClosesIt) {
       "[main]\nGame_No_Menu=1\nGame_Test_Level=2\nGame_Log_On_Playback=1\n"
       "Game_Random_Seed=7\n");
   KeepPicturesForReadBack();
-  draw = true;
   GameEventManager* bus = nullptr;
   StartGame();
   ASSERT_TRUE(StepUntil(

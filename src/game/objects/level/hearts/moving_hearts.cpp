@@ -113,6 +113,7 @@ bool cBatHeart::AssignWorker(int32_t workerId) {
     StopEffect(0);
     SetLayer(ClampedSum(layer_, kLayerLift));
     PlaceEffect(1);
+    batsTimeline.Start();
     PlaySound("BatsFly");
     PlaySound("WitchLaugh");
     SetFinished(true);
@@ -124,7 +125,11 @@ bool cBatHeart::AssignWorker(int32_t workerId) {
   return true;
 }
 
+// Inputs: dt. State: the bats' timeline, the stage's timer, the flight's
+// position, the state (arriving, flying, landed, resting once the bats are
+// gone by their file's timing). Out: the worked-on object's step.
 bool cBatHeart::Update(int32_t dt) {
+  batsTimeline.Advance(dt);
   const IntPair target = targets[std::clamp(stage, 0, kMaxStages - 1)];
   if (state == kFlying) {
     const FPoint from = ToPoint(flightStart), to = ToPoint(target);
@@ -135,9 +140,10 @@ bool cBatHeart::Update(int32_t dt) {
     MoveWithChildren(this, at.x, at.y);
     if (effects[1]) effects[1]->SetPosition(at.x, at.y);
   }
-  // The bats gone, the heart can be ordered again. Without a bats effect
-  // there is nothing to wait for.
-  if (state == kLanded && (!effects[1] || effects[1]->IsFinished(true))) {
+  // The bats gone, the heart can be ordered again: by the effect file's
+  // timing, never the kit's random lifetimes. Without a bats effect there is
+  // nothing to wait for.
+  if (state == kLanded && batsTimeline.IsOver(effects[1].get())) {
     SetLayer(ClampedSum(layer_, -kLayerLift));
     state = kResting;
     SetFinished(false);
@@ -162,6 +168,7 @@ bool cBatHeart::Update(int32_t dt) {
       ++stage;
       state = kLanded;
       StopEffect(1);
+      batsTimeline.Stop();
       PlaceEffect(0);
     }
   }

@@ -4,7 +4,8 @@
 // - the bat heart: each worker sent to it brings the bats, which carry the
 //   heart (500 ms, then a 3000 ms flight on a curve lifted 100 px) to its
 //   next target, until it has flown stagesMax times; then the next worker
-//   takes it and it leaves the map 300 ms later;
+//   takes it and it leaves the map 300 ms later. Landed, it can be ordered
+//   again once the bats are gone by their effect file's timing;
 // - the jumping heart: hidden until the fog over it is lifted, then after
 //   2000 ms it leaps (growing, 1000 ms) to its landing point; a worker takes
 //   it (event 87) and it fades out and leaves;
@@ -15,6 +16,7 @@
 // Main thread only.
 #include <cstdint>
 
+#include "engine/anim/fx/pyro_timeline.h"
 #include "engine/anim/period_timer.h"
 #include "engine/core/base/int_pair.h"
 #include "game/objects/level/hearts/hearts_common.h"
@@ -51,6 +53,8 @@ class cBatHeart : public hearts::cHeartHolder {
   IntPair targets[kMaxStages];
   IntPair flightStart;
   cPeriodTimer timer;
+  // The bats' effect (slot 1) by its file's timing, in this object's steps.
+  FxManager::cPyroTimeline batsTimeline;
 
  private:
   void LoadOwn(bool fromBinary);

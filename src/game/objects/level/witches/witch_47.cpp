@@ -35,7 +35,7 @@ constexpr float kFlightLift = 200.0f;
 bool cWitch_47lvl::Fireball::IsFree() const {
   // A fireball waiting for its launch is as busy as one in the air: a second
   // creature must not take it over.
-  return effect && effect->IsFinished(true) && launchDelay.IsFinished();
+  return effect && launchDelay.IsFinished() && timeline.IsOver(effect.get());
 }
 
 cWitch_47lvl::cWitch_47lvl() {
@@ -255,8 +255,17 @@ bool cWitch_47lvl::Update(int32_t dt) {
   for (Fireball& fireball : fireballs) {
     if (!fireball.effect) continue;
     fireball.effect->Update(static_cast<float>(dt));
+    fireball.timeline.Advance(dt);
+    // The flight's end stops the emission, as the flying effect itself does.
+    if (fireball.timeline.RunMs() >= fireball.effect->GetDuration()) fireball.timeline.Stop();
+    // Over by the file's timing: whatever the kit's particles still do, the
+    // fireball shows no more.
+    if (fireball.timeline.IsRunning() && fireball.timeline.IsOver(fireball.effect.get()) &&
+        !fireball.effect->IsFinished(true))
+      fireball.effect->Stop(true);
     if (fireball.launchDelay.Update(dt)) {
       fireball.effect->Start();
+      fireball.timeline.Start();
       Play(1);
     }
   }

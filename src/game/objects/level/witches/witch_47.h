@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "engine/anim/fx/bezier_pyro.h"
+#include "engine/anim/fx/pyro_timeline.h"
 #include "engine/anim/period_timer.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/object_sound_set.h"
@@ -62,7 +63,11 @@ class cWitch_47lvl : public cSubjectObject {
   struct Fireball {
     std::unique_ptr<FxManager::cBezierPyro> effect;
     cPeriodTimer launchDelay;
-    // Neither waiting to leave nor in the air.
+    // The flight and its particles by the effect file's timing: started at
+    // the launch, its emission stopped at the flight's end.
+    FxManager::cPyroTimeline timeline;
+    // Neither waiting to leave nor in the air, nor its particles still
+    // falling by the file's timing (never by the kit's random lifetimes).
     bool IsFree() const;
   };
 
