@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,11 +23,13 @@
 #include "engine/ui/ui_input.h"
 #include "game/entry/entry_fixture.h"
 #include "game/entry/game_entry.h"
+#include "game/entry/map_digest.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
 #include "game/levels/view/game_view.h"
 #include "game/map/map.h"
 #include "game/rules/game_event.h"
+#include "game/rules/level_balance.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/quest_window.h"
@@ -82,6 +85,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       if (condition()) return true;
       ++step;
       EXPECT_TRUE(GameLogicStep());
+      if (digest) digest->Record();
       if (draw) DrawStep(step);
     }
     return condition();
@@ -119,7 +123,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       const auto holds = [&] {
         for (size_t k = from; move.untilEvent && k < journal.seen.size(); ++k) {
           const GameEvent& e = journal.seen[k].event;
-          if (e.id == move.untilEvent && (!tag || e.tag == tag)) return true;
+          const NameId named = move.untilTask ? static_cast<NameId>(e.value1) : e.tag;
+          if (e.id == move.untilEvent && (!tag || named == tag)) return true;
         }
         const ResourceStore* store = GetResourceStore();
         return move.untilResource >= 0 && move.untilResource < 4 && store &&
@@ -134,10 +139,74 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         PassTipsAndDialogs();
         ++step;
         if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
+        if (digest) digest->Record();
         if (draw) DrawStep(step);
       }
     }
     return ::testing::AssertionSuccess();
+  }
+  // The tasks done, the level ends won inside the gold time, with a quarter
+  // of it to spare.
+  void ExpectWonWithRoom() {
+    EXPECT_NE(journal.First(kEventAllTasksDone), nullptr);
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 800));
+    EXPECT_EQ(model->result.won, 1);
+    const LevelBalance* balance = GetLevelBalance();
+    ASSERT_NE(balance, nullptr);
+    EXPECT_LE(model->result.elapsed * 4, balance->tGoldTime * 3)
+        << "won in " << model->result.elapsed << " ms, gold time " << balance->tGoldTime;
+  }
+  // The level played by its plan from its start, in task order and then in
+  // reverse (when the plan has one): each run won.
+  void ExpectWonInEitherOrder(const campaign::LevelPlan& plan) {
+    for (const auto* moves : {&plan.taskOrder, &plan.reverseOrder}) {
+      if (moves->empty()) continue;
+      SCOPED_TRACE(moves == &plan.taskOrder ? "task order" : "reverse order");
+      journal.seen.clear();
+      step = 0;
+      EnterLevel({kEventAllTasksDone});
+      WaitUntilReady();
+      EXPECT_TRUE(RunPlan(*moves));
+      ExpectWonWithRoom();
+      if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+      StopGame();
+    }
+  }
+  // A campaign level's runs: its plan in task order twice undrawn and once
+  // drawn (every 4th step), with the same game log and map digests, each
+  // won; then in reverse, won. The picture of its start is
+  // build/artifacts/level_<nn>.png.
+  void ExpectPlanRunsAlike(const campaign::LevelPlan& plan) {
+    std::vector<entry_test::MapDigest> digests(3);
+    std::string logs[3];
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      if (run == 2) KeepPicturesForReadBack();
+      digest = &digests[run];
+      logs[run] = ScriptedRunLog(run == 2, [&] {
+        EnterLevel({kEventAllTasksDone});
+        WaitUntilReady();
+        if (run == 2) {
+          char name[32];
+          std::snprintf(name, sizeof(name), "level_%02d.png", plan.level);
+          SavePicture(name);
+        }
+        EXPECT_TRUE(RunPlan(plan.taskOrder));
+        ExpectWonWithRoom();
+      });
+      digest = nullptr;
+    }
+    EXPECT_NE(logs[0].find("[Event] 6"), std::string::npos);
+    EXPECT_TRUE(logs[0] == logs[1]);
+    EXPECT_TRUE(logs[0] == logs[2]);
+    EXPECT_EQ(entry_test::MapDigest::FirstDifference(digests[0], digests[1]), -1);
+    EXPECT_EQ(entry_test::MapDigest::FirstDifference(digests[0], digests[2]), -1);
+    EXPECT_GT(digests[0].Steps().size(), 100u);
+    campaign::LevelPlan reverse = plan;
+    reverse.taskOrder.clear();
+    ExpectWonInEitherOrder(reverse);
   }
   // A shown tip closed and a story dialog waiting for a key moved on, as a
   // player does.
@@ -238,6 +307,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   }
 
   Journal journal;
+  // Each logic step's map digest is noted here while set.
+  entry_test::MapDigest* digest = nullptr;
   std::vector<int> listened;
   int step = 0;
   bool draw = false;

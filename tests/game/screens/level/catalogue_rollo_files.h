@@ -36,8 +36,10 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_rollo {
@@ -577,6 +579,18 @@ inline SampleBlock EffectsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock(), EffectsBlock()};
+}
+
+// A player's win of level 29: Rollo sent to the merman, who is beaten (the
+// level's one task).
+inline campaign::LevelPlan MermanPlan() {
+  using namespace campaign;
+  LevelPlan plan;
+  plan.level = kMermanLevel;
+  plan.taskOrder = {ClickUntilTask(kRolloX, kRolloY - 40, "DefeatMerman"),
+                    WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = plan.taskOrder;
+  return plan;
 }
 
 }  // namespace catalogue_rollo
