@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign_30_files.h"
 #include "catalogue_bonuses_files.h"
 #include "catalogue_brothers_files.h"
 #include "catalogue_builders_files.h"
@@ -227,8 +228,8 @@ inline std::string AnimationsXml() {
          catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() +
          catalogue_builders::AnimationsXmlBlock() + catalogue_icons::AnimationsXmlBlock() +
          catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
-         catalogue_witches::AnimationsXmlBlock() + sample_menu::kTitleAnimations +
-         "</Animations>\n";
+         catalogue_witches::AnimationsXmlBlock() + campaign_30::AnimationsXmlBlock() +
+         sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
