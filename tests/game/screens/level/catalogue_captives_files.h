@@ -375,7 +375,7 @@ inline std::string GirlAppearPyro() {
   return "; A captive appears: a column of soft light rising from the ground.\n[effect]\n"
          "name = GirlAppear\n\n[emitter Light]\nduration = 1.2\nrate = 80\nlife = 0.6, 1.0\n"
          "speed = 30, 60\nangle = 270, 20\nshape = rect 40 6\nsize = 0:10 1:4\n"
-         "colour = 0:FFFFF0C0 1:00FFE0A0\nsprite = disc 16\nblend = add\n";
+         "colour = 0:FFFFF0C0 1:00FFE0A0\nsprite = disc 16\nblend = additive\n";
 }
 
 // --- The level's files ---

@@ -229,7 +229,8 @@ inline std::string AnimationsXml() {
          catalogue_builders::AnimationsXmlBlock() + catalogue_icons::AnimationsXmlBlock() +
          catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
          catalogue_witches::AnimationsXmlBlock() + campaign_30::AnimationsXmlBlock() +
-         sample_menu::kTitleAnimations + "</Animations>\n";
+         catalogue_witches::CampaignScenesAnimationsXml() + sample_menu::kTitleAnimations +
+         "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
