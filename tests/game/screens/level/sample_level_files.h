@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "campaign_30_files.h"
+#include "campaign_40_files.h"
 #include "catalogue_bonuses_files.h"
 #include "catalogue_brothers_files.h"
 #include "catalogue_builders_files.h"
@@ -229,8 +230,8 @@ inline std::string AnimationsXml() {
          catalogue_builders::AnimationsXmlBlock() + catalogue_icons::AnimationsXmlBlock() +
          catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
          catalogue_witches::AnimationsXmlBlock() + campaign_30::AnimationsXmlBlock() +
-         catalogue_witches::CampaignScenesAnimationsXml() + sample_menu::kTitleAnimations +
-         "</Animations>\n";
+         catalogue_witches::CampaignScenesAnimationsXml() + campaign_40::AnimationsXmlBlock() +
+         sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
