@@ -11,6 +11,7 @@
 
 #include "campaign_30_files.h"
 #include "campaign_40_files.h"
+#include "campaign_41_files.h"
 #include "catalogue_bonuses_files.h"
 #include "catalogue_brothers_files.h"
 #include "catalogue_builders_files.h"
@@ -231,7 +232,7 @@ inline std::string AnimationsXml() {
          catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
          catalogue_witches::AnimationsXmlBlock() + campaign_30::AnimationsXmlBlock() +
          catalogue_witches::CampaignScenesAnimationsXml() + campaign_40::AnimationsXmlBlock() +
-         sample_menu::kTitleAnimations + "</Animations>\n";
+         campaign_41::AnimationsXmlBlock() + sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
