@@ -112,19 +112,22 @@ inline std::string ChapterDescription() {
               PageNodes("comics_chapter.png", "COMICS_CHAPTER", 0, 1));
 }
 
-inline std::string DialogDescription() {
+// Story dialog <n>: its board and its two lines ("STORY<n>_LINE1" and 2,
+// texts of the translation's Comics section), one per track.
+inline std::string DialogDescription(int dialog = kSampleDialog) {
+  const std::string story = "STORY" + std::to_string(dialog);
   return Root(
-      "story1",
+      "story" + std::to_string(dialog),
       "  <track name=\"1\" start=\"0\" end=\"2\"/>\n"
       "  <track name=\"2\" start=\"2\" end=\"4\"/>\n",
       "  <node name=\"board\" image=\"story_board.png\">\n" + Size(640, 200) +
           Channel("PosY", Key(0, 200)) +
           // A spread, so that each dialog draws from the window's seed.
           Channel("PosX", "<key time=\"0\" value=\"0\" spread=\"12\"/>") +
-          Channel("Alpha", Key(0, 1)) + Plain() + "  </node>\n" + [] {
+          Channel("Alpha", Key(0, 1)) + Plain() + "  </node>\n" + [&] {
             std::string lines;
             for (int t = 0; t < 2; ++t) {
-              const std::string id = "STORY1_LINE" + std::to_string(t + 1);
+              const std::string id = story + "_LINE" + std::to_string(t + 1);
               lines += "  <node name=\"" + id + "\" textId=\"" + id +
                        "\" font=\"caption_font.fxml\">\n" + Size(560, 60) +
                        Channel("PosY", Key(0, 190)) + Channel("Phase", Key(0, 1)) +
@@ -251,13 +254,26 @@ inline std::string LastIni(const std::string& picture, const std::string& text) 
          Sprite("Back", 0, 0, 1024, 768, std::string(kMenuDir) + picture, 0);
 }
 
+// The story window's entry of dialog <n>.
+inline std::string DialogEntry(int dialog) {
+  const std::string n = std::to_string(dialog);
+  return "[dialog" + n + "]\nanimationDirectory=" + kAnimDir + "\nanim=" + kAnimDir + "story" + n +
+         ".anm2\n\n";
+}
+
+// The animation files of dialog <n> (its board is the sample dialog's).
+inline std::vector<SampleFile> DialogFiles(int dialog) {
+  const auto [bytes, tracks] = AnimationFiles(DialogDescription(dialog));
+  const std::string path = std::string(kAnimDir) + "story" + std::to_string(dialog);
+  return {{path + ".anm2", Picture(0, 0), bytes}, {path + ".apl", Picture(0, 0), tracks}};
+}
+
 inline std::string DialogsIni() {
   return "; The story window: the sign under the dialogs' animations, and the\n"
          "; dialogs by number (dialog<n>: animationDirectory, anim).\n\n"
          "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" +
          std::string(kFont) + "\n\n" + Text("PressAnyKey", 312, 680, 400, 30, "#PRESS_ANY_KEY") +
-         "[dialog" + std::to_string(kSampleDialog) + "]\nanimationDirectory=" + kAnimDir +
-         "\nanim=" + kAnimDir + "story1.anm2\n\n";
+         DialogEntry(kSampleDialog);
 }
 
 // The third sound script the game loads beside data/snd/sounds.ini and the
@@ -306,8 +322,27 @@ inline SampleBlock SoundsBlock() {
                                 "[comics_page]\nsound=data/snd/comics_page.wav\n");
 }
 
+// A level's story dialog: its entry in the story window's file and its two
+// lines, each a block named by the level's own block name.
+inline std::vector<SampleBlock> LevelDialogBlocks(int dialog, const std::string& blockName,
+                                                  const std::string& line1,
+                                                  const std::string& line2) {
+  const std::string story = "STORY" + std::to_string(dialog);
+  return {
+      sample_files::IniBlock("data/menu/ingameDialogs.ini", blockName, DialogEntry(dialog)),
+      // After the "story comics" block: in the Comics section.
+      sample_files::IniBlock("data/translation.ini", blockName + " (dialog)",
+                             story + "_LINE1=" + line1 + "\n" + story + "_LINE2=" + line2 + "\n")};
+}
+
+// The story window's file: its sign and the sample dialog at the top; the
+// levels' dialogs are their own blocks after it.
+inline SampleBlock DialogsBlock() {
+  return sample_files::IniBlock("data/menu/ingameDialogs.ini", "story", DialogsIni(), true);
+}
+
 inline std::vector<SampleBlock> MakeSampleStoryBlocks() {
-  return {TranslationBlock(), ComicsTextBlock(), SoundsBlock()};
+  return {TranslationBlock(), ComicsTextBlock(), SoundsBlock(), DialogsBlock()};
 }
 
 inline std::vector<SampleFile> MakeSampleStoryFiles() {
@@ -318,7 +353,6 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({"data/menu/win.ini", none, WinIni()});
   files.push_back({"data/menu/last2.ini", none, LastIni("last2.png", "#LAST_CREDITS")});
   files.push_back({"data/menu/last.ini", none, LastIni("last.png", "#LAST_WORDS")});
-  files.push_back({"data/menu/ingameDialogs.ini", none, DialogsIni()});
   const std::pair<std::string, std::string> animations[] = {
       {"comics0", ComicsDescription()},
       {"comics_chapter", ChapterDescription()},

@@ -163,17 +163,19 @@ inline float FogAt(int x) {
   return std::clamp(static_cast<float>(x - kFogFrom) / 60.0f, 0.0f, 1.0f);
 }
 
-// A player's win: the fountain, the mine and the farm, in the task panel's
-// order and in reverse.
+// A player's win: the fountain, the mine and the farm ordered one after
+// the other (three workers, food for all three), in the task panel's order
+// and in reverse.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const Move fountain = ClickUntilTask(kFountainX, kFountainY, "RepairFountain");
-  const Move mine = ClickUntilTask(kMineX, kMineY, "RepairMine");
-  const Move farm = ClickUntilTask(kFarmX, kFarmY, "BuildFarm");
+  const Move fountain = Click(kFountainX, kFountainY, 4);
+  const Move mine = Click(kMineX, kMineY, 4);
+  const Move farm = Click(kFarmX, kFarmY, 4);
+  const std::vector<Move> done = {WaitEvent(kEventAllTasksDone)};
   LevelPlan plan;
   plan.level = kLevel;
-  plan.taskOrder = {fountain, mine, farm, WaitEvent(kEventAllTasksDone)};
-  plan.reverseOrder = {farm, mine, fountain, WaitEvent(kEventAllTasksDone)};
+  plan.taskOrder = Joined({{fountain, mine, farm}, done});
+  plan.reverseOrder = Joined({{farm, mine, fountain}, done});
   return plan;
 }
 

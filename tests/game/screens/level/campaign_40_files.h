@@ -126,9 +126,10 @@ inline std::string TaskIni() {
   return ini.Text();
 }
 
-// A player's win: the exorcist mends the well and puts out each torch, then
-// drives the ghost away, the farm built after; in reverse, the farm, the
-// ghost, the well and the torches from the last.
+// A player's win: the exorcist mends the well and puts out each torch (he
+// takes one order at a time), then drives the ghost away while the workers
+// build the farm; in reverse, the farm ordered first, the ghost, the well
+// and the torches from the last.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
   const Move well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well1");
@@ -140,16 +141,18 @@ inline campaign::LevelPlan Plan() {
     reversed.push_back(
         ClickUntil(kTorchX[j], kTorchY[j], kEventActionCompleted, "Torch" + std::to_string(j + 1)));
   }
-  torches.push_back(WaitTask("PutOutTheTorches"));
-  reversed.push_back(WaitTask("PutOutTheTorches"));
-  const std::vector<Move> ghost = {ClickUntilTask(kGhostX, kGhostY, "DriveTheGhost"),
-                                   // Until the exorcist is back in his hut.
-                                   Wait(200)};
-  const std::vector<Move> farm = {ClickUntilTask(kFarmX, kFarmY, "BuildFarm")};
+  const Move ghost = Click(kGhostX, kGhostY, 4);
+  const Move farm = Click(kFarmX, kFarmY, 4);
   LevelPlan plan;
   plan.level = kLevel;
-  plan.taskOrder = Joined({torches, ghost, farm, {WaitEvent(kEventAllTasksDone)}});
-  plan.reverseOrder = Joined({farm, ghost, reversed, {WaitEvent(kEventAllTasksDone)}});
+  plan.taskOrder = Joined({torches,
+                           {WaitTask("PutOutTheTorches"), ghost, farm, WaitTask("DriveTheGhost"),
+                            WaitTask("BuildFarm"), WaitEvent(kEventAllTasksDone)}});
+  plan.reverseOrder = Joined({{farm, ClickUntilTask(kGhostX, kGhostY, "DriveTheGhost"),
+                               // Until the exorcist is back in his hut.
+                               Wait(200)},
+                              reversed,
+                              {WaitTask("PutOutTheTorches"), WaitEvent(kEventAllTasksDone)}});
   return plan;
 }
 

@@ -147,24 +147,27 @@ inline std::string TaskIni() {
   return ini.Text();
 }
 
-// A player's win: the castle (the well mended, the bush put out, the ruin
-// repaired, its roses home, the castle rebuilt), the spider, the mine; and
-// last to first.
+// A player's win: the castle (the ruin repaired while the well is mended,
+// the bush put out, its roses home, the castle rebuilt), then the spider
+// and the mine at once; in reverse, the mine and the spider at once, then
+// the castle.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const std::vector<Move> castle = {
-      ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
-      ClickUntil(kRosesX, kRosesY, kEventActionCompleted, "FireRoses"),
-      ClickUntil(kCastleX, kCastleY, kEventRosesCargoHome), Wait(120),
-      ClickUntilTask(kCastleX, kCastleY, "RebuildCastle")};
-  // Two workers at once: the spider waits for them in the barn.
-  const std::vector<Move> spider = {Wait(160),
-                                    ClickUntilTask(kSpiderX, kSpiderY, "DriveTheSpider")};
-  const std::vector<Move> mine = {ClickUntilTask(kMineX, kMineY, "RepairMine")};
+  const std::vector<Move> castle = {Click(kCastleX, kCastleY, 4),
+                                    ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
+                                    ClickUntil(kRosesX, kRosesY, kEventRosesCargoHome), Wait(40),
+                                    ClickUntilTask(kCastleX, kCastleY, "RebuildCastle")};
+  // The spider takes two workers at once: they wait for them in the barn.
+  const std::vector<Move> others = {Wait(160), Click(kSpiderX, kSpiderY, 4),
+                                    Click(kMineX, kMineY, 4), WaitTask("DriveTheSpider"),
+                                    WaitTask("RepairMine")};
+  const std::vector<Move> othersFirst = {Click(kMineX, kMineY, 4), Click(kSpiderX, kSpiderY, 4),
+                                         WaitTask("RepairMine"), WaitTask("DriveTheSpider"),
+                                         Wait(160)};
   LevelPlan plan;
   plan.level = kLevel;
-  plan.taskOrder = Joined({castle, spider, mine, {WaitEvent(kEventAllTasksDone)}});
-  plan.reverseOrder = Joined({mine, spider, castle, {WaitEvent(kEventAllTasksDone)}});
+  plan.taskOrder = Joined({castle, others, {WaitEvent(kEventAllTasksDone)}});
+  plan.reverseOrder = Joined({othersFirst, castle, {WaitEvent(kEventAllTasksDone)}});
   return plan;
 }
 

@@ -32,6 +32,7 @@
 #include "campaign_plan.h"
 #include "game/entry/sample_start_files.h"
 #include "game/rules/game_event_ids.h"
+#include "game/screens/flow/sample_story_files.h"
 #include "support/sample_files.h"
 
 namespace catalogue_brothers {
@@ -343,6 +344,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.levelTimeMs = 400000;
   balance.goldTimeMs = 250000;
   balance.silverTimeMs = 320000;
@@ -409,6 +411,7 @@ inline std::vector<SampleFile> MakeFiles() {
     files.push_back({name + "_cast.png", BrotherCast(b.robe, b.glow), {}});
     files.push_back({name + "_hit.png", BrotherHit(b.robe, b.glow), {}});
   }
+  for (SampleFile& file : sample_story::DialogFiles(kLevel)) files.push_back(std::move(file));
   return files;
 }
 
@@ -489,7 +492,13 @@ inline SampleBlock EffectsBlock() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {TranslationBlock(), EffectsBlock()};
+  std::vector<SampleBlock> blocks = {TranslationBlock(), EffectsBlock()};
+  // The story dialog the level opens at its start.
+  for (SampleBlock& block : sample_story::LevelDialogBlocks(
+           kLevel, kBlockName, "Elder: A dragon sleeps under the ice dome.",
+           "Elder: Free the fire brother; his brothers will help."))
+    blocks.push_back(std::move(block));
+  return blocks;
 }
 
 // A player's win: the fire brother freed, the stone and air brothers'

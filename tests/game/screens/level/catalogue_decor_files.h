@@ -351,6 +351,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.levelTimeMs = kLevelTimeMs;
   balance.goldTimeMs = kGoldTimeMs;
   balance.silverTimeMs = kSilverTimeMs;

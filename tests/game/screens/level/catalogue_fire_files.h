@@ -337,6 +337,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 3;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;

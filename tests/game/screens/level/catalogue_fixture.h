@@ -222,7 +222,12 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         Click(at.x, at.y);
       }
     }
-    auto* quest = dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow());
+    PassDialog();
+  }
+  // A story dialog waiting for a key moved on.
+  static void PassDialog() {
+    auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+    auto* quest = view ? dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow()) : nullptr;
     if (quest && !quest->IsHidden() && quest->waitingForKey) {
       UIDispatchKeyDown(' ', 0);
       UIDispatchKeyUp(' ', 0);
@@ -244,11 +249,17 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     listened.clear();
     for (int id : ids) Listen(id);
   }
-  // Until the workers are out and the level waits for the player.
+  // Until the workers are out and the level waits for the player (a story
+  // level's opening dialog passed on the way, as a player does).
   void WaitUntilReady() {
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          PassDialog();
+          return model->state == Game::kLevelReady;
+        },
+        400));
   }
   // A left click at a map point.
   static void Click(int x, int y) {

@@ -28,6 +28,7 @@
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
 #include "game/rules/game_event_ids.h"
+#include "game/screens/flow/sample_story_files.h"
 #include "support/sample_files.h"
 
 namespace catalogue_hearts {
@@ -272,6 +273,7 @@ inline std::string TaskIni() {
 
 inline sample_files::LevelBalance Balance(Holder holder) {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -325,6 +327,7 @@ inline std::vector<SampleFile> MakeFiles() {
       {"data/fx/bats.pyro", none, BatsPyro()},
   };
   files.insert(files.end(), more.begin(), more.end());
+  for (SampleFile& file : sample_story::DialogFiles(kLevel)) files.push_back(std::move(file));
   return files;
 }
 
@@ -371,7 +374,13 @@ inline SampleBlock EffectsBlock() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {TranslationBlock(), EffectsBlock()};
+  std::vector<SampleBlock> blocks = {TranslationBlock(), EffectsBlock()};
+  // The story dialog the level opens at its start.
+  for (SampleBlock& block : sample_story::LevelDialogBlocks(
+           kLevel, kBlockName, "Elder: Five hearts of the valley are held captive.",
+           "Elder: Free one and bring it home!"))
+    blocks.push_back(std::move(block));
+  return blocks;
 }
 
 // A player's win: a heart brought home; the first holder's (the bat heart,

@@ -295,6 +295,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.start = {2, kStartFood, 0, kStartGold};
   return balance;
 }

@@ -348,8 +348,10 @@ inline std::string MermanMapIni(bool mermanDone) {
   return ini.Text();
 }
 
-inline sample_files::LevelBalance Balance(int food, int ore, int gold, int workers = 3) {
+inline sample_files::LevelBalance Balance(int episode, int food, int ore, int gold,
+                                          int workers = 3) {
   sample_files::LevelBalance balance;
+  balance.episode = episode;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -385,7 +387,7 @@ inline std::vector<SampleFile> MermanLevelFiles(bool mermanDone, int level) {
   return {
       {dir + "map.ini", none, MermanMapIni(mermanDone)},
       {dir + "task.ini", none, MermanTaskIni()},
-      {dir + "balance.ini", none, Balance(20, 10, 0).Text()},
+      {dir + "balance.ini", none, Balance(3, 20, 10, 0).Text()},
       {dir + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f, MermanCells())},
   };
 }
@@ -491,11 +493,11 @@ inline std::vector<SampleFile> MakeFiles() {
   const std::vector<SampleFile> more = {
       {unfaced + "map.ini", none, UnfacedMapIni()},
       {unfaced + "task.ini", none, UnfacedTaskIni()},
-      {unfaced + "balance.ini", none, Balance(20, 20, 10, 5).Text()},
+      {unfaced + "balance.ini", none, Balance(5, 20, 20, 10, 5).Text()},
       {unfaced + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f)},
       {troll + "map.ini", none, TrollMapIni()},
       {troll + "task.ini", none, TrollTaskIni()},
-      {troll + "balance.ini", none, Balance(20, 0, 0).Text()},
+      {troll + "balance.ini", none, Balance(5, 20, 0, 0).Text()},
       {troll + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f, CliffCells())},
       {art + "merman_ground.png", MermanGround(), {}},
       {art + "unfaced_ground.png", UnfacedGround(), {}},

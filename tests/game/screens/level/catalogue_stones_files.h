@@ -373,6 +373,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 3;
   balance.levelTimeMs = 400000;
   balance.goldTimeMs = 250000;
   balance.silverTimeMs = 320000;

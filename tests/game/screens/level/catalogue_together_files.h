@@ -393,6 +393,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 3;
   balance.levelTimeMs = 300000;
   balance.goldTimeMs = 200000;
   balance.silverTimeMs = 250000;

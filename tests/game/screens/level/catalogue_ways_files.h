@@ -360,7 +360,7 @@ inline std::string TaskIni() {
 
 inline std::string BalanceIni() {
   return "[Main]\ntLevelTime=400000\ntGoldTime=250000\ntSilverTime=320000\n"
-         "iEpisode=1\nbIsFog=0\niWorkersSkin=0\nMinuteTime=12000\n"
+         "iEpisode=3\nbIsFog=0\niWorkersSkin=0\nMinuteTime=12000\n"
          "[Resources]\nWorker=3\nFood=40\nOre=0\nGold=0\n"
          "[ResourcesMax]\nWorker=10\nFood=60\nOre=30\nGold=30\n"
          "[ResourceHarvest]\nWorker=1\nFood=1\nOre=1\nGold=1\n";

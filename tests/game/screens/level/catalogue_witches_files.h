@@ -236,6 +236,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 5;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -477,35 +478,37 @@ inline std::vector<SampleFile> CampaignSceneFiles() {
   return files;
 }
 
-// Level 33 won by a player: the witch's scene watched, the frozen heart
-// taken, the mine repaired, the sack picked up; in reverse, the sack and
-// the mine while she acts, then the heart.
+// Level 33 won by a player: the witch's scene watched, then the frozen
+// heart, the mine and the sack ordered one after the other (three workers);
+// in reverse, the sack and the mine while she acts, the heart after.
 inline campaign::LevelPlan IcePlan() {
   using namespace campaign;
-  const Move heart = ClickUntilTask(kTotemX, kTotemY, "BringTheHeart");
-  const Move mine = ClickUntilTask(kSceneMineX, kSceneMineY, "RepairMine");
-  const Move sack = ClickUntilTask(kSackX, kSackY, "PickTheSack");
+  const Move witch = WaitEvent(kEventWitch33Acts);
+  const Move heart = Click(kTotemX, kTotemY, 4);
+  const Move mine = Click(kSceneMineX, kSceneMineY, 4);
+  const Move sack = Click(kSackX, kSackY, 4);
+  const std::vector<Move> done = {WaitEvent(kEventAllTasksDone)};
   LevelPlan plan;
   plan.level = static_cast<int>(Scene::kIce);
-  plan.taskOrder = {WaitEvent(kEventWitch33Acts), heart, mine, sack, WaitEvent(kEventAllTasksDone)};
-  plan.reverseOrder = {sack, mine, heart, WaitEvent(kEventAllTasksDone)};
+  plan.taskOrder = Joined({{witch, heart, mine, sack}, done});
+  plan.reverseOrder = Joined({{sack, mine, witch, heart}, done});
   return plan;
 }
 
 // Level 37 won by a player: the wolf fed away, the mine repaired, the three
 // path pieces the snowslip uncovers mended. The path shows only after the
-// wolf is gone: in reverse the wolf and the path come first, then the mine.
+// wolf is gone: in reverse the mine comes first, then the wolf and the path.
 inline campaign::LevelPlan SnowslipPlan() {
   using namespace campaign;
-  const std::vector<Move> wolf = {ClickUntilTask(kWolfX, kWolfY, "FeedTheWolf")};
+  const Move wolf = ClickUntilTask(kWolfX, kWolfY, "FeedTheWolf");
+  const Move mine = Click(kSceneMineX, kSceneMineY, 4);
   std::vector<Move> path = {WaitEvent(kEventSnowSlides), Wait(40)};
   for (const auto& patch : kPatches) path.push_back(Click(patch[0], patch[1], 4));
-  path.push_back(WaitTask("MendThePath"));
-  const std::vector<Move> mine = {ClickUntilTask(kSceneMineX, kSceneMineY, "RepairMine")};
+  const std::vector<Move> done = {WaitTask("MendThePath"), WaitEvent(kEventAllTasksDone)};
   LevelPlan plan;
   plan.level = static_cast<int>(Scene::kSnowslip);
-  plan.taskOrder = Joined({wolf, mine, path, {WaitEvent(kEventAllTasksDone)}});
-  plan.reverseOrder = Joined({wolf, path, mine, {WaitEvent(kEventAllTasksDone)}});
+  plan.taskOrder = Joined({{wolf, mine}, path, done});
+  plan.reverseOrder = Joined({{mine, wolf}, path, done});
   return plan;
 }
 
