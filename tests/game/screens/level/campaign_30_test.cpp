@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_30_files.h"
+#include "campaign_level_test.h"
 #include "catalogue_fixture.h"
 #include "game/map/load/fog.h"
 #include "game/map/load/map_load.h"
@@ -20,16 +21,17 @@ TEST(Campaign30Files, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_30::MakeFiles(), campaign_30::MakeBlocks());
 }
 
-class Campaign30 : public CatalogueLevelTest {
+class Campaign30 : public campaign_test::CampaignLevelTest {
  protected:
   void SetUp() override {
-    CatalogueLevelTest::SetUp();
+    CampaignLevelTest::SetUp();
     Flags(campaign_30::kLevel);
   }
 };
 
 TEST_F(Campaign30, APlayerWinsInEitherOrderAndTheRunsRepeat) {
-  ExpectPlanRunsAlike(campaign_30::Plan());
+  PlaysTheSameAndWinsInEitherOrder(campaign_30::Plan());
+  PictureOfTheStart(campaign_30::kLevel);
 }
 
 // The fog over the mine goes once the fountain plays, and only then.

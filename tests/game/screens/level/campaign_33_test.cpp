@@ -5,12 +5,12 @@
 // reverse.
 #include <gtest/gtest.h>
 
-#include "catalogue_fixture.h"
+#include "campaign_level_test.h"
 #include "catalogue_witches_files.h"
 
 namespace {
 
-using catalogue_test::CatalogueLevelTest;
+using campaign_test::CampaignLevelTest;
 using catalogue_witches::Scene;
 
 QV_CAMPAIGN_PLAN(33, catalogue_witches::IcePlan);
@@ -21,14 +21,14 @@ TEST(Campaign33And37Files, AreTheMakersOwn) {
                             catalogue_witches::CampaignScenesBlocks());
 }
 
-TEST_F(CatalogueLevelTest, Level33IsWonInEitherOrderAndItsRunsRepeat) {
-  Flags(static_cast<int>(Scene::kIce));
-  ExpectPlanRunsAlike(catalogue_witches::IcePlan());
+TEST_F(CampaignLevelTest, Level33PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(catalogue_witches::IcePlan());
+  PictureOfTheStart(static_cast<int>(Scene::kIce));
 }
 
-TEST_F(CatalogueLevelTest, Level37IsWonInEitherOrderAndItsRunsRepeat) {
-  Flags(static_cast<int>(Scene::kSnowslip));
-  ExpectPlanRunsAlike(catalogue_witches::SnowslipPlan());
+TEST_F(CampaignLevelTest, Level37PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(catalogue_witches::SnowslipPlan());
+  PictureOfTheStart(static_cast<int>(Scene::kSnowslip));
 }
 
 }  // namespace

@@ -176,10 +176,12 @@ inline std::string AnimationsXmlBlock() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {sample_files::IniBlock("data/translation.ini", kBlockName,
-                                 "#OBJ_C40_TORCHES=torches\n#OBJ_C40_GHOST=the ghost\n"
-                                 "#OBJ_C40_FARM=the farm\n",
-                                 true)};
+  return {sample_files::IniBlock(
+      "data/translation.ini", kBlockName,
+      "#OBJ_C40_TORCHES=torch\n#OBJ_C40_TORCHES4=torches\n#OBJ_C40_TORCHES5=torches\n"
+      "#OBJ_C40_GHOST=the ghost\n"
+      "#OBJ_C40_FARM=the farm\n",
+      true)};
 }
 
 }  // namespace campaign_40

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_40_files.h"
+#include "campaign_level_test.h"
 #include "catalogue_fixture.h"
 #include "game/objects/persons/person.h"
 #include "game/rules/game_event_ids.h"
@@ -19,16 +20,17 @@ TEST(Campaign40Files, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_40::MakeFiles(), campaign_40::MakeBlocks());
 }
 
-class Campaign40 : public CatalogueLevelTest {
+class Campaign40 : public campaign_test::CampaignLevelTest {
  protected:
   void SetUp() override {
-    CatalogueLevelTest::SetUp();
+    CampaignLevelTest::SetUp();
     Flags(campaign_40::kLevel);
   }
 };
 
 TEST_F(Campaign40, APlayerWinsInEitherOrderAndTheRunsRepeat) {
-  ExpectPlanRunsAlike(campaign_40::Plan());
+  PlaysTheSameAndWinsInEitherOrder(campaign_40::Plan());
+  PictureOfTheStart(campaign_40::kLevel);
 }
 
 // The exorcist comes from his hut, mends the well, carries its water to the

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "campaign_41_files.h"
-#include "catalogue_fixture.h"
+#include "campaign_level_test.h"
 
 namespace {
 
-using catalogue_test::CatalogueLevelTest;
+using campaign_test::CampaignLevelTest;
 
 QV_CAMPAIGN_PLAN(41, campaign_41::Plan);
 
@@ -16,9 +16,9 @@ TEST(Campaign41Files, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_41::MakeFiles(), campaign_41::MakeBlocks());
 }
 
-TEST_F(CatalogueLevelTest, Level41IsWonInEitherOrderAndItsRunsRepeat) {
-  Flags(campaign_41::kLevel);
-  ExpectPlanRunsAlike(campaign_41::Plan());
+TEST_F(CampaignLevelTest, Level41PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(campaign_41::Plan());
+  PictureOfTheStart(campaign_41::kLevel);
 }
 
 }  // namespace

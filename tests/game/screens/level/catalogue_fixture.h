@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,7 +22,6 @@
 #include "engine/ui/ui_input.h"
 #include "game/entry/entry_fixture.h"
 #include "game/entry/game_entry.h"
-#include "game/entry/map_digest.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
 #include "game/levels/view/game_view.h"
@@ -78,14 +76,17 @@ class CatalogueLevelTest : public entry_test::EntryTest {
                              "\nGame_Log_On_Playback=1\nGame_Random_Seed=7\n" + more);
   }
   // Frames of 25 ms (one logic step each), drawn when `draw` is set, until
-  // the condition holds; false when it did not within `limit` steps.
+  // the condition holds; false when it did not within `limit` steps. A story
+  // dialog that waits for a key gets one, as a player gives it.
   template <class Condition>
   bool StepUntil(Condition condition, int limit) {
     for (int i = 0; i < limit; ++i) {
       if (condition()) return true;
+      PassStoryDialog();
+      if (StoryShown()) ++storySteps;
       ++step;
       EXPECT_TRUE(GameLogicStep());
-      if (digest) digest->Record();
+      if (afterStep) afterStep();
       if (draw) DrawStep(step);
     }
     return condition();
@@ -114,6 +115,9 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     for (size_t i = 0; i < moves.size(); ++i) {
       const campaign::Move& move = moves[i];
       if (move.x >= 0) {
+        // A player reads and closes what is open before clicking the map.
+        if (!StepUntil([&] { return !PassTipsAndDialogs(); }, 800))
+          return ::testing::AssertionFailure() << "move " << i << ": a tip or dialog stays open";
         from = journal.seen.size();
         Click(move.x, move.y);
       }
@@ -139,7 +143,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         PassTipsAndDialogs();
         ++step;
         if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
-        if (digest) digest->Record();
+        if (afterStep) afterStep();
         if (draw) DrawStep(step);
       }
     }
@@ -174,47 +178,14 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       StopGame();
     }
   }
-  // A campaign level's runs: its plan in task order twice undrawn and once
-  // drawn (every 4th step), with the same game log and map digests, each
-  // won; then in reverse, won. The picture of its start is
-  // build/artifacts/level_<nn>.png.
-  void ExpectPlanRunsAlike(const campaign::LevelPlan& plan) {
-    std::vector<entry_test::MapDigest> digests(3);
-    std::string logs[3];
-    for (int run = 0; run < 3; ++run) {
-      SCOPED_TRACE("run " + std::to_string(run));
-      if (run == 2) KeepPicturesForReadBack();
-      digest = &digests[run];
-      logs[run] = ScriptedRunLog(run == 2, [&] {
-        EnterLevel({kEventAllTasksDone});
-        WaitUntilReady();
-        if (run == 2) {
-          char name[32];
-          std::snprintf(name, sizeof(name), "level_%02d.png", plan.level);
-          SavePicture(name);
-        }
-        EXPECT_TRUE(RunPlan(plan.taskOrder));
-        ExpectWonWithRoom();
-      });
-      digest = nullptr;
-    }
-    EXPECT_NE(logs[0].find("[Event] 6"), std::string::npos);
-    EXPECT_TRUE(logs[0] == logs[1]);
-    EXPECT_TRUE(logs[0] == logs[2]);
-    EXPECT_EQ(entry_test::MapDigest::FirstDifference(digests[0], digests[1]), -1);
-    EXPECT_EQ(entry_test::MapDigest::FirstDifference(digests[0], digests[2]), -1);
-    EXPECT_GT(digests[0].Steps().size(), 100u);
-    campaign::LevelPlan reverse = plan;
-    reverse.taskOrder.clear();
-    ExpectWonInEitherOrder(reverse);
-  }
   // A shown tip closed and a story dialog waiting for a key moved on, as a
-  // player does.
-  void PassTipsAndDialogs() {
+  // player does; true while either is open.
+  bool PassTipsAndDialogs() {
     auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
-    if (!view) return;
+    if (!view) return false;
     Game::cTips& tips = view->Tips();
-    if (tips.IsShown()) {
+    const bool tipShown = tips.IsShown();
+    if (tipShown) {
       if (!tips.RequiresClick()) {
         Click(2, 2);
       } else if (Map::cObject* target = GetMap() ? GetMap()->FindByTagId(tips.Target()) : nullptr) {
@@ -222,17 +193,27 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         Click(at.x, at.y);
       }
     }
-    PassDialog();
+    const bool questShown = StoryShown();
+    PassStoryDialog();
+    return tipShown || questShown;
   }
-  // A story dialog waiting for a key moved on.
-  static void PassDialog() {
-    auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
-    auto* quest = view ? dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow()) : nullptr;
+  void PassStoryDialog() {
+    Interface::UIQuestWnd* quest = QuestWindow();
     if (quest && !quest->IsHidden() && quest->waitingForKey) {
       UIDispatchKeyDown(' ', 0);
       UIDispatchKeyUp(' ', 0);
     }
   }
+  static Interface::UIQuestWnd* QuestWindow() {
+    auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+    return view ? dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow()) : nullptr;
+  }
+  static bool StoryShown() {
+    const Interface::UIQuestWnd* quest = QuestWindow();
+    return quest && !quest->IsHidden();
+  }
+  // Steps StepUntil took while a story dialog was shown.
+  int storySteps = 0;
 
   // The level built and its view current; the journal listens to `ids`.
   void EnterLevel(std::initializer_list<int> ids) {
@@ -249,17 +230,22 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     listened.clear();
     for (int id : ids) Listen(id);
   }
-  // Until the workers are out and the level waits for the player (a story
-  // level's opening dialog passed on the way, as a player does).
+  // Until the workers are out and the level waits for the player.
   void WaitUntilReady() {
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  }
+  // The same, the level's story dialog and tips read and closed meanwhile.
+  void PassUntilReady() {
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(StepUntil(
         [&] {
-          PassDialog();
+          PassTipsAndDialogs();
           return model->state == Game::kLevelReady;
         },
-        400));
+        800));
   }
   // A left click at a map point.
   static void Click(int x, int y) {
@@ -318,11 +304,11 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   }
 
   Journal journal;
-  // Each logic step's map digest is noted here while set.
-  entry_test::MapDigest* digest = nullptr;
   std::vector<int> listened;
   int step = 0;
   bool draw = false;
+  // Called after every logic step (a map digest's record, say).
+  std::function<void()> afterStep;
   std::vector<uint32_t> last;
 };
 

@@ -172,7 +172,7 @@ inline Picture Gold() {
 
 inline std::string MapIni() {
   IniText ini("Level 47: the witch. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "witches_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
@@ -341,7 +341,7 @@ inline std::string SceneMapIni(Scene scene) {
     ini.Object("Back", "simple", "back").Key("layer", -60).At(512, 384);
     ini.Key("anim0", scene == Scene::kIce ? "campaign33_ground" : "campaign37_ground");
   } else {
-    ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+    ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
     ini.Key("anim0", "witches_ground");
   }
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
@@ -594,7 +594,8 @@ inline std::string CampaignScenesAnimationsXml() {
 inline std::vector<SampleBlock> CampaignScenesBlocks() {
   return {sample_files::IniBlock("data/translation.ini", "campaign levels 33 and 37",
                                  "#OBJ_C33_MINE=the mine\n#OBJ_C33_SACK=the food sack\n"
-                                 "#OBJ_C37_WOLF=the white wolf\n#OBJ_C37_PATH=path pieces\n",
+                                 "#OBJ_C37_WOLF=the white wolf\n#OBJ_C37_PATH=path piece\n"
+                                 "#OBJ_C37_PATH4=path pieces\n#OBJ_C37_PATH5=path pieces\n",
                                  true)};
 }
 
