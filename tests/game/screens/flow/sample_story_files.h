@@ -345,6 +345,29 @@ inline SampleBlock SoundsBlock() {
                                 "[comics_page]\nsound=data/snd/comics_page.wav\n");
 }
 
+// A level's opening story dialog <n> (the sample dialog's board): its
+// animation files, and its entry in the story window's file and its two
+// lines (in the translation's Comics section, after the "story comics"
+// block), each a block named by the level's own block name.
+inline std::vector<SampleFile> DialogFiles(int dialog) {
+  const std::string name = "story" + std::to_string(dialog);
+  const auto [bytes, tracks] =
+      AnimationFiles(StoryDialogDescription(name, "STORY" + std::to_string(dialog)));
+  const std::string path = std::string(kAnimDir) + name;
+  return {{path + ".anm2", Picture(0, 0), bytes}, {path + ".apl", Picture(0, 0), tracks}};
+}
+inline std::vector<SampleBlock> LevelDialogBlocks(int dialog, const std::string& blockName,
+                                                  const std::string& line1,
+                                                  const std::string& line2) {
+  const std::string n = std::to_string(dialog);
+  return {sample_files::IniBlock("data/menu/ingameDialogs.ini", blockName,
+                                 "[dialog" + n + "]\nanimationDirectory=" + kAnimDir +
+                                     "\nanim=" + kAnimDir + "story" + n + ".anm2\n"),
+          sample_files::IniBlock(
+              "data/translation.ini", blockName + " (dialog)",
+              "STORY" + n + "_LINE1=" + line1 + "\nSTORY" + n + "_LINE2=" + line2 + "\n")};
+}
+
 inline std::vector<SampleBlock> MakeSampleStoryBlocks() {
   return {TranslationBlock(), ComicsTextBlock(), SoundsBlock(),
           sample_files::IniBlock("data/menu/ingameDialogs.ini", "story", DialogsIni(), true)};

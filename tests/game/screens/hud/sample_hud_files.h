@@ -545,6 +545,40 @@ name=#TASK_PUT_OUT
 name=#TASK_PICK
 [RemoveObstacle]
 name=#TASK_REMOVE
+[SummerDaughter]
+name=#TASK_TITLE_SummerDaughter
+[AutumnDaughter]
+name=#TASK_TITLE_AutumnDaughter
+[WinterDaughter]
+name=#TASK_TITLE_WinterDaughter
+[PickaQuill]
+name=#TASK_TITLE_PickaQuill
+[PickaHeart]
+name=#TASK_TITLE_PickaHeart
+[PickaMask]
+name=#TASK_TITLE_PickaMask
+[PickaHydra]
+name=#TASK_TITLE_PickaHydra
+[SaveWolf]
+name=#TASK_TITLE_SaveWolf
+[FeedWolf]
+name=#TASK_TITLE_FeedWolf
+[FindForester]
+name=#TASK_TITLE_FindForester
+[FindWinterDaughter]
+name=#TASK_TITLE_FindWinterDaughter
+[OpenADoor]
+name=#TASK_TITLE_OpenADoor
+[DefeatMerman]
+name=#TASK_TITLE_DefeatMerman
+[PutOutFireDrums]
+name=#TASK_TITLE_PutOutFireDrums
+[DefeatFireUnfaced]
+name=#TASK_TITLE_DefeatFireUnfaced
+[DefeatDragon]
+name=#TASK_TITLE_DefeatDragon
+[ActivateTotems]
+name=#TASK_TITLE_ActivateTotems
 )";
 }
 
@@ -615,7 +649,25 @@ inline std::vector<SampleBlock> MakeSampleHudBlocks() {
        "#BONUS_NAME_Gold=Gold\n#TASK_BUILD=Build\n#TASK_REPAIR=Repair\n#TASK_DESTROY=Destroy\n"
        "#TASK_REMOVE=Remove\n#TASK_RESCUE=Rescue\n#TASK_PUT_OUT=Put out\n#TASK_PICK=Pick\n"
        "#TASK_COLLECT=Collect\n#OBJ_FARM=the farm\n#OBJ_MINE=the mine\n#OBJ_MINE4=mines\n"
-       "#OBJ_MINES=mine\n#OBJ_MINES4=mines\n#OBJ_MINES5=mines\n",
+       "#OBJ_MINES=mine\n#OBJ_MINES4=mines\n#OBJ_MINES5=mines\n"
+       // The rows of the story tasks, titled by their type word.
+       "#TASK_TITLE_SummerDaughter=Free the summer daughter\n"
+       "#TASK_TITLE_AutumnDaughter=Free the autumn daughter\n"
+       "#TASK_TITLE_WinterDaughter=Free the winter daughter\n"
+       "#TASK_TITLE_PickaQuill=Bring a quill home\n"
+       "#TASK_TITLE_PickaHeart=Bring a heart home\n"
+       "#TASK_TITLE_PickaMask=Find the mask\n"
+       "#TASK_TITLE_PickaHydra=Drive a hydra away\n"
+       "#TASK_TITLE_SaveWolf=Feed the white wolf\n"
+       "#TASK_TITLE_FeedWolf=Feed the wolf\n"
+       "#TASK_TITLE_FindForester=Find the forester\n"
+       "#TASK_TITLE_FindWinterDaughter=Find the winter daughter\n"
+       "#TASK_TITLE_OpenADoor=Open the doors\n"
+       "#TASK_TITLE_DefeatMerman=Defeat the merman\n"
+       "#TASK_TITLE_PutOutFireDrums=Rain on the fires\n"
+       "#TASK_TITLE_DefeatFireUnfaced=Put out the torches\n"
+       "#TASK_TITLE_DefeatDragon=Drive the dragon away\n"
+       "#TASK_TITLE_ActivateTotems=Raise the totems\n",
        true},
       {"data/fx/pyroeffects.ini", "hud",
        "[TimeBarFill]\nname = data/fx/sparkle.pyro\n\n[TimeIceFillUp]\nname = "

@@ -24,6 +24,7 @@
 // none holds within `limit` steps. Tutorial tips and story dialogs that open
 // during a move are closed by the player who runs the plan (OK, a key), not
 // by the plan.
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct Move {
   // object of this tag when one is named.
   int untilEvent = 0;
   std::string untilTag;
+  // The tag names a task (task.ini's section) rather than an object.
+  bool untilTask = false;
   // Or until the store holds at least this much of a resource (kind 0
   // workers, 1 food, 2 ore, 3 gold; -1: none).
   int untilResource = -1;
@@ -68,6 +71,17 @@ inline Move WaitEvent(int event, const std::string& tag = "", int limit = 4000) 
   return ClickUntil(-1, -1, event, tag, limit);
 }
 
+// Until the task of task.ini's section `name` is done (its event 2), after a
+// click at a map point (x < 0: none).
+inline Move ClickUntilTask(int x, int y, const std::string& name, int limit = 4000) {
+  Move move = ClickUntil(x, y, 2, name, limit);
+  move.untilTask = true;
+  return move;
+}
+inline Move WaitTask(const std::string& name, int limit = 4000) {
+  return ClickUntilTask(-1, -1, name, limit);
+}
+
 inline Move WaitResource(int kind, int amount, int limit = 4000) {
   Move move;
   move.untilResource = kind;
@@ -80,6 +94,13 @@ inline Move Wait(int steps) {
   Move move;
   move.steps = steps;
   return move;
+}
+
+// The moves of the parts one after the other.
+inline std::vector<Move> Joined(std::initializer_list<std::vector<Move>> parts) {
+  std::vector<Move> moves;
+  for (const std::vector<Move>& part : parts) moves.insert(moves.end(), part.begin(), part.end());
+  return moves;
 }
 
 struct LevelPlan {

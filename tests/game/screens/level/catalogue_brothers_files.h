@@ -29,7 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
+#include "game/screens/flow/sample_story_files.h"
 #include "support/sample_files.h"
 
 namespace catalogue_brothers {
@@ -341,6 +344,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.levelTimeMs = 400000;
   balance.goldTimeMs = 250000;
   balance.silverTimeMs = 320000;
@@ -407,6 +411,7 @@ inline std::vector<SampleFile> MakeFiles() {
     files.push_back({name + "_cast.png", BrotherCast(b.robe, b.glow), {}});
     files.push_back({name + "_hit.png", BrotherHit(b.robe, b.glow), {}});
   }
+  for (SampleFile& file : sample_story::DialogFiles(kLevel)) files.push_back(std::move(file));
   return files;
 }
 
@@ -487,7 +492,42 @@ inline SampleBlock EffectsBlock() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {TranslationBlock(), EffectsBlock()};
+  std::vector<SampleBlock> blocks = {TranslationBlock(), EffectsBlock()};
+  // The story dialog the level opens at its start.
+  for (SampleBlock& block : sample_story::LevelDialogBlocks(
+           kLevel, kBlockName, "Elder: A dragon sleeps under the ice dome.",
+           "Elder: Free the fire brother; his brothers will help."))
+    blocks.push_back(std::move(block));
+  return blocks;
+}
+
+// A player's win: the fire brother freed, the stone and air brothers'
+// spells, the six ice stones thawed and broken (the dome goes), the water
+// brother's rain, the dragon driven off by three workers (the level's one
+// task; the ice stones from the last the second time).
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  const std::vector<Move> start = {ClickUntil(kFireX, kFireY, kEventOpenDialog), Wait(100),
+                                   Click(kStoneBrotherX, kStoneBrotherY - 10, 120),
+                                   Click(kAirBrotherX, kAirBrotherY - 10, 120)};
+  const std::vector<Move> end = {
+      WaitEvent(kEventDomeChanged),
+      Wait(80),
+      ClickUntil(kWaterBrotherX, kWaterBrotherY - 10, kEventWaterBrotherCast),
+      Wait(160),
+      ClickUntilTask(kDragonX, kDragonY - 40, "Dragon"),
+      WaitEvent(kEventAllTasksDone)};
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = start;
+  plan.reverseOrder = start;
+  for (int i = 0; i < 6; ++i) {
+    plan.taskOrder.push_back(Click(kStonesX[i], kStonesY[i], 160));
+    plan.reverseOrder.push_back(Click(kStonesX[5 - i], kStonesY[5 - i], 160));
+  }
+  plan.taskOrder.insert(plan.taskOrder.end(), end.begin(), end.end());
+  plan.reverseOrder.insert(plan.reverseOrder.end(), end.begin(), end.end());
+  return plan;
 }
 
 }  // namespace catalogue_brothers

@@ -218,4 +218,31 @@ TEST_F(CatalogueBrothers, PictureOfTheDarknessACastAndTheThawingHouse) {
   EXPECT_GT(snow & 0xFF, 0u);
 }
 
+QV_CAMPAIGN_PLAN(36, catalogue_brothers::Plan);
+
+// A player wins by clicks alone, doing the tasks in the panel's order and in
+// reverse.
+TEST_F(CatalogueLevelTest, Level36IsWonInEitherTaskOrder) {
+  Flags(catalogue_brothers::kLevel);
+  ExpectWonInEitherOrder(catalogue_brothers::Plan());
+}
+
+// The story levels 35 and 36 open their dialog at the start: the story
+// window plays its lines and waits for a key after each.
+TEST_F(CatalogueLevelTest, StoryLevels35And36OpenTheirDialogs) {
+  for (const int level : {35, 36}) {
+    SCOPED_TRACE(level);
+    Flags(level);
+    EnterLevel({});
+    auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+    ASSERT_NE(view, nullptr);
+    auto* quest = dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow());
+    ASSERT_NE(quest, nullptr);
+    EXPECT_FALSE(quest->IsHidden());
+    EXPECT_EQ(quest->animFile, "data/anim/story" + std::to_string(level) + ".anm2");
+    EXPECT_TRUE(StepUntil([&] { return quest->waitingForKey != 0; }, 200));
+    StopGame();
+  }
+}
+
 }  // namespace

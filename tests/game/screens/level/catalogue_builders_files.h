@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_builders {
@@ -201,6 +203,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -291,6 +294,24 @@ inline SampleBlock TranslationBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock()};
+}
+
+// A player's win: the well repaired puts the rose bush out, its roses go
+// home to the master builder, who is sent a worker; his builders build both
+// houses in turn (the level's tasks, in the builders' own order).
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = {ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
+                    ClickUntil(kRosesX, kRosesY, kEventRosesCargoHome),
+                    Wait(40),
+                    ClickUntil(kMasterX, kMasterY, kEventMainBuilderFinished),
+                    WaitTask("BuildHouse1"),
+                    WaitTask("BuildHouse2"),
+                    WaitEvent(kEventAllTasksDone)};
+  plan.fixedOrder = "the master builder's builders build the first house and then the second";
+  return plan;
 }
 
 }  // namespace catalogue_builders

@@ -29,8 +29,10 @@
 #include <utility>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_captives {
@@ -373,7 +375,7 @@ inline std::string GirlAppearPyro() {
   return "; A captive appears: a column of soft light rising from the ground.\n[effect]\n"
          "name = GirlAppear\n\n[emitter Light]\nduration = 1.2\nrate = 80\nlife = 0.6, 1.0\n"
          "speed = 30, 60\nangle = 270, 20\nshape = rect 40 6\nsize = 0:10 1:4\n"
-         "colour = 0:FFFFF0C0 1:00FFE0A0\nsprite = disc 16\nblend = add\n";
+         "colour = 0:FFFFF0C0 1:00FFE0A0\nsprite = disc 16\nblend = additive\n";
 }
 
 // --- The level's files ---
@@ -442,6 +444,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -565,6 +568,30 @@ inline SampleBlock EffectsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock(), EffectsBlock()};
+}
+
+// A player's win: the summer daughter (both totems, then the cage), the
+// winter daughter (two blows, then the heart), the autumn deer (both rocks
+// and the four mushrooms to the Redhood, then the deer fed); and last to
+// first.
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  const std::vector<Move> summer = {
+      ClickUntil(kTotemLX, kTotemY, kEventActionCompleted, "TotemLeft"),
+      ClickUntil(kTotemRX, kTotemY, kEventActionCompleted, "TotemRight"), Wait(40),
+      ClickUntilTask(kCageX, kCageY, "FreeSummer")};
+  const std::vector<Move> winter = {Click(kIceX, kIceY), Wait(240), Click(kIceX, kIceY), Wait(240),
+                                    ClickUntilTask(kIceX, kIceY, "FreeWinter")};
+  std::vector<Move> autumn = {ClickUntil(kRockLX, kRockY, kEventAutumnRockMoved),
+                              ClickUntil(kRockRX, kRockY, kEventAutumnRockMoved)};
+  for (const Point& m : kMushrooms) autumn.push_back(Click(m.x, m.y, 20));
+  autumn.push_back(Wait(400));
+  autumn.push_back(ClickUntilTask(kDeerX, kDeerY, "FreeAutumn"));
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = Joined({summer, winter, autumn, {WaitEvent(kEventAllTasksDone)}});
+  plan.reverseOrder = Joined({autumn, winter, summer, {WaitEvent(kEventAllTasksDone)}});
+  return plan;
 }
 
 }  // namespace catalogue_captives

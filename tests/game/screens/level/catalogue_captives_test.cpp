@@ -244,4 +244,13 @@ TEST_F(CatalogueCaptives, PictureOfTheCaptivesClosedHalfFreedAndFree) {
                                         3 * kTileW, kTileH));
 }
 
+QV_CAMPAIGN_PLAN(34, catalogue_captives::Plan);
+
+// A player wins by clicks alone, doing the tasks in the panel's order and in
+// reverse.
+TEST_F(CatalogueLevelTest, Level34IsWonInEitherTaskOrder) {
+  Flags(catalogue_captives::kLevel);
+  ExpectWonInEitherOrder(catalogue_captives::Plan());
+}
+
 }  // namespace

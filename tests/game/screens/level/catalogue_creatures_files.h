@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_creatures {
@@ -347,6 +349,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -474,6 +477,22 @@ inline SampleBlock ObstacleIconsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {EffectsBlock(), ObstacleIconsBlock()};
+}
+
+// A player's win: the white wolf fed (it runs to the bend), the wolf on the
+// north road driven away, the food sack picked up and the spider it calls
+// driven away; and last to first.
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  const std::vector<Move> wolf = {ClickUntilTask(kWolfX, kWolfY, "SaveWolf")};
+  const std::vector<Move> beast = {ClickUntilTask(kBeastX, kBeastY, "DriveTheWolf")};
+  const std::vector<Move> spider = {ClickUntil(kSackX, kSackY, kEventWolvesAppear), Wait(40),
+                                    ClickUntilTask(kSpiderX, kSpiderY, "DriveTheSpider")};
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = Joined({wolf, beast, spider, {WaitEvent(kEventAllTasksDone)}});
+  plan.reverseOrder = Joined({spider, beast, wolf, {WaitEvent(kEventAllTasksDone)}});
+  return plan;
 }
 
 }  // namespace catalogue_creatures

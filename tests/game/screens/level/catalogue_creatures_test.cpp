@@ -188,4 +188,13 @@ TEST_F(CatalogueCreatures, PicturesOfTheStartTheRunAndTheRest) {
   PlayThrough();
 }
 
+QV_CAMPAIGN_PLAN(31, catalogue_creatures::Plan);
+
+// A player wins by clicks alone, doing the tasks in the panel's order and in
+// reverse.
+TEST_F(CatalogueLevelTest, Level31IsWonInEitherTaskOrder) {
+  Flags(catalogue_creatures::kLevel);
+  ExpectWonInEitherOrder(catalogue_creatures::Plan());
+}
+
 }  // namespace

@@ -24,10 +24,12 @@
 #include <vector>
 
 #include "animation_description.h"
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "catalogue_stones_files.h"
 #include "engine/anim/keyframe/animation_writer.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_decor {
@@ -349,6 +351,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.levelTimeMs = kLevelTimeMs;
   balance.goldTimeMs = kGoldTimeMs;
   balance.silverTimeMs = kSilverTimeMs;
@@ -446,6 +449,18 @@ inline SampleBlock EffectsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {EffectsBlock()};
+}
+
+// A player's win: the mine repaired and the farm built, in either order.
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  const Move mine = ClickUntilTask(kMineX, kMineY, "RepairMine");
+  const Move farm = ClickUntilTask(kFarmX, kFarmY, "BuildFarm");
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = {mine, farm, WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {farm, mine, WaitEvent(kEventAllTasksDone)};
+  return plan;
 }
 
 }  // namespace catalogue_decor

@@ -236,4 +236,13 @@ TEST_F(CatalogueDecor, PicturesOfTheDecor) {
   SavePicture("catalogue_decor_witch.png");
 }
 
+QV_CAMPAIGN_PLAN(32, catalogue_decor::Plan);
+
+// A player wins by clicks alone, doing the tasks in the panel's order and in
+// reverse.
+TEST_F(CatalogueLevelTest, Level32IsWonInEitherTaskOrder) {
+  Flags(catalogue_decor::kLevel);
+  ExpectWonInEitherOrder(catalogue_decor::Plan());
+}
+
 }  // namespace

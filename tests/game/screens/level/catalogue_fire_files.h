@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_fire {
@@ -335,6 +337,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 3;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -451,6 +454,25 @@ inline SampleBlock EffectsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock(), EffectsBlock()};
+}
+
+// A player's win: the well first (its water puts the fires and the house
+// out), the fires, the lever and the cave block behind the ford, the burnt
+// house repaired; in reverse, the house and the cave first.
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  const std::vector<Move> well = {ClickUntilTask(kWellX, kWellY, "RepairWell")};
+  const std::vector<Move> fires = {Click(kFire1X, kFire1Y), Click(kFire2X, kFire2Y),
+                                   WaitTask("PutOutFires")};
+  const std::vector<Move> cave = {ClickUntil(kArmX, kArmY, kEventActionCompleted, "Arm"),
+                                  ClickUntilTask(kBlockX, kBlockY, "ClearCave")};
+  const std::vector<Move> house = {Click(kHouseX, kHouseY), Wait(400),
+                                   ClickUntilTask(kHouseX, kHouseY, "RepairHouse")};
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = Joined({well, fires, cave, house, {WaitEvent(kEventAllTasksDone)}});
+  plan.reverseOrder = Joined({well, house, cave, fires, {WaitEvent(kEventAllTasksDone)}});
+  return plan;
 }
 
 }  // namespace catalogue_fire

@@ -252,4 +252,13 @@ TEST_F(CatalogueFire, PicturesOfTheFiresAndTheGates) {
   });
 }
 
+QV_CAMPAIGN_PLAN(25, catalogue_fire::Plan);
+
+// A player wins by clicks alone, doing the tasks in the panel's order and in
+// reverse.
+TEST_F(CatalogueLevelTest, Level25IsWonInEitherTaskOrder) {
+  Flags(catalogue_fire::kLevel);
+  ExpectWonInEitherOrder(catalogue_fire::Plan());
+}
+
 }  // namespace

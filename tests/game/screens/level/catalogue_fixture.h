@@ -29,6 +29,7 @@
 #include "game/levels/view/game_view.h"
 #include "game/map/map.h"
 #include "game/rules/game_event.h"
+#include "game/rules/level_balance.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/quest_window.h"
@@ -141,7 +142,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       const auto holds = [&] {
         for (size_t k = from; move.untilEvent && k < journal.seen.size(); ++k) {
           const GameEvent& e = journal.seen[k].event;
-          if (e.id == move.untilEvent && (!tag || e.tag == tag)) return true;
+          const NameId named = move.untilTask ? static_cast<NameId>(e.value1) : e.tag;
+          if (e.id == move.untilEvent && (!tag || named == tag)) return true;
         }
         const ResourceStore* store = GetResourceStore();
         return move.untilResource >= 0 && move.untilResource < 4 && store &&
@@ -160,6 +162,35 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       }
     }
     return ::testing::AssertionSuccess();
+  }
+  // The tasks done, the level ends won inside the gold time, with a quarter
+  // of it to spare.
+  void ExpectWonWithRoom() {
+    EXPECT_NE(journal.First(kEventAllTasksDone), nullptr);
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 800));
+    EXPECT_EQ(model->result.won, 1);
+    const LevelBalance* balance = GetLevelBalance();
+    ASSERT_NE(balance, nullptr);
+    EXPECT_LE(model->result.elapsed * 4, balance->tGoldTime * 3)
+        << "won in " << model->result.elapsed << " ms, gold time " << balance->tGoldTime;
+  }
+  // The level played by its plan from its start, in task order and then in
+  // reverse (when the plan has one): each run won.
+  void ExpectWonInEitherOrder(const campaign::LevelPlan& plan) {
+    for (const auto* moves : {&plan.taskOrder, &plan.reverseOrder}) {
+      if (moves->empty()) continue;
+      SCOPED_TRACE(moves == &plan.taskOrder ? "task order" : "reverse order");
+      journal.seen.clear();
+      step = 0;
+      EnterLevel({kEventAllTasksDone});
+      WaitUntilReady();
+      EXPECT_TRUE(RunPlan(*moves));
+      ExpectWonWithRoom();
+      if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+      StopGame();
+    }
   }
   // A shown tip closed and a story dialog waiting for a key moved on, as a
   // player does; true while either is open.

@@ -1,13 +1,14 @@
 #pragma once
 // Catalogue level 35, "heart holders" (sample/data/maps/35/, opened with
-// Game_Test_Level=35): every way a heart is held captive, each to be
-// brought to the barn ("PickaHeart"). The bat heart at the bottom, carried
-// twice by bats before a worker can take it. The cage heart beside it
-// between two evil stones: each stone removed sends a spark that breaks the
-// cage a little more. The jumping heart under the fog of the top right
-// corner: the stone beside the fog holds it; removed, the fog lifts and the
-// heart leaps out. Three caves in the top left, one of which holds the key
-// to the chest below them. The ice heart on the right, frozen by a fireball.
+// Game_Test_Level=35): every way a heart is held captive, each to be brought to
+// the barn ("PickaHeart"); the first heart home wins the level. The bat heart
+// at the bottom, carried twice by bats before a worker can take it. The cage
+// heart beside it between two evil stones: each stone removed sends a spark
+// that breaks the cage a little more. The jumping heart under the fog of the
+// top right corner: the stone beside the fog holds it; removed, the fog lifts
+// and the heart leaps out. Three caves in the top left, one of which holds the
+// key to the chest below them. The ice heart on the right, frozen by a
+// fireball.
 //
 // The same holders, one at a time (the caves with the chest), make the
 // levels the headless runs play (LevelFiles): written by those tests into
@@ -23,8 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
+#include "game/screens/flow/sample_story_files.h"
 #include "support/sample_files.h"
 
 namespace catalogue_hearts {
@@ -258,20 +262,18 @@ inline std::string MapIni(Holder holder) {
   return ini.Text();
 }
 
-// The hearts of the holder to bring home: five on the whole level.
-inline int HeartCount(Holder holder) {
-  return holder == Holder::kAll ? 5 : 1;
-}
-
-inline std::string TaskIni(Holder holder) {
+// A heart task is done by the first heart home, whatever its count says:
+// one heart, whichever holder the player frees first.
+inline std::string TaskIni() {
   IniText ini("The level's tasks, in the order of the task panel.");
-  ini.Section("BringTheHearts").Key("type", "PickaHeart").Key("order", 1);
-  ini.Key("objectsMax", HeartCount(holder)).Key("objectsName", "#OBJ_HEARTS");
+  ini.Section("BringAHeart").Key("type", "PickaHeart").Key("order", 1);
+  ini.Key("objectsMax", 1).Key("objectsName", "#OBJ_HEARTS");
   return ini.Text();
 }
 
 inline sample_files::LevelBalance Balance(Holder holder) {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -293,7 +295,7 @@ inline std::vector<SampleFile> LevelFiles(Holder holder, int level) {
   const std::string dir = "data/maps/" + std::to_string(level) + "/";
   return {
       {dir + "map.ini", none, MapIni(holder)},
-      {dir + "task.ini", none, TaskIni(holder)},
+      {dir + "task.ini", none, TaskIni()},
       {dir + "balance.ini", none, Balance(holder).Text()},
       {dir + "map.bin", none, MapBin(holder)},
   };
@@ -325,6 +327,7 @@ inline std::vector<SampleFile> MakeFiles() {
       {"data/fx/bats.pyro", none, BatsPyro()},
   };
   files.insert(files.end(), more.begin(), more.end());
+  for (SampleFile& file : sample_story::DialogFiles(kLevel)) files.push_back(std::move(file));
   return files;
 }
 
@@ -373,7 +376,29 @@ inline SampleBlock EffectsBlock() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {TranslationBlock(), EffectsBlock()};
+  std::vector<SampleBlock> blocks = {TranslationBlock(), EffectsBlock()};
+  // The story dialog the level opens at its start.
+  for (SampleBlock& block : sample_story::LevelDialogBlocks(
+           kLevel, kBlockName, "Elder: Five hearts of the valley are held captive.",
+           "Elder: Free one and bring it home!"))
+    blocks.push_back(std::move(block));
+  return blocks;
+}
+
+// A player's win: a heart brought home; the first holder's (the bat heart,
+// taken after its two flights), or in reverse the last's (the ice heart).
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = {Click(kBatX, kBatY),
+                    Wait(240),
+                    Click(kBatTargets[0][0], kBatTargets[0][1]),
+                    Wait(240),
+                    ClickUntilTask(kBatTargets[1][0], kBatTargets[1][1], "BringAHeart"),
+                    WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {ClickUntilTask(kIceX, kIceY, "BringAHeart"), WaitEvent(kEventAllTasksDone)};
+  return plan;
 }
 
 }  // namespace catalogue_hearts

@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_icons {
@@ -293,6 +295,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 4;
   balance.start = {2, kStartFood, 0, kStartGold};
   return balance;
 }
@@ -427,6 +430,16 @@ inline SampleBlock BuildingIconsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock(), EffectsBlock(), BuildingIconsBlock()};
+}
+
+// A player's win: the mine repaired (the level's one task).
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = {ClickUntilTask(kMineX, kMineY, "RepairMine"), WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = plan.taskOrder;
+  return plan;
 }
 
 }  // namespace catalogue_icons

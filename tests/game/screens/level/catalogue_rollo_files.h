@@ -36,8 +36,10 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_rollo {
@@ -346,8 +348,10 @@ inline std::string MermanMapIni(bool mermanDone) {
   return ini.Text();
 }
 
-inline sample_files::LevelBalance Balance(int food, int ore, int gold, int workers = 3) {
+inline sample_files::LevelBalance Balance(int episode, int food, int ore, int gold,
+                                          int workers = 3) {
   sample_files::LevelBalance balance;
+  balance.episode = episode;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -383,7 +387,7 @@ inline std::vector<SampleFile> MermanLevelFiles(bool mermanDone, int level) {
   return {
       {dir + "map.ini", none, MermanMapIni(mermanDone)},
       {dir + "task.ini", none, MermanTaskIni()},
-      {dir + "balance.ini", none, Balance(20, 10, 0).Text()},
+      {dir + "balance.ini", none, Balance(3, 20, 10, 0).Text()},
       {dir + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f, MermanCells())},
   };
 }
@@ -489,11 +493,11 @@ inline std::vector<SampleFile> MakeFiles() {
   const std::vector<SampleFile> more = {
       {unfaced + "map.ini", none, UnfacedMapIni()},
       {unfaced + "task.ini", none, UnfacedTaskIni()},
-      {unfaced + "balance.ini", none, Balance(20, 20, 10, 5).Text()},
+      {unfaced + "balance.ini", none, Balance(5, 20, 20, 10, 5).Text()},
       {unfaced + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f)},
       {troll + "map.ini", none, TrollMapIni()},
       {troll + "task.ini", none, TrollTaskIni()},
-      {troll + "balance.ini", none, Balance(20, 0, 0).Text()},
+      {troll + "balance.ini", none, Balance(5, 20, 0, 0).Text()},
       {troll + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f, CliffCells())},
       {art + "merman_ground.png", MermanGround(), {}},
       {art + "unfaced_ground.png", UnfacedGround(), {}},
@@ -577,6 +581,18 @@ inline SampleBlock EffectsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock(), EffectsBlock()};
+}
+
+// A player's win of level 29: Rollo sent to the merman, who is beaten (the
+// level's one task).
+inline campaign::LevelPlan MermanPlan() {
+  using namespace campaign;
+  LevelPlan plan;
+  plan.level = kMermanLevel;
+  plan.taskOrder = {ClickUntilTask(kRolloX, kRolloY - 40, "DefeatMerman"),
+                    WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = plan.taskOrder;
+  return plan;
 }
 
 }  // namespace catalogue_rollo

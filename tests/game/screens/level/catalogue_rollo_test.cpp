@@ -325,4 +325,13 @@ TEST_F(CatalogueRollo, PictureOfTheTrollCloud) {
   });
 }
 
+QV_CAMPAIGN_PLAN(29, catalogue_rollo::MermanPlan);
+
+// A player wins by clicks alone, doing the tasks in the panel's order and in
+// reverse.
+TEST_F(CatalogueLevelTest, Level29IsWonInEitherTaskOrder) {
+  Flags(catalogue_rollo::kMermanLevel);
+  ExpectWonInEitherOrder(catalogue_rollo::MermanPlan());
+}
+
 }  // namespace

@@ -18,14 +18,15 @@
 // SampleCatalogueStones.FilesAreTheMakersOwn checks them; QV_UPDATE_SAMPLE=1
 // writes them.
 #include <jpeglib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_stones {
@@ -379,6 +380,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 3;
   balance.levelTimeMs = 400000;
   balance.goldTimeMs = 250000;
   balance.silverTimeMs = 320000;
@@ -480,6 +482,24 @@ inline SampleBlock EffectsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock(), EffectsBlock()};
+}
+
+// A player's win: the totem knocked down, the brother totem's parts (the
+// stone man and the arch) and then the totem raised, the seid awoken, the
+// spring freed; and last to first.
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  const std::vector<Move> totem = {ClickUntilTask(kTotemX, kTotemY, "KnockDownTotem")};
+  const std::vector<Move> brother = {ClickUntil(kManX, kManY, kEventActionCompleted, "Man1"),
+                                     ClickUntil(kPropX, kPropY, kEventActionCompleted, "Prop1"),
+                                     ClickUntilTask(kBrotherX, kBrotherY, "RaiseBrother")};
+  const std::vector<Move> seid = {ClickUntilTask(kSeidX, kSeidY, "AwakenSeid")};
+  const std::vector<Move> spring = {ClickUntilTask(kStoneX, kStoneY, "FreeSpring")};
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = Joined({totem, brother, seid, spring, {WaitEvent(kEventAllTasksDone)}});
+  plan.reverseOrder = Joined({spring, seid, brother, totem, {WaitEvent(kEventAllTasksDone)}});
+  return plan;
 }
 
 }  // namespace catalogue_stones

@@ -175,4 +175,13 @@ TEST_F(CatalogueStones, PicturesOfTheStartTheFallenTotemAndTheActivatedStones) {
   SavePicture("catalogue_stones_activated.png");
 }
 
+QV_CAMPAIGN_PLAN(26, catalogue_stones::Plan);
+
+// A player wins by clicks alone, doing the tasks in the panel's order and in
+// reverse.
+TEST_F(CatalogueLevelTest, Level26IsWonInEitherTaskOrder) {
+  Flags(catalogue_stones::kLevel);
+  ExpectWonInEitherOrder(catalogue_stones::Plan());
+}
+
 }  // namespace

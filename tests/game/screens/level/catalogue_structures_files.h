@@ -7,7 +7,9 @@
 // rebuilt and glows. Broken doors to repair ("OpenADoor"). A walled garden
 // in the top right corner with a berry bush, its only way in shut by a
 // broken gate wall: repaired, the bar in its gap fades and the berries can
-// be picked. The rain drums at the bottom right between two drum fires: the
+// be picked. The rain drums at the bottom right between two drum fires, in a
+// walled yard whose only way in the castle ruin blocks until it is rebuilt
+// (the rain puts every fire out for good, the rose bush too): the
 // ritual darkens the map (the drums and the berry bush above the darkness),
 // the rain puts the fires out and the level's last task is done
 // ("PutOutFireDrums").
@@ -22,8 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_structures {
@@ -54,6 +58,12 @@ inline constexpr int kDrumFire2X = 950, kDrumFire2Y = 660;
 // y 400, but for the gap at y 200..249, and a row along y 400..409 to the
 // right edge.
 inline constexpr int kWallLeft = 800, kWallRight = 820, kWallBottom = 400;
+// The drums' yard in the south-east corner: a wall whose only gap the
+// castle stands in, so that the drums' rain cannot come before the castle
+// is rebuilt (the rain would put the rose bush out for good, and the castle
+// waits for its roses).
+inline constexpr int kYardLeft = 550, kYardWallWidth = 20, kYardTop = 520;
+inline constexpr int kYardGapTop = 570, kYardGapBottom = 630;  // the castle's obstacle
 inline constexpr int kGapTop = 200, kGapBottom = 250;
 inline constexpr int kWellRepairMs = 1500, kWellRepairOre = 2;
 inline constexpr int kDrawWaterMs = 800;
@@ -92,6 +102,10 @@ inline Picture Ground() {
   Box(p, kWallLeft, kWallBottom, 1024 - kWallLeft, 10, stone);
   for (int y = 4; y < kWallBottom; y += 12)
     Box(p, kWallLeft, y, kWallRight - kWallLeft, 1, 0xFF6C6660);
+  // The drums' yard: its wall, but for the castle's place.
+  Box(p, kYardLeft, kYardTop, 1024 - kYardLeft, 10, stone);
+  Box(p, kYardLeft, kYardTop, kYardWallWidth, kYardGapTop - kYardTop, stone);
+  Box(p, kYardLeft, kYardGapBottom, kYardWallWidth, 768 - kYardGapBottom, stone);
   return p;
 }
 
@@ -255,7 +269,8 @@ inline std::string MapIni() {
   ini.Key("Person_Repair_Time", kPutOutMs).Key("Person_Repair_Time_Food", kPutOutFood);
   ini.Object("Castle", "castle", "castle").At(kCastleX, kCastleY);
   ini.Key("boundXS", 80).Key("boundYS", 75).Key("supportsAmount", 1);
-  ini.Key("supportX", 0).Key("supportY", 90);
+  // Its workers stand west of the yard's wall.
+  ini.Key("supportX", -110).Key("supportY", 0);
   ini.Key("isObstacle", 1).Key("obstacleXS", 70).Key("obstacleYS", 30);
   ini.Key("anim0", "structures_castle_ruin")
       .Key("anim1", "structures_castle")
@@ -307,6 +322,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 3;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -336,6 +352,12 @@ inline std::vector<sample_files::GridCell> WallCells() {
     for (int x = kWallLeft / 10; x < kWallRight / 10; ++x) cells.push_back({x, y, 0, 1});
   }
   for (int x = kWallLeft / 10; x < 103; ++x) cells.push_back({x, kWallBottom / 10, 0, 1});
+  for (int x = kYardLeft / 10; x < 103; ++x) cells.push_back({x, kYardTop / 10, 0, 1});
+  for (int y = kYardTop / 10; y < 77; ++y) {
+    if (y * 10 >= kYardGapTop && y * 10 < kYardGapBottom) continue;
+    for (int x = kYardLeft / 10; x < (kYardLeft + kYardWallWidth) / 10; ++x)
+      cells.push_back({x, y, 0, 1});
+  }
   return cells;
 }
 
@@ -424,6 +446,27 @@ inline SampleBlock EffectsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock(), EffectsBlock()};
+}
+
+// A player's win: the gate wall repaired (its bar goes), the doors opened,
+// the castle rebuilt with the roses the repaired well put out, the drums
+// rained on their fires; and last to first, but for the drums, whose yard
+// the rebuilt castle opens.
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  const std::vector<Move> gate = {ClickUntilTask(kGateX, kGateY, "RepairGateWall")};
+  const std::vector<Move> doors = {ClickUntilTask(kDoorsX, kDoorsY, "OpenTheDoors")};
+  const std::vector<Move> castle = {
+      ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
+      ClickUntil(kRosesX, kRosesY, kEventActionCompleted, "FireRoses"),
+      ClickUntil(kCastleX, kCastleY, kEventRosesCargoHome), Wait(120),
+      ClickUntilTask(kCastleX, kCastleY, "RebuildCastle")};
+  const std::vector<Move> drums = {ClickUntilTask(kDrumsX, kDrumsY, "RainOnTheFires")};
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = Joined({gate, doors, castle, drums, {WaitEvent(kEventAllTasksDone)}});
+  plan.reverseOrder = Joined({castle, drums, doors, gate, {WaitEvent(kEventAllTasksDone)}});
+  return plan;
 }
 
 }  // namespace catalogue_structures

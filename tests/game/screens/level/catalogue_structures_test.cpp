@@ -202,6 +202,21 @@ TEST_F(CatalogueStructures, ClicksRepairTheStructuresFeedTheCastleAndTheRainWins
   EXPECT_TRUE(seen.won);
 }
 
+// The drums' yard is shut by the castle ruin: the drums take no order
+// until the castle is rebuilt, so that the rain cannot put the rose bush out
+// before its roses are home.
+TEST_F(CatalogueStructures, TheDrumsWaitBehindTheCastleRuin) {
+  EnterLevel({kEventWorkOrdered, kEventNoPath});
+  WaitUntilReady();
+  auto* drums = dynamic_cast<Map::cDrums*>(Tagged("Drums"));
+  ASSERT_NE(drums, nullptr);
+  Click(catalogue_structures::kDrumsX, catalogue_structures::kDrumsY);
+  Steps(200);
+  EXPECT_NE(journal.First(kEventNoPath), nullptr);
+  EXPECT_EQ(drums->ritualState, Map::cDrums::kWaiting);
+  EXPECT_EQ(GetResourceStore()->amounts[kResourceFood], catalogue_structures::kStartFood);
+}
+
 TEST_F(CatalogueStructures, TheSameRunWritesTheSameGameLogDrawnOrNot) {
   const auto run = [&] { PlayThrough([](const char*) {}); };
   const std::string first = ScriptedRunLog(false, run);
@@ -262,6 +277,15 @@ TEST_F(CatalogueStructures, PictureOfTheStructuresOnTheWay) {
   std::filesystem::create_directories(artifacts, error);
   EXPECT_TRUE(testing_support::WritePng((artifacts / "level_structures.png").string(), sheet,
                                         3 * kTileW, 2 * kTileH));
+}
+
+QV_CAMPAIGN_PLAN(28, catalogue_structures::Plan);
+
+// A player wins by clicks alone, doing the tasks in the panel's order and in
+// reverse.
+TEST_F(CatalogueLevelTest, Level28IsWonInEitherTaskOrder) {
+  Flags(catalogue_structures::kLevel);
+  ExpectWonInEitherOrder(catalogue_structures::Plan());
 }
 
 }  // namespace

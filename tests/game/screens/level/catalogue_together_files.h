@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "animation_description.h"
+#include "campaign_plan.h"
 #include "engine/anim/keyframe/animation_writer.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_together {
@@ -391,6 +393,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 3;
   balance.levelTimeMs = 300000;
   balance.goldTimeMs = 200000;
   balance.silverTimeMs = 250000;
@@ -482,6 +485,19 @@ inline SampleBlock EffectsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock(), EffectsBlock()};
+}
+
+// A player's win: three workers break the ice (the level's one task; the
+// snowball and the spider on the way first in reverse).
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = {ClickUntilTask(kIceX, kIceY, "BreakIce"), WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {ClickUntil(kSpiderX, kSpiderY, kEventCreatureDrivenAway, "Spider1"),
+                       Wait(200), ClickUntilTask(kIceX, kIceY, "BreakIce"),
+                       WaitEvent(kEventAllTasksDone)};
+  return plan;
 }
 
 }  // namespace catalogue_together

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "engine/render/font_fixtures.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/map_bin_writer.h"
 
 namespace catalogue_ways {
@@ -358,7 +360,7 @@ inline std::string TaskIni() {
 
 inline std::string BalanceIni() {
   return "[Main]\ntLevelTime=400000\ntGoldTime=250000\ntSilverTime=320000\n"
-         "iEpisode=1\nbIsFog=0\niWorkersSkin=0\nMinuteTime=12000\n"
+         "iEpisode=3\nbIsFog=0\niWorkersSkin=0\nMinuteTime=12000\n"
          "[Resources]\nWorker=3\nFood=40\nOre=0\nGold=0\n"
          "[ResourcesMax]\nWorker=10\nFood=60\nOre=30\nGold=30\n"
          "[ResourceHarvest]\nWorker=1\nFood=1\nOre=1\nGold=1\n";
@@ -467,6 +469,27 @@ inline std::vector<SampleFile> MakeFiles() {
   picture("data/obstacles/windhole.png", WindHole(true));
   picture("data/obstacles/windhole_closed.png", WindHole(false));
   return files;
+}
+
+// A player's win: each way mended, in the task panel's order and in reverse.
+// The crack under the stalactite is repaired first (the stalactite falls on
+// the road and is then cleared).
+inline campaign::LevelPlan Plan() {
+  using namespace campaign;
+  const std::vector<Move> bridge = {ClickUntilTask(kBridgeX, kBridgeY, "RepairBridge")};
+  const std::vector<Move> tree = {ClickUntilTask(kTreeX, kTreeY - 40, "CutTree")};
+  const std::vector<Move> hole = {ClickUntilTask(kHoleX, kHoleY, "CloseHole")};
+  const std::vector<Move> mine1 = {ClickUntilTask(kMine1X, kMine1Y, "RepairMine")};
+  const std::vector<Move> mine2 = {ClickUntilTask(kMine2X, kMine2Y, "RepairMine2")};
+  const std::vector<Move> road = {ClickUntil(kCrackX, kCrackY, kEventActionCompleted, "Crack1"),
+                                  Wait(80), ClickUntilTask(kCrackX, kCrackY, "ClearRoad")};
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder =
+      Joined({bridge, tree, hole, mine1, mine2, road, {WaitEvent(kEventAllTasksDone)}});
+  plan.reverseOrder =
+      Joined({road, tree, mine2, mine1, hole, bridge, {WaitEvent(kEventAllTasksDone)}});
+  return plan;
 }
 
 }  // namespace catalogue_ways

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_fixture.h"
 #include "catalogue_ways_files.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
@@ -36,6 +37,8 @@
 #include "support/png_image.h"
 
 namespace {
+
+using catalogue_test::CatalogueLevelTest;
 
 using level_test::At;
 
@@ -339,6 +342,15 @@ TEST_F(CatalogueWays, TheDrumsDropTheStalactiteBesideTheRoad) {
 TEST_F(CatalogueWays, PicturesBrokenEagleRepaired) {
   KeepPicturesForReadBack();
   ScriptedRun(true, true);
+}
+
+QV_CAMPAIGN_PLAN(24, catalogue_ways::Plan);
+
+// A player wins by clicks alone, doing the tasks in the panel's order and in
+// reverse.
+TEST_F(CatalogueLevelTest, Level24IsWonInEitherTaskOrder) {
+  Flags(catalogue_ways::kLevel);
+  ExpectWonInEitherOrder(catalogue_ways::Plan());
 }
 
 }  // namespace

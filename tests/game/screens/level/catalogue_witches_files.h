@@ -10,12 +10,14 @@
 // behind the ridge (the level's task) can be fetched. A ghost by the
 // exorcist's hut is his alone to drive away.
 //
-// The same header makes the levels of the four scripted witches that the
-// headless runs write into their own working folders (SceneFiles): level 1
-// (a fireball at "Totem11", then the evil smoke), level 33 (an ice ball
-// that freezes the ice heart, which is then taken), level 8 (eight fires
-// lit by two fireballs) and level 37 (the wolf fed away, the snowslip, three
-// path pieces uncovered).
+// The same header makes the levels of the four scripted witches
+// (SceneFiles): level 1 (a fireball at "Totem11", then the evil smoke) and
+// level 8 (eight fires lit by two fireballs), which the headless runs write
+// into their own working folders; and the sample's campaign levels 33 (an
+// ice ball freezes the ice heart, which is then taken; a broken mine and a
+// food sack) and 37 (the white wolf fed away sets off the snowslip, which
+// uncovers three broken path pieces to mend; a broken mine), checked by
+// Campaign33And37Files.AreTheMakersOwn.
 //
 // Made with the shared sample helpers (support/sample_files.h): the level's
 // own files and the witches' pictures; its blocks in the files the sample's
@@ -28,8 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_witches {
@@ -232,6 +236,7 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 5;
   balance.levelTimeMs = 600000;
   balance.goldTimeMs = 300000;
   balance.silverTimeMs = 450000;
@@ -298,10 +303,47 @@ inline constexpr int kFires[8][2] = {{650, 500}, {730, 520}, {540, 620}, {600, 6
 inline constexpr int kPatches[3][2] = {{620, 300}, {700, 300}, {780, 300}};
 inline constexpr const char* kPatchTags[3] = {"StoneXXLSnow21", "StoneXXLSnow31", "StoneXXLSnow32"};
 
+// The scenes that are campaign levels of the sample (4th episode).
+inline bool InSample(Scene scene) {
+  return scene == Scene::kIce || scene == Scene::kSnowslip;
+}
+inline constexpr int kSceneMineX = 860, kSceneMineY = 560;
+inline constexpr int kSceneMineMs = 2000, kSceneMineFood = 3;
+inline constexpr int kPatchMs = 1000, kPatchFood = 1;
+inline constexpr uint32_t kFrozenLake = 0xFFC9DCEB;    // level 33's ground
+inline constexpr uint32_t kSnowField = 0xFFC4CED8;     // level 37's
+inline constexpr uint32_t kMountainRock = 0xFF7E7A86;  // level 37's slope
+
+// The ground of a campaign scene: a frozen lake shore (33), a snow field
+// under a rocky slope in the north (37); a path from the barn.
+inline Picture SceneGround(Scene scene) {
+  Picture p(1024, 768);
+  const bool ice = scene == Scene::kIce;
+  p.Fill(0, 0, 1024, 768, ice ? kFrozenLake : kSnowField);
+  if (ice) {
+    Disc(p, 760, 250, 170, 0xFFA9C8E4);  // the lake
+    for (int i = 0; i < 12; ++i) Box(p, 640 + i * 20, 200 + (i * 37) % 100, 14, 2, 0xFFE0F0FF);
+  } else {
+    Box(p, 0, 0, 1024, 200, kMountainRock);
+    for (int i = 0; i < 30; ++i) Box(p, (i * 97) % 1000, 180 + (i * 13) % 20, 40, 6, kMountainRock);
+  }
+  for (int i = 0; i < 70; ++i)
+    Box(p, (i * 211) % 1000 + 10, 220 + (i * 137) % 520, 5, 2, ice ? 0xFFB4CADC : 0xFFD4DCE4);
+  const uint32_t path = ice ? 0xFF9AA4B0 : 0xFFB8A890;
+  Box(p, kBarnX, kBarnY + 60, kSceneMineX - kBarnX, 20, path);
+  if (!ice) Box(p, kPatches[0][0] - 40, kPatches[0][1] + 10, 220, 20, path);
+  return p;
+}
+
 inline std::string SceneMapIni(Scene scene) {
   IniText ini("A scripted witch's level. One section per object, named by its tag.");
-  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
-  ini.Key("anim0", "witches_ground");
+  if (InSample(scene)) {
+    ini.Object("Back", "simple", "back").Key("layer", -60).At(512, 384);
+    ini.Key("anim0", scene == Scene::kIce ? "campaign33_ground" : "campaign37_ground");
+  } else {
+    ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
+    ini.Key("anim0", "witches_ground");
+  }
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
   ini.Key("supportX", 0).Key("supportY", 80).Key("anim0", "sample_barn");
@@ -356,10 +398,20 @@ inline std::string SceneMapIni(Scene scene) {
       for (int i = 0; i < 3; ++i) {
         ini.Object(kPatchTags[i], "brokenPath", "roadcrack").At(kPatches[i][0], kPatches[i][1]);
         ini.Key("layer", 1).Key("boundXS", 35).Key("boundYS", 20);
-        ini.Key("isBroken", 0).Key("isHidden", 1).Key("anim0", "ways_crack");
-        ini.Key("anim1", "ways_crack");
+        ini.Key("isBroken", 1).Key("isHidden", 1).Key("anim0", "ways_crack");
+        ini.Key("anim1", "ways_crack").Key("supportX", 0).Key("supportY", 35);
+        ini.Key("Person_Repair_Time", kPatchMs).Key("Person_Repair_Time_Food", kPatchFood);
       }
       break;
+  }
+  if (InSample(scene)) {
+    ini.Object("Mine1", "building", "OreGenerator").At(kSceneMineX, kSceneMineY);
+    ini.Key("state", 4).Key("isBreak", 1).Key("resource", "Ore").Key("resourceValue", 2);
+    ini.Key("boundXS", 60).Key("boundYS", 50).Key("supportsAmount", 1);
+    ini.Key("supportX", -70).Key("supportY", 30);
+    ini.Key("anim0", "sample_mine").Key("anim6", "sample_mine_broken");
+    ini.Key("childScript", "data/buildings/icons.ini");
+    ini.Key("Person_Repair_Time", kSceneMineMs).Key("Person_Repair_Time_Food", kSceneMineFood);
   }
   // A sack the runs leave alone: the level stays open.
   ini.Object("Sack1", "bonus", "food").At(kSackX, kSackY).Key("layer", 2);
@@ -371,9 +423,25 @@ inline std::string SceneMapIni(Scene scene) {
 
 inline std::string SceneTaskIni(Scene scene) {
   IniText ini("The level's task.");
+  const auto mine = [&](int order) {
+    ini.Section("RepairMine").Key("type", "repair").Key("order", order);
+    ini.Key("objectTag", "Mine1").Key("objectsMax", 1).Key("objectsName", "#OBJ_C33_MINE");
+  };
   if (scene == Scene::kIce) {
     ini.Section("BringTheHeart").Key("type", "PickaHeart").Key("order", 1);
     ini.Key("objectsMax", 1).Key("objectsName", "#OBJ_HEARTS");
+    mine(2);
+    ini.Section("PickTheSack").Key("type", "pick").Key("order", 3);
+    ini.Key("objectTag", "Sack1").Key("objectsMax", 1).Key("objectsName", "#OBJ_C33_SACK");
+  } else if (scene == Scene::kSnowslip) {
+    ini.Section("FeedTheWolf").Key("type", "SaveWolf").Key("order", 1);
+    ini.Key("objectTag", "Wolf_SE1").Key("objectsMax", 1).Key("objectsName", "#OBJ_C37_WOLF");
+    mine(2);
+    // Shown once the snowslip has uncovered the path; last, as the panel
+    // shows its rows by place.
+    ini.Section("MendThePath").Key("type", "repair").Key("order", 3);
+    ini.Key("objectType", "roadcrack").Key("objectsMax", 3).Key("objectsName", "#OBJ_C37_PATH");
+    ini.Key("isHidden", 1).Key("appearTask", "FeedTheWolf");
   } else {
     ini.Section("PickTheSack").Key("type", "pick").Key("order", 1);
     ini.Key("objectTag", "Sack1").Key("objectsMax", 1).Key("objectsName", "#OBJ_WITCH_GOLD");
@@ -387,12 +455,61 @@ inline std::vector<SampleFile> SceneFiles(Scene scene) {
   const std::string dir = "data/maps/" + std::to_string(static_cast<int>(scene)) + "/";
   sample_files::LevelBalance balance = Balance();
   balance.start = {3, 10, 0, 0};
-  return {
+  if (InSample(scene)) {
+    balance.levelTimeMs = 180000;
+    balance.goldTimeMs = 80000;
+    balance.silverTimeMs = 120000;
+    balance.episode = 4;
+  }
+  std::vector<SampleFile> files = {
       {dir + "map.ini", none, SceneMapIni(scene)},
       {dir + "task.ini", none, SceneTaskIni(scene)},
       {dir + "balance.ini", none, balance.Text()},
       {dir + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f)},
   };
+  if (InSample(scene)) files.push_back({dir + "ground.png", SceneGround(scene), {}});
+  return files;
+}
+
+// The sample's campaign levels among the scenes.
+inline std::vector<SampleFile> CampaignSceneFiles() {
+  std::vector<SampleFile> files = SceneFiles(Scene::kIce);
+  for (SampleFile& file : SceneFiles(Scene::kSnowslip)) files.push_back(std::move(file));
+  return files;
+}
+
+// Level 33 won by a player: the witch's scene watched, then the frozen
+// heart, the mine and the sack ordered one after the other (three workers);
+// in reverse, the sack and the mine while she acts, the heart after.
+inline campaign::LevelPlan IcePlan() {
+  using namespace campaign;
+  const Move witch = WaitEvent(kEventWitch33Acts);
+  const Move heart = Click(kTotemX, kTotemY, 4);
+  const Move mine = Click(kSceneMineX, kSceneMineY, 4);
+  const Move sack = Click(kSackX, kSackY, 4);
+  const std::vector<Move> done = {WaitEvent(kEventAllTasksDone)};
+  LevelPlan plan;
+  plan.level = static_cast<int>(Scene::kIce);
+  plan.taskOrder = Joined({{witch, heart, mine, sack}, done});
+  plan.reverseOrder = Joined({{sack, mine, witch, heart}, done});
+  return plan;
+}
+
+// Level 37 won by a player: the wolf fed away, the mine repaired, the three
+// path pieces the snowslip uncovers mended. The path shows only after the
+// wolf is gone: in reverse the mine comes first, then the wolf and the path.
+inline campaign::LevelPlan SnowslipPlan() {
+  using namespace campaign;
+  const Move wolf = ClickUntilTask(kWolfX, kWolfY, "FeedTheWolf");
+  const Move mine = Click(kSceneMineX, kSceneMineY, 4);
+  std::vector<Move> path = {WaitEvent(kEventSnowSlides), Wait(40)};
+  for (const auto& patch : kPatches) path.push_back(Click(patch[0], patch[1], 4));
+  const std::vector<Move> done = {WaitTask("MendThePath"), WaitEvent(kEventAllTasksDone)};
+  LevelPlan plan;
+  plan.level = static_cast<int>(Scene::kSnowslip);
+  plan.taskOrder = Joined({{wolf, mine}, path, done});
+  plan.reverseOrder = Joined({{mine, wolf}, path, done});
+  return plan;
 }
 
 // --- Its parts of the shared files ---
@@ -464,6 +581,22 @@ inline SampleBlock EffectsBlock() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {TranslationBlock(), EffectsBlock()};
+}
+
+// --- The campaign scenes' parts of the shared files ---
+
+inline std::string CampaignScenesAnimationsXml() {
+  return "  <!-- campaign levels 33 and 37: the ice witch, the snowslip -->\n"
+         "  <Animation id=\"campaign33_ground\" path=\"data/maps/33/ground.png\" frames=\"1\"/>\n"
+         "  <Animation id=\"campaign37_ground\" path=\"data/maps/37/ground.png\" frames=\"1\"/>\n";
+}
+
+inline std::vector<SampleBlock> CampaignScenesBlocks() {
+  return {sample_files::IniBlock("data/translation.ini", "campaign levels 33 and 37",
+                                 "#OBJ_C33_MINE=the mine\n#OBJ_C33_SACK=the food sack\n"
+                                 "#OBJ_C37_WOLF=the white wolf\n#OBJ_C37_PATH=path piece\n"
+                                 "#OBJ_C37_PATH4=path pieces\n#OBJ_C37_PATH5=path pieces\n",
+                                 true)};
 }
 
 }  // namespace catalogue_witches

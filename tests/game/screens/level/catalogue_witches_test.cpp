@@ -39,7 +39,7 @@ TEST(SampleCatalogueWitches, FilesAreTheMakersOwn) {
 constexpr std::initializer_list<int> kWitchesWatched = {
     kEventEvilSmokeCast, kEventWolvesAppear,    kEventCreatureDrivenAway, kEventWitch47Acts,
     kEventWitchFlewAway, kEventWitch33Acts,     kEventSnowSlides,         kEventObjectDeleted,
-    kEventHeartPicked,   kEventSourceHarvested, kEventTotemRevealsFog};
+    kEventHeartPicked,   kEventSourceHarvested, kEventTotemRevealsFog,    kEventTaskCompleted};
 
 class CatalogueWitches : public CatalogueLevelTest {
  protected:
@@ -193,9 +193,11 @@ INSTANTIATE_TEST_SUITE_P(Exorcist, CatalogueWitch47Log, testing::Values(false, t
 
 class CatalogueWitchScenes : public CatalogueWitches, public testing::WithParamInterface<Scene> {
  protected:
+  // Levels 33 and 37 are the sample's own; the others are written here.
   void UseScene(Scene scene) {
-    for (const sample_files::SampleFile& file : catalogue_witches::SceneFiles(scene))
-      Put(file.path, file.bytes);
+    if (!catalogue_witches::InSample(scene))
+      for (const sample_files::SampleFile& file : catalogue_witches::SceneFiles(scene))
+        Put(file.path, file.bytes);
     Flags(static_cast<int>(scene));
   }
   // The tags of the spell hits, in order.
@@ -230,7 +232,8 @@ class CatalogueWitchScenes : public CatalogueWitches, public testing::WithParamI
     EXPECT_TRUE(UntilWitchGone(4));
     ClickAt(*heart);
     ASSERT_TRUE(UntilEvent(kEventHeartPicked, 1200));
-    EXPECT_TRUE(Until([] { return Won(); }, 3000));
+    // The heart's task done (the level has more).
+    EXPECT_TRUE(Until([&] { return journal.First(kEventTaskCompleted) != nullptr; }, 3000));
   }
   void PlayFires() {
     ASSERT_TRUE(UntilWitchGone(1200));

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "campaign_03_files.h"
+#include "campaign_30_files.h"
+#include "campaign_40_files.h"
+#include "campaign_41_files.h"
 #include "campaign_plan.h"
 #include "catalogue_bonuses_files.h"
 #include "catalogue_brothers_files.h"
@@ -246,6 +249,8 @@ inline std::string AnimationsXml() {
          catalogue_builders::AnimationsXmlBlock() + catalogue_icons::AnimationsXmlBlock() +
          catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
          catalogue_witches::AnimationsXmlBlock() + campaign_levels::AnimationsXmlBlock() +
+         campaign_30::AnimationsXmlBlock() + catalogue_witches::CampaignScenesAnimationsXml() +
+         campaign_40::AnimationsXmlBlock() + campaign_41::AnimationsXmlBlock() +
          sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
