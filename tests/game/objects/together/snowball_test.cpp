@@ -5,6 +5,7 @@
 #include "game/objects/together/snowball.h"
 
 #include "engine/core/files/ini_cache.h"
+#include "game/map/path_finder.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "together_fixture.h"
@@ -155,6 +156,32 @@ TEST_F(SnowballTest, PushersStandBesideTheTargetAndTheObstacleJumpsToThePathsEnd
   ASSERT_TRUE(StepUntil([&] { return ball->state != Map::cSnowball::kRolling; }, 500));
   EXPECT_EQ(ball->GetIntPosition(), (IntPair{705, 405}));
   EXPECT_EQ(ball->state, Map::cSnowball::kBursting);
+}
+
+// A roll that ends short leaves the ball's rectangle where the ball stopped,
+// not at the target it rolled for; the next roll opens those cells again.
+TEST_F(SnowballTest, AfterEachRollTheGridIsAFreshMarkingOfWhereTheBallStands) {
+  LoadMap(Ball(3));
+  auto* ball = Tagged<Map::cSnowball>("Ball");
+  ASSERT_NE(ball, nullptr);
+  const cPathFinder* finder = GetPathFinder();
+  const auto push = [&] {
+    ASSERT_TRUE(ball->RequestOperation(true));
+    ball->CallWorkers();
+    ArriveAll(*ball);
+    ASSERT_EQ(ball->state, Map::cSnowball::kRolling);
+    ASSERT_TRUE(StepUntil([&] { return ball->state != Map::cSnowball::kRolling; }, 500));
+  };
+  push();
+  ASSERT_LT(ball->GetX(), 325.0f) << "the roll ended short";
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  EXPECT_EQ(finder->CellObstacleId(50, 40, 0), -1);
+  ball->GetAnimation(Map::cSnowball::kRollingLook).SetPeriod(10000);
+  push();
+  EXPECT_EQ(ball->GetIntPosition(), (IntPair{705, 405}));
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  EXPECT_EQ(finder->CellObstacleId(31, 40, 0), -1);
+  EXPECT_EQ(finder->CellObstacleId(50, 40, 0), -1);
 }
 
 TEST_F(SnowballTest, BothMapFormsKeepTheBallsFields) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_fixture.h"
 #include "catalogue_ways_files.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
@@ -274,6 +275,7 @@ class CatalogueWays : public EntryTest {
     if (pictures) Save("catalogue_ways_repaired.png");
 
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+    catalogue_test::ExpectFreshPathGrid();
     StopGame();
     return testing_support::ReadFile(Path("log.txt"));
   }

@@ -37,8 +37,10 @@ class cAutumnRock : public cSubjectObject {
   bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
-  // Taken once: the rock is finished from the order on.
+  // Taken once: the rock is finished from the order on...
   int EvaluateOrder(bool byPlayer) override;
+  // ...until the order is taken back before the blow.
+  void OnOrderTakenBack() override;
   bool AssignWorker(int32_t workerId) override;
   bool Update(int32_t dt) override;
 
