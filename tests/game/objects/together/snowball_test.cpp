@@ -4,6 +4,8 @@
 // map forms.
 #include "game/objects/together/snowball.h"
 
+#include <filesystem>
+
 #include "engine/core/files/ini_cache.h"
 #include "game/map/path_finder.h"
 #include "game/rules/bin_stream.h"
@@ -66,6 +68,28 @@ TEST_F(SnowballTest, TheStageRecordReadsItsKeysAndKeepsItsBytes) {
   EXPECT_EQ(third.Bytes(), one.Bytes());
   EXPECT_STREQ(GetIniString("out.ini", "A", "resourceType1", "x"), "");
   EXPECT_STREQ(GetIniString("out.ini", "A", "resourceType2", "x"), "Gold");
+}
+
+// The stages are saved to the file with each reward amount: the file on
+// disk holds them; a file that cannot be written is reported and the value
+// stays in the cache.
+TEST_F(SnowballTest, TheStageRecordIsSavedWithItsRewardAmounts) {
+  SnowballStages stages;
+  stages.SetReward(1, {kResourceGold, 5});
+  stages.SetReward(3, {kResourceOre, 2});
+  ASSERT_TRUE(stages.WriteIni("stages.ini", "Ball"));
+  ClearIniCache();
+  SnowballStages reread;
+  reread.ReadIni("stages.ini", "Ball");
+  EXPECT_EQ(reread.Reward(1).kind, kResourceGold);
+  EXPECT_EQ(reread.Reward(1).amount, 5);
+  EXPECT_EQ(reread.Reward(3).amount, 2);
+
+  testing_support::MessageBoxRecorder boxes;
+  std::filesystem::create_directory("taken.ini");
+  EXPECT_FALSE(stages.WriteIni("taken.ini", "Ball"));
+  EXPECT_EQ(GetIniInt("taken.ini", "Ball", "resourceValue2", 0), 5);
+  EXPECT_EQ(boxes.Requests().size(), 1u);
 }
 
 std::string Ball(int stagesMax) {
