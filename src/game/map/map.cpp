@@ -315,13 +315,14 @@ void cMap::Draw() {
 // Deletion
 
 void cMap::MarkDeleted(cObject& object) {
-  // The flag says the rectangle is in the grid: cleared once, it is not
-  // cleared again when the deleted object comes up later in the pass.
-  if (object.IsObstacle()) {
+  // The cells open at once; cleared once, they are not cleared again when
+  // the deleted object comes up later in the pass.
+  if (object.IsObstacle() || object.markedLevel_ >= 0) {
     MarkObstacle(object, false);
     object.SetFlag(Map::kFlagObstacle, false);
   }
   object.SetFlag(Map::kFlagDeleted, true);
+  object.EndWork();
 }
 
 void cMap::DeleteWithChildren(int32_t id) {
@@ -360,10 +361,33 @@ void cMap::Unindex(const cObject* object) {
   if (at != idIndex_.end()) idIndex_.erase(at);
 }
 
+void cMap::Leave(cObject& object) {
+  if (object.leftMap_) return;
+  object.leftMap_ = true;
+  if (object.markedLevel_ >= 0) Unmark(object);
+  object.SetFlag(Map::kFlagObstacle, false);
+  object.EndWork();
+}
+
 void cMap::Purge() {
   if (passDepth_ > 0) return;
   const auto deleted = [](const cObject* o) { return o->IsDeleted(); };
   if (std::none_of(drawList_.begin(), drawList_.end(), deleted)) return;
+  // Every object leaves before any is destroyed, while the others can still
+  // be found; what leaving does may delete more (only marked during the
+  // pass), and they leave too.
+  ++passDepth_;
+  for (bool more = true; more;) {
+    more = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      cObject& object = *objects_[i];
+      if (object.IsDeleted() && !object.leftMap_) {
+        Leave(object);
+        more = true;
+      }
+    }
+  }
+  --passDepth_;
   // One walk by position keeps the order of the others; nothing is looked up
   // by id again (ids may repeat, and -1 names no object).
   std::vector<ObjectPtr> doomed;
@@ -397,8 +421,15 @@ int32_t cMap::Remove(int32_t id) {
     (*at)->SetFlag(Map::kFlagDeleted, true);
     return index;
   }
-  ObjectPtr doomed = std::move(*at);
-  objects_.erase(at);
+  ++passDepth_;
+  Leave(**at);
+  --passDepth_;
+  // Leaving may add objects (the list may move): the object is found again.
+  const auto still = std::find_if(objects_.begin(), objects_.end(),
+                                  [id](const ObjectPtr& o) { return o->GetId() == id; });
+  if (still == objects_.end()) return index;
+  ObjectPtr doomed = std::move(*still);
+  objects_.erase(still);
   Unindex(doomed.get());
   ListChanged();
   if (doomed.get() == fog_) fog_ = nullptr;
@@ -430,20 +461,19 @@ void cMap::Teardown() {
 // Obstacles and linking
 
 int32_t cMap::MarkObstacle(int32_t id, bool set) {
-  const cObject* object = FindById(id);
+  cObject* object = FindById(id);
   return object ? MarkObstacle(*object, set) : -1;
 }
 
-namespace {
-
-// The object's obstacle rectangle on the screen.
-void ObstacleRect(const cObject& object, IntPair& from, IntPair& to) {
+void cMap::ObstacleRect(const cObject& object, IntPair& from, IntPair& to) {
   const IntPair at = object.GetIntPosition();
   const IntPair offset = object.GetObstacleOffset(), half = object.GetObstacleSize();
   const int64_t cx = int64_t{at.x} + offset.x, cy = int64_t{at.y} + offset.y;
-  from = {ClampTo(cx - half.x, cMap::kWidth), ClampTo(cy - half.y, cMap::kHeight)};
-  to = {ClampTo(cx + half.x, cMap::kWidth), ClampTo(cy + half.y, cMap::kHeight)};
+  from = {ClampTo(cx - half.x, kWidth), ClampTo(cy - half.y, kHeight)};
+  to = {ClampTo(cx + half.x, kWidth), ClampTo(cy + half.y, kHeight)};
 }
+
+namespace {
 
 // Rectangles that come within a cell of each other may mark the same cells.
 bool MayShareCells(IntPair from1, IntPair to1, IntPair from2, IntPair to2) {
@@ -454,24 +484,51 @@ bool MayShareCells(IntPair from1, IntPair to1, IntPair from2, IntPair to2) {
 
 }  // namespace
 
-int32_t cMap::MarkObstacle(const cObject& object, bool set) {
+int32_t cMap::MarkObstacle(cObject& object, bool set) {
   if (object.mapSerial_ == 0) return -1;
   if (!pathFinder_) return 1;
+  if (!set) {
+    Unmark(object);
+    return 0;
+  }
   IntPair from, to;
   ObstacleRect(object, from, to);
   const int32_t level = object.GetObstacleLayer();
-  if (set) {
-    pathFinder_->MarkRect(object.GetId(), level, from, to, true);
-    return 0;
+  // Marked elsewhere before (an obstacle that moved on): the old cells open.
+  if (object.markedLevel_ >= 0 &&
+      (object.markedLevel_ != level || object.markedFrom_ != from || object.markedTo_ != to))
+    Unmark(object);
+  pathFinder_->MarkRect(object.GetId(), level, from, to, true);
+  object.markedFrom_ = from;
+  object.markedTo_ = to;
+  object.markedLevel_ = level;
+  return 0;
+}
+
+void cMap::Unmark(cObject& object) {
+  if (!pathFinder_) return;
+  IntPair from = object.markedFrom_, to = object.markedTo_;
+  int32_t level = object.markedLevel_;
+  // Never marked through this map (its rectangle came with a grid made
+  // elsewhere): the rectangle where it stands.
+  if (level < 0) {
+    ObstacleRect(object, from, to);
+    level = object.GetObstacleLayer();
   }
+  object.markedLevel_ = -1;
   // Obstacles may overlap: the cells of the ones still standing stay closed.
   std::vector<IMapPathFinder::StandingRect> standing;
   for (const ObjectPtr& other : objects_) {
-    if (other.get() == &object || !other->IsObstacle() || other->IsDeleted() ||
-        other->GetObstacleLayer() != level)
-      continue;
+    if (other.get() == &object || other->IsDeleted()) continue;
     IntPair otherFrom, otherTo;
-    ObstacleRect(*other, otherFrom, otherTo);
+    if (other->markedLevel_ >= 0) {
+      if (other->markedLevel_ != level) continue;
+      otherFrom = other->markedFrom_;
+      otherTo = other->markedTo_;
+    } else {
+      if (!other->IsObstacle() || other->GetObstacleLayer() != level) continue;
+      ObstacleRect(*other, otherFrom, otherTo);
+    }
     if (MayShareCells(from, to, otherFrom, otherTo))
       standing.push_back({other->GetId(), otherFrom, otherTo});
   }
@@ -480,7 +537,17 @@ int32_t cMap::MarkObstacle(const cObject& object, bool set) {
   } else {
     pathFinder_->ClearRectKeeping(object.GetId(), level, from, to, standing);
   }
-  return 0;
+}
+
+std::vector<IMapPathFinder::StandingRect> cMap::StandingObstacles() const {
+  std::vector<IMapPathFinder::StandingRect> standing;
+  for (const ObjectPtr& object : objects_) {
+    if (!object->IsObstacle() || object->IsDeleted()) continue;
+    IMapPathFinder::StandingRect rect{object->GetId(), {}, {}, object->GetObstacleLayer()};
+    ObstacleRect(*object, rect.from, rect.to);
+    standing.push_back(rect);
+  }
+  return standing;
 }
 
 void cMap::SortAndMarkObstacles() {

@@ -33,8 +33,7 @@
 #include "engine/core/base/int_pair.h"
 #include "engine/core/base/name_id.h"
 #include "game/map/map_object.h"
-
-class IMapPathFinder;
+#include "game/map/map_path_finder.h"
 
 class cMap {
  public:
@@ -96,23 +95,37 @@ class cMap {
   // DebugDraw of every object.
   void Draw();
 
-  // Marks the object of that id deleted (its obstacle rectangle cleared) and
-  // every descendant with it. -1 deletes nothing.
+  // Marks the object of that id deleted (its obstacle rectangle cleared, its
+  // work ended: cObject::EndWork) and every descendant with it. -1 deletes
+  // nothing.
   void DeleteWithChildren(int32_t id);
   void DeleteWithChildren(Map::cObject& object);
   // Removes and destroys every deleted object (the fog is only removed).
+  // Before any is destroyed, each one's work ends (when nothing ended it
+  // before) and whatever it still has marked in the path grid is cleared,
+  // however it came to be deleted.
   void Purge();
-  // Removes and destroys the first object with the id; its former position
-  // in the object list, or -1 (also for -1). During a pass the object is
-  // only marked deleted.
+  // Removes and destroys the first object with the id, its work ended and
+  // its marked cells cleared first; its former position in the object list,
+  // or -1 (also for -1). During a pass the object is only marked deleted.
   int32_t Remove(int32_t id);
 
   // Marks or clears the object's obstacle rectangle in the path grid: 0
-  // after marking, -1 without such an object, 1 without a path finder.
+  // after marking, -1 without such an object, 1 without a path finder. The
+  // map remembers the cells it marked for each object: marking again at
+  // another place first clears the old cells, and clearing clears the
+  // cells marked, wherever the object stands now. Cells another standing
+  // obstacle covers stay closed.
   int32_t MarkObstacle(int32_t id, bool set);
-  int32_t MarkObstacle(const Map::cObject& object, bool set);
+  int32_t MarkObstacle(Map::cObject& object, bool set);
   // Sorts into draw order and marks the rectangle of every obstacle.
   void SortAndMarkObstacles();
+  // The obstacle rectangle of the object where it stands now, on the map.
+  static void ObstacleRect(const Map::cObject& object, IntPair& from, IntPair& to);
+  // The rectangle of every obstacle standing now (not deleted) where it
+  // stands, with its level, in list order: what a fresh marking of the grid
+  // marks.
+  std::vector<IMapPathFinder::StandingRect> StandingObstacles() const;
   // Once every object of the map file is in: sorts and marks obstacles,
   // AfterLoad of every object (parents resolve through a tag index), then
   // warms the paths from the barn to every bonus and broken path.
@@ -167,6 +180,13 @@ class cMap {
   void BuildTagIndex();
   // Marks one object deleted and clears its obstacle rectangle.
   void MarkDeleted(Map::cObject& object);
+  // Clears what the object still has marked in the grid and ends its work
+  // (once).
+  void Leave(Map::cObject& object);
+  // Clears the cells marked for the object; the rectangles of the other
+  // obstacles standing on the same level are marked again where they
+  // overlap.
+  void Unmark(Map::cObject& object);
   // Takes the object out of the draw list and the id index.
   void Unindex(const Map::cObject* object);
 

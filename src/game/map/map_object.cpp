@@ -136,12 +136,20 @@ void cObject::NotifyTagEvent() {
 }
 
 void cObject::Delete() {
+  // Its work ends before the level hears that it goes.
+  EndWork();
   RevealFogArea(0, 0);
   GameEvent event(kEventObjectDeleted);
   event.objectId = id_;
   event.tag = tag_;
   PostEvent(event);
   SetFlag(kFlagDeleted, true);
+}
+
+void cObject::EndWork() {
+  if (workEnded_) return;
+  workEnded_ = true;
+  EndWorkOnLeaving();
 }
 
 void cObject::RegisterInModel(GameEventManager&) {}

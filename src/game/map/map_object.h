@@ -115,8 +115,9 @@ class cObject : public Game::cObserver {
   virtual void NotifyTagEvent();
   virtual void SetFogAreaRadius(uint16_t radius);
   virtual void SetFogAreaRadius2(uint16_t radius);
-  // Reveals the fog area at once, posts event 25, and marks the object
-  // deleted; the map removes it with its descendants.
+  // Ends the object's work (EndWork), reveals the fog area at once, posts
+  // event 25, and marks the object deleted; the map removes it with its
+  // descendants.
   virtual void Delete();
   virtual void SetPositionFromPoint(IntPair point);
   virtual void SetPosition(float x, float y);
@@ -145,6 +146,11 @@ class cObject : public Game::cObserver {
   virtual bool RequestIconOperation(int32_t iconId, NameId iconSubType, bool byPlayer);
   virtual void CallWorkers();
   virtual void CancelOperation();
+  // The object leaves the map during the level (deleted or removed, not at
+  // the level's teardown): work on it ends and its workers go free. Nothing
+  // here; worked-on objects end their records. Called once, through
+  // EndWork.
+  virtual void EndWorkOnLeaving() {}
   // Three 1000 ms pulses of the overlay colour, then the blink stops.
   virtual void SetBlinking(bool on);
   virtual const char* GetHintSubType();
@@ -301,6 +307,9 @@ class cObject : public Game::cObserver {
   cObject* GetParent() const;
   // Hides every visible child except the upgrade-level icon.
   void HideChildren();
+  // EndWorkOnLeaving, the first time only: whatever deletes the object
+  // (Delete, the map's deletion, removal or purge) calls it first.
+  void EndWork();
   // The first child (in map order) of that subType, or null.
   cObject* FindChildBySubTypeId(NameId subType) const;
   cObject* FindChildBySubType(const char* name) const;
@@ -339,6 +348,16 @@ class cObject : public Game::cObserver {
   // Set by the map while the object is in it: the order of adding, the last
   // key of the draw order (two objects never compare equal).
   uint64_t mapSerial_ = 0;
+  // The obstacle rectangle the map marked for the object in the path grid
+  // (level -1: none marked). Clearing clears these cells, wherever the
+  // object has moved since. A copy starts with none.
+  IntPair markedFrom_;
+  IntPair markedTo_;
+  int32_t markedLevel_ = -1;
+  // The map has cleared the object's cells before destroying it.
+  bool leftMap_ = false;
+  // EndWork has run.
+  bool workEnded_ = false;
   // Counts the changes of any object's draw order key (hidden flag, layer,
   // position, id), so that a map whose list has not changed since it was
   // last found in order need not walk it again.

@@ -14,11 +14,13 @@ class IMapPathFinder {
   // 1024 x 768 map) for the object on one path-grid level.
   virtual void MarkRect(int32_t objectId, int32_t gridLevel, IntPair from, IntPair to,
                         bool set) = 0;
-  // The rectangle of an obstacle that still stands.
+  // The rectangle of an obstacle that still stands (the level where a
+  // list holds rectangles of several).
   struct StandingRect {
     int32_t objectId;
     IntPair from;
     IntPair to;
+    int32_t level = 0;
   };
   // Clears the object's rectangle, then marks again the rectangles of the
   // obstacles on the same level that overlap it, so that the cells another

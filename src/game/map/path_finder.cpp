@@ -88,21 +88,52 @@ int32_t cPathFinder::CellObstacleId(int32_t x, int32_t y, int32_t level) const {
   return grid_.ObstacleId(x, y, level);
 }
 
-void cPathFinder::MarkRect(int32_t objectId, int32_t gridLevel, IntPair from, IntPair to,
-                           bool set) {
+template <class CellStep>
+void cPathFinder::ForEachRectCell(IntPair from, IntPair to, CellStep step) const {
   // Points left of or above the grid mark nothing (cell 0 takes -9 .. 9),
   // nor do those past it, so the walk is held to the grid.
   const int64_t lowest = -(kCellSize - 1);
   const int64_t xEnd = std::min<int64_t>(to.x, int64_t{grid_.Width()} * kCellSize);
   const int64_t yEnd = std::min<int64_t>(to.y, int64_t{grid_.Height()} * kCellSize);
   for (int64_t x = FirstAtLeast(from.x, lowest, kMarkStep); x < xEnd; x += kMarkStep) {
-    for (int64_t y = FirstAtLeast(from.y, lowest, kMarkStep); y < yEnd; y += kMarkStep) {
-      grid_.MarkObstacle(CellOfUnit(static_cast<int32_t>(x)), CellOfUnit(static_cast<int32_t>(y)),
-                         gridLevel, objectId, set);
-    }
+    for (int64_t y = FirstAtLeast(from.y, lowest, kMarkStep); y < yEnd; y += kMarkStep)
+      step(CellOfUnit(static_cast<int32_t>(x)), CellOfUnit(static_cast<int32_t>(y)));
   }
+}
+
+void cPathFinder::MarkRect(int32_t objectId, int32_t gridLevel, IntPair from, IntPair to,
+                           bool set) {
+  ForEachRectCell(
+      from, to, [&](int32_t x, int32_t y) { grid_.MarkObstacle(x, y, gridLevel, objectId, set); });
   cache_.Clear();
   if (!set && homeObjectId_ != -1 && !holdWaitingChecks_) CheckWaitingObjects();
+}
+
+std::vector<PathPoint> cPathFinder::CellsMarkedOtherwise(
+    const std::vector<StandingRect>& standing) const {
+  const int32_t w = grid_.Width(), h = grid_.Height();
+  const auto at = [&](int32_t x, int32_t y, int32_t level) {
+    return (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * kLevels +
+           static_cast<size_t>(level);
+  };
+  std::vector<uint8_t> fresh(static_cast<size_t>(w) * static_cast<size_t>(h) * kLevels, 0);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t level = 0; level < kLevels; ++level)
+        fresh[at(x, y, level)] = grid_.FileObstacle(x, y, level) ? 1 : 0;
+  for (const StandingRect& rect : standing) {
+    ForEachRectCell(rect.from, rect.to, [&](int32_t x, int32_t y) {
+      if (grid_.InGrid(x, y, rect.level)) fresh[at(x, y, rect.level)] = 1;
+    });
+  }
+  std::vector<PathPoint> differing;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t level = 0; level < kLevels; ++level) {
+        const bool live = (grid_.Flags(x, y, level) & kObstacle) != 0;
+        if (live != (fresh[at(x, y, level)] != 0)) differing.push_back({x, y, level});
+      }
+  return differing;
 }
 
 void cPathFinder::ClearRectKeeping(int32_t objectId, int32_t gridLevel, IntPair from, IntPair to,
@@ -329,6 +360,12 @@ void cPathFinder::SetDisplayLevel(int32_t level) {
 
 cPathFinder* GetPathFinder() {
   return gPathFinder.get();
+}
+
+std::vector<PathPoint> StaleObstacleCells() {
+  const cMap* map = GetMap();
+  if (!map || !gPathFinder) return {};
+  return gPathFinder->CellsMarkedOtherwise(map->StandingObstacles());
 }
 
 cPathFinder* CreatePathFinder() {

@@ -111,6 +111,11 @@ class cPathFinder : public IMapPathFinder {
   void MarkRect(int32_t objectId, int32_t gridLevel, IntPair from, IntPair to, bool set) override;
   void ClearRectKeeping(int32_t objectId, int32_t gridLevel, IntPair from, IntPair to,
                         const std::vector<StandingRect>& standing) override;
+  // The cells (x, y, level) whose obstacle bit differs from a fresh marking:
+  // the grid as its map file gave it with the rectangles (each on its
+  // level) marked. Empty when the grid is what loading the level and
+  // marking those obstacles would give.
+  std::vector<PathPoint> CellsMarkedOtherwise(const std::vector<StandingRect>& standing) const;
   // The object from which reachability is judged (the barn).
   void SetBarn(int32_t objectId) override { homeObjectId_ = objectId; }
   int32_t GetHomeObjectId() const { return homeObjectId_; }
@@ -141,6 +146,10 @@ class cPathFinder : public IMapPathFinder {
   // Turns the cells of a path into their centres and cuts it into straight
   // segments (see the .cpp).
   void SmoothPath(PathPoints& path, uint8_t mask) const;
+  // The cells a rectangle marks: its points from `from` in steps of 5 below
+  // `to`, held to the grid; step(x, y) for each (a cell may come twice).
+  template <class CellStep>
+  void ForEachRectCell(IntPair from, IntPair to, CellStep step) const;
 
   PathGrid grid_;
   PathCache cache_;
@@ -155,6 +164,10 @@ class cPathFinder : public IMapPathFinder {
 
 // The level's path finder: null while no level exists.
 cPathFinder* GetPathFinder();
+// The cells of the level's grid that differ from a fresh marking of the
+// obstacles standing in the level's map (cMap::StandingObstacles); empty
+// without a map or path finder.
+std::vector<PathPoint> StaleObstacleCells();
 // Makes the level's path finder (replacing any earlier one) and hands it to
 // the level's map when one exists.
 cPathFinder* CreatePathFinder();

@@ -59,6 +59,7 @@ void PathGrid::Resize(int32_t width, int32_t height) {
   const size_t count = static_cast<size_t>(paddedWidth_) * static_cast<size_t>(height_ + 2) *
                        static_cast<size_t>(kLevelStride);
   cells_.assign(count, kWall);
+  fileObstacle_.assign(count, 0);
   obstacleIds_.assign(count, -1);
   nodes_.assign(count, Node{});
   parents_.assign(count, -1);
@@ -101,8 +102,10 @@ int32_t PathGrid::ObstacleId(int32_t x, int32_t y, int32_t level) const {
 
 void PathGrid::SetFlags(int32_t x, int32_t y, int32_t level, uint8_t passBits) {
   if (!InGrid(x, y, level)) return;
-  uint8_t& cell = cells_[Index(x, y, level)];
+  const int32_t at = Index(x, y, level);
+  uint8_t& cell = cells_[at];
   cell = static_cast<uint8_t>((cell & kWall) | (passBits & kPassBits));
+  fileObstacle_[at] = passBits & kObstacleBit;
 }
 
 void PathGrid::MarkObstacle(int32_t x, int32_t y, int32_t level, int32_t objectId, bool set) {
@@ -112,7 +115,7 @@ void PathGrid::MarkObstacle(int32_t x, int32_t y, int32_t level, int32_t objectI
     cells_[at] |= kObstacleBit;
     obstacleIds_[at] = objectId;
   } else {
-    cells_[at] &= static_cast<uint8_t>(~kObstacleBit);
+    cells_[at] = static_cast<uint8_t>((cells_[at] & ~kObstacleBit) | fileObstacle_[at]);
     obstacleIds_[at] = -1;
   }
 }

@@ -47,9 +47,15 @@ class PathGrid {
   // Outside the grid: 0 and -1, and writes do nothing.
   uint8_t Flags(int32_t x, int32_t y, int32_t level) const;
   int32_t ObstacleId(int32_t x, int32_t y, int32_t level) const;
+  // The cell's bits as the map file gives them.
   void SetFlags(int32_t x, int32_t y, int32_t level, uint8_t passBits);
-  // Sets or clears the obstacle bit and id of a cell.
+  // Sets or clears the obstacle bit and id of a cell; a cleared cell keeps
+  // the obstacle bit its map file gave it.
   void MarkObstacle(int32_t x, int32_t y, int32_t level, int32_t objectId, bool set);
+  // The obstacle bit the map file gave the cell (false outside the grid).
+  bool FileObstacle(int32_t x, int32_t y, int32_t level) const {
+    return InGrid(x, y, level) && (fileObstacle_[Index(x, y, level)] & kObstacleBit) != 0;
+  }
   // Passability bits shared with the mask; a cell outside the grid is free.
   bool Blocked(int32_t x, int32_t y, int32_t level, uint8_t mask) const {
     return InGrid(x, y, level) && (cells_[Index(x, y, level)] & mask & kPassBits) != 0;
@@ -98,6 +104,8 @@ class PathGrid {
   int32_t height_ = 0;
   int32_t paddedWidth_ = 0;
   std::vector<uint8_t> cells_;
+  // The obstacle bit of SetFlags, which clearing a marked cell gives back.
+  std::vector<uint8_t> fileObstacle_;
   std::vector<int32_t> obstacleIds_;
   std::vector<Node> nodes_;
   std::vector<int32_t> parents_;

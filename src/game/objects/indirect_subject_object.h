@@ -37,6 +37,9 @@ class cIndirectSubjectObject : public cSubjectObject {
                                 ResourceAmounts& hint) override;
   bool AssignWorker(int32_t workerId) override;
   int EvaluateOrder(bool byPlayer) override;
+  // The order marked it finished when it was handed to the actor: taken
+  // back before the work, it takes the order again.
+  void OnOrderTakenBack() override { finished = false; }
 
   virtual void OnFinished() {}
   virtual void StartQueuedOperation(int32_t workerId);

@@ -56,7 +56,8 @@ void cSubjectObject::OnEvent(const GameEvent& event) {
       if (event.objectId != -1 && event.otherId == GetId()) AssignWorker(event.objectId);
       break;
     case kEventWorkerSent:
-      if (operation.HasWorker(event.objectId)) CancelOperation();
+      // The level is won and every worker walks out: nothing is left to do.
+      if (operation.HasWorker(event.objectId)) TakeBackOrder();
       SetFinished(true);
       break;
     case kEventWorkerReleased:
@@ -179,6 +180,7 @@ bool cSubjectObject::RequestOperation(bool byPlayer) {
   if (result == 0) {
     RestartSign(true);
     refusalCount = 0;
+    ownOperationRunning = kOperationNone;
     return true;
   }
   return false;
@@ -219,11 +221,48 @@ void cSubjectObject::CallWorkers() {
 }
 
 void cSubjectObject::CancelOperation() {
+  const int32_t state = operation.state;
+  if (state == Game::PersonOperation::kArrived || state == Game::PersonOperation::kWorking) {
+    EndWorkNow();
+  } else {
+    TakeBackOrder();
+  }
+}
+
+void cSubjectObject::TakeBackOrder() {
+  using Op = Game::PersonOperation;
+  const int32_t state = operation.state;
+  const bool open = state >= Op::kRequested && state <= Op::kWorking;
   operation.Cancel();
   yesSign.Timer().Stop();
   noSign.Timer().Stop();
   lastSignYes = false;
   SetForbiddenSign(false);
+  if (!open) return;
+  OnOrderTakenBack();
+  if (ownOperationRunning != kOperationNone) {
+    const int kind = ownOperationRunning;
+    ownOperationRunning = kOperationNone;
+    RequestOwnOperation(kind, ownOperationToFront);
+  }
+}
+
+void cSubjectObject::TakeOverPayment(const ResourceAmounts& paid) {
+  if (operation.state != Game::PersonOperation::kIdle) operation.cost = paid;
+}
+
+void cSubjectObject::EndWorkNow() {
+  operation.EndNow();
+  ownOperationRunning = kOperationNone;
+  yesSign.Timer().Stop();
+  noSign.Timer().Stop();
+  lastSignYes = false;
+  SetForbiddenSign(false);
+}
+
+void cSubjectObject::EndWorkOnLeaving() {
+  operation.Abandon();
+  ownOperationKind = ownOperationRunning = kOperationNone;
 }
 
 bool cSubjectObject::AssignWorker(int32_t workerId) {
@@ -239,7 +278,10 @@ bool cSubjectObject::Update(int32_t dt) {
   refusalSounds.Update(dt);
   if (refusalSoundTimer.Update(dt)) refusalSoundCount = 0;
   operation.Update(dt);
-  if (operation.state == Game::PersonOperation::kStopped) OnOperationDone();
+  if (operation.state == Game::PersonOperation::kStopped) {
+    ownOperationRunning = kOperationNone;
+    OnOperationDone();
+  }
   if (noSign.Timer().Update(dt)) {
     if (noSign.HasFlag(Core::cAnimation::isLoop)) noSign.Timer().Restart();
     noSignHold.StartPeriod(kNoSignHoldMs);
@@ -260,6 +302,7 @@ void cSubjectObject::RequestOwnOperation(int kind, bool toFront) {
 void cSubjectObject::TryOwnOperation() {
   if (!IsOwnOperationPending() || IsDeleted()) return;
   if (operation.state != Game::PersonOperation::kIdle || !StartOperation(ownOperationKind)) return;
+  ownOperationRunning = ownOperationKind;
   ownOperationKind = kOperationNone;
   if (!g_queue || GetId() == -1) return;
   if (ownOperationToFront) {

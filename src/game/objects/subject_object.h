@@ -115,7 +115,17 @@ class cSubjectObject : public cObject,
   void AfterLoad() override;
   bool RequestOperation(bool byPlayer) override;
   void CallWorkers() override;
+  // An order taken back (the second click on a queued order, a worker who
+  // lost his way). Before its workers work, the order goes back
+  // (TakeBackOrder): refunded, the object orderable again. Once they work,
+  // what the work does has begun (ways open, events go out, rituals start)
+  // and cannot be undone: the work ends there as if its time had run out
+  // (EndWorkNow), and the object goes on as after its work.
   void CancelOperation() override;
+  // The record's work ends (PersonOperation::Abandon: an order not yet
+  // worked on is refunded) and its workers go free; a pending own
+  // operation is dropped. Classes with more records end those too.
+  void EndWorkOnLeaving() override;
   void RegisterInModel(GameEventManager& events) override;
   // Not taken while finished or while the work is planned or its workers
   // walk; otherwise shows the hint and the focus marker.
@@ -175,13 +185,29 @@ class cSubjectObject : public cObject,
   virtual bool StartOperation(int kind);
   virtual void OnOperationUnavailable() {}
 
+  // The order goes back: its cost refunded, its workers let go, the signs
+  // cleared, then OnOrderTakenBack. Own work taken back is set up again.
+  void TakeBackOrder();
+  // The work under way ends now as if its time had run out (state 6; the
+  // class's end of work follows in its update). Nothing is refunded.
+  void EndWorkNow();
+  // What accepting the order changed on the object (the finished mark, a
+  // look) is undone, so that it takes the order again.
+  virtual void OnOrderTakenBack() {}
+  // What another object paid for the work now planned here (the well's
+  // water, the fire brother's torch) becomes this order's cost: given back
+  // if the order is taken back before its workers work. Nothing while no
+  // order is open.
+  void TakeOverPayment(const ResourceAmounts& paid);
+
   // Work the object sets up for itself once an earlier step is over (the
   // gathering after a cover is broken): the operation of that kind is
   // requested and, only once it is, the object joins the operations queue,
   // at the front or the back. When it cannot be requested yet (the store
   // cannot pay it, the last work still holds the record) it is tried again
   // at the end of every update; meanwhile the player's orders are refused,
-  // so that the player cannot start other work in its place.
+  // so that the player cannot start other work in its place. Taken back
+  // before its workers work, it is set up again.
   void RequestOwnOperation(int kind, bool toFront);
   bool IsOwnOperationPending() const { return ownOperationKind != kOperationNone; }
 
@@ -250,6 +276,8 @@ class cSubjectObject : public cObject,
 
   int32_t ownOperationKind = kOperationNone;
   bool ownOperationToFront = false;
+  // The kind of the own work the record holds now (none once it ended).
+  int32_t ownOperationRunning = kOperationNone;
 };
 
 }  // namespace Map

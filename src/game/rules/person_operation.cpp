@@ -47,6 +47,7 @@ void PersonOperation::Reset() {
   walkAnimation = workAnimation = returnAnimation = 0;
   cost = ResourceAmounts{};
   waitTime = 3000;
+  stopHeld = false;
 }
 
 bool PersonOperation::Request(int32_t presetWorkerId, int operationKind, int32_t timeMs,
@@ -57,6 +58,7 @@ bool PersonOperation::Request(int32_t presetWorkerId, int operationKind, int32_t
   cost = operationCost;
   requestedTime = timeMs < 1 ? kDefaultRequestMs : timeMs;
   state = kRequested;
+  stopHeld = false;
   if (ResourceStore* store = GetResourceStore(); store && cost.CountPositive() > 0)
     store->SpendAll(cost);
   return true;
@@ -71,6 +73,12 @@ bool PersonOperation::AssignNearestWorker(IOperationTarget* target, int personTy
     return false;
   }
   const int32_t targetId = target->GetTargetId();
+  // The worker handed on by another object may have been taken by another
+  // order while this one waited: then any free worker comes.
+  if (presetWorker != -1) {
+    const IOperationWorker* preset = g_workers->FindPerson(presetWorker);
+    if (preset && !preset->IsFree()) presetWorker = -1;
+  }
   if (presetWorker != -1) {
     if (g_workers->SendWorker(presetWorker, targetId, walkAnimation, -1, 0))
       AddWorker(presetWorker);
@@ -135,7 +143,9 @@ bool PersonOperation::OnWorkerArrived(int32_t workerId) {
 
 bool PersonOperation::Update(int32_t dt) {
   if (state == kArrived) state = kWorking;
-  if (state == kStopped) {
+  if (state == kStopped && stopHeld) {
+    stopHeld = false;
+  } else if (state == kStopped) {
     if (keepWorkers) {
       state = kKept;
       for (int32_t id : workers)
@@ -170,6 +180,11 @@ void PersonOperation::Stop(int offsetX, int offsetY) {
     ReleaseWorkers(offsetX, offsetY);
   }
   state = kStopped;
+}
+
+void PersonOperation::EndNow() {
+  Stop(0, 0);
+  stopHeld = true;
 }
 
 void PersonOperation::ReleaseWorkers(int offsetX, int offsetY) {
@@ -207,6 +222,9 @@ void PersonOperation::Cancel() {
     if (state == kAssigned || state == kArrived || state == kWorking) {
       for (int32_t id : workers) {
         if (IOperationWorker* worker = Find(id)) {
+          // Nothing of the work goes home with him.
+          worker->SetCargo(kResourceNone, 0);
+          worker->SetCarriedGoods(0);
           worker->SetSpeedFactor(1.0f);
           worker->StartWaiting(waitTime);
         }
@@ -216,6 +234,18 @@ void PersonOperation::Cancel() {
     ClearWorkers();
   }
   state = kIdle;
+  stopHeld = false;
+}
+
+void PersonOperation::Abandon() {
+  if (state == kRequested || state == kAssigned) {
+    Cancel();
+    return;
+  }
+  if (state == kIdle) return;
+  workTimer.SetFlags(cPeriodTimer::kFinished, true);
+  periodTimer.Stop();
+  ReleaseAndReset();
 }
 
 void PersonOperation::ResumeWork() {

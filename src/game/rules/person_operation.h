@@ -37,6 +37,8 @@ class IOperationWorker {
   virtual int GetCargoAmount() const = 0;
   virtual void SetCargo(int kind, int amount) = 0;
   virtual void SetCarriedGoods(int nameId) = 0;
+  // Free to take other work (another order may have taken him meanwhile).
+  virtual bool IsFree() const { return true; }
 };
 
 // What an operation asks of the workers controller.
@@ -118,6 +120,7 @@ class PersonOperation {
   int32_t returnAnimation = 0;
   ResourceAmounts cost;
   int32_t waitTime = 3000;  // ms a released worker waits before it is free
+  bool stopHeld = false;    // EndNow: the next Update keeps state 6
 
   PersonOperation() { Reset(); }
 
@@ -129,9 +132,10 @@ class PersonOperation {
   bool Request(int operationKind, int32_t timeMs, const ResourceAmounts& operationCost) {
     return Request(-1, operationKind, timeMs, operationCost);
   }
-  // Adds at most one worker (the preset one, or the controller's choice) and
-  // goes to state 3, true even when no worker was found. False for a null
-  // subject; without a workers controller state 0 and false.
+  // Adds at most one worker (the preset one while he is free, else the
+  // controller's choice) and goes to state 3, true even when no worker was
+  // found. False for a null subject; without a workers controller state 0
+  // and false.
   bool AssignNearestWorker(IOperationTarget* target, int personTypeNameId, bool takeFromBarn,
                            int needed, int supportIndex);
   // Sends the preset worker to the object: one worker needed.
@@ -145,9 +149,19 @@ class PersonOperation {
   bool Update(int32_t dt);
   // Ends the work now: state 6, workers held, kept or released.
   void Stop(int offsetX, int offsetY);
+  // Stop between two steps (the work taken back while it runs): state 6
+  // lasts through the next step, so that the object sees its work end there
+  // as it sees a work timer run out.
+  void EndNow();
   // Takes the order back: refunds the cost while the order is open (states
-  // 2 to 5), lets walking or working workers go, state 0.
+  // 2 to 5), lets walking or working workers go with nothing in their hands,
+  // state 0.
   void Cancel();
+  // The object worked on leaves the map. An order whose work has not begun
+  // (states 2, 3) is taken back as Cancel does, refunded; work under way or
+  // done with its workers kept or held (1, 4 to 6) ends, its workers
+  // released as at the end of the work (Stop), nothing refunded. State 0.
+  void Abandon();
   void ReleaseWorkers(int offsetX, int offsetY);
   void ReleaseAndReset();
   void ResumeWork();

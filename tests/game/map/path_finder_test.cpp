@@ -412,6 +412,54 @@ TEST_F(PathFinderTest, RemovingOneOfTwoOverlappingObstaclesKeepsTheOther) {
   EXPECT_TRUE(finder_->WaitingObjects().empty());
 }
 
+// The map remembers the cells it marked for each obstacle: one that moved
+// while marked, marked again elsewhere, removed, or flagged deleted without
+// the map's deletion leaves the grid as a fresh marking of what stands; a
+// cell the map file closed stays closed. The check names what differs.
+TEST_F(PathFinderTest, MovedOrGoneObstaclesLeaveTheGridAsAFreshMarking) {
+  grid_.At(50, 50, 0) = 2;  // the map file's own obstacle bit
+  Load();
+  const auto cells = [](std::initializer_list<PathPoint> list) {
+    return std::vector<PathPoint>(list);
+  };
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  TestObject* rock = Add(1, 203, 203);
+  rock->SetObstacleRect({0, 0}, {10, 5}, 0);
+  rock->SetObstacle(true);
+  EXPECT_EQ(finder_->CellObstacleId(19, 19, 0), 1);
+  // Moved while marked: the check sees the cells left behind and the ones
+  // not yet marked.
+  rock->SetPosition(211, 203);
+  EXPECT_FALSE(StaleObstacleCells().empty());
+  rock->SetObstacle(false);
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  EXPECT_EQ(finder_->CellObstacleId(19, 19, 0), -1);
+  // Marked at A, moved to B and marked there: A opens.
+  rock->SetObstacle(true);
+  rock->SetPosition(403, 203);
+  rock->SetObstacle(true);
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  EXPECT_EQ(finder_->CellObstacleId(20, 19, 0), -1);
+  EXPECT_EQ(finder_->CellObstacleId(40, 20, 0), 1);
+  // Removed, and flagged deleted directly: their cells open with the purge.
+  TestObject* block = Add(2, 503, 503);
+  block->SetObstacleRect({0, 0}, {5, 5}, 0);
+  block->SetObstacle(true);
+  EXPECT_EQ(map_->Remove(1), 0);
+  block->SetFlag(Map::kFlagDeleted, true);
+  EXPECT_EQ(finder_->CellObstacleId(50, 50, 0), 2);
+  map_->Purge();
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  EXPECT_EQ(finder_->CellFlags(40, 20, 0) & 2, 0);
+  EXPECT_EQ(finder_->CellFlags(50, 50, 0) & 2, 2) << "the map file closed it";
+  EXPECT_EQ(finder_->CellFlags(49, 49, 0) & 2, 0);
+  // Bits out of step either way are named by cell.
+  TestObject* late = Add(3, 105, 105);
+  late->SetObstacleRect({0, 0}, {2, 2}, 1);
+  late->SetFlag(Map::kFlagObstacle, true);
+  EXPECT_EQ(StaleObstacleCells(), cells({{10, 10, 1}}));
+}
+
 // More questions than the cache holds: the oldest answers make room, every
 // answer still equals a fresh search, and walks back home come from the
 // cache reversed.

@@ -165,8 +165,7 @@ void cBonus::CallWorkers() {
   lifeTimer.SetFlags(cPeriodTimer::kPaused, true);
 }
 
-void cBonus::CancelOperation() {
-  cSubjectObject::CancelOperation();
+void cBonus::OnOrderTakenBack() {
   if (!isPicked && lifeTime > 0) lifeTimer.SetFlags(cPeriodTimer::kPaused, false);
 }
 
@@ -269,15 +268,9 @@ bool cBonus::Update(int32_t dt) {
   cSubjectObject::Update(dt);
   soundSet.Update(dt);
   if (operation.state == Game::PersonOperation::kStopped) FinishPickUp();
-  if (lifeTimer.Update(dt)) {
-    // An order still waiting for its workers gives its cost back before the
-    // bonus goes: the queue drops a deleted object without a refund.
-    const int32_t state = operation.state;
-    if (state != Game::PersonOperation::kIdle && state != Game::PersonOperation::kStopped &&
-        state != Game::PersonOperation::kKept)
-      CancelOperation();
-    Delete();
-  }
+  // An order still waiting for its workers gives its cost back as the bonus
+  // leaves the map (EndWorkOnLeaving).
+  if (lifeTimer.Update(dt)) Delete();
   if (!appear.timer.IsFinished()) {
     appear.value += static_cast<float>(dt) * appear.speed;
     if (appear.timer.Update(dt)) appear.value = 255.0f;

@@ -52,7 +52,7 @@ class cBonus : public cSubjectObject, public IModelBonus {
   // The life timer holds while workers are called...
   void CallWorkers() override;
   // ...and runs on when the order is taken back before the pick-up.
-  void CancelOperation() override;
+  void OnOrderTakenBack() override;
   void SaveBinary(BinWriter& writer) override;
   void SaveToIni(const char* file) override;
   const char* GetChildScriptFile() override { return kBonusChildScript; }

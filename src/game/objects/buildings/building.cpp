@@ -304,10 +304,9 @@ void cBuilding::OnOrderRefused() {
   if (upgradeLevel < upgradeLevelMax) cSubjectObject::OnOrderRefused();
 }
 
-void cBuilding::CancelOperation() {
+void cBuilding::OnOrderTakenBack() {
   ShowChild("brokenicon", state_ == kBuildingBroken || state_ == kBuildingUnbuilt);
   ShowChild("upgradeicon", state_ == kBuildingBuilt && upgradeLevel < upgradeLevelMax);
-  cSubjectObject::CancelOperation();
 }
 
 bool cBuilding::AssignWorker(int32_t workerId) {

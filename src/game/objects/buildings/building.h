@@ -76,7 +76,8 @@ class cBuilding : public cSubjectObject, public IModelBuilding {
   void Draw(const MapDrawContext& context) override;
   void AfterLoad() override;
   bool RequestIconOperation(int32_t iconId, NameId iconSubType, bool byPlayer) override;
-  void CancelOperation() override;
+  // Its icons show again for the order taken back.
+  void OnOrderTakenBack() override;
   void SetBlinking(bool on) override;
   void RegisterInModel(GameEventManager& events) override;
   void OnEditorKey(IntPair point, int32_t key) override;

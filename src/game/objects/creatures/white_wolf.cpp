@@ -233,7 +233,11 @@ bool cWhiteWolf::OnOperationDone() {
   SetObstacle(true);
   SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
 
-  if (path.Count() == 0) return done;
+  // Without a way there it stays, and so does its rectangle.
+  if (path.Count() == 0) {
+    SetObstacle(true);
+    return done;
+  }
   StartRun(path);
   SendCountedEvent(kEventCreatureDrivenAway);
   return done;
@@ -268,6 +272,10 @@ void cWhiteWolf::UpdateFacing(bool restart) {
 
 void cWhiteWolf::ArriveAtStage() {
   StopEffect(0);
+  // The run's path ends on a cell's centre, a few pixels off the target its
+  // rectangle was marked at ahead of it: the rectangle moves to where the
+  // wolf stands.
+  if (IsObstacle()) SetObstacle(true);
   if (stage < 0 || stage >= kWolfStages) {
     LieDown();
     return;

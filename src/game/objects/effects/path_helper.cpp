@@ -37,13 +37,7 @@ void cPathHelper::OnEvent(const GameEvent& event) {
   if (event.id == kEventActionCompleted || event.id == kEventSourceHarvested ||
       event.id == kEventCreatureDrivenAway) {
     if (event.tag != targetTag_) return;
-    // Every start runs from the target again.
-    active_ = true;
-    reversed_ = false;
-    inTeleporter_ = false;
-    teleporterId_ = -1;
-    teleportTimer_.Stop();
-    if (RunPath(startPoint_, endPoint_) && flare_) flare_->Start();
+    StartRun();
   } else if (event.id == kEventWorkOrdered && event.tag == arrowTag_) {
     Stop();
   }
@@ -82,20 +76,45 @@ void cPathHelper::AfterLoad() {
 bool cPathHelper::RunPath(IntPair from, IntPair to) {
   PathPoints path;
   if (cPathFinder* finder = GetPathFinder()) finder->FindPath(path, from, to, kPathMask);
-  if (path.Count() < 2) {
-    // Searching again every step would find nothing either.
-    LogPrintf("Path guide %s: no way from (%d, %d) to (%d, %d); the guide stops", GetTagName(),
-              from.x, from.y, to.x, to.y);
-    Stop();
-    return false;
-  }
+  if (path.Count() < 2) return false;
   mover_.Start(path, kSpeed);
   if (flare_) flare_->SetPosition(static_cast<float>(from.x), static_cast<float>(from.y));
   return true;
 }
 
+void cPathHelper::StartRun() {
+  // Every start runs from the target again.
+  active_ = true;
+  waiting_ = false;
+  retryTimer_.Stop();
+  reversed_ = false;
+  inTeleporter_ = false;
+  teleporterId_ = -1;
+  teleportTimer_.Stop();
+  if (!RunPath(startPoint_, endPoint_)) {
+    // The terrain does not change: this guide can never run.
+    LogPrintf("Path guide %s: no way from (%d, %d) to (%d, %d); the guide stops", GetTagName(),
+              startPoint_.x, startPoint_.y, endPoint_.x, endPoint_.y);
+    Stop();
+    return;
+  }
+  if (flare_) flare_->Start();
+}
+
+void cPathHelper::Wait(IntPair from, IntPair to) {
+  // Once: the run meets the same leg again each time round.
+  if (!waitReported_)
+    LogPrintf("Path guide %s: no way from (%d, %d) to (%d, %d); the run starts again in %d ms",
+              GetTagName(), from.x, from.y, to.x, to.y, kRetryMs);
+  waitReported_ = true;
+  waiting_ = true;
+  retryTimer_.StartPeriod(kRetryMs);
+}
+
 void cPathHelper::Stop() {
   active_ = false;
+  waiting_ = false;
+  retryTimer_.Stop();
   if (flare_) flare_->Stop(false);
 }
 
@@ -135,29 +154,32 @@ void cPathHelper::CheckTeleporter() {
     inTeleporter_ = false;
     teleporterId_ = -1;
     const PathPoints& old = mover_.Points();
-    RunPath(FlarePoint(), ToIntPair(old.At(old.Count() - 1)));
+    const IntPair from = FlarePoint(), to = ToIntPair(old.At(old.Count() - 1));
+    if (!RunPath(from, to)) Wait(from, to);
   }
 }
 
 // Inputs: dt, the map's teleporters, the path finder. State: the mover
 // carries the flare along its path; at its end the run turns back; a
 // teleporter holds the flare, then puts it out at its first support point,
-// from where a new path leads to the old end. The flare's particles step
-// always, so that a stopped flare fades out.
+// from where a new path leads to the old end; a leg without a way holds the
+// flare until the run starts again from the target. The flare's particles
+// step always, so that a stopped flare fades out.
 bool cPathHelper::Update(int32_t dt) {
-  if (active_ && flare_) {
+  if (active_ && waiting_) {
+    if (retryTimer_.Update(dt)) StartRun();
+  } else if (active_ && flare_) {
     CheckTeleporter();
-    if (active_) {
+    if (!waiting_) {
       if (!inTeleporter_) mover_.SetSpeed(kSpeed);
       mover_.Advance(static_cast<float>(dt));
       const PathMoverPosition at = mover_.GetPosition();
       flare_->SetPosition(at.x, at.y);
       if (mover_.IsFinished()) {
         reversed_ = !reversed_;
-        if (reversed_)
-          RunPath(endPoint_, startPoint_);
-        else
-          RunPath(startPoint_, endPoint_);
+        const IntPair from = reversed_ ? endPoint_ : startPoint_;
+        const IntPair to = reversed_ ? startPoint_ : endPoint_;
+        if (!RunPath(from, to)) Wait(from, to);
       }
     }
     if (teleportTimer_.Update(dt)) {

@@ -9,9 +9,12 @@
 // as it does persons.
 //
 // States: unlinked (a name missing or naming no object: it never runs) ->
-// waiting -> running -> stopped (by event 107, or with no path between the
-// points) -> running again on the next start event. The guide takes no
-// clicks. Objects are held by id. Main thread only.
+// waiting -> running -> stopped (by event 107) -> running again on the next
+// start event. A start with no way between the points stops it at once: it
+// can never run. A leg that finds no way during a run (from a teleporter's
+// exit) holds the flare 1000 ms, then the run starts again from the target;
+// only event 107, or a start that no longer finds a way, stops it. The guide
+// takes no clicks. Objects are held by id. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +38,8 @@ class cPathHelper : public cObject {
   static constexpr float kSpeed = 0.1f;
   static constexpr uint8_t kPathMask = 1;
   static constexpr int32_t kTeleportMs = 300;
+  // The pause after a leg that found no way, before the run starts again.
+  static constexpr int32_t kRetryMs = 1000;
   static constexpr const char* kChildScript = "data/bonus/icons.ini";
 
   // Not clickable.
@@ -66,6 +71,8 @@ class cPathHelper : public cObject {
   void SetArrowName(const char* name) { arrowName_ = name ? name : ""; }
 
   bool IsActive() const { return active_; }
+  // Running, but held after a leg that found no way.
+  bool IsWaiting() const { return waiting_; }
   bool IsLinked() const { return linked_; }
   bool IsReversed() const { return reversed_; }
   bool InTeleporter() const { return inTeleporter_; }
@@ -75,9 +82,14 @@ class cPathHelper : public cObject {
   FxManager::cSimplePyro* Flare() const { return flare_.get(); }
 
  private:
-  // The mover on the path between the points at the guide's speed; with no
-  // path the run stops (false).
+  // The mover on the path between the points at the guide's speed, the
+  // flare at `from`; false (nothing changed) when there is no path.
   bool RunPath(IntPair from, IntPair to);
+  // The run from the target to the arrow object, from its start; with no
+  // way there the guide can never run and stops.
+  void StartRun();
+  // A leg found no way: the flare holds until the run starts again.
+  void Wait(IntPair from, IntPair to);
   void Stop();
   // The flare's position, to the nearest.
   IntPair FlarePoint() const;
@@ -97,6 +109,9 @@ class cPathHelper : public cObject {
   cPeriodTimer teleportTimer_;
   int32_t teleporterId_ = -1;
   bool inTeleporter_ = false;
+  bool waiting_ = false;
+  bool waitReported_ = false;
+  cPeriodTimer retryTimer_;
   NameId targetTag_ = 0;
   NameId arrowTag_ = 0;
   // The ids of the map's teleporters, found again when the list changed.

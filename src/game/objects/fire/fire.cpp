@@ -118,6 +118,10 @@ bool cFire::QueueExtinguish(int32_t workerId) {
   return true;
 }
 
+void cFire::OnOrderTakenBack() {
+  if (!goingOut) finished = false;
+}
+
 void cFire::StartGoingOut() {
   StopEffect(0);
   goingOut = true;

@@ -55,6 +55,8 @@ class cFire : public cSubjectObject {
   // The worker with water arrived: the fire starts going out.
   bool AssignWorker(int32_t workerId) override;
   int EvaluateOrder(bool byPlayer) override;
+  // The water taken back before it is poured: the fire takes orders again.
+  void OnOrderTakenBack() override;
 
   // --- Added operations ---
   // Run when the fire has been put out by work.

@@ -78,8 +78,8 @@ bool cFireHouse::AssignWorker(int32_t workerId) {
   return true;
 }
 
-void cFireHouse::CancelOperation() {
-  cFire::CancelOperation();
+void cFireHouse::OnOrderTakenBack() {
+  cFire::OnOrderTakenBack();
   fadeTimer.Stop();
   fadeAlpha = 255;
 }

@@ -27,8 +27,8 @@ class cFireHouse : public cFire {
   bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
                                 ResourceAmounts& hint) override;
   bool AssignWorker(int32_t workerId) override;
-  // The repair's cross-fade stops with it.
-  void CancelOperation() override;
+  // The repair's cross-fade stops with the order taken back.
+  void OnOrderTakenBack() override;
   int EvaluateOrder(bool byPlayer) override;
   const char* GetEffectName() override { return "FireHouse"; }
   bool WantsWater() const override { return houseState == kBurning && !IsDeleted(); }

@@ -112,9 +112,13 @@ void cWell::HandOver() {
   cFire* fire = FindFire(fireId);
   const bool handed =
       fire && fire->WantsWater() && workerId != -1 && fire->QueueExtinguish(workerId);
-  // Rain was faster, or the fire is gone: the water it paid for comes back.
-  if (!handed)
-    if (ResourceStore* store = GetResourceStore()) store->AddAll(operation.cost, 0, 0);
+  // The fire's put-out holds the water's cost from now on; rain was
+  // faster, or the fire is gone: it comes back.
+  if (handed) {
+    fire->TakeOverPayment(operation.cost);
+  } else if (ResourceStore* store = GetResourceStore()) {
+    store->AddAll(operation.cost, 0, 0);
+  }
   GameLog("[WELL] Operation complete %s;", GetTagName());
   busy = false;
 }
@@ -152,6 +156,14 @@ bool cWell::Update(int32_t dt) {
     GameLog("[WELL] Operation complete before if %s;", GetTagName());
     GameLog("[WELL] Queue size is %d;", requestsInProgress.Count());
     if (IsRepaired() && !requestsInProgress.Empty()) HandOver();
+  }
+  // A drawing taken back (its worker lost his way, the water refunded)
+  // serves its fire again, first.
+  if (busy && operation.state == Game::PersonOperation::kIdle && !requestsInProgress.Empty()) {
+    waitingRequests.PushFront(requestsInProgress.At(0));
+    requestsInProgress.RemoveAt(0);
+    arrivedWorkers.Clear();
+    busy = false;
   }
   if (!busy) StartDrawing();
   return cSubjectObject::Update(dt);

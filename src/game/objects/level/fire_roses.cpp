@@ -69,11 +69,9 @@ bool cFireRoses::Update(int32_t dt) {
     operation.keepWorkers = false;
     operation.holdWorkers = false;
     operation.SetAnimationKinds(kWalk, kGather, kWalkWithBag);
-    // Gathered without the player's order: queued as soon as it starts.
-    if (StartOperation(kOperationGetResource)) {
-      if (IOperationsQueueFront* queue = GetOperationsQueueFront(); queue && GetId() != -1)
-        queue->InsertBack(GetId(), false);
-    }
+    // Gathered without the player's order, and queued, as soon as the store
+    // can pay it: tried again each step until then.
+    RequestOwnOperation(kOperationGetResource, false);
   }
   // Rain fades out a bush the workers left standing.
   if (putOutTimer.Update(dt)) return true;

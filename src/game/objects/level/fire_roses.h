@@ -3,8 +3,9 @@
 // - the fire roses (type "fireroses"): a burning rose bush put out with the
 //   well's water like any fire, except that its worker stays; once out
 //   (events 27 and 203, passable) the bush shows its roses 1000 ms later
-//   and sets up their gathering by itself (200 ms of work, no order needed),
-//   the gatherers carrying the roses ("roses_bush") home;
+//   and sets up their gathering by itself (200 ms of work, no order needed,
+//   tried again each step while the store cannot pay it), the gatherers
+//   carrying the roses ("roses_bush") home;
 // - the fire torch (type "firetorch"): put out with a spell ("ExorcistSpell"),
 //   it reports event 204 once out.
 // Put out by workers both stay on the map; rain fades them out as any fire.

@@ -123,7 +123,7 @@ class cPerson : public cSubjectObject, public Game::IOperationWorker {
   // --- The person's own operations ---
   // State 0 or 6, or 3 while reassignable; never on a rope in the
   // Multiclick and NoTime modes.
-  bool IsFree() const;
+  bool IsFree() const override;
   bool IsOnRopeOutsideNormalMode() const;
   // Stores the kind and loads its voice set.
   void SetKind(NameId personKind);

@@ -143,6 +143,10 @@ int cSnowball::EvaluateOrder(bool byPlayer) {
   return 0;
 }
 
+void cSnowball::OnOrderTakenBack() {
+  if (state == kWaiting) SetCurrentAnimation(kResting, false);
+}
+
 void cSnowball::CallWorkers() {
   CallEveryWorker(*this);
 }
@@ -247,6 +251,9 @@ bool cSnowball::Update(int32_t dt) {
                                                      : mover.GetPosition();
       MoveWithChildren(this, p.x, p.y);
     }
+    // The roll ended, at the path's end or short of it: the rectangle that
+    // stood at the path's end moves to where the ball stands.
+    if (state != kRolling && IsObstacle()) SetObstacle(true);
     if (effects[0]) {
       const IntPair at = GetIntPosition();
       effects[0]->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));

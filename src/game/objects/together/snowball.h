@@ -62,6 +62,8 @@ class cSnowball : public cSubjectObject {
   bool AssignWorker(int32_t workerId) override;
   bool OnOperationDone() override;
   int EvaluateOrder(bool byPlayer) override;
+  // A first pusher who leaves before the second comes takes his look along.
+  void OnOrderTakenBack() override;
 
   // The operation kind a push is.
   static constexpr int kPushKind = kOperationGetResource;

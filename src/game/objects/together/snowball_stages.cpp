@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "game/rules/bin_stream.h"
 
 namespace {
@@ -57,12 +58,17 @@ void SnowballStages::ReadIni(const char* file, const char* section) {
     times[n] = GetIniInt(file, section, Key("time", n).c_str(), 0);
 }
 
-void SnowballStages::WriteIni(const char* file, const char* section) const {
+bool SnowballStages::WriteIni(const char* file, const char* section) const {
+  bool saved = true;
   for (int n = 1; n <= kSnowballStageCount; ++n) {
     const ResourceValue& reward = rewards[n - 1];
     ResourceValue::WriteKindIni(file, section, Key("resourceType", n).c_str(), reward.kind);
-    SetIniInt(file, section, Key("resourceValue", n).c_str(), reward.amount, false);
+    saved = SetIniInt(file, section, Key("resourceValue", n).c_str(), reward.amount, true) && saved;
   }
   for (int n = 0; n < kSnowballStageCount; ++n)
     SetIniInt(file, section, Key("time", n).c_str(), times[n], false);
+  if (!saved)
+    LogPrintf("Snowball %s: its stages could not be saved to %s", section ? section : "",
+              file ? file : "");
+  return saved;
 }

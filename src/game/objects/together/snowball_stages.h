@@ -35,6 +35,9 @@ struct SnowballStages {
   // A kind name matches without regard to case; an empty, missing or
   // unknown one gives kind 4.
   void ReadIni(const char* file, const char* section);
-  // The file is left unsaved: its owner saves it whole.
-  void WriteIni(const char* file, const char* section) const;
+  // The keys, the file saved with each reward amount as the map editor
+  // saves it (written whole to a file beside it and renamed over it). True
+  // when every save was made; a failed save is logged (by the ini writer
+  // and here) and the values stay in the cache.
+  bool WriteIni(const char* file, const char* section) const;
 };

@@ -107,6 +107,27 @@ TEST_F(WhiteWolfTest, FedTwiceItRunsHowlsAndAtLastLiesDown) {
   EXPECT_FALSE(wolf->RequestOperation(true));
 }
 
+// The run's path ends on a cell's centre, a few pixels off the target where
+// the rectangle was marked ahead of the wolf: where it stops is what the
+// grid holds, and its next run opens every cell it held.
+TEST_F(WhiteWolfTest, WhereverItStopsTheGridIsAFreshMarking) {
+  cWhiteWolf* wolf = Load(
+      "targetX0=403\ntargetY0=297\nobstacleSizeX0=15\nobstacleSizeY0=8\n"
+      "obstacleDeltaY0=4\ntargetX1=403\ntargetY1=497\n");
+  ASSERT_NE(wolf, nullptr);
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  ASSERT_TRUE(OrderAndArrive(*wolf));
+  ASSERT_TRUE(StateIs(wolf, cWhiteWolf::kHowl, 200));
+  EXPECT_NE(wolf->GetIntPosition(), (IntPair{403, 297}));
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  ASSERT_TRUE(StateIs(wolf, cWhiteWolf::kStay, 200));
+  ASSERT_TRUE(OrderAndArrive(*wolf));
+  ASSERT_TRUE(StateIs(wolf, cWhiteWolf::kLieDown, 400));
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  for (int x = 37; x <= 42; ++x)
+    for (int y = 28; y <= 31; ++y) EXPECT_EQ(GetPathFinder()->CellObstacleId(x, y, 0), -1);
+}
+
 TEST_F(WhiteWolfTest, AWolfWithoutAFirstTargetNeverTakesOrdersYetHowls) {
   cWhiteWolf* wolf = Load("targetX1=400\ntargetY1=300\n");
   ASSERT_NE(wolf, nullptr);

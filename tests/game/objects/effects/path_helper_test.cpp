@@ -165,6 +165,42 @@ TEST_F(PathGuideTest, ATeleporterHoldsTheFlare300MsThenPutsItOutAtItsExit) {
   EXPECT_GE(StepUntil([&] { return guide->IsReversed(); }, 400), 0);
 }
 
+// The teleporter puts the flare out in a walled pocket: that leg finds no
+// way, yet the guide runs on: it holds the flare, starts its run again from
+// the target, and only work ordered at the arrow object stops it.
+TEST_F(PathGuideTest, ALegWithoutAWayHoldsTheFlareAndTheRunStartsAgain) {
+  std::vector<std::pair<IntPair, int>> pocket = Wall(35, 50, 60, 1);
+  for (const auto& cell : Wall(45, 50, 60, 1)) pocket.push_back(cell);
+  for (int x = 35; x <= 45; ++x) pocket.push_back({{x, 50}, 1}), pocket.push_back({{x, 60}, 1});
+  Grid(pocket);
+  map_test::TestObject* teleporter = Add(600, 400, 400);
+  teleporter->SetType("brokenPath");
+  teleporter->SetSubType("teleporter");
+  teleporter->SetBoundSize({20, 20});
+  teleporter->SetSupportOffset(0, {0, 150});
+  auto* guide = LoadSection<cPathHelper>(kGuide, "Guide");
+  ASSERT_NE(guide, nullptr);
+  Send(kEventActionCompleted, "Start");
+  ASSERT_TRUE(guide->IsActive());
+  ASSERT_GE(StepUntil([&] { return guide->IsWaiting(); }, 400), 0);
+  EXPECT_EQ(FlareAt(*guide), (IntPair{400, 550}));
+  EXPECT_TRUE(guide->IsActive());
+  // Held 1000 ms where the leg failed, then off from the target again.
+  Step(39);
+  EXPECT_TRUE(guide->IsWaiting());
+  EXPECT_EQ(FlareAt(*guide), (IntPair{400, 550}));
+  Step();
+  EXPECT_FALSE(guide->IsWaiting());
+  EXPECT_TRUE(guide->IsActive());
+  EXPECT_LE(std::abs(FlareAt(*guide).x - kStart.x), 10);
+  EXPECT_EQ(guide->Flare()->GetState(), cSimplePyro::kRunning);
+  ASSERT_GE(StepUntil([&] { return guide->IsWaiting(); }, 400), 0);
+  Send(kEventWorkOrdered, "End");
+  EXPECT_FALSE(guide->IsActive());
+  Step(60);
+  EXPECT_FALSE(guide->IsActive());
+}
+
 TEST_F(PathGuideTest, AGuideWithoutItsObjectsOrAWayStaysIdle) {
   Grid({});
   auto* lost =

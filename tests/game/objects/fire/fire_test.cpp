@@ -106,7 +106,8 @@ TEST_F(FireTest, TheWellsWorkerPutsTheFireOutAndItFadesAwayWithItsChildren) {
   EXPECT_TRUE(workers.people[carrier].waiting);
   EXPECT_EQ(fire->operation.state, PO::kRequested);
   EXPECT_EQ(fire->operation.presetWorker, carrier);
-  EXPECT_EQ(fire->operation.cost, ResourceAmounts{});
+  // The put-out holds the water's cost, to give it back if taken back.
+  EXPECT_EQ(fire->operation.cost, (ResourceAmounts{{0, 3, 0, 0}}));
   EXPECT_EQ(queue.ids, (std::vector<int32_t>{well->GetId(), fire->GetId()}));
   EXPECT_EQ(queue.forced, (std::vector<bool>{true, false}));
 
@@ -241,6 +242,56 @@ TEST_F(FireTest, TwoFiresOrderedTogetherArePaidAndServedInTurn) {
   EXPECT_NE(secondCarrier, firstCarrier);
   EXPECT_EQ(second->operation.presetWorker, secondCarrier);
   EXPECT_FALSE(well->busy);
+}
+
+// The worker drawing the water loses his way (event 71): the water comes
+// back, and the well draws it again for the same fire instead of staying
+// busy for ever.
+TEST_F(FireTest, AWaterDrawingTakenBackIsDrawnAgain) {
+  cWell* well = Load<cWell>("", "Well");
+  cFire* fire = Load<cFire>("", "Fire2");
+  Repair(*well);
+  ASSERT_TRUE(OrderFire(*fire));
+  Step(25);
+  EXPECT_EQ(Food(), 17);
+  well->CallWorkers();
+  ASSERT_EQ(well->operation.workers.Count(), 1);
+  GameEvent lost(kEventWorkerReleased);
+  lost.objectId = well->operation.workers.At(0);
+  lost.otherId = well->GetId();
+  SendGameEvent(lost);
+  EXPECT_EQ(well->operation.state, PO::kIdle);
+  EXPECT_EQ(Food(), 20);
+  Step(25);
+  EXPECT_TRUE(well->busy);
+  EXPECT_EQ(well->operation.state, PO::kRequested);
+  EXPECT_EQ(Food(), 17);
+  const int32_t carrier = DrawWater(*well);
+  EXPECT_EQ(fire->operation.presetWorker, carrier);
+  BringWater(*fire);
+  EXPECT_TRUE(fire->goingOut);
+}
+
+// The carrier the well handed on waits for the queue to serve the fire;
+// another order that takes him meanwhile leaves the fire to whichever worker
+// is free. The fire's water taken back comes back, and the fire takes the
+// player's order again.
+TEST_F(FireTest, AFiresCarrierTakenMeanwhileLeavesItToAnotherWorker) {
+  cWell* well = Load<cWell>("", "Well");
+  cFire* fire = Load<cFire>("", "Fire2");
+  Repair(*well);
+  ASSERT_TRUE(OrderFire(*fire));
+  Step(25);
+  const int32_t carrier = DrawWater(*well);
+  workers.people[carrier].busy = true;
+  fire->CallWorkers();
+  ASSERT_EQ(fire->operation.workers.Count(), 1);
+  EXPECT_NE(fire->operation.workers.At(0), carrier);
+  EXPECT_EQ(Food(), 17);
+  fire->CancelOperation();
+  EXPECT_EQ(Food(), 20);
+  EXPECT_FALSE(fire->finished);
+  EXPECT_TRUE(OrderFire(*fire));
 }
 
 TEST_F(FireTest, ASecondFireWaitsUntilTheStoreCanPayItsWater) {

@@ -42,8 +42,10 @@ struct FakePerson : Game::IOperationWorker {
   int GetCargoAmount() const override { return cargoAmount; }
   void SetCargo(int kind, int amount) override { cargoKind = kind, cargoAmount = amount; }
   void SetCarriedGoods(int nameId) override { goods = static_cast<NameId>(nameId); }
+  bool IsFree() const override { return !busy; }
   int animation = 0;
   bool working = false, waiting = false, sentHome = false;
+  bool busy = false;  // taken by other work
   int cargoKind = kResourceNone;
   int cargoAmount = 0;
   NameId goods = 0;

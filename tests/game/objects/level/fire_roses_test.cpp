@@ -89,6 +89,34 @@ TEST_F(FireRosesTest, PutOutTheRosesBloomAndAreGatheredUnaskedReportingTheirActi
   EXPECT_EQ(Count(kEventActionCompleted, roses->GetId()), 1u);
 }
 
+// The roses' own gathering costs what the store cannot pay when they bloom:
+// it is set up as soon as the store can, not never.
+TEST_F(FireRosesTest, AGatheringTheStoreCannotPayYetIsSetUpOnceItCan) {
+  cFireRoses* roses =
+      Load<cFireRoses>(kFireRosesLevelIni +
+                           "[Costly]\ntype=fireroses\nsubType=roses\n"
+                           "x=300\ny=450\nPerson_Repair_Time=1000\nPerson_Repair_Time_Food=3\n"
+                           "Person_Get_Resource_Time=5000\nPerson_Get_Resource_Time_Gold=5\n",
+                       "Costly");
+  ASSERT_NE(roses, nullptr);
+  PutOut(*roses);
+  ASSERT_GE(StepUntil([&] { return roses->rosesPhase; }, 3000), 0);
+  store->amounts[kResourceGold] = 0;
+  queue.ids.clear();
+  ASSERT_GE(StepUntil([&] { return roses->GetCurrentAnimation() == cFireRoses::kAnimRoses; }, 2000),
+            0);
+  Step(500);
+  EXPECT_FALSE(Queued(roses->GetId()));
+  EXPECT_EQ(roses->operation.state, Game::PersonOperation::kIdle);
+  EXPECT_FALSE(roses->RequestOperation(true)) << "no order in its place";
+
+  store->amounts[kResourceGold] = 10;
+  Step(25);
+  EXPECT_TRUE(Queued(roses->GetId()));
+  EXPECT_EQ(roses->operation.kind, kOperationGetResource);
+  EXPECT_EQ(store->amounts[kResourceGold], 5);
+}
+
 TEST_F(FireRosesTest, TheTorchPutOutBySpellReportsItAndStays) {
   cFireTorch* torch = Load<cFireTorch>("", "Torch");
   ASSERT_NE(torch, nullptr);

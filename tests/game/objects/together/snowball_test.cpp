@@ -4,7 +4,10 @@
 // map forms.
 #include "game/objects/together/snowball.h"
 
+#include <filesystem>
+
 #include "engine/core/files/ini_cache.h"
+#include "game/map/path_finder.h"
 #include "game/rules/bin_stream.h"
 #include "game/rules/game_event_ids.h"
 #include "together_fixture.h"
@@ -65,6 +68,28 @@ TEST_F(SnowballTest, TheStageRecordReadsItsKeysAndKeepsItsBytes) {
   EXPECT_EQ(third.Bytes(), one.Bytes());
   EXPECT_STREQ(GetIniString("out.ini", "A", "resourceType1", "x"), "");
   EXPECT_STREQ(GetIniString("out.ini", "A", "resourceType2", "x"), "Gold");
+}
+
+// The stages are saved to the file with each reward amount: the file on
+// disk holds them; a file that cannot be written is reported and the value
+// stays in the cache.
+TEST_F(SnowballTest, TheStageRecordIsSavedWithItsRewardAmounts) {
+  SnowballStages stages;
+  stages.SetReward(1, {kResourceGold, 5});
+  stages.SetReward(3, {kResourceOre, 2});
+  ASSERT_TRUE(stages.WriteIni("stages.ini", "Ball"));
+  ClearIniCache();
+  SnowballStages reread;
+  reread.ReadIni("stages.ini", "Ball");
+  EXPECT_EQ(reread.Reward(1).kind, kResourceGold);
+  EXPECT_EQ(reread.Reward(1).amount, 5);
+  EXPECT_EQ(reread.Reward(3).amount, 2);
+
+  testing_support::MessageBoxRecorder boxes;
+  std::filesystem::create_directory("taken.ini");
+  EXPECT_FALSE(stages.WriteIni("taken.ini", "Ball"));
+  EXPECT_EQ(GetIniInt("taken.ini", "Ball", "resourceValue2", 0), 5);
+  EXPECT_EQ(boxes.Requests().size(), 1u);
 }
 
 std::string Ball(int stagesMax) {
@@ -155,6 +180,32 @@ TEST_F(SnowballTest, PushersStandBesideTheTargetAndTheObstacleJumpsToThePathsEnd
   ASSERT_TRUE(StepUntil([&] { return ball->state != Map::cSnowball::kRolling; }, 500));
   EXPECT_EQ(ball->GetIntPosition(), (IntPair{705, 405}));
   EXPECT_EQ(ball->state, Map::cSnowball::kBursting);
+}
+
+// A roll that ends short leaves the ball's rectangle where the ball stopped,
+// not at the target it rolled for; the next roll opens those cells again.
+TEST_F(SnowballTest, AfterEachRollTheGridIsAFreshMarkingOfWhereTheBallStands) {
+  LoadMap(Ball(3));
+  auto* ball = Tagged<Map::cSnowball>("Ball");
+  ASSERT_NE(ball, nullptr);
+  const cPathFinder* finder = GetPathFinder();
+  const auto push = [&] {
+    ASSERT_TRUE(ball->RequestOperation(true));
+    ball->CallWorkers();
+    ArriveAll(*ball);
+    ASSERT_EQ(ball->state, Map::cSnowball::kRolling);
+    ASSERT_TRUE(StepUntil([&] { return ball->state != Map::cSnowball::kRolling; }, 500));
+  };
+  push();
+  ASSERT_LT(ball->GetX(), 325.0f) << "the roll ended short";
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  EXPECT_EQ(finder->CellObstacleId(50, 40, 0), -1);
+  ball->GetAnimation(Map::cSnowball::kRollingLook).SetPeriod(10000);
+  push();
+  EXPECT_EQ(ball->GetIntPosition(), (IntPair{705, 405}));
+  EXPECT_TRUE(StaleObstacleCells().empty());
+  EXPECT_EQ(finder->CellObstacleId(31, 40, 0), -1);
+  EXPECT_EQ(finder->CellObstacleId(50, 40, 0), -1);
 }
 
 TEST_F(SnowballTest, BothMapFormsKeepTheBallsFields) {

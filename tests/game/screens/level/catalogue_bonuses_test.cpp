@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue_bonuses_files.h"
+#include "catalogue_fixture.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "game/entry/entry_fixture.h"
@@ -161,6 +162,7 @@ class CatalogueBonuses : public EntryTest {
   }
   void Leave() {
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+    catalogue_test::ExpectFreshPathGrid();
     StopGame();
   }
   std::string RunLog(bool drawn) {

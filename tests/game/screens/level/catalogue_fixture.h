@@ -28,6 +28,7 @@
 #include "game/levels/model/game_model.h"
 #include "game/levels/view/game_view.h"
 #include "game/map/map.h"
+#include "game/map/path_finder.h"
 #include "game/rules/game_event.h"
 #include "game/rules/level_balance.h"
 #include "game/rules/resource_store.h"
@@ -37,6 +38,14 @@
 #include "support/test_support.h"
 
 namespace catalogue_test {
+
+// The end of a scripted run: every obstacle that moved or went left the
+// path grid as a fresh marking of the obstacles standing has it.
+inline void ExpectFreshPathGrid() {
+  for (const PathPoint& cell : StaleObstacleCells())
+    ADD_FAILURE() << "path grid cell " << cell.x << "," << cell.y << " level " << cell.z
+                  << " is not as a fresh marking of the obstacles standing has it";
+}
 
 // Every event of the numbers, with the logic step it came in.
 class Journal : public Game::cObserver {
@@ -276,7 +285,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   }
 
   // A fresh game through the scripted `run`, drawn or not; the game log it
-  // wrote.
+  // wrote. At the run's end the path grid is what a fresh marking of the
+  // obstacles standing gives.
   std::string ScriptedRunLog(bool drawn, const std::function<void()>& run) {
     draw = drawn;
     pace = entry_test::kNoFrames;
@@ -318,6 +328,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     step = 0;
     journal.seen.clear();
     run();
+    ExpectFreshPathGrid();
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
     StopGame();
     return testing_support::ReadFile(Path("log.txt"));

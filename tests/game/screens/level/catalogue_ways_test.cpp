@@ -273,6 +273,7 @@ class CatalogueWays : public EntryTest {
     if (pictures) Save("catalogue_ways_repaired.png");
 
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+    catalogue_test::ExpectFreshPathGrid();
     StopGame();
     return testing_support::ReadFile(Path("log.txt"));
   }

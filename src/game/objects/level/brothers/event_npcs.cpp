@@ -370,6 +370,7 @@ void cFireBrother::HandOver() {
   auto* job = dynamic_cast<cIndirectSubjectObject*>(object);
   if (job && !job->IsDeleted() && workerId != -1) {
     job->StartQueuedOperation(workerId);
+    job->TakeOverPayment(operation.cost);
     return;
   }
   // The torch has nobody to go to: what was paid for it comes back.

@@ -36,6 +36,10 @@ int cAutumnRock::EvaluateOrder(bool byPlayer) {
   return 0;
 }
 
+void cAutumnRock::OnOrderTakenBack() {
+  if (state == kWhole) finished = false;
+}
+
 bool cAutumnRock::AssignWorker(int32_t workerId) {
   if (!cSubjectObject::AssignWorker(workerId)) return false;
   if (state == kWhole) timer.StartPeriod(kBlowDelayMs);

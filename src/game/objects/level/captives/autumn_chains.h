@@ -32,8 +32,10 @@ class cAutumnRock : public captives::cRepairSubject {
   cAutumnRock();
 
   bool IsWorkerOperation() override { return true; }
-  // Taken once: the rock is finished from the order on.
+  // Taken once: the rock is finished from the order on...
   int EvaluateOrder(bool byPlayer) override;
+  // ...until the order is taken back before the blow.
+  void OnOrderTakenBack() override;
   bool AssignWorker(int32_t workerId) override;
   bool Update(int32_t dt) override;
 

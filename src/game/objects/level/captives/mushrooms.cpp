@@ -191,6 +191,12 @@ void cRedhood::OnEvent(const GameEvent& event) {
   }
 }
 
+void cRedhood::EndWorkOnLeaving() {
+  cSubjectObject::EndWorkOnLeaving();
+  for (Game::PersonOperation& record : records) record.Abandon();
+  waiting.clear();
+}
+
 int cRedhood::BusyRecords() const {
   int busy = 0;
   for (const Game::PersonOperation& record : records)

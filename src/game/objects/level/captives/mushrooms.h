@@ -90,6 +90,8 @@ class cRedhood : public cSubjectObject {
   bool AssignWorker(int32_t workerId) override;
   // The receiving records, the deliveries counted, the idle looks.
   bool Update(int32_t dt) override;
+  // Every receiving record ends too; the waiting pickers are let be.
+  void EndWorkOnLeaving() override;
 
   // Sends the picker to her with the first free record, or keeps him
   // waiting for one.

@@ -37,9 +37,4 @@ bool cHeartHolder::HasResourcesForOperation(ResourceAmounts&, ResourceAmounts& c
   return GetOperationCost(CostKind(), cost, false);
 }
 
-void cHeartHolder::Delete() {
-  if (!operation.workers.Empty()) operation.ReleaseAndReset();
-  cSubjectObject::Delete();
-}
-
 }  // namespace Map::hearts

@@ -35,9 +35,6 @@ class cHeartHolder : public cSubjectObject {
   // What the kind still lacks in the store; true when the store covers it.
   bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
                                 ResourceAmounts& hint) override;
-  // A holder that leaves the map while workers are still at it sends them
-  // home first (with whatever they carry): nothing else would.
-  void Delete() override;
 
  protected:
   // The operation kind whose cost and hint the holder shows.

@@ -86,12 +86,6 @@ int cRollo_25::EvaluateOrder(bool byPlayer) {
   return 0;
 }
 
-void cRollo_25::CancelOperation() {
-  cSubjectObject::CancelOperation();
-  // The order can be given again.
-  finished = false;
-}
-
 bool cRollo_25::OnOperationDone() {
   cSubjectObject::OnOperationDone();
   cMap* map = GetMap();

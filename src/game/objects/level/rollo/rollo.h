@@ -54,7 +54,8 @@ class cRollo_25 : public cSubjectObject {
   bool Update(int32_t dt) override;
   void Draw(const MapDrawContext& context) override;
   void AfterLoad() override;
-  void CancelOperation() override;
+  // The order marked it finished: taken back, it can be given again.
+  void OnOrderTakenBack() override { finished = false; }
   void RegisterInModel(GameEventManager& events) override;
   bool TakesWorkersTogether() override { return true; }
   bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,

@@ -326,13 +326,22 @@ void cWitch_47lvl::CallWorkers() {
 }
 
 void cWitch_47lvl::CancelOperation() {
-  cSubjectObject::CancelOperation();
+  // Her fight is one piece of work: both records go back, a warrior already
+  // fighting too.
+  TakeBackOrder();
   exorcistOperation.Cancel();
   exorcistCallTimer.Stop();
   exorcistWanted = false;
   // The order marked her finished; a fight taken back must not leave her
   // unbeatable.
   if (state < kBeaten) finished = false;
+}
+
+void cWitch_47lvl::EndWorkOnLeaving() {
+  cSubjectObject::EndWorkOnLeaving();
+  exorcistOperation.Abandon();
+  exorcistCallTimer.Stop();
+  exorcistWanted = false;
 }
 
 bool cWitch_47lvl::AssignWorker(int32_t workerId) {

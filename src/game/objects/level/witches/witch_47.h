@@ -88,6 +88,9 @@ class cWitch_47lvl : public cSubjectObject {
   void CallWorkers() override;
   // Both records' orders go back; she can be ordered again.
   void CancelOperation() override;
+  // Both records' work ends: the warrior still fighting when she leaves
+  // goes free.
+  void EndWorkOnLeaving() override;
   void RegisterInModel(GameEventManager& events) override;
   // '1' puts the fighting place under the cursor.
   void OnEditorKey(IntPair point, int32_t key) override;

@@ -323,4 +323,31 @@ TEST_F(Witch47, AWarriorAndAnExorcistBeatHer) {
   }
 }
 
+// Beaten by the exorcist while her warrior came late: she leaves the map with
+// him still fighting, and he goes free with her going.
+TEST_F(Witch47, AWarriorStillFightingWhenSheLeavesGoesFree) {
+  cWitch_47lvl* witch = LoadWitch();
+  const int32_t id = witch->GetId();
+  FlyToTheFight(*witch);
+  ASSERT_TRUE(Order(*witch));
+  Run(500);
+  ASSERT_EQ(witch->operation.workers.Count(), 1);
+  ASSERT_EQ(witch->exorcistOperation.workers.Count(), 1);
+  const int32_t warrior = witch->operation.workers.At(0);
+  const auto arrive = [&](int32_t person) {
+    GameEvent arrived(kEventPersonTripFinished);
+    arrived.objectId = person;
+    arrived.otherId = id;
+    SendGameEvent(arrived);
+  };
+  arrive(witch->exorcistOperation.workers.At(0));
+  ASSERT_GE(RunUntil([&] { return !Heard(kEventWitchFlewAway).empty(); }, 3000), 0);
+  Run(5000);
+  arrive(warrior);
+  ASSERT_TRUE(fighters.people[warrior].working);
+  ASSERT_GE(RunUntil([&] { return !InMap(id); }, 3000), 0);
+  EXPECT_FALSE(fighters.people[warrior].working);
+  EXPECT_TRUE(fighters.people[warrior].waiting || fighters.people[warrior].sentHome);
+}
+
 }  // namespace
