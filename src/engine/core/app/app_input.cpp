@@ -8,6 +8,7 @@
 #include "engine/core/app/app_state.h"
 #include "engine/core/app/shell_services.h"
 #include "engine/core/base/text.h"
+#include "engine/core/files/log.h"
 #include "platform/window/input_codes.h"
 #include "platform/window/window.h"
 
@@ -342,6 +343,13 @@ void appWndProc(uint32_t message, uint64_t wParam, int64_t lParam) {
   const int y = PointY(lParam);
   switch (message) {
     case kWmClose:
+      if (wParam == kCloseWindowGone) {
+        LogAndDebugOutPrintf(
+            "The game's window was destroyed by another program: the game "
+            "closes as on a close request");
+      } else if (wParam == kCloseDisplayGone) {
+        LogAndDebugOutPrintf("The display went away: the game closes as on a close request");
+      }
       // The default handling destroys the window.
       appWndProc(kWmDestroy, 0, 0);
       app.window.reset();
