@@ -507,3 +507,44 @@ TEST_F(TaskReveal, ARestartBuildsTheRowsAnew) {
 }
 
 }  // namespace
+
+// A task table or resource box whose section makes another window than a
+// layout takes none of the panel's rows or values: they stay the panel's
+// alone, shown as before, and are destroyed once, when the level closes and
+// when the game ends.
+class HudBoxes : public HudLevel {};
+
+TEST_F(HudBoxes, ATableOrBoxThatIsNoLayoutTakesNoRowsOrValues) {
+  struct Case {
+    const char* file;
+    const char* section;
+    const char* layoutType;
+    const char* otherType;
+  };
+  const Case cases[] = {
+      {"data/interface/taskInterface.ini", "Table", "table", "sprite"},
+      {"data/interface/resource.ini", "ResourcesBox", "box", "text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    std::string ini = testing_support::ReadFile(Path(c.file));
+    const std::string from = "[" + std::string(c.section) + "]\ntype=" + c.layoutType + "\n";
+    const size_t at = ini.find(from);
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, from.size(), "[" + std::string(c.section) + "]\ntype=" + c.otherType + "\n");
+    Put(c.file, ini);
+    Flags();
+    EnterLevel();
+    UntilReady();
+    UIWnd* panel = std::string(c.section) == "Table" ? static_cast<UIWnd*>(Tasks())
+                                                     : static_cast<UIWnd*>(Resources());
+    ASSERT_NE(panel->FindChild(c.section), nullptr);
+    EXPECT_EQ(panel->FindChild(c.section)->GetChildCount(), 0);
+    EXPECT_EQ(Tasks()->RowCount(), 2);
+    EXPECT_FALSE(Resources()->Value(kResourceFood)->IsHidden());
+    Steps(40);
+    CloseLevel();
+    StopGame();
+    Put(c.file, testing_support::ReadFile(std::string(QV_SAMPLE_DIR) + "/" + c.file));
+  }
+}
