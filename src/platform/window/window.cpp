@@ -473,6 +473,22 @@ void Window::SetTitle(const std::string& title) {
 void Window::GetPosition(int& x, int& y) const {
   SDL_GetWindowPosition(Sdl(window_), &x, &y);
 }
+bool Window::GetPointer(int& x, int& y) const {
+  // The desktop's pointer: the window need not have the mouse's focus yet
+  // (it has just opened under a pointer that has not moved).
+  int px = 0, py = 0, wx = 0, wy = 0, w = 0, h = 0;
+  if (!window_ || DisplayLost()) return false;
+  SDL_GetGlobalMouseState(&px, &py);
+  SDL_GetWindowPosition(Sdl(window_), &wx, &wy);
+  SDL_GetWindowSize(Sdl(window_), &w, &h);
+  px -= wx;
+  py -= wy;
+  if (px < 0 || py < 0 || px >= w || py >= h) return false;
+  x = px;
+  y = py;
+  return true;
+}
+
 void Window::GetClientSize(int& width, int& height) const {
   SDL_GetWindowSize(Sdl(window_), &width, &height);
 }

@@ -33,7 +33,8 @@ struct InputState {
   std::list<SimulatedTouch> touches;  // newest first
   int32_t nextTouchNumber = 1;
   bool (*isKeyHeld)(uint32_t) = &Window::IsKeyHeld;
-  std::map<int, IconImage> icons;  // by the handle appSetIcon takes
+  bool (*clientPointer)(int&, int&) = nullptr;  // null: the window's
+  std::map<int, IconImage> icons;               // by the handle appSetIcon takes
 };
 
 InputState& Input() {
@@ -257,6 +258,20 @@ void appSetKeyHeldQuery(bool (*isKeyHeld)(uint32_t)) {
 
 bool appIsKeyHeld(uint32_t keyCode) {
   return Input().isKeyHeld(keyCode);
+}
+
+void appSetPointerQuery(bool (*clientPointer)(int& x, int& y)) {
+  Input().clientPointer = clientPointer;
+}
+
+bool appGetPointer(int& x, int& y) {
+  int cx = 0, cy = 0;
+  const AppState& app = gApp();
+  const bool over = Input().clientPointer ? Input().clientPointer(cx, cy)
+                                          : app.window && app.window->GetPointer(cx, cy);
+  if (!over) return false;
+  ToLogical(cx, cy, true, x, y);
+  return true;
 }
 
 // ---- typed words ----

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/app_input.h"
 #include "engine/ui/core/color_text.h"
 #include "engine/ui/core/hint.h"
 #include "game/levels/tasks/level_task.h"
@@ -395,6 +396,40 @@ TEST_F(HudRoot, BlockingPutsTheCursorNumberAsideAndBringsItBack) {
   EXPECT_EQ(cGameCursor::SlotFor(7), 0);
   EXPECT_EQ(cGameCursor::SlotFor(-1), 0);
   EXPECT_EQ(cGameCursor::SlotFor(4), 4);
+}
+
+// The game's cursor is drawn where the system pointer stands when the game
+// starts under it, not at the window's corner until the mouse moves; a
+// pointer beside the window leaves it at the corner.
+class CursorStart : public HudLevel {
+ protected:
+  void TearDown() override {
+    appSetPointerQuery(nullptr);
+    HudLevel::TearDown();
+  }
+};
+
+TEST_F(CursorStart, TheDrawnPointerStartsWhereTheSystemPointerIs) {
+  const struct {
+    bool over;
+    int x, y;
+  } cases[] = {{true, 300, 200}, {false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.over);
+    static bool over = false;
+    over = c.over;
+    appSetPointerQuery([](int& x, int& y) {
+      x = 300;
+      y = 200;
+      return over;
+    });
+    Flags();
+    StartGame();
+    ASSERT_NE(GetGameCursor(), nullptr);
+    EXPECT_EQ(GetGameCursor()->x, c.x);
+    EXPECT_EQ(GetGameCursor()->y, c.y);
+    StopGame();
+  }
 }
 
 TEST_F(HudRoot, ThePanelsClaimTheirPointsAndABlockClaimsAll) {
