@@ -54,6 +54,9 @@ void UIGameModeMenu::Load(const char* iniFile, const char* sectionName) {
     LoadChildWindow(this, iniFile, (name + "Description").c_str(), 1);
     LoadChildWindow(this, iniFile, name.c_str(), 1);
   }
+  // The board under everything, loaded last so that it is drawn first: the
+  // menu behind the dialog never shows through its texts.
+  LoadChildWindow(this, iniFile, "Board", 1);
   if (profile) SelectMode(profile->mode);
 }
 

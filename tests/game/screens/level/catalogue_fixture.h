@@ -75,13 +75,17 @@ class CatalogueLevelTest : public entry_test::EntryTest {
                              "\nGame_Log_On_Playback=1\nGame_Random_Seed=7\n" + more);
   }
   // Frames of 25 ms (one logic step each), drawn when `draw` is set, until
-  // the condition holds; false when it did not within `limit` steps.
+  // the condition holds; false when it did not within `limit` steps. A story
+  // dialog that waits for a key gets one, as a player gives it.
   template <class Condition>
   bool StepUntil(Condition condition, int limit) {
     for (int i = 0; i < limit; ++i) {
       if (condition()) return true;
+      PassStoryDialog();
+      if (StoryShown()) ++storySteps;
       ++step;
       EXPECT_TRUE(GameLogicStep());
+      if (afterStep) afterStep();
       if (draw) DrawStep(step);
     }
     return condition();
@@ -110,6 +114,9 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     for (size_t i = 0; i < moves.size(); ++i) {
       const campaign::Move& move = moves[i];
       if (move.x >= 0) {
+        // A player reads and closes what is open before clicking the map.
+        if (!StepUntil([&] { return !PassTipsAndDialogs(); }, 800))
+          return ::testing::AssertionFailure() << "move " << i << ": a tip or dialog stays open";
         from = journal.seen.size();
         Click(move.x, move.y);
       }
@@ -134,18 +141,20 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         PassTipsAndDialogs();
         ++step;
         if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
+        if (afterStep) afterStep();
         if (draw) DrawStep(step);
       }
     }
     return ::testing::AssertionSuccess();
   }
   // A shown tip closed and a story dialog waiting for a key moved on, as a
-  // player does.
-  void PassTipsAndDialogs() {
+  // player does; true while either is open.
+  bool PassTipsAndDialogs() {
     auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
-    if (!view) return;
+    if (!view) return false;
     Game::cTips& tips = view->Tips();
-    if (tips.IsShown()) {
+    const bool tipShown = tips.IsShown();
+    if (tipShown) {
       if (!tips.RequiresClick()) {
         Click(2, 2);
       } else if (Map::cObject* target = GetMap() ? GetMap()->FindByTagId(tips.Target()) : nullptr) {
@@ -153,12 +162,27 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         Click(at.x, at.y);
       }
     }
-    auto* quest = dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow());
+    const bool questShown = StoryShown();
+    PassStoryDialog();
+    return tipShown || questShown;
+  }
+  void PassStoryDialog() {
+    Interface::UIQuestWnd* quest = QuestWindow();
     if (quest && !quest->IsHidden() && quest->waitingForKey) {
       UIDispatchKeyDown(' ', 0);
       UIDispatchKeyUp(' ', 0);
     }
   }
+  static Interface::UIQuestWnd* QuestWindow() {
+    auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+    return view ? dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow()) : nullptr;
+  }
+  static bool StoryShown() {
+    const Interface::UIQuestWnd* quest = QuestWindow();
+    return quest && !quest->IsHidden();
+  }
+  // Steps StepUntil took while a story dialog was shown.
+  int storySteps = 0;
 
   // The level built and its view current; the journal listens to `ids`.
   void EnterLevel(std::initializer_list<int> ids) {
@@ -180,6 +204,17 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  }
+  // The same, the level's story dialog and tips read and closed meanwhile.
+  void PassUntilReady() {
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          PassTipsAndDialogs();
+          return model->state == Game::kLevelReady;
+        },
+        800));
   }
   // A left click at a map point.
   static void Click(int x, int y) {
@@ -241,6 +276,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   std::vector<int> listened;
   int step = 0;
   bool draw = false;
+  // Called after every logic step (a map digest's record, say).
+  std::function<void()> afterStep;
   std::vector<uint32_t> last;
 };
 
