@@ -40,13 +40,16 @@ test: test-release test-asan
 
 # LP_NUM_THREADS=0 here too: ctest already keeps every core busy, and each
 # drawing test's own rasteriser threads only fought the others for them.
+# The game's display tests run it under Xvfb (skipped without one).
 test-release: build
+	@scripts/install-deps xvfb xauth
 	cd $(RELEASE_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS)
 
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread.
 # Its worker threads, still being torn down while the leak checker stops
 # every thread at the exit, made that checker's tracer fail now and then.
 test-asan: deps
+	@scripts/install-deps xvfb xauth
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS)

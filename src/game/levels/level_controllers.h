@@ -48,6 +48,10 @@ class ILevelView : public cObserver {
   virtual void SetInterface(UIWnd* hud) = 0;
   // Chooses the level's tutorial tips.
   virtual void ChooseTips(int level) = 0;
+  // Input the HUD took itself, written to the game log as the view's own
+  // user actions are (on the view's clock), so that the log stays the whole
+  // record of the player's input. `kind` is one of the model's action kinds.
+  virtual void RecordUserAction(int /*kind*/, int /*x*/, int /*y*/, int /*objectId*/) {}
 };
 
 // Its SpawnPerson (Map::IPersonSpawner) is what map objects see of it.

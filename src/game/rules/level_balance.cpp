@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/files/ini_cache.h"
+#include "game/rules/data_values.h"
 #include "game/rules/text_buffers.h"
 
 namespace {
@@ -12,32 +13,34 @@ std::unique_ptr<LevelBalance> gBalance;
 
 void ReadAmounts(const char* path, const char* section, ResourceAmounts& amounts) {
   for (int kind = 0; kind < kResourceKindCount; ++kind)
-    amounts[kind] = GetIniInt(path, section, ResourceNames::GetName(kind), 0);
+    amounts[kind] = ReadDataAmount(path, section, ResourceNames::GetName(kind));
 }
 
 void ReadBonusPeriods(const char* path, const char* prefix, int32_t (&periods)[kBonusKindCount]) {
   for (int kind = 0; kind < kBonusKindCount; ++kind) {
     LabelBuffer key;
     key.AppendFormat("%s%s", prefix, GetBonusName(kind));
-    periods[kind] = GetIniInt(path, "Bonuses", key.c_str(), 0);
+    periods[kind] = ReadDataTime(path, "Bonuses", key.c_str());
   }
 }
 
 }  // namespace
 
 void LevelBalance::Load(const char* path) {
-  tLevelTime = GetIniInt(path, "Main", "tLevelTime", 0);
-  tGoldTime = GetIniInt(path, "Main", "tGoldTime", 0);
-  tSilverTime = GetIniInt(path, "Main", "tSilverTime", 0);
+  // Times, amounts and maxima are checked: a damaged file logs each value
+  // it cannot mean and plays with the nearest one it can.
+  tLevelTime = ReadDataTime(path, "Main", "tLevelTime");
+  tGoldTime = ReadDataTime(path, "Main", "tGoldTime");
+  tSilverTime = ReadDataTime(path, "Main", "tSilverTime");
   iEpisode = GetIniInt(path, "Main", "iEpisode", 0);
-  tScoreBonusPeriodMax = GetIniInt(path, "Main", "tScoreBonusPeriodMax", 0);
+  tScoreBonusPeriodMax = ReadDataTime(path, "Main", "tScoreBonusPeriodMax");
   bIsFog = GetIniInt(path, "Main", "bIsFog", 0) != 0 ? 1 : 0;
   iWorkersSkin = GetIniInt(path, "Main", "iWorkersSkin", 0);
-  tScoreBonusPeriodMin = GetIniInt(path, "Main", "tScoreBonusPeriodMin", 0);
-  MinuteTime = GetIniInt(path, "Main", "MinuteTime", 0);
+  tScoreBonusPeriodMin = ReadDataTime(path, "Main", "tScoreBonusPeriodMin");
+  MinuteTime = ReadDataTime(path, "Main", "MinuteTime");
   if (MinuteTime <= 0) MinuteTime = kDefaultMinuteTime;
-  BonusMaxTime = GetIniInt(path, "Bonuses", "BonusMaxTime", 0);
-  BonusStartTime = GetIniInt(path, "Bonuses", "BonusStartTime", 0);
+  BonusMaxTime = ReadDataTime(path, "Bonuses", "BonusMaxTime");
+  BonusStartTime = ReadDataTime(path, "Bonuses", "BonusStartTime");
   ReadAmounts(path, "Resources", resources);
   ReadAmounts(path, "ResourcesMax", resourcesMax);
   for (int kind = 0; kind < kResourceKindCount; ++kind)

@@ -4,6 +4,7 @@
 
 #include "engine/core/files/ini_cache.h"
 #include "game/rules/bin_stream.h"
+#include "game/rules/data_values.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ ResourceAmounts OperationTimes::GetCost(int kind) const {
 
 void OperationTimes::ReadIni(const char* file, const char* section) {
   for (int kind = 0; kind < kOperationKindCount; ++kind)
-    times[kind] = GetIniInt(file, section, kTimeKeys[kind], 0);
+    times[kind] = ReadDataTime(file, section, kTimeKeys[kind]);
   for (int kind = 1; kind < kOperationKindCount; ++kind)
     for (int resource = kResourceFood; resource <= kResourceGold; ++resource)
-      costs[kind][resource] = GetIniInt(file, section, CostKey(kind, resource).c_str(), 0);
+      costs[kind][resource] = ReadDataAmount(file, section, CostKey(kind, resource).c_str());
 }
 
 void OperationTimes::WriteIni(const char* file, const char* section) const {

@@ -7,6 +7,7 @@
 #include "engine/core/base/text.h"
 #include "engine/core/files/ini_cache.h"
 #include "game/rules/bin_stream.h"
+#include "game/rules/data_values.h"
 #include "game/rules/text_helpers.h"
 
 namespace {
@@ -40,7 +41,7 @@ int ResourceAmounts::CountPositive() const {
 
 void ResourceAmounts::ReadIni(const char* file, const char* section) {
   for (int kind = 0; kind < kResourceKindCount; ++kind)
-    values[kind] = GetIniInt(file, section, kAmountKeys[kind], 0);
+    values[kind] = ReadDataAmount(file, section, kAmountKeys[kind]);
 }
 
 void ResourceAmounts::WriteIni(const char* file, const char* section) const {
@@ -82,7 +83,7 @@ void ResourceValue::ReadIni(const char* file, const char* section) {
   const char* name = GetIniString(file, section, "resource", "");
   if (!*name) return;
   kind = ResourceNames::FindKind(name);
-  amount = GetIniInt(file, section, "resourceValue", 0);
+  amount = ReadDataAmount(file, section, "resourceValue");
 }
 
 void ResourceValue::WriteIni(const char* file, const char* section, int kind, int amount) {

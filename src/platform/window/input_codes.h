@@ -15,7 +15,7 @@ enum WindowMessageId : uint32_t {
   kWmSize = 0x0005,
   kWmActivate = 0x0006,
   kWmPaint = 0x000F,
-  kWmClose = 0x0010,
+  kWmClose = 0x0010,  // wParam: a CloseReason
   kWmQuit = 0x0012,
   kWmEraseBkgnd = 0x0014,
   kWmDisplayChange = 0x007E,
@@ -42,6 +42,14 @@ enum WindowMessageId : uint32_t {
   kWmPowerBroadcast = 0x0218,
   kWmDeviceChange = 0x0219,
   kWmImeChar = 0x0286,
+};
+
+// Why a close request came: the window's close button or a quit signal, or
+// the display behind the window went away.
+enum CloseReason : uint64_t {
+  kCloseRequested = 0,
+  kCloseWindowGone = 1,   // another program destroyed the window
+  kCloseDisplayGone = 2,  // the connection to the display was lost
 };
 
 // Messages the engine hands to the game's message callback.

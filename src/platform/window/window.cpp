@@ -7,6 +7,7 @@
 #include "platform/system/quit_signal.h"
 #include "platform/window/input_codes.h"
 #include "platform/window/sleep_signal.h"
+#include "platform/window/x11_watch.h"
 
 namespace platform {
 namespace {
@@ -371,7 +372,12 @@ bool StartVideo() {
 
 void StopVideo() {
   if (gVideoStarts <= 0) return;
-  if (--gVideoStarts == 0) gSleepSignal.Close();
+  if (--gVideoStarts == 0) {
+    gSleepSignal.Close();
+    // SDL's teardown of a lost display would read from it once more.
+    if (DisplayLost()) return;
+    UnwatchX11Display();
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
 }
 
@@ -420,12 +426,14 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
   std::unique_ptr<Window> window(new Window());
   window->window_ = sdl;
   window->id_ = SDL_GetWindowID(sdl);
+  WatchX11Display(sdl);
   SDL_StartTextInput();
   return window;
 }
 
 Window::~Window() {
-  if (window_) SDL_DestroyWindow(Sdl(window_));
+  // A window on a lost display is left to the end of the process.
+  if (window_ && !DisplayLost()) SDL_DestroyWindow(Sdl(window_));
 }
 
 void Window::Show() {
@@ -465,6 +473,22 @@ void Window::SetTitle(const std::string& title) {
 void Window::GetPosition(int& x, int& y) const {
   SDL_GetWindowPosition(Sdl(window_), &x, &y);
 }
+bool Window::GetPointer(int& x, int& y) const {
+  // The desktop's pointer: the window need not have the mouse's focus yet
+  // (it has just opened under a pointer that has not moved).
+  int px = 0, py = 0, wx = 0, wy = 0, w = 0, h = 0;
+  if (!window_ || DisplayLost()) return false;
+  SDL_GetGlobalMouseState(&px, &py);
+  SDL_GetWindowPosition(Sdl(window_), &wx, &wy);
+  SDL_GetWindowSize(Sdl(window_), &w, &h);
+  px -= wx;
+  py -= wy;
+  if (px < 0 || py < 0 || px >= w || py >= h) return false;
+  x = px;
+  y = py;
+  return true;
+}
+
 void Window::GetClientSize(int& width, int& height) const {
   SDL_GetWindowSize(Sdl(window_), &width, &height);
 }
@@ -506,14 +530,27 @@ bool Window::IsKeyHeld(uint32_t keyCode) {
 }
 
 void PollWindowMessages(std::vector<WindowMessage>& out) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) Translate(e, out);
+  // SDL's events come from the display: a lost one is not read from again.
+  if (!CheckX11Connection()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, out);
+  }
   gSleepSignal.Poll(out);
-  if (TakeQuitSignal()) out.push_back({kWmClose, 0, 0});
+  if (TakeQuitSignal()) out.push_back({kWmClose, kCloseRequested, 0});
+  switch (TakeDisplayTrouble()) {
+    case DisplayTrouble::kWindowGone:
+      out.push_back({kWmClose, kCloseWindowGone, 0});
+      break;
+    case DisplayTrouble::kDisplayGone:
+      out.push_back({kWmClose, kCloseDisplayGone, 0});
+      break;
+    case DisplayTrouble::kNone:
+      break;
+  }
 }
 
 bool WaitForEvents(int timeoutMs) {
-  if (IsQuitSignalPending()) return true;
+  if (IsQuitSignalPending() || CheckX11Connection()) return true;
   if (DriverWaitsForEvents()) {
     return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
   }

@@ -60,6 +60,9 @@ class Window {
   void GetPosition(int& x, int& y) const;
   void GetClientSize(int& width, int& height) const;
   void ScreenToClient(int& x, int& y) const;
+  // Where the system pointer stands now, in client coordinates; false when
+  // it is not over the client area (or the display cannot say).
+  bool GetPointer(int& x, int& y) const;
   void CaptureMouse(bool capture);
   // Whether the mouse button (1 left, 2 right, 4 middle) is held now.
   bool IsButtonHeld(uint32_t button) const;

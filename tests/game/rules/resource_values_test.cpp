@@ -8,6 +8,7 @@
 
 #include "engine/core/files/ini_cache.h"
 #include "game/rules/bin_stream.h"
+#include "game/rules/data_values.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -46,7 +47,9 @@ TEST_F(ResourceValuesTest, AmountsRoundTripThroughIniAndBinary) {
   ClearIniCache();
   ResourceAmounts read{{5, 5, 5, 5}};
   read.ReadIni("out.ini", "Cost");
-  EXPECT_EQ(read, cost);
+  // Read back from a data file, amounts are checked: below 0 and beyond a
+  // million are pulled into range (and logged).
+  EXPECT_EQ(read, (ResourceAmounts{{0, 20, 0, kDataAmountMax}}));
   read.ReadIni("out.ini", "Missing");
   EXPECT_EQ(read, ResourceAmounts{});
 

@@ -8,6 +8,7 @@
 #include "engine/core/app/app_state.h"
 #include "engine/core/app/shell_services.h"
 #include "engine/core/base/text.h"
+#include "engine/core/files/log.h"
 #include "platform/window/input_codes.h"
 #include "platform/window/window.h"
 
@@ -32,7 +33,8 @@ struct InputState {
   std::list<SimulatedTouch> touches;  // newest first
   int32_t nextTouchNumber = 1;
   bool (*isKeyHeld)(uint32_t) = &Window::IsKeyHeld;
-  std::map<int, IconImage> icons;  // by the handle appSetIcon takes
+  bool (*clientPointer)(int&, int&) = nullptr;  // null: the window's
+  std::map<int, IconImage> icons;               // by the handle appSetIcon takes
 };
 
 InputState& Input() {
@@ -258,6 +260,20 @@ bool appIsKeyHeld(uint32_t keyCode) {
   return Input().isKeyHeld(keyCode);
 }
 
+void appSetPointerQuery(bool (*clientPointer)(int& x, int& y)) {
+  Input().clientPointer = clientPointer;
+}
+
+bool appGetPointer(int& x, int& y) {
+  int cx = 0, cy = 0;
+  const AppState& app = gApp();
+  const bool over = Input().clientPointer ? Input().clientPointer(cx, cy)
+                                          : app.window && app.window->GetPointer(cx, cy);
+  if (!over) return false;
+  ToLogical(cx, cy, true, x, y);
+  return true;
+}
+
 // ---- typed words ----
 
 void appPushTypedChar(uint32_t character) {
@@ -342,6 +358,13 @@ void appWndProc(uint32_t message, uint64_t wParam, int64_t lParam) {
   const int y = PointY(lParam);
   switch (message) {
     case kWmClose:
+      if (wParam == kCloseWindowGone) {
+        LogAndDebugOutPrintf(
+            "The game's window was destroyed by another program: the game "
+            "closes as on a close request");
+      } else if (wParam == kCloseDisplayGone) {
+        LogAndDebugOutPrintf("The display went away: the game closes as on a close request");
+      }
       // The default handling destroys the window.
       appWndProc(kWmDestroy, 0, 0);
       app.window.reset();

@@ -37,6 +37,12 @@ void appSetKeyHeldQuery(bool (*isKeyHeld)(uint32_t keyCode));
 // Whether the key with that key code is held now, through that query.
 bool appIsKeyHeld(uint32_t keyCode);
 
+// Where the system pointer stands now, in logical coordinates: false when
+// it is not over the window's client area (or there is no window). Tests put
+// their own query of client coordinates in; null restores the window's.
+bool appGetPointer(int& x, int& y);
+void appSetPointerQuery(bool (*clientPointer)(int& x, int& y));
+
 // The ring of the last 31 typed characters.
 void appPushTypedChar(uint32_t character);
 bool appMatchTypedWord(const char* word);

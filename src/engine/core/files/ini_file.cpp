@@ -340,6 +340,27 @@ void gINI::PointKeyAt(gIniKey& key, const char* text, size_t nameSize, size_t va
 }
 
 namespace {
+// Files named by a full path live in the user's folders (settings,
+// profiles); data files are named relative to the game's folder.
+bool IsUserFile(const std::string& fileName) {
+  return !fileName.empty() && (fileName[0] == '/' || fileName[0] == '\\');
+}
+
+// The offset of the first byte no text holds (a control character other
+// than the dialect's blanks and line ends), or npos. Files with a UTF-16
+// signature are text of another width and are not looked at.
+size_t FirstBinaryByte(const std::string& bytes) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE)
+    return std::string::npos;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') return i;
+    if (c == 0x7F) return i;
+  }
+  return std::string::npos;
+}
+
 // Says that Load found nothing: a log line for a user file not made yet, a
 // terminal line for a missing data file.
 void ReportNothingLoaded(const std::string& fileName) {
@@ -348,7 +369,7 @@ void ReportNothingLoaded(const std::string& fileName) {
   // profiles): on a first start none of them exists yet, and each is made
   // when first saved. Data files are named relative to the game's folder; one
   // missing there is a fault of the installation worth a line on the terminal.
-  if (!fileName.empty() && (fileName[0] == '/' || fileName[0] == '\\')) {
+  if (IsUserFile(fileName)) {
     LogPrintf("Ini file %s is not there yet (made when first saved)", path.c_str());
   } else {
     VerbosePrintf(0, "Cannot load ini from file (%s)\n", path.c_str());
@@ -450,6 +471,25 @@ bool gINI::Load() {
   readState_ = ReadState::kWhole;
   std::string bytes;
   const FileLoadError read = ReadIniFileBytes(fileName_, bytes);
+  // A data file of binary junk would give keys and sections of garbage:
+  // every value it holds reads as missing instead. (A user file is the
+  // user's own, and the reader that owns it decides.)
+  if (!IsUserFile(fileName_)) {
+    if (const size_t at = FirstBinaryByte(bytes); at != std::string::npos) {
+      // Once a run: the cache may read the file again.
+      static std::set<std::string> told;
+      if (told.insert(fileName_).second)
+        LogAndDebugOutPrintf(
+            "Ini file %s is not text (byte 0x%02X at offset %zu): it is read as "
+            "empty, every key at its default",
+            platform::NativePath(fileName_).c_str(),
+            static_cast<unsigned>(static_cast<unsigned char>(bytes[at])), at);
+      bytes.clear();
+      Clear();
+      modified_ = false;
+      return false;
+    }
+  }
   const bool empty = bytes.empty();
   const bool repaired =
       userFile_ && read == FileLoadError::kNone && !empty && LeaveOutDamagedLines(bytes);

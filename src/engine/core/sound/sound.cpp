@@ -108,6 +108,20 @@ void RunQueuedFadeDone() {
 
 }  // namespace
 
+SoundLibrary::~SoundLibrary() {
+  if (!thread.joinable()) return;
+  if (thread.get_id() == std::this_thread::get_id()) {
+    thread.detach();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(stopMutex);
+    stopRequested = true;
+  }
+  stopSignal.notify_all();
+  thread.join();
+}
+
 SoundLibrary& Sound() {
   static SoundLibrary library;
   return library;

@@ -16,6 +16,11 @@ struct PendingFadeDone {
 };
 
 struct SoundLibrary {
+  // Ends a streaming thread still running: a process that ends without
+  // sndDone (exit() called from a library's fatal-error handler) destroys
+  // the library while the thread waits on its members.
+  ~SoundLibrary();
+
   gSynchMutex mutex;  // the sound mutex
 
   // Guarded by `mutex`.

@@ -2,8 +2,10 @@
 // streamed sounds and fades. Every function here runs under the sound mutex.
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/files/log.h"
+#include "engine/core/sound/sound_calls.h"
 #include "engine/core/sound/sound_state.h"
 
 namespace {
@@ -240,8 +242,19 @@ void HandleLostBuffer(SoundEntry* entry, SoundVariant& variant) {
     // With one, the file gave nothing to play: missing, unreadable or empty.
     if (Sound().device && !variant.silenceReported) {
       variant.silenceReported = true;
-      DebugOutPrintf("Sound %s is not played: its file gives no sound data",
-                     variant.fileName.c_str());
+      // Named as the data names it: the script's section, with its file
+      // when that differs (a sound loaded from a file is named by it); the
+      // table slot for a sound with neither.
+      std::string label = entry->name;
+      if (label.empty()) label = variant.fileName;
+      for (int slot = 0; label.empty() && slot < SoundTableSize(); ++slot) {
+        if (SoundTableAt(slot) == entry) label = "in slot " + std::to_string(slot);
+      }
+      if (!variant.fileName.empty() && !SoundNameEquals(label.c_str(), variant.fileName.c_str()))
+        label += " (" + variant.fileName + ")";
+      DebugOutPrintf("Sound %s is not played: %s", label.c_str(),
+                     variant.fileName.empty() ? "its section names no sound file"
+                                              : "its file gives no sound data");
     }
     StopSound(entry);
   }

@@ -43,16 +43,21 @@ enum LevelState : int32_t {
 };
 
 enum UserActionKind : int32_t {
-  kActionStart = 1,             // first click or key while the level is not running
-  kActionOrder = 2,             // click on a clickable map object
-  kActionClickNothing = 4,      // click on no object
-  kActionHoverEnter = 5,        // the pointer enters a map object
-  kActionHoverLeave = 6,        // the pointer leaves the objects
-  kActionCheatWin = 7,          // "levelu": every task done
-  kActionLeave = 9,             // leaving the level (logged only)
-  kActionCheatLose = 10,        // "loose": game over
-  kActionBook = 11,             // the HUD's book opened or closed
-  kActionCheatAchievement = 12  // "achiev": one achievement reached
+  kActionStart = 1,              // first click or key while the level is not running
+  kActionOrder = 2,              // click on a clickable map object
+  kActionClickNothing = 4,       // click on no object
+  kActionHoverEnter = 5,         // the pointer enters a map object
+  kActionHoverLeave = 6,         // the pointer leaves the objects
+  kActionCheatWin = 7,           // "levelu": every task done
+  kActionLeave = 9,              // leaving the level (logged only)
+  kActionCheatLose = 10,         // "loose": game over
+  kActionBook = 11,              // the HUD's book opened or closed
+  kActionCheatAchievement = 12,  // "achiev": one achievement reached
+  // The player's input on the HUD, logged only: the HUD's panels act on it
+  // themselves.
+  kActionBonus = 13,           // a click on a lit bonus button (objectId: the bonus)
+  kActionAchievementPad = 14,  // a click that sends an achievement's pad away
+  kActionTaskRowHover = 15     // the pointer onto a collect task's row (objectId: the kind)
 };
 
 // One input of the player, as the view logs and applies it.

@@ -5,6 +5,7 @@
 #include "engine/core/files/localisation.h"
 #include "game/map/map_iterators.h"
 #include "game/map/map_object.h"
+#include "game/rules/data_values.h"
 #include "game/rules/resource_store.h"
 #include "game/rules/resource_values.h"
 
@@ -57,7 +58,7 @@ void cLevelTask::OnEvent(const GameEvent& event) {
 
 void cLevelTask::Load(const char* file, const char* section) {
   if (!CanLoad(file, section)) return;
-  order = GetIniInt(file, section, "order", 0);
+  order = ReadDataInt(file, section, "order", 0, -kDataCountMax, kDataCountMax);
   SetText(name, section);
   nameId = GetNameId(section);
   typeId = ReadText(file, section, "type", type);
@@ -70,13 +71,13 @@ void cLevelTask::Load(const char* file, const char* section) {
     appearTaskId_ = GetNameId(appear);
   }
   isHidden = GetIniInt(file, section, "isHidden", 0) != 0 ? 1 : 0;
-  objectsMax = GetIniInt(file, section, "objectsMax", 0);
+  objectsMax = ReadDataCount(file, section, "objectsMax");
   ReadText(file, section, "objectsName", objectsName);
   SetText(objectsName4, objectsName.c_str());
   objectsName4.AppendFormat("4");
   SetText(objectsName5, objectsName.c_str());
   objectsName5.AppendFormat("5");
-  parts = GetIniInt(file, section, "parts", 0);
+  parts = ReadDataCount(file, section, "parts");
 }
 
 void cLevelTask::Update(int) {}

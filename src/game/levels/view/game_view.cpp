@@ -124,6 +124,12 @@ int cGameView::Draw() {
   return 0;
 }
 
+void cGameView::RecordUserAction(int kind, int x, int y, int objectId) {
+  // Through the view's own path: logged, then handed to the model, which
+  // leaves the HUD's kinds alone.
+  control_.ApplyAction({kind, 0, x, y, objectId, 0});
+}
+
 void cGameView::SetupTips(int level) {
   const PlayerProfile& profile = GetPlayerProfile();
   const bool seen = IsLevelNumber(level) && profile.tips[level - 1] != 0;

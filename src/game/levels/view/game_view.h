@@ -28,6 +28,7 @@ class cGameView : public UIWnd, public ILevelView {
   void SetModel(ILevelModel* model) override;
   void SetInterface(UIWnd* hud) override;
   void ChooseTips(int level) override { SetupTips(level); }
+  void RecordUserAction(int kind, int x, int y, int objectId) override;
 
   // The tips first, then the view's own reactions.
   void OnEvent(const GameEvent& event) override;

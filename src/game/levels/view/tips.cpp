@@ -5,6 +5,7 @@
 #include "engine/anim/animation_manager.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/ui/screen_layout.h"
+#include "engine/ui/ui_input.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/view_common.h"
 #include "game/levels/view/view_links.h"
@@ -12,6 +13,7 @@
 #include "game/map/map_object.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/text_buffers.h"
+#include "platform/window/input_codes.h"
 
 namespace Game {
 
@@ -247,9 +249,20 @@ void cTips::OnEvent(const GameEvent& event) {
 }
 
 int cTips::OnKeyDown(uint32_t code, int64_t lParam) {
-  if (!IsShown() || (code != 1 && code != 2)) return 0;
+  if (!IsShown()) return 0;
+  if (code == platform::kKeyReturn) {
+    // Enter answers the OK button; a tip that waits for a click on its
+    // object has none and keeps waiting.
+    const UIWnd* ok = FindChild("OK");
+    if (!ok || ok->IsHidden()) return 0;
+    CloseTip();
+    return 1;
+  }
+  if (code != platform::kKeyMouseLeft && code != platform::kKeyMouseRight) return 0;
   const IntPair point = PointOf(lParam);
   if (UIWnd* back = FindChild("Back"); back && back->HitTest(point.x, point.y)) {
+    // The press goes to the button under it, also when no move came first.
+    SelectChildUnderMouse(this, lParam);
     UIWnd::OnKeyDown(code, lParam);
     return 1;
   }
@@ -265,7 +278,9 @@ int cTips::OnKeyDown(uint32_t code, int64_t lParam) {
 }
 
 int cTips::OnMouseMove(uint64_t wParam, int64_t lParam) {
-  if (UIWnd* active = ActiveChild()) active->OnMouseMove(wParam, lParam);
+  if (!IsShown()) return 0;
+  // The button under the pointer lights up and takes the next press.
+  SelectChildUnderMouse(this, lParam);
   return UIWnd::OnMouseMove(wParam, lParam);
 }
 

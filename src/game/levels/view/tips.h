@@ -52,9 +52,10 @@ class cTips : public UIWnd, public cObserver {
 
   // The tip sequences (see tips.cpp); nothing while disabled.
   void OnEvent(const GameEvent& event) override;
-  // Mouse buttons: a click in the panel goes to its buttons; a tip that
-  // needs no click on its target closes on any click; one that does closes
-  // on a click on its target, which is then not taken (it reaches the map).
+  // Mouse buttons: a click in the panel goes to the button under it; a tip
+  // that needs no click on its target closes on any click; one that does
+  // closes on a click on its target, which is then not taken (it reaches the
+  // map). Enter closes a tip that shows its OK button.
   int OnKeyDown(uint32_t code, int64_t lParam) override;
   int OnMouseMove(uint64_t wParam, int64_t lParam) override;
   int OnClick(UIWnd* sender) override;

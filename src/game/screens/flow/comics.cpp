@@ -7,6 +7,7 @@
 
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/core/base/text.h"
+#include "engine/core/files/file_manager.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
 #include "engine/ui/core/fade.h"
@@ -83,7 +84,19 @@ void UIComics::Load(const char* iniFile, const char* sectionName) {
     animation->SetVisible(true);
   }
   page = 1;
-  ShowPage(page);
+  if (!ShowPage(page)) {
+    // Nothing to show and, most likely, no button to leave by: the story
+    // goes on at the next update, as after the comics' end.
+    if (!FileExists(iniFile)) {
+      LogPrintf("%s is missing: comics %d is skipped", iniFile, number);
+    } else if (animFile.empty()) {
+      LogPrintf("%s [%s] anim is missing: comics %d is skipped", iniFile, section.c_str(), number);
+    } else {
+      LogPrintf("%s [%s] anim \"%s\" has no first page (track1): comics %d is skipped", iniFile,
+                section.c_str(), animFile.c_str(), number);
+    }
+    done = 1;
+  }
   SetName("Comics");
 }
 

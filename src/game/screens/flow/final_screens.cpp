@@ -77,12 +77,17 @@ int UIWin::Draw() {
 // The last pages.
 
 bool UILast::Create(int lastPage) {
-  return MakeCurrent(new UILast(lastPage), lastPage == 1 ? kLastFirstFile : kLastFile);
+  auto* screen = new UILast(lastPage);
+  // Without a root window the screen is destroyed there.
+  if (!SetCurrentScreen(screen, 0)) return false;
+  // The page's picture and every text or picture its file adds to it, the
+  // first section on top.
+  LoadScreenFile(screen, lastPage == 1 ? kLastFirstFile : kLastFile, "Main");
+  return true;
 }
 
 void UILast::Load(const char* iniFile, const char* sectionName) {
   UIMenuWithFade::Load(iniFile, sectionName);
-  LoadChildWindow(this, iniFile, "Back", 0);
   showTimer.SetPeriod(kShowMs);
 }
 

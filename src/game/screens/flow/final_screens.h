@@ -47,9 +47,12 @@ class UILast : public Core::UIMenuWithFade {
   static constexpr int kShowMs = 5000;
 
   explicit UILast(int lastPage) : page(lastPage) {}
-  // Page 1 from last2.ini, any other from last.ini, current and loaded.
+  // Page 1 from last2.ini, any other from last.ini, current and loaded:
+  // the fading screen, then every section with a type ("Back", the page's
+  // picture, and its texts) in file order.
   static bool Create(int page);
 
+  // The fading screen and the show timer.
   void Load(const char* iniFile, const char* section) override;
   // While the page shows: the fade-out. Keys during the fade-in do nothing.
   int OnKeyDown(uint32_t key, int64_t lParam) override;

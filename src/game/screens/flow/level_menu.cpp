@@ -6,6 +6,7 @@
 
 #include "engine/anim/fx/bezier_pyro.h"
 #include "engine/core/base/text.h"
+#include "engine/core/files/file_manager.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
 #include "engine/render/draw/transform.h"
@@ -485,6 +486,19 @@ void UILevelMenu::Load(const char* iniFile, const char* sectionName) {
     unlockDistance = CentreDistance(unlocking);
   }
   SetGlobalMapStarTotal(frame ? buttonStarTotal : 0);
+  // Without its file (or its map or its way back) the screen still lets the
+  // player go back: Escape leads to the main menu as "Menu" does.
+  if (!FileExists(iniFile)) {
+    LogPrintf("%s is missing: the global map shows no level; Escape goes back to the main menu",
+              iniFile);
+  } else if (!frame) {
+    LogPrintf(
+        "%s [ScrollFrame] is missing: the global map shows no level; Escape goes back to "
+        "the main menu",
+        iniFile);
+  } else if (!FindChild("Menu")) {
+    LogPrintf("%s [Menu] is missing: Escape goes back to the main menu", iniFile);
+  }
 }
 
 void UILevelMenu::UpdateArrows() {
@@ -579,6 +593,12 @@ int UILevelMenu::Draw() {
 
 int UILevelMenu::OnKeyDown(uint32_t key, int64_t lParam) {
   if (unlockPhase != kNoUnlock) return 0;
+  if (key == flow::kEscape && fadeState == kShown) {
+    // Back to the main menu, as the "Menu" button does.
+    levelChosen = 0;
+    StartFadeOut();
+    return 1;
+  }
   return UIWnd::OnKeyDown(key, lParam);
 }
 

@@ -109,7 +109,11 @@ class UILevelMenu : public Core::UIMenuWithFade {
 
   UILevelMenu();
   ~UILevelMenu() override;
+  // The screen from its file; a missing file, map or "Menu" button is
+  // logged (Escape still leads back).
   void Load(const char* iniFile, const char* section) override;
+  // Nothing during the unlock; Escape while shown goes back to the main
+  // menu as "Menu" does; else the ordinary handling.
   int OnKeyDown(uint32_t key, int64_t lParam) override;
   int OnKeyUp(uint32_t key, int64_t lParam) override;
   int OnMouseMove(uint64_t wParam, int64_t lParam) override;

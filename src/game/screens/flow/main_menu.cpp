@@ -8,8 +8,10 @@
 #include "engine/core/app/app_input.h"
 #include "engine/core/app/app_main.h"
 #include "engine/core/base/text.h"
+#include "engine/core/files/file_manager.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/ini_whole.h"
+#include "engine/core/files/log.h"
 #include "engine/core/sound/sound_music.h"
 #include "engine/render/graphics/letterbox.h"
 #include "engine/ui/edit/wnd_manager.h"
@@ -154,7 +156,17 @@ void UIMainMenu::OpenScores(int score) {
   PlayerList& players = GetPlayerList();
   const std::u16string name =
       players.GetCurrent() >= 0 ? players.At(players.GetCurrent()).name : std::u16string();
-  OpenDialog(UIScores::Create(name.c_str(), score), kScores);
+  UIScores* scores = UIScores::Create(name.c_str(), score);
+  // Without its layout the table would be a dialog that shows nothing and
+  // takes every key: the score is kept (the table was saved) and the menu
+  // stays.
+  if (!FileExists(kScoresLayoutFile)) {
+    LogPrintf("%s is missing: the high scores are not shown (the table is kept)",
+              kScoresLayoutFile);
+    UIDestroyWindow(scores);
+    return;
+  }
+  OpenDialog(scores, kScores);
 }
 
 void UIMainMenu::RefreshPlayerPad() {

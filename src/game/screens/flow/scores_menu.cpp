@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/files/file_manager.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
 #include "engine/core/settings/player_store.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/edit/wnd_manager.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
+#include "game/rules/data_values.h"
 #include "game/rules/progress/player_profile.h"
 #include "game/screens/flow/flow_common.h"
 
@@ -105,13 +107,22 @@ void ScoreTable::Load() {
 
 void ScoreTable::LoadDefaults() {
   entries_.clear();
+  if (!FileExists(kDefaultScoresFile))
+    LogPrintf("%s is missing: the high-score table starts with empty rows", kDefaultScoresFile);
+  std::string firstNameless;
+  int nameless = 0;
   for (int row = 0; row < kScoreRows; ++row) {
     const std::string section = RowSection(row);
     const char16_t* name = GetIniWString(kDefaultScoresFile, section.c_str(), "name", u"");
     ScoreEntry entry{FitName(name ? name : u""), 0};
-    entry.score = GetIniInt(kDefaultScoresFile, section.c_str(), "value", 0);
+    entry.score = ReadDataInt(kDefaultScoresFile, section.c_str(), "value", 0, 0, kScoreValueMax);
+    if (entry.name.empty() && nameless++ == 0) firstNameless = section;
     entries_.push_back(std::move(entry));
   }
+  // A damaged file leaves rows without a name: said once for the file.
+  if (nameless > 0 && FileExists(kDefaultScoresFile))
+    LogPrintf("%s [%s] name is missing or empty (%d of %d rows): those rows start empty",
+              kDefaultScoresFile, firstNameless.c_str(), nameless, kScoreRows);
 }
 
 bool ScoreTable::Save() const {

@@ -18,6 +18,8 @@ namespace Menu {
 inline constexpr char kScoresLayoutFile[] = "data/menu/menu_scores.ini";
 inline constexpr char kDefaultScoresFile[] = "data/menu/default_scores.ini";
 inline constexpr int kScoreRows = 8;
+// The highest score a row of the default table may hold.
+inline constexpr int kScoreValueMax = 99999999;
 // Longest name an entry holds, in UTF-16 units.
 inline constexpr int kScoreNameMax = 9;
 

@@ -3,6 +3,7 @@
 #include "engine/render/fonts/font_manager.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_root.h"
+#include "game/levels/model/game_model.h"
 #include "game/rules/game_sounds.h"
 #include "game/screens/hud/hud_root.h"
 #include "platform/window/input_codes.h"
@@ -35,6 +36,8 @@ int UIAchPad::OnKeyDown(uint32_t key, int64_t lParam) {
   if ((padState != kRising && padState != kStaying) ||
       !HitTest(platform::PointX(lParam), platform::PointY(lParam)))
     return 0;
+  RecordHudAction(Game::kActionAchievementPad, platform::PointX(lParam), platform::PointY(lParam),
+                  -1);
   SendGameEvent(GameEvent(kEventAchievementPadClicked));
   padState = kSinking;
   timer.StartPeriod(kSinkMs);

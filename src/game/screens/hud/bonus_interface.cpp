@@ -11,10 +11,12 @@
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "game/levels/model/bonus_controller.h"
+#include "game/levels/model/game_model.h"
 #include "game/rules/game_event.h"
 #include "game/rules/game_sounds.h"
 #include "game/rules/level_balance.h"
 #include "game/rules/text_helpers.h"
+#include "game/screens/hud/hud_root.h"
 #include "platform/window/input_codes.h"
 
 namespace Interface {
@@ -406,6 +408,7 @@ int UIBonusInterface::OnClick(UIWnd* sender) {
   if (button && Game::GetLevelBonusController() && GetGameEventManager()) {
     const int index = button->bonusIndex;
     if (Charged(index)) {
+      RecordHudAction(Game::kActionBonus, button->CentreX(), button->CentreY(), index);
       SendGameEvent(GameEvent(kActivationEvents[index]));
       if (kActivationShown[index]) button->ShowActivation();
     }

@@ -23,6 +23,12 @@ cGameCursor::cGameCursor() {
     slots[i].SetFlag(Core::cAnimation::centred, false);
     slots[i].SetTime(0);
   }
+  // Drawn where the system pointer stands, not at the corner until it moves.
+  int px = 0, py = 0;
+  if (appGetPointer(px, py)) {
+    x = px;
+    y = py;
+  }
   appShowCursor(0);
 }
 

@@ -19,7 +19,8 @@ class cGameCursor {
   static constexpr int kStepMs = 25;
 
   // Each slot a copy of its catalogue animation, not centred, its timer
-  // restarted; the system cursor is hidden.
+  // restarted; the pointer where the system's stands when it is over the
+  // window; the system cursor is hidden.
   cGameCursor();
   ~cGameCursor();
   cGameCursor(const cGameCursor&) = delete;

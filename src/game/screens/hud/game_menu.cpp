@@ -84,7 +84,10 @@ int UIGameMenu::OnClick(UIWnd* sender) {
     pending = kNone;
     CloseMenu();
   } else if (Named(sender, "Exit")) {
-    Ask("Exit", kExit);
+    // Exit leaves the level for the map, as Abort does: it asks the level's
+    // question; the dialog file's "Exit" question is the main menu's, about
+    // leaving the game.
+    Ask("Abort", kExit);
   } else if (Named(sender, "Abort")) {
     Ask("Abort", kAbort);
   } else if (Named(sender, "Restart")) {

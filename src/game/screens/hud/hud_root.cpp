@@ -351,6 +351,10 @@ Interface::UIInterface* GetGameInterface() {
   return Interface::gHud;
 }
 
+void RecordHudAction(int kind, int x, int y, int objectId) {
+  if (Game::ILevelView* view = GetGameView()) view->RecordUserAction(kind, x, y, objectId);
+}
+
 bool HudMarkerExists() {
   return Interface::gMarker;
 }

@@ -124,3 +124,7 @@ void DestroyGameInterface();
 Interface::UIInterface* GetGameInterface();
 // The task panel builds its rows only while the HUD exists.
 bool HudMarkerExists();
+// Input a panel acts on itself, written to the game log as a user action of
+// the level's view (nothing without a level); kind: one of the model's
+// HUD action kinds.
+void RecordHudAction(int kind, int x, int y, int objectId);

@@ -2,9 +2,10 @@
 
 #include "engine/core/files/ini_cache.h"
 #include "engine/render/draw/draw_calls.h"
-#include "engine/render/fonts/font_text.h"
 #include "engine/render/draw/sprite.h"
+#include "engine/render/fonts/font_text.h"
 #include "engine/ui/core/hint.h"
+#include "engine/ui/core/layout_base.h"
 #include "engine/ui/screen_layout.h"
 #include "game/rules/resource_store.h"
 #include "platform/window/input_codes.h"
@@ -102,14 +103,17 @@ int UIResourceValue::Draw() {
 }
 
 void UIResourceInterface::Load(const char* iniFile, const char* /*section*/) {
-  UIWnd* box = LoadChildWindow(this, iniFile, "ResourcesBox", 0);
-  if (!box) return;
+  if (!LoadChildWindow(this, iniFile, "ResourcesBox", 0)) return;
+  // Only a layout holds the values it arranges as references: any other
+  // window would own them beside this panel, and they would be destroyed
+  // twice. The values then stay where their own sections put them.
+  auto* box = dynamic_cast<Core::UILayoutBase*>(FindChild("ResourcesBox"));
   for (int kind = 0; kind < kResourceKindCount; ++kind) {
     UIWnd* value = LoadChildWindow(this, iniFile, ResourceNames::GetName(kind), 0);
     if (!value) continue;
     value->SetTextUtf8("0");
     value->SetHidden(true);
-    box->AddChild(value);
+    if (box) box->AddChild(value);
   }
 }
 
@@ -138,10 +142,8 @@ void UIResourceInterface::Refresh() {
 }
 
 void UIResourceInterface::HideHints() {
-  const UIWnd* box = FindChild("ResourcesBox");
-  if (!box) return;
-  for (int i = 0; i < box->GetChildCount(); ++i) {
-    auto* value = dynamic_cast<UIResourceValue*>(box->PeekChild(i));
+  for (int kind = 0; kind < kResourceKindCount; ++kind) {
+    UIResourceValue* value = Value(kind);
     if (Core::UIHint* hint = value ? value->Hint() : nullptr) hint->Hide();
   }
 }
@@ -174,18 +176,15 @@ int UIResourceInterface::Draw() {
 int UIResourceInterface::OnMouseMove(uint64_t wParam, int64_t lParam) {
   if (active) {
     const int px = platform::PointX(lParam), py = platform::PointY(lParam);
-    if (const UIWnd* box = FindChild("ResourcesBox")) {
-      for (int i = 0; i < box->GetChildCount(); ++i) {
-        auto* value = dynamic_cast<UIResourceValue*>(box->PeekChild(i));
-        Core::UIHint* hint = value ? value->Hint() : nullptr;
-        if (!hint) continue;
-        if (value->HitTest(px, py)) {
-          const int kind = ResourceNames::FindKind(value->GetName().c_str());
-          if (hint->hintState == Core::UIHint::kHidden)
-            hint->Show(ResourceNames::GetBonusTitle(kind));
-        } else {
-          hint->Hide();
-        }
+    for (int kind = 0; kind < kResourceKindCount; ++kind) {
+      UIResourceValue* value = Value(kind);
+      Core::UIHint* hint = value ? value->Hint() : nullptr;
+      if (!hint) continue;
+      if (value->HitTest(px, py)) {
+        if (hint->hintState == Core::UIHint::kHidden)
+          hint->Show(ResourceNames::GetBonusTitle(kind));
+      } else {
+        hint->Hide();
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/files/ini_cache.h"
+#include "engine/ui/core/layout_base.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "game/levels/level_controllers.h"
@@ -63,15 +64,23 @@ void UITaskInterface::Rebuild() {
     animation->SetVisible(true);
     SelectTrack(1);
   }
-  if (UIWnd* table = LoadChildWindow(this, kTaskInterfaceFile, "Table", 1)) {
+  // Only a layout holds the rows it arranges as references: any other
+  // window would own them beside this panel, and they would be destroyed
+  // twice. The rows then stay where their own file puts them.
+  LoadChildWindow(this, kTaskInterfaceFile, "Table", 1);
+  if (Core::UILayoutBase* table = Table()) {
     for (Task::UILevelTask* row : rows) table->AddChild(row);
     table->Reset();
   }
 }
 
+Core::UILayoutBase* UITaskInterface::Table() const {
+  return dynamic_cast<Core::UILayoutBase*>(FindChild("Table"));
+}
+
 void UITaskInterface::Reset() {
   activeChild = -1;
-  if (UIWnd* table = FindChild("Table")) {
+  if (Core::UILayoutBase* table = Table()) {
     for (Task::UILevelTask* row : rows) table->RemoveChild(row);
   }
   while (GetChildCount() > 0) RemoveChild(PeekChild(0));

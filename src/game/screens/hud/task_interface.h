@@ -20,6 +20,10 @@ namespace Task {
 class UILevelTask;
 }
 
+namespace Core {
+class UILayoutBase;
+}  // namespace Core
+
 namespace Interface {
 
 inline constexpr char kTaskInterfaceFile[] = "data/interface/taskInterface.ini";
@@ -64,6 +68,9 @@ class UITaskInterface : public UIWnd, public Game::cObserver {
  private:
   void CountVisible();
   void SelectTrack(int number);
+  // The "Table" child when it is a layout (which arranges the rows without
+  // owning them); null otherwise.
+  Core::UILayoutBase* Table() const;
 };
 
 }  // namespace Interface

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "engine/core/base/text.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/settings/ini_keys.h"
-#include "engine/core/base/text.h"
 #include "engine/ui/core/color_text.h"
 #include "engine/ui/screen_layout.h"
 #include "game/levels/level_controllers.h"
@@ -12,6 +12,8 @@
 #include "game/levels/tasks/level_task.h"
 #include "game/rules/resource_values.h"
 #include "game/rules/text_helpers.h"
+#include "game/screens/hud/hud_root.h"
+#include "platform/window/input_codes.h"
 
 namespace Task {
 
@@ -187,6 +189,10 @@ int UICollectResource::OnMouseMove(uint64_t wParam, int64_t lParam) {
   // The sources of the kind blink also when the task is done: the player may
   // need more of it.
   if (MayHighlight()) {
+    // The highlight sends its event on the bus: the hover is an input the
+    // game log records.
+    RecordHudAction(Game::kActionTaskRowHover, platform::PointX(lParam), platform::PointY(lParam),
+                    resourceKind);
     ResourceAmounts wanted;
     wanted[resourceKind] = 1;
     Game::HighlightResourceSources(wanted);

@@ -22,7 +22,9 @@
 #include "engine/core/files/folders.h"
 #include "engine/core/files/language.h"
 #include "engine/core/files/log.h"
+#include "engine/core/sound/sound_calls.h"
 #include "engine/core/sound/sound_internal.h"
+#include "engine/core/sound/sound_script.h"
 #include "platform/sound/recording_sound_device.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
@@ -505,6 +507,15 @@ TEST_F(SoundTest, TruncatedAndMissingFilesPlaySilently) {
   EXPECT_FALSE(sndIsPlaying(missing));
   Pass(3);
   EXPECT_FALSE(sndIsPlaying(truncated));
+  // A script's sound is named by its section, with its file when it has
+  // one; a section that names no file says so.
+  Put("data/s.ini", "[Quiet]\nloop=1\n[Gone]\nsound=data/gone.wav\n");
+  sndLoadScript("data/s.ini");
+  testing::internal::CaptureStderr();
+  for (const char* name : {"Quiet", "Gone"}) sndPlaySound(SoundHandleOf(FindSound(name)), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Sound Quiet is not played: its section names no sound file\n"
+            "Sound Gone (data/gone.wav) is not played: its file gives no sound data\n");
 }
 
 TEST_F(SoundTest, OggMusicStreams) {

@@ -636,6 +636,12 @@ TEST_F(GameMenu, ExitAndAbortSaveTheLevelAndOpenTheLevelMenu) {
     UntilReady();
     Menu::UIGameMenu* menu = OpenGameMenu();
     Confirm(menu, button);
+    // Both leave the level for the map, and both ask the level's own
+    // question, not the program's.
+    const UIWnd* question = menu->Dialog() ? menu->Dialog()->FindChild("Abort") : nullptr;
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->Text(), u"Leave this level?");
+    EXPECT_EQ(menu->Dialog()->FindChild("Exit"), nullptr);
     ASSERT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UILevelMenu>() != nullptr; }, 40));
     EXPECT_FALSE(IsLevelRunning());
     // The level's start counted and was saved with the player.

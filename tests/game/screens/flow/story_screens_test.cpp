@@ -88,6 +88,21 @@ class Story : public hud_test::HudLevel {
     auto* arrow = dynamic_cast<UINewAnimSwitch*>(comics->FindChild(button));
     return arrow ? arrow->track : -1;
   }
+  // Pixels of the text's box unlike the page beside it: the text drawn
+  // over the page's picture.
+  int InkOfLastPageText() {
+    GameRender();
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    if (!grDevice()->ReadBackBuffer(&pixels, &width, &height) || width != 1024 || height != 768)
+      return -1;
+    const uint32_t page = pixels[370 * 1024 + 150];
+    int ink = 0;
+    for (int y = 340; y < 400; ++y) {
+      for (int x = 212; x < 812; ++x) ink += pixels[y * 1024 + x] != page ? 1 : 0;
+    }
+    return ink;
+  }
   void Shoot(const char* name) {
     if (!pictures) return;
     int32_t width = 0, height = 0;
@@ -261,8 +276,8 @@ TEST_F(Story, TheWinScreenCheersThreeTimesAndWaitsTenSecondsForAKey) {
   EXPECT_NE(ScreenAs<Menu::UIMainMenu>(), nullptr);
 }
 
-TEST_F(Story, ExitGoesThroughBothLastPagesAndTheProgramEndsWithItsFilesSaved) {
-  Start();
+TEST_F(Story, ExitGoesThroughBothLastPagesWithTheirTextsAndTheProgramEndsWithItsFilesSaved) {
+  Start(true);
   ASSERT_TRUE(GetScreenMakers().lastPage(1));
   auto* last = ScreenAs<Menu::UILast>();
   ASSERT_NE(last, nullptr);
@@ -271,6 +286,8 @@ TEST_F(Story, ExitGoesThroughBothLastPagesAndTheProgramEndsWithItsFilesSaved) {
   // A key while it fades in does nothing; the page stands 5 s by itself.
   Key(' ');
   ASSERT_TRUE(DrawnUntil([&] { return last->fadeState == Menu::UILast::kShown; }, 40));
+  EXPECT_GT(InkOfLastPageText(), 100);
+  Shoot("last_page_credits.png");
   int shown = 0;
   while (ScreenAs<Menu::UILast>() == last && last->fadeState == Menu::UILast::kShown &&
          shown < 400) {
@@ -285,6 +302,8 @@ TEST_F(Story, ExitGoesThroughBothLastPagesAndTheProgramEndsWithItsFilesSaved) {
   EXPECT_NE(last->iniFile.find("last.ini"), std::string::npos);
   // Page 0 left with a key: the root window goes, which ends the program.
   ASSERT_TRUE(DrawnUntil([&] { return last->fadeState == Menu::UILast::kShown; }, 40));
+  EXPECT_GT(InkOfLastPageText(), 100);
+  Shoot("last_page_words.png");
   Key(' ');
   for (int i = 0; i < 40 && UIGetRootWindow(); ++i) {
     GameLogicStep();

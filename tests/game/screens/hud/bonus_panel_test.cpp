@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/render/graphics/graphics.h"
 #include "game/levels/model/bonus_controller.h"
 #include "game/levels/workers/workers_controller.h"
+#include "game/rules/game_log.h"
 #include "game/rules/game_sound_recorder.h"
 #include "game/rules/level_balance.h"
 #include "game/rules/progress/achievements.h"
@@ -22,6 +24,8 @@
 #include "game/rules/progress/player_list.h"
 #include "game/screens/hud/achievement_interface.h"
 #include "game/screens/hud/bonus_interface.h"
+#include "game/screens/hud/task_interface.h"
+#include "game/screens/hud/task_rows.h"
 #include "game/screens/level/sample_level_files.h"
 #include "hud_fixture.h"
 #include "sample_bonus_files.h"
@@ -341,6 +345,90 @@ TEST_F(BonusPanel, TheHintFadesInAndAHideReversesFromWhereItGot) {
   // A bonus without a hint shows none.
   info->ShowFor("NoSuchBonus", 300, 300);
   EXPECT_TRUE(info->IsHidden());
+}
+
+// The player's input on the HUD reaches the game log as user actions, as
+// the map's clicks and hovers do: a click on a lit bonus button, a click on
+// an achievement's pad, and the pointer coming onto a collect task's row.
+// Two runs that differ by one of them log differently.
+class HudActions : public HudLevel {
+ protected:
+  void SetUp() override {
+    HudLevel::SetUp();
+    Put("data/maps/1/task.ini",
+        "[A]\ntype=collectResource\norder=1\nresource=Food\nresourceValue=50\n"
+        "[B]\ntype=repair\norder=2\nobjectTag=Mine1\nobjectsMax=1\nobjectsName=#OBJ_MINE\n");
+    Flags("Game_Log_On_Playback=1\n");
+    EnterLevel();
+    UntilReady();
+    Click(sample_level::kFarmX, sample_level::kFarmY);
+    Steps(60);
+  }
+  // The game log's action lines still in its buffer.
+  static std::vector<std::string> Actions() {
+    std::vector<std::string> lines;
+    const std::string log = GameLogBuffered();
+    for (size_t at = log.find("[Action]"); at != std::string::npos;
+         at = log.find("[Action]", at + 1)) {
+      lines.push_back(log.substr(at, log.find('\n', at) - at));
+    }
+    return lines;
+  }
+  static std::string Kind(const std::string& line) { return line.substr(line.rfind(' ') + 1); }
+};
+
+TEST_F(HudActions, BonusPadAndTaskRowInputsAreLoggedAsUserActions) {
+  auto* bonuses = dynamic_cast<UIBonusInterface*>(Hud()->FindChild("BonusInterface"));
+  auto* pops = dynamic_cast<UIAchievementInterface*>(Hud()->FindChild("AchievementInterface"));
+  ASSERT_NE(bonuses, nullptr);
+  ASSERT_NE(pops, nullptr);
+  struct Input {
+    const char* name;
+    std::function<void()> give;
+    int kind;
+  };
+  const Input inputs[] = {
+      {"a click on the lit Worker button",
+       [&] {
+         Game::GetLevelBonusController()->chargeTimer.current = 24000;
+         bonuses->Update(0);
+         UIBonusOnLevel* worker = bonuses->ButtonOf(0);
+         ASSERT_NE(worker, nullptr);
+         ASSERT_TRUE(worker->available);
+         Move(worker->CentreX(), worker->CentreY());
+         Click(worker->CentreX(), worker->CentreY());
+       },
+       Game::kActionBonus},
+      {"a click on an achievement's pad",
+       [&] {
+         ASSERT_TRUE(GetAchievementTable()->AddProgress(5, 100000));
+         Steps(30);
+         UIAchPad* pad = pops->Front();
+         ASSERT_NE(pad, nullptr);
+         Move(pad->x + 20, pad->y + 20);
+         Click(pad->x + 20, pad->y + 20);
+       },
+       Game::kActionAchievementPad},
+      {"the pointer onto the collect task's row",
+       [&] {
+         Task::UILevelTask* row = Tasks()->Row(0);
+         ASSERT_NE(row, nullptr);
+         ASSERT_FALSE(row->IsHidden());
+         // A row answers the pointer on a band about its top edge.
+         Move(row->x + row->xs / 2, row->y + 2);
+         Move(row->x + row->xs / 2 + 2, row->y + 2);
+       },
+       Game::kActionTaskRowHover},
+  };
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(input.name);
+    Move(500, 420);
+    GameLogFlush();
+    input.give();
+    const std::vector<std::string> lines = Actions();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Kind(lines[0]), std::to_string(input.kind));
+  }
 }
 
 class AchievementPopups : public HudLevel {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app/app_input.h"
 #include "engine/ui/core/color_text.h"
 #include "engine/ui/core/hint.h"
 #include "game/levels/tasks/level_task.h"
@@ -397,6 +398,40 @@ TEST_F(HudRoot, BlockingPutsTheCursorNumberAsideAndBringsItBack) {
   EXPECT_EQ(cGameCursor::SlotFor(4), 4);
 }
 
+// The game's cursor is drawn where the system pointer stands when the game
+// starts under it, not at the window's corner until the mouse moves; a
+// pointer beside the window leaves it at the corner.
+class CursorStart : public HudLevel {
+ protected:
+  void TearDown() override {
+    appSetPointerQuery(nullptr);
+    HudLevel::TearDown();
+  }
+};
+
+TEST_F(CursorStart, TheDrawnPointerStartsWhereTheSystemPointerIs) {
+  const struct {
+    bool over;
+    int x, y;
+  } cases[] = {{true, 300, 200}, {false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.over);
+    static bool over = false;
+    over = c.over;
+    appSetPointerQuery([](int& x, int& y) {
+      x = 300;
+      y = 200;
+      return over;
+    });
+    Flags();
+    StartGame();
+    ASSERT_NE(GetGameCursor(), nullptr);
+    EXPECT_EQ(GetGameCursor()->x, c.x);
+    EXPECT_EQ(GetGameCursor()->y, c.y);
+    StopGame();
+  }
+}
+
 TEST_F(HudRoot, ThePanelsClaimTheirPointsAndABlockClaimsAll) {
   Interface::UIInterface* hud = Hud();
   const struct {
@@ -503,3 +538,44 @@ TEST_F(TaskReveal, ARestartBuildsTheRowsAnew) {
 }
 
 }  // namespace
+
+// A task table or resource box whose section makes another window than a
+// layout takes none of the panel's rows or values: they stay the panel's
+// alone, shown as before, and are destroyed once, when the level closes and
+// when the game ends.
+class HudBoxes : public HudLevel {};
+
+TEST_F(HudBoxes, ATableOrBoxThatIsNoLayoutTakesNoRowsOrValues) {
+  struct Case {
+    const char* file;
+    const char* section;
+    const char* layoutType;
+    const char* otherType;
+  };
+  const Case cases[] = {
+      {"data/interface/taskInterface.ini", "Table", "table", "sprite"},
+      {"data/interface/resource.ini", "ResourcesBox", "box", "text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    std::string ini = testing_support::ReadFile(Path(c.file));
+    const std::string from = "[" + std::string(c.section) + "]\ntype=" + c.layoutType + "\n";
+    const size_t at = ini.find(from);
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, from.size(), "[" + std::string(c.section) + "]\ntype=" + c.otherType + "\n");
+    Put(c.file, ini);
+    Flags();
+    EnterLevel();
+    UntilReady();
+    UIWnd* panel = std::string(c.section) == "Table" ? static_cast<UIWnd*>(Tasks())
+                                                     : static_cast<UIWnd*>(Resources());
+    ASSERT_NE(panel->FindChild(c.section), nullptr);
+    EXPECT_EQ(panel->FindChild(c.section)->GetChildCount(), 0);
+    EXPECT_EQ(Tasks()->RowCount(), 2);
+    EXPECT_FALSE(Resources()->Value(kResourceFood)->IsHidden());
+    Steps(40);
+    CloseLevel();
+    StopGame();
+    Put(c.file, testing_support::ReadFile(std::string(QV_SAMPLE_DIR) + "/" + c.file));
+  }
+}

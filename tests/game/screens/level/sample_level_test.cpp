@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,54 @@ TEST_F(SampleLevel, TheSecondLevelsFirstTipShowsAndAClickBesideItClosesIt) {
   Click(100, 700);
   EXPECT_TRUE(StepUntil([&] { return journal.First(22) != nullptr; }, 10));
   bus->RemoveObserver(&journal);
+}
+
+// The tip's own ways out: its OK button, clicked as a player does (the
+// pointer moved onto it first, or a click straight on it without a move,
+// press and release some steps apart) and Enter. The tip is shown again for
+// each; the level holds still under it until it closes.
+TEST_F(SampleLevel, TheTipClosesWithItsOkButtonAndWithEnter) {
+  Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Test_Level=2\nGame_Random_Seed=7\n");
+  draw = true;
+  StartGame();
+  Game::cGameView* view = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        view = IsLevelViewShown() ? dynamic_cast<Game::cGameView*>(GetGameView()) : nullptr;
+        return view && view->Tips().IsShown();
+      },
+      800));
+  constexpr int kOkX = 512, kOkY = 442;  // the middle of the sample's OK button
+  const auto press = [](uint32_t key, int64_t at) {
+    UIDispatchKeyDown(key, at);
+    UIDispatchMessage(platform::kMsgKeyUp, key, at);
+  };
+  struct Way {
+    const char* name;
+    std::function<void()> close;
+  };
+  const Way ways[] = {
+      {"a click on OK after a move onto it",
+       [&] {
+         UIDispatchMessage(platform::kMsgMouseMove, 0, At(kOkX, kOkY));
+         press(platform::kKeyMouseLeft, At(kOkX, kOkY));
+       }},
+      {"a slow click on OK without a move",
+       [&] {
+         UIDispatchKeyDown(platform::kKeyMouseLeft, At(kOkX + 20, kOkY + 5));
+         StepUntil([] { return false; }, 8);
+         UIDispatchMessage(platform::kMsgKeyUp, platform::kKeyMouseLeft, At(kOkX + 20, kOkY + 5));
+       }},
+      {"Enter", [&] { press(platform::kKeyReturn, 0); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (!view->Tips().IsShown()) view->Tips().ShowTip(2, 0, 0, 0);
+    StepUntil([] { return false; }, 4);
+    ASSERT_TRUE(view->Tips().IsShown());
+    way.close();
+    EXPECT_FALSE(view->Tips().IsShown());
+  }
 }
 
 // A task that counts its objects names them with a text of each form: the

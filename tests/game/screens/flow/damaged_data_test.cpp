@@ -1,0 +1,250 @@
+// Damaged data files on the sample, through the game's entry: each damaged
+// input gets its line in the engine log, naming the file, the section and
+// the key, and what the game does instead; a screen whose file is missing
+// still lets the player go back, and a level with damaged numbers still
+// starts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/ui/ui_input.h"
+#include "game/screens/flow/comics.h"
+#include "game/screens/flow/level_flow.h"
+#include "game/screens/flow/level_menu.h"
+#include "game/screens/flow/loading_screens.h"
+#include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/screen_access.h"
+#include "game/screens/flow/screen_flow.h"
+#include "game/screens/hud/hud_fixture.h"
+#include "platform/system/paths.h"
+#include "platform/window/input_codes.h"
+
+namespace {
+
+using flow_test::ScreenAs;
+namespace fs = std::filesystem;
+
+constexpr char kIntMax[] = "2147483647";
+constexpr char kIntMin[] = "-2147483648";
+
+// Binary junk: control bytes no text holds, and brackets that would make
+// sections of garbage.
+const std::string kJunk = std::string("\x01\x9C[\x00\xFF]\x07=\x1B\x10\n\x02\xFE", 13) + "[M";
+
+class DamagedData : public hud_test::HudLevel {
+ protected:
+  // The engine log of the run that just ended (emptied for the next).
+  static std::string TakeLog() {
+    LogClose();
+    const std::string path = platform::NativePath(GetTempFolder() + "/gerr.log");
+    std::string log = testing_support::ReadFile(path);
+    fs::remove(path);
+    return log;
+  }
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+  // The value of the key replaced (or added to the section).
+  void SetKey(const std::string& file, const std::string& section, const std::string& key,
+              const std::string& value) {
+    std::string text = testing_support::ReadFile(Path(file));
+    const size_t head = text.find("[" + section + "]");
+    ASSERT_NE(head, std::string::npos) << file << " " << section;
+    const size_t at = text.find("\n" + key + "=", head);
+    const size_t next = text.find("\n[", head + 1);
+    if (at != std::string::npos && (next == std::string::npos || at < next)) {
+      const size_t end = text.find('\n', at + 1);
+      text.replace(at + 1, end - at - 1, key + "=" + value);
+    } else {
+      const size_t line = text.find('\n', head);
+      text.insert(line + 1, key + "=" + value + "\n");
+    }
+    Put(file, text);
+  }
+  void Remove(const std::string& file) {
+    fs::remove(Path(file));
+    platform::InvalidatePathCache();
+    ClearIniCache();
+  }
+  template <class Condition>
+  bool DrawnUntil(Condition condition, int limit) {
+    const bool drawing = draw;
+    draw = true;
+    const bool met = StepUntil(condition, limit);
+    draw = drawing;
+    return met;
+  }
+  void Key(uint32_t key) {
+    UIDispatchKeyDown(key, 0);
+    UIDispatchKeyUp(key, 0);
+  }
+  Menu::UIMainMenu* MainMenuShown() {
+    auto* menu = ScreenAs<Menu::UIMainMenu>();
+    if (menu && !DrawnUntil([&] { return menu->fadeState == Core::UIMenuWithFade::kShown; }, 60))
+      return nullptr;
+    return menu;
+  }
+};
+
+// Counts, amounts, maxima and times of INT_MIN or INT_MAX in a level's files
+// (balance, tasks, map objects) and a task of no known type: one line each,
+// with the value used instead, and the level starts and runs.
+TEST_F(DamagedData, LevelNumbersOutOfRangeAreLoggedKeyByKeyAndTheLevelRuns) {
+  struct Case {
+    const char* file;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* logged;  // after "[section] key=value "
+  };
+  const Case cases[] = {
+      {"balance.ini", "Main", "tLevelTime", kIntMax, "is outside 0 to 86400000: 86400000"},
+      {"balance.ini", "Main", "tGoldTime", kIntMin, "is outside 0 to 86400000: 0"},
+      {"balance.ini", "Main", "MinuteTime", kIntMax, "is outside 0 to 86400000: 86400000"},
+      {"balance.ini", "Resources", "Food", kIntMin, "is outside 0 to 1000000: 0"},
+      {"balance.ini", "ResourcesMax", "Gold", kIntMax, "is outside 0 to 1000000: 1000000"},
+      {"balance.ini", "Bonuses", "WaitPeriod_Worker", kIntMax, "is outside 0 to 86400000"},
+      {"task.ini", "BuildFarm", "objectsMax", kIntMax, "is outside 0 to 100000: 100000"},
+      {"task.ini", "RepairMine", "order", kIntMin, "is outside -100000 to 100000: -100000"},
+      {"task.ini", "RepairMine", "objectsMax", kIntMin, "is outside 0 to 100000: 0"},
+      {"map.ini", "Farm1", "resourceValue", kIntMin, "is outside 0 to 1000000: 0"},
+      {"map.ini", "Farm1", "Person_Build_Time", kIntMax, "is outside 0 to 86400000"},
+      {"map.ini", "Mine1", "Person_Repair_Time_Food", kIntMin, "is outside 0 to 1000000: 0"},
+  };
+  for (const Case& c : cases)
+    SetKey(std::string("data/maps/1/") + c.file, c.section, c.key, c.value);
+  const std::string tasks = testing_support::ReadFile(Path("data/maps/1/task.ini"));
+  Put("data/maps/1/task.ini", tasks + "[Odd]\ntype=NoSuchTask\norder=3\n");
+  Flags();
+  EnterLevel();
+  UntilReady();
+  Steps(20);
+  StopGame();
+  const std::string log = TakeLog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.key);
+    const std::string line =
+        std::string(c.file) + " [" + c.section + "] " + c.key + "=" + c.value + " " + c.logged;
+    EXPECT_EQ(Count(log, line), 1) << log;
+  }
+  EXPECT_EQ(Count(log, "task.ini [Odd]: unknown task type \"NoSuchTask\"; the section is left out"),
+            1);
+}
+
+// Screens whose files are missing or damaged: a line in the log for each,
+// and the player is never held.
+TEST_F(DamagedData, MenuFilesMissingOrDamagedAreLoggedAndLeaveAWayBack) {
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::function<void()> play;  // from the developers' road into the flow
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"no comics file: the first comics is skipped and the level loads",
+       [&] { Remove("data/menu/comics.ini"); },
+       [&] {
+         // The developers' road shows a new player's comics 0 first.
+         EXPECT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UILevelLoading>() != nullptr; }, 10));
+       },
+       {"data/menu/comics.ini is missing: comics 0 is skipped"}},
+      {"no global map file: Escape goes back to the main menu",
+       [&] { Remove("data/menu/UILevelMenu.ini"); },
+       [&] {
+         CloseLevel();
+         ShowLevelMenu();
+         auto* map = ScreenAs<Menu::UILevelMenu>();
+         ASSERT_NE(map, nullptr);
+         ASSERT_TRUE(
+             DrawnUntil([&] { return map->fadeState == Core::UIMenuWithFade::kShown; }, 60));
+         Key(platform::kKeyEscape);
+         EXPECT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UIMainMenu>() != nullptr; }, 60));
+       },
+       {"data/menu/UILevelMenu.ini is missing: the global map shows no level; Escape goes back "
+        "to the main menu"}},
+      {"no high-score layout: Scores opens nothing and the menu stays",
+       [&] { Remove("data/menu/menu_scores.ini"); },
+       [&] {
+         CloseLevel();
+         ShowMainMenu();
+         Menu::UIMainMenu* menu = MainMenuShown();
+         ASSERT_NE(menu, nullptr);
+         UIWnd scores;
+         scores.SetName("Scores");
+         menu->OnClick(&scores);
+         EXPECT_EQ(menu->Dialog(), nullptr);
+         Steps(2);
+         EXPECT_EQ(ScreenAs<Menu::UIMainMenu>(), menu);
+       },
+       {"data/menu/menu_scores.ini is missing: the high scores are not shown (the table is "
+        "kept)"}},
+      {"a damaged default score table: its rows are named",
+       [&] {
+         // No table of the user's yet: the defaults fill it.
+         fs::remove(fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers" / "scores.ini");
+         Put("data/menu/default_scores.ini",
+             "[Score0]\nname=Ann\nvalue=-2147483648\n[Score1]\nvalue=5\n");
+       },
+       [&] {
+         CloseLevel();
+         ShowMainMenu();
+         Menu::UIMainMenu* menu = MainMenuShown();
+         ASSERT_NE(menu, nullptr);
+         UIWnd scores;
+         scores.SetName("Scores");
+         menu->OnClick(&scores);
+         EXPECT_NE(menu->Dialog(), nullptr);
+       },
+       {"data/menu/default_scores.ini [Score0] value=-2147483648 is outside 0 to 99999999: 0",
+        "data/menu/default_scores.ini [Score1] name is missing or empty (7 of 8 rows): those "
+        "rows start empty"}},
+      {"menu files of binary junk: each is named once",
+       [&] {
+         for (const char* file : {"data/menu/UIMainMenu.ini", "data/menu/dialog.ini",
+                                  "data/menu/gameMenu.ini", "data/menu/options.ini"})
+           Put(file, kJunk);
+       },
+       [&] {
+         CloseLevel();
+         ShowMainMenu();
+         Menu::UIMainMenu* menu = MainMenuShown();
+         ASSERT_NE(menu, nullptr);
+         for (const char* name : {"Exit", "Options"}) {
+           UIWnd button;
+           button.SetName(name);
+           menu->OnClick(&button);
+         }
+       },
+       {"UIMainMenu.ini is not text (byte 0x01 at offset 0): it is read as empty",
+        "dialog.ini is not text (byte 0x01 at offset 0): it is read as empty",
+        "gameMenu.ini is not text (byte 0x01 at offset 0): it is read as empty",
+        "options.ini is not text (byte 0x01 at offset 0): it is read as empty"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetPlayers();
+    // The sample's files as they were before the last case damaged them.
+    fs::copy(QV_SAMPLE_DIR, work_.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    platform::InvalidatePathCache();
+    ClearIniCache();
+    c.damage();
+    Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Random_Seed=7\n");
+    StartGame();
+    c.play();
+    StopGame();
+    const std::string log = TakeLog();
+    for (const std::string& line : c.logged) EXPECT_EQ(Count(log, line), 1) << line << "\n" << log;
+  }
+}
+
+}  // namespace
