@@ -82,6 +82,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       if (condition()) return true;
       ++step;
       EXPECT_TRUE(GameLogicStep());
+      if (afterStep) afterStep();
       if (draw) DrawStep(step);
     }
     return condition();
@@ -134,6 +135,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         PassTipsAndDialogs();
         ++step;
         if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
+        if (afterStep) afterStep();
         if (draw) DrawStep(step);
       }
     }
@@ -241,6 +243,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   std::vector<int> listened;
   int step = 0;
   bool draw = false;
+  // Called after each logic step the fixture takes (a map digest noted).
+  std::function<void()> afterStep;
   std::vector<uint32_t> last;
 };
 
