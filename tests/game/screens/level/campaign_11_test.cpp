@@ -1,0 +1,33 @@
+// Campaign level 11, "the giant's trail", played through the game's entry:
+// the chief's dialog at the start, the cracked passes that close the east
+// until one is mended, the dead tree before the ore, and the plan's win in
+// either task order.
+#include <gtest/gtest.h>
+
+#include "campaign_11_files.h"
+#include "campaign_run_fixture.h"
+#include "game/objects/ways/dry_tree.h"
+
+namespace {
+
+namespace level = campaign_11;
+
+QV_CAMPAIGN_PLAN(11, campaign_11::Plan);
+
+TEST(Campaign11, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+}
+
+class Campaign11Level : public campaign_run::CampaignLevelTest {};
+
+TEST_F(Campaign11Level, ThePlanWinsAlikeTwiceAndDrawn) {
+  const Played played = ExpectTaskOrderWinsAlike(level::Plan());
+  // The chief's dialog opened the level.
+  EXPECT_NE(played.log.find("[Event] 20\n"), std::string::npos);
+}
+
+TEST_F(Campaign11Level, TheReverseOrderWins) {
+  ExpectReverseOrderWins(level::Plan());
+}
+
+}  // namespace
