@@ -10,24 +10,22 @@
 
 namespace {
 
-namespace level = campaign_11;
-
 QV_CAMPAIGN_PLAN(11, campaign_11::Plan);
 
 TEST(Campaign11, FilesAreTheMakersOwn) {
-  sample_files::CheckSample(QV_SAMPLE_DIR, level::MakeFiles(), level::MakeBlocks());
+  sample_files::CheckSample(QV_SAMPLE_DIR, campaign_11::MakeFiles(), campaign_11::MakeBlocks());
 }
 
 class Campaign11Level : public campaign_run::CampaignLevelTest {};
 
 TEST_F(Campaign11Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  const Played played = ExpectTaskOrderWinsAlike(level::Plan());
+  const Played played = ExpectTaskOrderWinsAlike(campaign_11::Plan());
   // The chief's dialog opened the level.
   EXPECT_NE(played.log.find("[Event] 20\n"), std::string::npos);
 }
 
 TEST_F(Campaign11Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(level::Plan());
+  ExpectReverseOrderWins(campaign_11::Plan());
 }
 
 }  // namespace

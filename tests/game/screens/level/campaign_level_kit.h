@@ -19,6 +19,7 @@
 
 #include "game/entry/sample_start_files.h"
 #include "game/screens/flow/sample_story_files.h"
+#include "game/screens/hud/sample_hud_catalogue.h"
 #include "support/sample_files.h"
 
 namespace campaign_kit {
@@ -118,6 +119,9 @@ struct Level {
   std::string mapIni;
   std::vector<LevelTask> tasks;
   LevelBalance balance;
+  // balance.ini's sections after those of LevelBalance: the bonus bar's
+  // charge and periods, as on levels 1 and 2.
+  std::string balanceMore = sample_hud::kBonusBalance;
   Picture ground = Picture(0, 0);
   // map.bin; a free path grid and a clear fog when empty.
   std::string mapBin;
@@ -129,7 +133,7 @@ inline std::vector<SampleFile> LevelFiles(const Level& level) {
   const std::string dir = LevelDir(level.number);
   return {{dir + "map.ini", none, level.mapIni},
           {dir + "task.ini", none, sample_files::LevelTasks(level.tasks)},
-          {dir + "balance.ini", none, level.balance.Text()},
+          {dir + "balance.ini", none, level.balance.Text() + level.balanceMore},
           {dir + "map.bin", none,
            level.mapBin.empty() ? sample_files::MapBinOfIniLevel(0.0f) : level.mapBin},
           {dir + "ground.png", level.ground, {}}};

@@ -1,0 +1,33 @@
+// Campaign level 12, "gifts of the meadow", played through the game's
+// entry: the sacks and the lost worker carried home, the ring of stones
+// growing its ore back, and the plan's win in either task order.
+#include <gtest/gtest.h>
+
+#include "campaign_12_files.h"
+#include "campaign_run_fixture.h"
+
+namespace {
+
+QV_CAMPAIGN_PLAN(12, campaign_12::Plan);
+
+TEST(Campaign12, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, campaign_12::MakeFiles(), campaign_12::MakeBlocks());
+}
+
+class Campaign12Level : public campaign_run::CampaignLevelTest {};
+
+TEST_F(Campaign12Level, ThePlanWinsAlikeTwiceAndDrawn) {
+  const Played played = ExpectTaskOrderWinsAlike(campaign_12::Plan());
+  // The ring gave its ore twice (event 81), and the lost worker joined.
+  size_t gave = 0;
+  for (size_t at = played.log.find("[Event] 81\n"); at != std::string::npos;
+       at = played.log.find("[Event] 81\n", at + 1))
+    ++gave;
+  EXPECT_EQ(gave, 2u);
+}
+
+TEST_F(Campaign12Level, TheReverseOrderWins) {
+  ExpectReverseOrderWins(campaign_12::Plan());
+}
+
+}  // namespace
