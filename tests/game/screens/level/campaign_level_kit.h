@@ -11,6 +11,7 @@
 // after its level, so that generators written side by side never touch each
 // other's lines.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
