@@ -264,6 +264,8 @@ struct LevelTask {
   std::string objectsName = {};
   std::string resource = {};
   int resourceValue = 0;
+  // Further keys, in order ("isRemove", "isHidden", "appearTag", ...).
+  std::vector<std::pair<std::string, std::string>> more = {};
 };
 inline std::string LevelTasks(const std::vector<LevelTask>& tasks) {
   IniText ini("The level's tasks, in the order of the task panel.");
@@ -275,6 +277,7 @@ inline std::string LevelTasks(const std::vector<LevelTask>& tasks) {
     if (!task.objectsName.empty()) ini.Key("objectsName", task.objectsName);
     if (!task.resource.empty())
       ini.Key("resource", task.resource).Key("resourceValue", task.resourceValue);
+    for (const auto& [key, value] : task.more) ini.Key(key, value);
   }
   return ini.Text();
 }

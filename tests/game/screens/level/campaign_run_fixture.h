@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
               bool picture = false) {
     Played played;
     Flags(level);
+    // Each run is a new player's: a tip shown in one run is not kept from
+    // the next.
+    std::error_code error;
+    std::filesystem::remove_all(platform::NativePath(GetUserDataFolder()), error);
     afterStep = [&] { played.digest.Record(); };
     played.log = ScriptedRunLog(drawn, [&] {
       EnterLevel({kEventAllTasksDone});
