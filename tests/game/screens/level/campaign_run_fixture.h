@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,11 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
 
   // A fresh game straight into the level, the moves played as a player
   // would, drawn or not (with the level's picture once it waits for the
-  // player, when asked): the game log, the map's digest after each step,
-  // whether every task was done (event 6), and what the engine log says.
-  Played Play(int level, const std::vector<campaign::Move>& moves, bool drawn,
-              bool picture = false) {
+  // player, when asked; `atEnd` called once the moves are played): the game
+  // log, the map's digest after each step, whether every task was done
+  // (event 6), and what the engine log says.
+  Played Play(int level, const std::vector<campaign::Move>& moves, bool drawn, bool picture = false,
+              const std::function<void()>& atEnd = {}) {
     Played played;
     Flags(level);
     // Each run is a new player's: a tip shown in one run is not kept from
@@ -52,6 +54,7 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
       EXPECT_TRUE(RunPlan(moves));
       played.won = journal.First(kEventAllTasksDone) != nullptr;
       played.engineLog = EngineLogLines();
+      if (atEnd) atEnd();
     });
     afterStep = nullptr;
     return played;
@@ -73,9 +76,11 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
 
   // The plan in its task order, twice undrawn and once drawn (the level's
   // picture taken at its start): the same game log and map digests each
-  // time, a win, and nothing in the engine log. The first run.
-  Played ExpectTaskOrderWinsAlike(const campaign::LevelPlan& plan) {
-    const Played first = Play(plan.level, plan.taskOrder, false);
+  // time, a win, and nothing in the engine log. `atEnd` looks at the level
+  // as the first run won it. The first run.
+  Played ExpectTaskOrderWinsAlike(const campaign::LevelPlan& plan,
+                                  const std::function<void()>& atEnd = {}) {
+    const Played first = Play(plan.level, plan.taskOrder, false, false, atEnd);
     EXPECT_TRUE(first.won);
     EXPECT_NE(first.log.find("[Event] 6"), std::string::npos);
     for (const std::string& line : first.engineLog) ADD_FAILURE() << "engine log: " << line;
