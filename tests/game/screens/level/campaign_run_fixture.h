@@ -2,8 +2,8 @@
 // What every test of a campaign level checks, on top of the catalogue
 // fixture: the level's plan played in its task order twice undrawn and once
 // drawn gives the same game log and the same map at every step, and wins,
-// with nothing in the engine log (no missing file, sound, effect, text or
-// type); the reverse order wins too; and the drawn run keeps a picture of
+// with nothing in the engine log nor on the terminal (no missing file,
+// sound, effect, text or type); the reverse order wins too; and the drawn run keeps a picture of
 // the level at its start, build/artifacts/level_<nn>.png.
 #include <gtest/gtest.h>
 
@@ -31,6 +31,8 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     bool won = false;
     // The engine log's lines but for the notes every start writes.
     std::vector<std::string> engineLog;
+    // What the terminal showed (only problems are shown there).
+    std::string terminal;
   };
 
   // A fresh game straight into the level, the moves played as a player
@@ -47,6 +49,7 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     std::error_code error;
     std::filesystem::remove_all(platform::NativePath(GetUserDataFolder()), error);
     afterStep = [&] { played.digest.Record(); };
+    ::testing::internal::CaptureStdout();
     played.log = ScriptedRunLog(drawn, [&] {
       EnterLevel({kEventAllTasksDone});
       WaitUntilReadyPastStory();
@@ -56,6 +59,7 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
       played.engineLog = EngineLogLines();
       if (atEnd) atEnd();
     });
+    played.terminal = ::testing::internal::GetCapturedStdout();
     afterStep = nullptr;
     return played;
   }
@@ -76,14 +80,15 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
 
   // The plan in its task order, twice undrawn and once drawn (the level's
   // picture taken at its start): the same game log and map digests each
-  // time, a win, and nothing in the engine log. `atEnd` looks at the level
-  // as the first run won it. The first run.
+  // time, a win, and nothing in the engine log nor on the terminal. `atEnd`
+  // looks at the level as the first run won it. The first run.
   Played ExpectTaskOrderWinsAlike(const campaign::LevelPlan& plan,
                                   const std::function<void()>& atEnd = {}) {
     const Played first = Play(plan.level, plan.taskOrder, false, false, atEnd);
     EXPECT_TRUE(first.won);
     EXPECT_NE(first.log.find("[Event] 6"), std::string::npos);
     for (const std::string& line : first.engineLog) ADD_FAILURE() << "engine log: " << line;
+    EXPECT_EQ(first.terminal, "");
     const Played second = Play(plan.level, plan.taskOrder, false);
     KeepPicturesForReadBack();
     const Played drawn = Play(plan.level, plan.taskOrder, true, true);
