@@ -50,6 +50,7 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     std::filesystem::remove_all(platform::NativePath(GetUserDataFolder()), error);
     afterStep = [&] { played.digest.Record(); };
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     played.log = ScriptedRunLog(drawn, [&] {
       EnterLevel({kEventAllTasksDone});
       WaitUntilReadyPastStory();
@@ -60,6 +61,7 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
       if (atEnd) atEnd();
     });
     played.terminal = ::testing::internal::GetCapturedStdout();
+    played.terminal += ::testing::internal::GetCapturedStderr();
     afterStep = nullptr;
     return played;
   }
