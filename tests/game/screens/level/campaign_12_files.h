@@ -108,12 +108,15 @@ inline campaign::LevelPlan Plan() {
   const std::vector<campaign::Move> ore = {
       Click(kOreX, kOreY), ClickUntil(kPlaceX, kPlaceY, kEventBonusPlaceBonus),
       ClickUntil(kPlaceX, kPlaceY, kEventResourcesAdded), WaitResource(kResourceOre, kOreWanted)};
+  // Picked up last, the level is won before he is home; first, he joins
+  // once he is brought home.
   const campaign::Move worker = ClickUntil(kWorkerX, kWorkerY, kEventSourceHarvested, "LostWorker");
+  const campaign::Move workerHome = ClickUntil(kWorkerX, kWorkerY, kEventCargoStored);
   plan.taskOrder = farm;
   plan.taskOrder.insert(plan.taskOrder.end(), ore.begin(), ore.end());
   plan.taskOrder.push_back(worker);
   plan.taskOrder.push_back(WaitEvent(kEventAllTasksDone));
-  plan.reverseOrder = {worker};
+  plan.reverseOrder = {workerHome};
   plan.reverseOrder.insert(plan.reverseOrder.end(), ore.begin(), ore.end());
   plan.reverseOrder.insert(plan.reverseOrder.end(), farm.begin(), farm.end());
   plan.reverseOrder.push_back(WaitEvent(kEventAllTasksDone));

@@ -5,6 +5,7 @@
 
 #include "campaign_12_files.h"
 #include "campaign_run_fixture.h"
+#include "game/objects/persons/person.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class Campaign12Level : public campaign_run::CampaignLevelTest {};
 
 TEST_F(Campaign12Level, ThePlanWinsAlikeTwiceAndDrawn) {
   const Played played = ExpectTaskOrderWinsAlike(campaign_12::Plan());
-  // The ring gave its ore twice (event 81), and the lost worker joined.
+  // The ring gave its ore twice (event 81).
   size_t gave = 0;
   for (size_t at = played.log.find("[Event] 81\n"); at != std::string::npos;
        at = played.log.find("[Event] 81\n", at + 1))
@@ -27,7 +28,13 @@ TEST_F(Campaign12Level, ThePlanWinsAlikeTwiceAndDrawn) {
 }
 
 TEST_F(Campaign12Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_12::Plan());
+  ExpectReverseOrderWins(campaign_12::Plan(), [&] {
+    // The lost worker brought home joined as a fourth worker.
+    int workers = 0;
+    for (Map::cPerson* person : All<Map::cPerson>()) workers += person->kind == Map::kPersonWorker;
+    EXPECT_EQ(workers, 4);
+    EXPECT_EQ(GetResourceStore()->amounts[kResourceWorker], 4);
+  });
 }
 
 }  // namespace

@@ -102,13 +102,14 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
   }
 
   // The plan's reverse order wins (or the level says why its story fixes the
-  // order).
-  void ExpectReverseOrderWins(const campaign::LevelPlan& plan) {
+  // order); `atEnd` looks at the level as it was won.
+  void ExpectReverseOrderWins(const campaign::LevelPlan& plan,
+                              const std::function<void()>& atEnd = {}) {
     if (plan.reverseOrder.empty()) {
       EXPECT_FALSE(plan.fixedOrder.empty());
       return;
     }
-    EXPECT_TRUE(Play(plan.level, plan.reverseOrder, false).won);
+    EXPECT_TRUE(Play(plan.level, plan.reverseOrder, false, false, atEnd).won);
   }
 
   // build/artifacts/level_<nn>.png, unless the display scales the window.
