@@ -5,7 +5,9 @@
 // description) and three hints, the text font, the global map with its 52
 // level sections over a wide generated picture, the two button layouts and
 // the information panel, the flow's texts, and a second level (two broken
-// mines and a farm site; a counting repair task and a food task).
+// mines and a farm site; a counting repair task and a food task: its 14
+// food pay both repairs and the farm in any order, and only the farm makes
+// the food the second task asks for).
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/animation_writer.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "game/screens/hud/sample_hud_files.h"
 #include "game/screens/level/sample_level_files.h"
 
@@ -244,6 +247,13 @@ inline std::string TotemInfoIni() {
          Sprite("Frame", 0, 0, "data/menu/levelMenu/info.png");
 }
 
+// Level 2's start: the two repairs (3 + 3) and the farm (5) leave 3 food
+// whatever comes first.
+inline constexpr int kLevel2Food = 14;
+inline constexpr int kLevel2FarmX = 520, kLevel2FarmY = 260;
+inline constexpr int kLevel2Mines[2][2] = {{780, 520}, {820, 300}};
+inline constexpr int kLevel2CollectFood = 12;
+
 // The second level: two broken mines to repair and a farm site; a task
 // counting the mines and one for food.
 inline std::string Level2MapIni() {
@@ -266,18 +276,39 @@ inline std::string Level2MapIni() {
          "boundXS=80\nboundYS=65\nsupportsAmount=1\nsupportX=0\nsupportY=80\nanim0=sample_barn\n"
          "[Farm1]\ntype=building\nsubType=FoodGenerator\nstate=1\nresource=Food\nresourceValue="
          "2\n" +
-         at(520, 260) +
+         at(kLevel2FarmX, kLevel2FarmY) +
          "boundXS=70\nboundYS=60\nsupportsAmount=1\nsupportX=0\nsupportY=70\n"
          "anim0=sample_farm\nanim7=sample_farm_site\nPerson_Build_Time=3000\n"
          "Person_Build_Time_Food=5\n" +
-         mine("Mine1", 780, 520) + mine("Mine2", 820, 300);
+         mine("Mine1", kLevel2Mines[0][0], kLevel2Mines[0][1]) +
+         mine("Mine2", kLevel2Mines[1][0], kLevel2Mines[1][1]);
+}
+
+// A player's win of level 2: the mines, then the farm and its food; or the
+// farm and its food first, the mines after (the repairs take food from the
+// store, the farm makes it again).
+inline campaign::LevelPlan Level2Plan() {
+  using campaign::ClickUntil;
+  using campaign::WaitEvent;
+  campaign::LevelPlan plan;
+  plan.level = 2;
+  const campaign::Move mine1 =
+      ClickUntil(kLevel2Mines[0][0], kLevel2Mines[0][1], kEventActionCompleted, "Mine1");
+  const campaign::Move mine2 =
+      ClickUntil(kLevel2Mines[1][0], kLevel2Mines[1][1], kEventActionCompleted, "Mine2");
+  const campaign::Move farm = ClickUntil(kLevel2FarmX, kLevel2FarmY, kEventBuildingBuilt, "Farm1");
+  plan.taskOrder = {mine1, mine2, farm, WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {farm, campaign::WaitResource(1, kLevel2CollectFood), mine1, mine2,
+                       WaitEvent(kEventAllTasksDone)};
+  return plan;
 }
 
 inline std::string Level2TaskIni() {
   return "; The second level's tasks: both mines, then food in the store.\n"
          "[RepairMines]\ntype=repair\norder=1\nobjectType=OreGenerator\nobjectsMax=2\n"
          "objectsName=#OBJ_MINE4\n"
-         "[CollectFood]\ntype=collectResource\norder=2\nresource=Food\nresourceValue=12\n";
+         "[CollectFood]\ntype=collectResource\norder=2\nresource=Food\nresourceValue=" +
+         std::to_string(kLevel2CollectFood) + "\n";
 }
 
 inline std::vector<SampleBlock> MakeSampleFlowBlocks() {
@@ -328,7 +359,7 @@ inline std::vector<SampleFile> MakeSampleFlowFiles() {
   files.push_back({dir + "star.png", sample_hud::Star(0xFFF5C518, 20), {}});
   files.push_back({"data/maps/2/map.ini", none, Level2MapIni()});
   files.push_back({"data/maps/2/task.ini", none, Level2TaskIni()});
-  files.push_back({"data/maps/2/balance.ini", none, sample_level::BalanceIni()});
+  files.push_back({"data/maps/2/balance.ini", none, sample_level::BalanceIni(kLevel2Food)});
   files.push_back({"data/maps/2/map.bin", none, sample_level::MapBin()});
   return files;
 }

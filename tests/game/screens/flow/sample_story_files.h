@@ -251,6 +251,8 @@ inline std::string LastIni(const std::string& picture, const std::string& text) 
          Sprite("Back", 0, 0, 1024, 768, std::string(kMenuDir) + picture, 0);
 }
 
+// The window's part of data/menu/ingameDialogs.ini (each story level adds
+// its dialog's section in a block of its own).
 inline std::string DialogsIni() {
   return "; The story window: the sign under the dialogs' animations, and the\n"
          "; dialogs by number (dialog<n>: animationDirectory, anim).\n\n"
@@ -308,7 +310,8 @@ inline SampleBlock SoundsBlock() {
 }
 
 inline std::vector<SampleBlock> MakeSampleStoryBlocks() {
-  return {TranslationBlock(), ComicsTextBlock(), SoundsBlock()};
+  return {TranslationBlock(), ComicsTextBlock(), SoundsBlock(),
+          sample_files::IniBlock("data/menu/ingameDialogs.ini", "story", DialogsIni(), true)};
 }
 
 inline std::vector<SampleFile> MakeSampleStoryFiles() {
@@ -319,7 +322,6 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({"data/menu/win.ini", none, WinIni()});
   files.push_back({"data/menu/last2.ini", none, LastIni("last2.png", "#LAST_CREDITS")});
   files.push_back({"data/menu/last.ini", none, LastIni("last.png", "#LAST_WORDS")});
-  files.push_back({"data/menu/ingameDialogs.ini", none, DialogsIni()});
   const std::pair<std::string, std::string> animations[] = {
       {"comics0", ComicsDescription()},
       {"comics_chapter", ChapterDescription()},

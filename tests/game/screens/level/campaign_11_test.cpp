@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_11_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 #include "game/objects/ways/dry_tree.h"
 
 namespace {
@@ -16,16 +16,12 @@ TEST(Campaign11, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_11::MakeFiles(), campaign_11::MakeBlocks());
 }
 
-class Campaign11Level : public campaign_run::CampaignLevelTest {};
+class Campaign11Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign11Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  const Played played = ExpectTaskOrderWinsAlike(campaign_11::Plan());
+TEST_F(Campaign11Level, PlaysTheSameAndIsWonInEitherOrder) {
+  const Run played = PlaysTheSameAndWinsInEitherOrder(campaign_11::Plan(), {.picture = true});
   // The chief's dialog opened the level.
   EXPECT_NE(played.log.find("[Event] 20\n"), std::string::npos);
-}
-
-TEST_F(Campaign11Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_11::Plan());
 }
 
 }  // namespace

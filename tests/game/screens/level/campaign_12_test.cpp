@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_12_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 #include "game/objects/persons/person.h"
 
 namespace {
@@ -15,26 +15,26 @@ TEST(Campaign12, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_12::MakeFiles(), campaign_12::MakeBlocks());
 }
 
-class Campaign12Level : public campaign_run::CampaignLevelTest {};
+class Campaign12Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign12Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  const Played played = ExpectTaskOrderWinsAlike(campaign_12::Plan());
+TEST_F(Campaign12Level, PlaysTheSameAndIsWonInEitherOrder) {
+  const Run played = PlaysTheSameAndWinsInEitherOrder(
+      campaign_12::Plan(), {.atEndReverse =
+                                [&] {
+                                  // The lost worker brought home joined as a fourth worker.
+                                  int workers = 0;
+                                  for (Map::cPerson* person : All<Map::cPerson>())
+                                    workers += person->kind == Map::kPersonWorker;
+                                  EXPECT_EQ(workers, 4);
+                                  EXPECT_EQ(GetResourceStore()->amounts[kResourceWorker], 4);
+                                },
+                            .picture = true});
   // The ring gave its ore twice (event 81).
   size_t gave = 0;
   for (size_t at = played.log.find("[Event] 81\n"); at != std::string::npos;
        at = played.log.find("[Event] 81\n", at + 1))
     ++gave;
   EXPECT_EQ(gave, 2u);
-}
-
-TEST_F(Campaign12Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_12::Plan(), [&] {
-    // The lost worker brought home joined as a fourth worker.
-    int workers = 0;
-    for (Map::cPerson* person : All<Map::cPerson>()) workers += person->kind == Map::kPersonWorker;
-    EXPECT_EQ(workers, 4);
-    EXPECT_EQ(GetResourceStore()->amounts[kResourceWorker], 4);
-  });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_13_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 
 namespace {
 
@@ -14,15 +14,11 @@ TEST(Campaign13, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_13::MakeFiles(), campaign_13::MakeBlocks());
 }
 
-class Campaign13Level : public campaign_run::CampaignLevelTest {};
+class Campaign13Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign13Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  const Played played = ExpectTaskOrderWinsAlike(campaign_13::Plan());
+TEST_F(Campaign13Level, PlaysTheSameAndIsWonInEitherOrder) {
+  const Run played = PlaysTheSameAndWinsInEitherOrder(campaign_13::Plan(), {.picture = true});
   EXPECT_NE(played.log.find("[Event] 20\n"), std::string::npos);
-}
-
-TEST_F(Campaign13Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_13::Plan());
 }
 
 }  // namespace

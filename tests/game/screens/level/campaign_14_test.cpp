@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_14_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 
 namespace {
 
@@ -14,20 +14,16 @@ TEST(Campaign14, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_14::MakeFiles(), campaign_14::MakeBlocks());
 }
 
-class Campaign14Level : public campaign_run::CampaignLevelTest {};
+class Campaign14Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign14Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  const Played played = ExpectTaskOrderWinsAlike(campaign_14::Plan());
+TEST_F(Campaign14Level, PlaysTheSameAndIsWonInEitherOrder) {
+  const Run played = PlaysTheSameAndWinsInEitherOrder(campaign_14::Plan(), {.picture = true});
   // Both fires reported put out (event 203), the house never.
   size_t putOut = 0;
   for (size_t at = played.log.find("[Event] 203\n"); at != std::string::npos;
        at = played.log.find("[Event] 203\n", at + 1))
     ++putOut;
   EXPECT_EQ(putOut, 2u);
-}
-
-TEST_F(Campaign14Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_14::Plan());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_15_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 
 namespace {
 
@@ -15,14 +15,10 @@ TEST(Campaign15, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_15::MakeFiles(), campaign_15::MakeBlocks());
 }
 
-class Campaign15Level : public campaign_run::CampaignLevelTest {};
+class Campaign15Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign15Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  ExpectTaskOrderWinsAlike(campaign_15::Plan());
-}
-
-TEST_F(Campaign15Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_15::Plan());
+TEST_F(Campaign15Level, PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(campaign_15::Plan(), {.picture = true});
 }
 
 }  // namespace

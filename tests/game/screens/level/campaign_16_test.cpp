@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_16_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 
 namespace {
 
@@ -15,16 +15,12 @@ TEST(Campaign16, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_16::MakeFiles(), campaign_16::MakeBlocks());
 }
 
-class Campaign16Level : public campaign_run::CampaignLevelTest {};
+class Campaign16Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign16Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  const Played played = ExpectTaskOrderWinsAlike(campaign_16::Plan());
+TEST_F(Campaign16Level, PlaysTheSameAndIsWonInEitherOrder) {
+  const Run played = PlaysTheSameAndWinsInEitherOrder(campaign_16::Plan(), {.picture = true});
   // The spider's task showed when the sack was picked up (event 5).
   EXPECT_NE(played.log.find("[Event] 5\n"), std::string::npos);
-}
-
-TEST_F(Campaign16Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_16::Plan());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_17_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 
 namespace {
 
@@ -15,18 +15,18 @@ TEST(Campaign17, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_17::MakeFiles(), campaign_17::MakeBlocks());
 }
 
-class Campaign17Level : public campaign_run::CampaignLevelTest {};
+class Campaign17Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign17Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  ExpectTaskOrderWinsAlike(campaign_17::Plan(), [&] {
-    // The mist lifted: the ghost tree went with it, the others live on.
-    EXPECT_EQ(Tagged("GhostTree"), nullptr);
-    EXPECT_NE(Tagged("MistTree1"), nullptr);
-  });
-}
-
-TEST_F(Campaign17Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_17::Plan());
+TEST_F(Campaign17Level, PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(campaign_17::Plan(),
+                                   {.atEnd =
+                                        [&] {
+                                          // The mist lifted: the ghost tree went with it, the
+                                          // others live on.
+                                          EXPECT_EQ(Tagged("GhostTree"), nullptr);
+                                          EXPECT_NE(Tagged("MistTree1"), nullptr);
+                                        },
+                                    .picture = true});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_18_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 
 namespace {
 
@@ -15,15 +15,11 @@ TEST(Campaign18, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_18::MakeFiles(), campaign_18::MakeBlocks());
 }
 
-class Campaign18Level : public campaign_run::CampaignLevelTest {};
+class Campaign18Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign18Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  const Played played = ExpectTaskOrderWinsAlike(campaign_18::Plan());
+TEST_F(Campaign18Level, PlaysTheSameAndIsWonInEitherOrder) {
+  const Run played = PlaysTheSameAndWinsInEitherOrder(campaign_18::Plan(), {.picture = true});
   EXPECT_NE(played.log.find("[Event] 20\n"), std::string::npos);
-}
-
-TEST_F(Campaign18Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_18::Plan());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // Flying messages rise over the buildings. Tasks: repair the mine, build
 // the warehouse, build the farm.
 //
+// The warehouse is level 5's (its picture, its name on the task panel).
 // Made with the campaign's kit (campaign_level_kit.h); the test
 // Campaign19.FilesAreTheMakersOwn checks them and QV_UPDATE_SAMPLE=1
 // writes them.
@@ -52,20 +53,6 @@ inline Picture GroundPicture() {
   return p;
 }
 
-// The warehouse: a long shed with a wide door.
-inline Picture Warehouse() {
-  Picture p(150, 110);
-  for (int row = 0; row < 40; ++row) {
-    const int half = 75 * (row + 1) / 40;
-    p.Fill(75 - half, row, 2 * half, 1, 0xFF6E4A2A);
-  }
-  p.Fill(8, 40, 134, 70, 0xFFB08858);
-  p.Fill(50, 60, 50, 50, 0xFF5A3A1A);
-  p.Fill(20, 55, 20, 16, 0xFFE8D8A8);
-  p.Fill(110, 55, 20, 16, 0xFFE8D8A8);
-  return p;
-}
-
 // The warehouse's site: a stone footing with crates stacked on it.
 inline Picture WarehouseSite() {
   Picture p(150, 110);
@@ -88,7 +75,7 @@ inline std::string MapIni() {
   ini.Object("Warehouse1", "building", "warehouse").Key("state", 1).At(kWarehouseX, kWarehouseY);
   ini.Key("boundXS", 75).Key("boundYS", 55).Key("supportsAmount", 1);
   ini.Key("supportX", 0).Key("supportY", 70);
-  ini.Key("anim0", "campaign19_warehouse").Key("anim7", "campaign19_warehouse_site");
+  ini.Key("anim0", "campaign_warehouse").Key("anim7", "campaign19_warehouse_site");
   ini.Key("Person_Build_Time", 3000).Key("Person_Build_Time_Food", 4);
   ini.Key("Person_Build_Time_Ore", 2).Key("childScript", "data/buildings/icons.ini");
   ini.Section("Guide1").Key("type", "pathhelper").At(0, 0);
@@ -141,7 +128,6 @@ inline campaign::LevelPlan Plan() {
 
 inline std::vector<SampleFile> MakeFiles() {
   std::vector<SampleFile> files = LevelFiles(Files());
-  files.push_back({"data/buildings/warehouse.png", Warehouse(), {}});
   files.push_back({"data/buildings/warehouse_site.png", WarehouseSite(), {}});
   return files;
 }
@@ -149,13 +135,10 @@ inline std::vector<SampleFile> MakeFiles() {
 inline std::vector<SampleBlock> MakeBlocks() {
   IniText icons;
   icons.Section("warehouse").Key("isList", 1).Key("1", "ProducerBrokenIcon");
-  return {
-      AnimationsBlock(
-          kBlock, Animation("campaign19_ground", LevelDir(kLevel) + "ground.png") +
-                      Animation("campaign19_warehouse", "data/buildings/warehouse.png") +
-                      Animation("campaign19_warehouse_site", "data/buildings/warehouse_site.png")),
-      TextsBlock(kBlock, "#OBJ_WAREHOUSE=the warehouse\n"),
-      sample_files::IniBlock("data/buildings/icons.ini", kBlock, icons.Text())};
+  return {AnimationsBlock(kBlock, Animation("campaign19_ground", LevelDir(kLevel) + "ground.png") +
+                                      Animation("campaign19_warehouse_site",
+                                                "data/buildings/warehouse_site.png")),
+          sample_files::IniBlock("data/buildings/icons.ini", kBlock, icons.Text())};
 }
 
 }  // namespace campaign_19

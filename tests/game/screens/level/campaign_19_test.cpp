@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_19_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 #include "game/objects/effects/path_helper.h"
 
 namespace {
@@ -16,19 +16,18 @@ TEST(Campaign19, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_19::MakeFiles(), campaign_19::MakeBlocks());
 }
 
-class Campaign19Level : public campaign_run::CampaignLevelTest {};
+class Campaign19Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign19Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  ExpectTaskOrderWinsAlike(campaign_19::Plan(), [&] {
-    // The flare stopped once the warehouse was ordered.
-    auto* guide = dynamic_cast<Map::cPathHelper*>(Tagged("Guide1"));
-    ASSERT_NE(guide, nullptr);
-    EXPECT_FALSE(guide->IsActive());
-  });
-}
-
-TEST_F(Campaign19Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_19::Plan());
+TEST_F(Campaign19Level, PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(
+      campaign_19::Plan(), {.atEnd =
+                                [&] {
+                                  // The flare stopped once the warehouse was ordered.
+                                  auto* guide = dynamic_cast<Map::cPathHelper*>(Tagged("Guide1"));
+                                  ASSERT_NE(guide, nullptr);
+                                  EXPECT_FALSE(guide->IsActive());
+                                },
+                            .picture = true});
 }
 
 // The signpost points at the farm; the flare runs from the repaired mine
@@ -36,7 +35,7 @@ TEST_F(Campaign19Level, TheReverseOrderWins) {
 TEST_F(Campaign19Level, TheSignpostAndTheFlareShowTheWay) {
   Flags(campaign_19::kLevel);
   EnterLevel({kEventActionCompleted});
-  WaitUntilReadyPastStory();
+  PassUntilReady();
   Click(campaign_19::kSignX, campaign_19::kSignY);
   EXPECT_TRUE(Tagged("Farm1")->HasFlag(Map::kFlagBlinking));
   auto* guide = dynamic_cast<Map::cPathHelper*>(Tagged("Guide1"));

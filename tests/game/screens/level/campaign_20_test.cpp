@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign_20_files.h"
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 
 namespace {
 
@@ -16,14 +16,10 @@ TEST(Campaign20, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_20::MakeFiles(), campaign_20::MakeBlocks());
 }
 
-class Campaign20Level : public campaign_run::CampaignLevelTest {};
+class Campaign20Level : public campaign_test::CampaignLevelTest {};
 
-TEST_F(Campaign20Level, ThePlanWinsAlikeTwiceAndDrawn) {
-  ExpectTaskOrderWinsAlike(campaign_20::Plan());
-}
-
-TEST_F(Campaign20Level, TheReverseOrderWins) {
-  ExpectReverseOrderWins(campaign_20::Plan());
+TEST_F(Campaign20Level, PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(campaign_20::Plan(), {.picture = true});
 }
 
 }  // namespace

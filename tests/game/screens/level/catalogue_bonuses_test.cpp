@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 #include "catalogue_bonuses_files.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
@@ -272,15 +272,11 @@ TEST_F(CatalogueBonuses, PicturesOfTheStartTheRespawningAndThePickUps) {
 }
 
 // The level as the campaign plays it: its plan, and the four ice statues.
-class CatalogueBonusesCampaign : public campaign_run::CampaignLevelTest {};
+class CatalogueBonusesCampaign : public campaign_test::CampaignLevelTest {};
 
-TEST_F(CatalogueBonusesCampaign, ThePlanWinsAlikeTwiceAndDrawn) {
-  const Played played = ExpectTaskOrderWinsAlike(catalogue_bonuses::Plan());
+TEST_F(CatalogueBonusesCampaign, PlaysTheSameAndIsWonInEitherOrder) {
+  const Run played = PlaysTheSameAndWinsInEitherOrder(catalogue_bonuses::Plan(), {.picture = true});
   EXPECT_NE(played.log.find("[Event] 20\n"), std::string::npos);
-}
-
-TEST_F(CatalogueBonusesCampaign, TheReverseOrderWins) {
-  ExpectReverseOrderWins(catalogue_bonuses::Plan());
 }
 
 // Each statue clicked is broken by a worker; the second or the third holds
@@ -289,7 +285,7 @@ TEST_F(CatalogueBonusesCampaign, TheReverseOrderWins) {
 TEST_F(CatalogueBonusesCampaign, TheFourIceStatuesAreBrokenAndOneHidesTheSurprise) {
   Flags(catalogue_bonuses::kLevel);
   EnterLevel({kEventStatueSurprise, kEventSearchedEmpty});
-  WaitUntilReadyPastStory();
+  PassUntilReady();
   std::vector<Map::cBonusIceStatue*> statues;
   for (const char* tag : {"Statue1", "Statue2", "Statue3", "Statue4"}) {
     statues.push_back(dynamic_cast<Map::cBonusIceStatue*>(Tagged(tag)));

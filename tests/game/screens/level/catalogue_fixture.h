@@ -111,6 +111,9 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     for (size_t i = 0; i < moves.size(); ++i) {
       const campaign::Move& move = moves[i];
       if (move.x >= 0) {
+        // A player reads and closes what is open before clicking the map.
+        if (!StepUntil([&] { return !PassTipsAndDialogs(); }, 800))
+          return ::testing::AssertionFailure() << "move " << i << ": a tip or dialog stays open";
         from = journal.seen.size();
         Click(move.x, move.y);
       }
@@ -142,12 +145,13 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     return ::testing::AssertionSuccess();
   }
   // A shown tip closed and a story dialog waiting for a key moved on, as a
-  // player does.
-  void PassTipsAndDialogs() {
+  // player does; true while either is open.
+  bool PassTipsAndDialogs() {
     auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
-    if (!view) return;
+    if (!view) return false;
     Game::cTips& tips = view->Tips();
-    if (tips.IsShown()) {
+    const bool tipShown = tips.IsShown();
+    if (tipShown) {
       if (!tips.RequiresClick()) {
         Click(2, 2);
       } else if (Map::cObject* target = GetMap() ? GetMap()->FindByTagId(tips.Target()) : nullptr) {
@@ -156,10 +160,12 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       }
     }
     auto* quest = dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow());
-    if (quest && !quest->IsHidden() && quest->waitingForKey) {
+    const bool questShown = quest && !quest->IsHidden();
+    if (questShown && quest->waitingForKey) {
       UIDispatchKeyDown(' ', 0);
       UIDispatchKeyUp(' ', 0);
     }
+    return tipShown || questShown;
   }
 
   // The level built and its view current; the journal listens to `ids`.
@@ -182,6 +188,17 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+  }
+  // The same, the level's story dialog and tips read and closed meanwhile.
+  void PassUntilReady() {
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          PassTipsAndDialogs();
+          return model->state == Game::kLevelReady;
+        },
+        800));
   }
   // A left click at a map point.
   static void Click(int x, int y) {
@@ -243,7 +260,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   std::vector<int> listened;
   int step = 0;
   bool draw = false;
-  // Called after each logic step the fixture takes (a map digest noted).
+  // Called after every logic step (a map digest's record, say).
   std::function<void()> afterStep;
   std::vector<uint32_t> last;
 };

@@ -7,7 +7,7 @@
 // the chief's dialog at the start, and the plan's win in either task order.
 #include <gtest/gtest.h>
 
-#include "campaign_run_fixture.h"
+#include "campaign_level_test.h"
 #include "catalogue_gathering_files.h"
 #include "game/objects/gathering/berry.h"
 #include "game/objects/gathering/fishing_place.h"
@@ -23,7 +23,7 @@ TEST(CatalogueGathering, FilesAreTheMakersOwn) {
                             catalogue_gathering::MakeBlocks());
 }
 
-class CatalogueGatheringLevel : public campaign_run::CampaignLevelTest {
+class CatalogueGatheringLevel : public campaign_test::CampaignLevelTest {
  protected:
   static size_t Count(const std::string& log, int event) {
     const std::string line = "[Event] " + std::to_string(event) + "\n";
@@ -34,25 +34,29 @@ class CatalogueGatheringLevel : public campaign_run::CampaignLevelTest {
 };
 
 TEST_F(CatalogueGatheringLevel, EveryGatheringObjectAnswersItsClickAndThePlanWins) {
-  const Played played = ExpectTaskOrderWinsAlike(catalogue_gathering::Plan(), [&] {
-    auto* berries = dynamic_cast<Map::cBerry*>(Tagged("Berries"));
-    ASSERT_NE(berries, nullptr);
-    EXPECT_EQ(berries->state, Map::cBerry::kEmpty);
-    auto* fishing = dynamic_cast<Map::cFishingPlace*>(Tagged("Fishing"));
-    ASSERT_NE(fishing, nullptr);
-    EXPECT_EQ(fishing->gathered, catalogue_gathering::kFishValue);
-    // The mask faded away once its heart was freed.
-    EXPECT_EQ(Tagged("Mask"), nullptr);
-    auto* iceRoses = dynamic_cast<Map::cIceRoses*>(Tagged("IceRoses"));
-    ASSERT_NE(iceRoses, nullptr);
-    EXPECT_FALSE(iceRoses->frozen);
-    EXPECT_EQ(iceRoses->GetCurrentAnimation(), 2);
-    EXPECT_EQ(Tagged("RoseBush")->GetCurrentAnimation(), 1);
-    auto* shrine = dynamic_cast<Map::cCastle*>(Tagged("Shrine"));
-    ASSERT_NE(shrine, nullptr);
-    EXPECT_EQ(shrine->state, Map::cCastle::kRebuilt);
-    EXPECT_GE(GetResourceStore()->amounts[kResourceGold], catalogue_gathering::kTradeGold);
-  });
+  const Run played = PlaysTheSameAndWinsInEitherOrder(
+      catalogue_gathering::Plan(),
+      {.atEnd =
+           [&] {
+             auto* berries = dynamic_cast<Map::cBerry*>(Tagged("Berries"));
+             ASSERT_NE(berries, nullptr);
+             EXPECT_EQ(berries->state, Map::cBerry::kEmpty);
+             auto* fishing = dynamic_cast<Map::cFishingPlace*>(Tagged("Fishing"));
+             ASSERT_NE(fishing, nullptr);
+             EXPECT_EQ(fishing->gathered, catalogue_gathering::kFishValue);
+             // The mask faded away once its heart was freed.
+             EXPECT_EQ(Tagged("Mask"), nullptr);
+             auto* iceRoses = dynamic_cast<Map::cIceRoses*>(Tagged("IceRoses"));
+             ASSERT_NE(iceRoses, nullptr);
+             EXPECT_FALSE(iceRoses->frozen);
+             EXPECT_EQ(iceRoses->GetCurrentAnimation(), 2);
+             EXPECT_EQ(Tagged("RoseBush")->GetCurrentAnimation(), 1);
+             auto* shrine = dynamic_cast<Map::cCastle*>(Tagged("Shrine"));
+             ASSERT_NE(shrine, nullptr);
+             EXPECT_EQ(shrine->state, Map::cCastle::kRebuilt);
+             EXPECT_GE(GetResourceStore()->amounts[kResourceGold], catalogue_gathering::kTradeGold);
+           },
+       .picture = true});
   EXPECT_NE(played.log.find("[Event] 20\n"), std::string::npos);
   // The berries picked (85) and their bags home (86); the bush's and the
   // lake's food (80, twice); the heart freed (193); both rose bushes picked
@@ -64,10 +68,6 @@ TEST_F(CatalogueGatheringLevel, EveryGatheringObjectAnswersItsClickAndThePlanWin
   EXPECT_EQ(Count(played.log, kEventHeartPicked), 2u);
   EXPECT_GE(Count(played.log, kEventRosesCargoHome), 2u);
   EXPECT_EQ(Count(played.log, kEventResourcesExchanged), 1u);
-}
-
-TEST_F(CatalogueGatheringLevel, TheReverseOrderWins) {
-  ExpectReverseOrderWins(catalogue_gathering::Plan());
 }
 
 }  // namespace

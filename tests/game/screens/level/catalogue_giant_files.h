@@ -22,8 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
 namespace catalogue_giant {
@@ -244,6 +246,26 @@ inline sample_files::LevelBalance Balance() {
   balance.silverTimeMs = 450000;
   balance.start = {3, kStartFood, kStartOre, 0};
   return balance;
+}
+
+// A player's win: once the giant has gone, the bridge rebuilt in its three
+// works, each ordered when the one before has ended (a stage runs at most
+// 200 steps after its work starts). The level's one task has no other
+// order.
+inline campaign::LevelPlan Plan() {
+  using campaign::ClickUntil;
+  using campaign::WaitEvent;
+  campaign::LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = {WaitEvent(kEventObjectDeleted, "Giant", 1600)};
+  for (int work = 0; work < 3; ++work) {
+    plan.taskOrder.push_back(
+        ClickUntil(kBridgeClickX, kBridgeClickY, kEventProgressWorkStarted, "", 800));
+    plan.taskOrder.push_back(campaign::Wait(210));
+  }
+  plan.taskOrder.push_back(WaitEvent(kEventAllTasksDone));
+  plan.reverseOrder = plan.taskOrder;
+  return plan;
 }
 
 inline std::string TaskIni() {

@@ -71,7 +71,7 @@ class CatalogueWitches : public CatalogueLevelTest {
     recorded = 0;
     digest.Clear();
     EnterLevel(kWitchesWatched);
-    WaitUntilReady();
+    PassUntilReady();
   }
   // The run's game log and digest, from a fresh game.
   struct RunResult {

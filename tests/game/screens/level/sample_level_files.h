@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "campaign_03_files.h"
+#include "campaign_plan.h"
 #include "catalogue_bonuses_files.h"
 #include "catalogue_brothers_files.h"
 #include "catalogue_builders_files.h"
@@ -28,6 +30,7 @@
 #include "catalogue_witches_files.h"
 #include "engine/render/font_fixtures.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "game/screens/flow/sample_menu_catalogue.h"
 #include "game/screens/hud/sample_hud_catalogue.h"
 #include "support/map_bin_writer.h"
@@ -184,13 +187,28 @@ inline std::string TaskIni() {
          "objectsName=#OBJ_MINE\n";
 }
 
-inline std::string BalanceIni() {
+// balance.ini of the first two levels (the second starts with more food).
+// A player's win of level 1: the farm built and the mine repaired, in
+// either order (5 + 3 of the 10 food).
+inline campaign::LevelPlan Plan() {
+  using campaign::ClickUntil;
+  using campaign::WaitEvent;
+  campaign::LevelPlan plan;
+  plan.level = 1;
+  const campaign::Move farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const campaign::Move mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
+  plan.taskOrder = {farm, mine, WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {mine, farm, WaitEvent(kEventAllTasksDone)};
+  return plan;
+}
+
+inline std::string BalanceIni(int startFood = kStartFood) {
   return "[Main]\ntLevelTime=" + std::to_string(kLevelTimeMs) +
          "\ntGoldTime=" + std::to_string(kGoldTimeMs) +
          "\ntSilverTime=" + std::to_string(kSilverTimeMs) +
          "\niEpisode=1\nbIsFog=0\niWorkersSkin=0\nMinuteTime=12000\n"
          "[Resources]\nWorker=2\nFood=" +
-         std::to_string(kStartFood) +
+         std::to_string(startFood) +
          "\nOre=0\nGold=0\n"
          "[ResourcesMax]\nWorker=10\nFood=30\nOre=30\nGold=30\n"
          "[ResourceHarvest]\nWorker=1\nFood=1\nOre=1\nGold=1\n" +
@@ -227,8 +245,8 @@ inline std::string AnimationsXml() {
          catalogue_captives::AnimationsXmlBlock() + catalogue_giant::AnimationsXmlBlock() +
          catalogue_builders::AnimationsXmlBlock() + catalogue_icons::AnimationsXmlBlock() +
          catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
-         catalogue_witches::AnimationsXmlBlock() + sample_menu::kTitleAnimations +
-         "</Animations>\n";
+         catalogue_witches::AnimationsXmlBlock() + campaign_levels::AnimationsXmlBlock() +
+         sample_menu::kTitleAnimations + "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),

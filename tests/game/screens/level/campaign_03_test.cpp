@@ -1,0 +1,41 @@
+// Levels 3 to 5 of the campaign, the economy a player learns first: their
+// files, their plans played the same way drawn or not and won in either task
+// order, and their pictures.
+#include <gtest/gtest.h>
+
+#include "campaign_03_files.h"
+#include "campaign_level_test.h"
+
+namespace {
+
+using campaign_test::CampaignLevelTest;
+namespace levels = campaign_levels;
+
+QV_CAMPAIGN_PLAN(3, campaign_levels::level3::Plan);
+QV_CAMPAIGN_PLAN(4, campaign_levels::level4::Plan);
+QV_CAMPAIGN_PLAN(5, campaign_levels::level5::Plan);
+
+TEST(SampleCampaign03, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, levels::MakeFiles(), levels::MakeBlocks());
+}
+
+TEST_F(CampaignLevelTest, Level3PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level3::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level4PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level4::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level5PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level5::Plan());
+}
+
+TEST_F(CampaignLevelTest, PicturesOfLevels3To5) {
+  for (int level : {3, 4, 5}) {
+    PictureOfTheStart(level);
+    StopGame();
+  }
+}
+
+}  // namespace

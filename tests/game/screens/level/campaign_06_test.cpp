@@ -1,0 +1,36 @@
+// Levels 6 and 7 of the campaign, the hunter's hut and the road: their files, their plans played
+// the same way drawn or not and won in either task order, and their pictures.
+#include <gtest/gtest.h>
+
+#include "campaign_06_files.h"
+#include "campaign_level_test.h"
+
+namespace {
+
+using campaign_test::CampaignLevelTest;
+namespace levels = campaign_levels;
+
+QV_CAMPAIGN_PLAN(6, campaign_levels::level6::Plan);
+QV_CAMPAIGN_PLAN(7, campaign_levels::level7::Plan);
+
+TEST(SampleCampaign06, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode1_06::MakeFiles(),
+                            levels::episode1_06::MakeBlocks());
+}
+
+TEST_F(CampaignLevelTest, Level6PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level6::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level7PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level7::Plan());
+}
+
+TEST_F(CampaignLevelTest, PicturesOfLevels6And7) {
+  for (int level : {6, 7}) {
+    PictureOfTheStart(level);
+    StopGame();
+  }
+}
+
+}  // namespace

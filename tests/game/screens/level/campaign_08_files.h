@@ -1,0 +1,181 @@
+#pragma once
+// Levels 8 and 9 of the campaign (sample/data/maps/8/, 9/), the end of the
+// first episode.
+//
+//   Level 8, "the witch's fires" (a story level): the flying witch comes in
+//     as the level starts and throws her two fireballs into the village,
+//     where eight fires burn; the broken well, once repaired, gives the
+//     water that puts them out one by one; a farm to build besides.
+//   Level 9, "all together": the farm, the gold mine and the warehouse of
+//     the earlier levels, gold to collect, and an evil smoke on the road out
+//     that clears once every task is done. The episode's comics follow.
+//
+// The shared pieces are campaign_03_files.h's; the witch, the well and the
+// fires look as on their catalogue levels (47 and 25). The test
+// SampleCampaign08.FilesAreTheMakersOwn checks the files; QV_UPDATE_SAMPLE=1
+// writes them.
+#include <string>
+#include <vector>
+
+#include "campaign_03_files.h"
+
+namespace campaign_levels {
+
+// --- Level 8: the witch's fires ---
+
+namespace level8 {
+inline constexpr int kLevel = 8;
+inline constexpr int kWellX = 380, kWellY = 360;
+inline constexpr int kFarmX = 560, kFarmY = 220;
+inline constexpr int kWellRepairFood = 3, kPutOutFood = 1, kPutOutMs = 1000;
+inline constexpr int kFires = 8;
+// Where the fires burn: around the two places the witch's fireballs land
+// ((590, 639) and (688, 534)), clear of the HUD along the bottom.
+inline constexpr int kFirePlaces[8][2] = {{650, 500}, {730, 520}, {530, 600}, {600, 660},
+                                          {640, 610}, {700, 580}, {760, 560}, {560, 650}};
+inline int FireX(int i) {
+  return kFirePlaces[i][0];
+}
+inline int FireY(int i) {
+  return kFirePlaces[i][1];
+}
+
+inline Level Make() {
+  Level level;
+  level.number = kLevel;
+  IniText ini("Level 8: the witch's fires. One section per object, named by its tag.");
+  Back(ini, kLevel);
+  Barn(ini);
+  ini.Object("Witch", "Witch_8lvl", "witch").At(150, 90).Key("layer", 6);
+  ini.Object("Well", "well", "well").At(kWellX, kWellY);
+  ini.Key("boundXS", 35).Key("boundYS", 40).Key("supportsAmount", 1);
+  ini.Key("supportX", 0).Key("supportY", 50);
+  ini.Key("anim0", "fire_well_broken").Key("anim1", "fire_well");
+  ini.Key("Person_Repair_Time", 2000).Key("Person_Repair_Time_Food", kWellRepairFood);
+  ini.Key("Person_Get_Resource_Time", 800);
+  // The fires carry the tags the witch's fireballs name.
+  for (int i = 0; i < kFires; ++i) {
+    ini.Object("Fire" + std::to_string(i + 1), "fireforwell", "fire").At(FireX(i), FireY(i));
+    ini.Key("boundXS", 24).Key("boundYS", 28).Key("supportsAmount", 1);
+    ini.Key("supportX", 0).Key("supportY", 34);
+    ini.Key("isObstacle", 1).Key("obstacleXS", 18).Key("obstacleYS", 12);
+    ini.Key("anim0", "fire_burning").Key("anim1", "fire_ash");
+    ini.Key("Person_Repair_Time", kPutOutMs).Key("Person_Repair_Time_Food", kPutOutFood);
+  }
+  Farm(ini, "Farm1", kFarmX, kFarmY);
+  level.mapIni = ini.Text();
+  level.taskIni = TaskIni({OfTag("RepairWell", "repair", "Well", "#OBJ_WELL"),
+                           OfType("PutOutFires", "PutOutFire", "fire", "#OBJ_FIRES", kFires),
+                           OfTag("BuildFarm", "build", "Farm1", "#OBJ_FARM")});
+  level.balance.levelTimeMs = 240000;
+  level.balance.goldTimeMs = 130000;
+  level.balance.silverTimeMs = 180000;
+  // 3 + 8 + 5 food of work, 4 to spare.
+  level.balance.start = {3, 20, 0, 0};
+  level.ground.base = 0xFF8A9A6A;
+  level.ground.speckle = 0xFF6E7A52;
+  level.ground.stops = {{kWellX, kWellY}, {kFarmX, kFarmY}, {640, 640}};
+  level.storyLines[0] = "Chief: The witch! She has set the village on fire!";
+  level.storyLines[1] = "Chief: Mend the well and bring water to every fire.";
+  return level;
+}
+
+// A fire takes water only from the repaired well: in reverse order the
+// well is mended after the farm, before the fires.
+inline campaign::LevelPlan Plan() {
+  using campaign::ClickUntil;
+  using campaign::WaitEvent;
+  campaign::LevelPlan plan;
+  plan.level = kLevel;
+  const auto well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well");
+  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  std::vector<campaign::Move> fires;
+  for (int i = 0; i < kFires; ++i) fires.push_back(campaign::Click(FireX(i), FireY(i), 2));
+  fires.push_back(WaitEvent(kEventTaskCompleted, "", 6000));
+  plan.taskOrder = {well};
+  plan.taskOrder.insert(plan.taskOrder.end(), fires.begin(), fires.end());
+  plan.taskOrder.push_back(farm);
+  plan.taskOrder.push_back(WaitEvent(kEventAllTasksDone));
+  plan.reverseOrder = {farm, well};
+  plan.reverseOrder.insert(plan.reverseOrder.end(), fires.begin(), fires.end());
+  plan.reverseOrder.push_back(WaitEvent(kEventAllTasksDone, "", 6000));
+  return plan;
+}
+}  // namespace level8
+
+// --- Level 9: all together ---
+
+namespace level9 {
+inline constexpr int kLevel = 9;
+inline constexpr int kFarmX = 460, kFarmY = 240;
+inline constexpr int kGoldMineX = 780, kGoldMineY = 230;
+inline constexpr int kWarehouseX = 560, kWarehouseY = 560;
+inline constexpr int kExitX = 960, kExitY = 690;
+inline constexpr int kGold = 6;
+
+inline Level Make() {
+  Level level;
+  level.number = kLevel;
+  IniText ini("Level 9: all together. One section per object, named by its tag.");
+  Back(ini, kLevel);
+  Barn(ini, 1, 3);
+  Farm(ini, "Farm1", kFarmX, kFarmY);
+  GoldMine(ini, "GoldMine1", kGoldMineX, kGoldMineY);
+  WarehouseObject(ini, "Warehouse1", kWarehouseX, kWarehouseY, 3);
+  ini.Object("Exit1", "fx", "evilsmoke").At(kExitX, kExitY).Key("layer", 5);
+  ini.Key("supportsAmount", 1).Key("supportX", -40).Key("supportY", 0);
+  ini.Key("effectname", "EvilSmoke");
+  level.mapIni = ini.Text();
+  level.taskIni = TaskIni({OfTag("BuildFarm", "build", "Farm1", "#OBJ_FARM"),
+                           OfTag("RepairGoldMine", "repair", "GoldMine1", "#OBJ_GOLD_MINE"),
+                           OfTag("RepairWarehouse", "repair", "Warehouse1", "#OBJ_WAREHOUSE"),
+                           Collect("CollectGold", "Gold", kGold)});
+  level.balance.levelTimeMs = 180000;
+  level.balance.goldTimeMs = 100000;
+  level.balance.silverTimeMs = 140000;
+  // 5 + 4 + 3 food of work (and 3 for the barn's floor), 3 to spare.
+  level.balance.start = {2, 18, 0, 0};
+  level.ground.base = 0xFF7E9E70;
+  level.ground.speckle = 0xFF6C8A60;
+  level.ground.stops = {
+      {kFarmX, kFarmY}, {kGoldMineX, kGoldMineY}, {kWarehouseX, kWarehouseY}, {kExitX, kExitY}};
+  level.ground.ponds = {{320, 160}};
+  return level;
+}
+
+// The gold comes once the gold mine works: it is waited for last.
+inline campaign::LevelPlan Plan() {
+  using campaign::ClickUntil;
+  using campaign::WaitEvent;
+  using campaign::WaitResource;
+  campaign::LevelPlan plan;
+  plan.level = kLevel;
+  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const auto gold = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
+  const auto warehouse = ClickUntil(kWarehouseX, kWarehouseY, kEventActionCompleted, "Warehouse1");
+  plan.taskOrder = {farm, gold, warehouse, WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {gold, WaitResource(3, kGold), warehouse, farm,
+                       WaitEvent(kEventAllTasksDone)};
+  return plan;
+}
+}  // namespace level9
+
+namespace episode1_08 {
+inline std::vector<Level> Levels() {
+  return {level8::Make(), level9::Make()};
+}
+inline std::vector<SampleFile> MakeFiles() {
+  std::vector<SampleFile> files;
+  for (const Level& level : Levels())
+    for (SampleFile& file : LevelFiles(level)) files.push_back(std::move(file));
+  return files;
+}
+inline std::vector<SampleBlock> MakeBlocks() {
+  std::vector<SampleBlock> blocks;
+  for (const Level& level : Levels())
+    for (SampleBlock& block : LevelBlocks(level)) blocks.push_back(std::move(block));
+  return blocks;
+}
+}  // namespace episode1_08
+
+}  // namespace campaign_levels

@@ -1,0 +1,36 @@
+// Levels 8 and 9 of the campaign, the witch's fires and all together: their files, their plans
+// played the same way drawn or not and won in either task order, and their pictures.
+#include <gtest/gtest.h>
+
+#include "campaign_08_files.h"
+#include "campaign_level_test.h"
+
+namespace {
+
+using campaign_test::CampaignLevelTest;
+namespace levels = campaign_levels;
+
+QV_CAMPAIGN_PLAN(8, campaign_levels::level8::Plan);
+QV_CAMPAIGN_PLAN(9, campaign_levels::level9::Plan);
+
+TEST(SampleCampaign08, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode1_08::MakeFiles(),
+                            levels::episode1_08::MakeBlocks());
+}
+
+TEST_F(CampaignLevelTest, Level8PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level8::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level9PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level9::Plan());
+}
+
+TEST_F(CampaignLevelTest, PicturesOfLevels8And9) {
+  for (int level : {8, 9}) {
+    PictureOfTheStart(level);
+    StopGame();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The whole campaign played headless through the game's entry, as a person
+// plays it: the logos, the name typed, the mode chosen, then every level
+// from the global map (its button, Play), won by its registered plan
+// (campaign_plan.h), its statistics confirmed, the comics and story dialogs
+// passed, up to level 52 and the final screens; the profile checked after
+// each level, and again by a fresh start in the same folder at the end (the
+// progress is kept). A second pass wins each level again in reverse task
+// order. Levels are played undrawn (the menus, loading screens and
+// statistics are drawn: their fades move on when drawn), but for a few.
+//
+// The run fails at the first level that has no plan or no map, naming it.
+// It is DISABLED_ until every level of the campaign is in the sample.
+//
+// Developer-only: QV_CAMPAIGN_LAST=<n> in the environment stops each pass
+// after level n (say QV_CAMPAIGN_LAST=10 while only the first levels
+// exist); the final screens are then not reached and not checked.
+//   QV_CAMPAIGN_LAST=10 build/release/tests/game/screens/level/game_screens_level_tests
+//       --gtest_also_run_disabled_tests --gtest_filter='CampaignRun.*'
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "campaign_level_test.h"
+#include "campaign_plan.h"
+#include "game/levels/model/game_model.h"
+#include "game/rules/progress/game_modes.h"
+#include "game/rules/progress/player_list.h"
+#include "game/screens/flow/comics.h"
+#include "game/screens/flow/final_screens.h"
+#include "game/screens/flow/level_menu.h"
+#include "game/screens/flow/loading_screens.h"
+#include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/sample_menu_files.h"
+#include "game/screens/flow/screen_access.h"
+#include "game/screens/flow/screen_flow.h"
+#include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/level_statistics.h"
+#include "game/screens/hud/sample_result_files.h"
+#include "platform/system/paths.h"
+#include "support/png_image.h"
+
+namespace {
+
+using flow_test::ScreenAs;
+
+// The levels drawn while they are played: one of each episode's first.
+bool DrawnLevel(int level) {
+  return level == 1 || level == 10 || level == 21 || level == 42;
+}
+
+int LastLevel() {
+  const char* last = std::getenv("QV_CAMPAIGN_LAST");
+  const int n = last ? std::atoi(last) : 0;
+  return n >= 1 && n <= kLevelCount ? n : kLevelCount;
+}
+
+class CampaignRun : public campaign_test::CampaignLevelTest {
+ protected:
+  static void Key(uint32_t key) {
+    UIDispatchKeyDown(key, 0);
+    UIDispatchKeyUp(key, 0);
+  }
+  static void Move(int x, int y) {
+    UIDispatchMessage(
+        512, 0, static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y) << 16);
+  }
+  // A press and release of the left button where the pointer is brought.
+  static void Press(int x, int y) {
+    Move(x, y);
+    const int64_t at = static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y)
+                                                                            << 16;
+    UIDispatchKeyDown(1, at);
+    UIDispatchMessage(257, 1, at);
+  }
+  // Steps drawn (the menus' fades move on when drawn) until the condition.
+  template <class Condition>
+  bool Drawn(Condition condition, int limit) {
+    draw = true;
+    return StepUntil(condition, limit);
+  }
+
+  // From the logos to the main menu: each logo skipped by a key, the
+  // loading's stages run, its "press any key" answered.
+  ::testing::AssertionResult ToTheMainMenu() {
+    const bool shown = Drawn(
+        [&] {
+          if (ScreenAs<Menu::UIMainMenu>()) return true;
+          auto* loading = ScreenAs<Menu::UIGameLoading>();
+          if (!loading || loading->phase == Menu::UILoadingMenu::kWaiting) Key(' ');
+          return false;
+        },
+        1200);
+    if (!shown) return ::testing::AssertionFailure() << "no main menu after the logos";
+    auto* menu = ScreenAs<Menu::UIMainMenu>();
+    if (!Drawn([&] { return menu->fadeState == Core::UIMenuWithFade::kShown; }, 60))
+      return ::testing::AssertionFailure() << "the main menu never faded in";
+    return ::testing::AssertionSuccess();
+  }
+
+  // A first start asks for the name; Play then asks for the mode (the
+  // first, taken with Enter); comics 0 is skipped and level 1 loads.
+  ::testing::AssertionResult NameModeAndPlay() {
+    auto* menu = ScreenAs<Menu::UIMainMenu>();
+    if (menu->DialogKindOpen() != Menu::UIMainMenu::kPlayers)
+      return ::testing::AssertionFailure() << "a first start asks for no name";
+    for (char16_t c : std::u16string(u"Camp")) UIDispatchChar(c, 0);
+    Steps(2);
+    Key(13);
+    if (!Drawn([&] { return menu->Dialog() == nullptr; }, 60))
+      return ::testing::AssertionFailure() << "the name entry stays open";
+    Press(sample_menu::kPlayX + 100, sample_menu::kPlayY + 28);
+    if (!Drawn([&] { return menu->DialogKindOpen() == Menu::UIMainMenu::kGameMode; }, 60))
+      return ::testing::AssertionFailure() << "Play asks for no mode";
+    Key(13);
+    return ::testing::AssertionSuccess();
+  }
+
+  // Whatever stands between a won level's statistics and the level menu
+  // (comics, the win screen, the main menu with the scores) passed as a
+  // player passes it, until the level menu is shown; `finalScreens` counts
+  // the win screens seen.
+  ::testing::AssertionResult ToTheLevelMenu(int* finalScreens) {
+    bool winSeen = false;
+    const bool shown = Drawn(
+        [&] {
+          if (auto* comics = ScreenAs<Menu::UIComics>()) {
+            if (comics->state == Menu::UIComics::kPlaying) Key(27);
+          } else if (auto* win = ScreenAs<Menu::UIWin>()) {
+            if (!winSeen) ++*finalScreens;
+            winSeen = true;
+            if (win->waitTimer.IsFinished()) Key(' ');
+          } else if (auto* main = ScreenAs<Menu::UIMainMenu>()) {
+            if (main->fadeState == Core::UIMenuWithFade::kShown && !main->Dialog())
+              Press(sample_menu::kPlayX + 100, sample_menu::kPlayY + 28);
+          } else if (auto* levels = ScreenAs<Menu::UILevelMenu>()) {
+            return levels->fadeState == Core::UIMenuWithFade::kShown;
+          }
+          return false;
+        },
+        2400);
+    if (!shown) return ::testing::AssertionFailure() << "no level menu after the level";
+    return ::testing::AssertionSuccess();
+  }
+
+  // The level's button found on the global map (the map scrolled by the
+  // pointer at its edge until the button is in view), selected, and Play.
+  ::testing::AssertionResult ChooseOnTheMap(int level) {
+    auto* menu = ScreenAs<Menu::UILevelMenu>();
+    Menu::UILevelMenuButton* button = menu->FindButton(level);
+    if (!button) return ::testing::AssertionFailure() << "level " << level << " has no button";
+    if (button->Locked()) return ::testing::AssertionFailure() << "level " << level << " is locked";
+    // The map scrolls its buttons with it.
+    const auto centre = [&] { return button->x + button->xs / 2; };
+    const bool inView = Drawn(
+        [&] {
+          const int x = centre();
+          if (x >= 64 && x <= 960) {
+            Move(512, 384);
+            return true;
+          }
+          Move(x < 64 ? 2 : 1021, 384);
+          return false;
+        },
+        400);
+    if (!inView) return ::testing::AssertionFailure() << "level " << level << " is never in view";
+    Press(centre(), button->y + button->ys / 2);
+    Steps(1);
+    if (menu->Selected() != button)
+      return ::testing::AssertionFailure() << "level " << level << "'s button is not selected";
+    Press(864 + 70, 700 + 24);
+    return ::testing::AssertionSuccess();
+  }
+
+  // From the comics or loading before a level to the level's view.
+  ::testing::AssertionResult IntoTheLevel(int level) {
+    const bool shown = Drawn(
+        [&] {
+          if (auto* comics = ScreenAs<Menu::UIComics>();
+              comics && comics->state == Menu::UIComics::kPlaying)
+            Key(27);
+          return IsLevelViewShown();
+        },
+        800);
+    Game::cGameModel* model = Game::GetLevelModel();
+    if (!shown || !model || model->level != level)
+      return ::testing::AssertionFailure() << "level " << level << " was not started";
+    return ::testing::AssertionSuccess();
+  }
+
+  // The level won by its plan, its statistics counted and confirmed.
+  ::testing::AssertionResult WinLevel(int level, const std::vector<campaign::Move>& moves) {
+    journal.seen.clear();
+    journal.step = &step;
+    listened.clear();
+    Listen(kEventAllTasksDone);
+    draw = DrawnLevel(level);
+    PassUntilReady();
+    if (::testing::Test::HasFatalFailure())
+      return ::testing::AssertionFailure() << "level " << level << " never waits for the player";
+    ::testing::AssertionResult played = RunPlan(moves);
+    if (!played)
+      return ::testing::AssertionFailure() << "level " << level << ": " << played.message();
+    Interface::UIInterface* hud = GetGameInterface();
+    if (!Drawn([&] { return hud->resultShown != 0; }, 1200))
+      return ::testing::AssertionFailure() << "level " << level << " shows no result";
+    auto* statistics = dynamic_cast<Interface::UILevelStatistics*>(hud->FindChild("Statistics"));
+    if (!statistics) return ::testing::AssertionFailure() << "level " << level << ": no statistics";
+    if (!Drawn([&] { return statistics->state == Interface::UILevelStatistics::kCounted; }, 4000))
+      return ::testing::AssertionFailure() << "level " << level << ": the statistics never end";
+    Press(sample_result::kOkX + 80, sample_result::kOkY + 22);
+    return ::testing::AssertionSuccess();
+  }
+
+  // The profile after level `level` is won: stars, a score, and the next
+  // level open.
+  static void ExpectWon(int level) {
+    const ModeProgress& progress = GetPlayerProfile().Current();
+    EXPECT_GT(progress.lw[level - 1], 0) << "level " << level;
+    EXPECT_GT(progress.lp[level - 1], 0) << "level " << level;
+    EXPECT_GT(progress.sl[level - 1], 0) << "level " << level;
+    if (level < kLevelCount) {
+      EXPECT_GE(progress.level, level + 1) << "level " << level;
+    }
+  }
+
+  // One pass over levels 1..last; `reverse` plays each level's reverse
+  // order (a level whose story fixes its order plays its one order).
+  void Pass(int last, bool reverse, int* finalScreens) {
+    for (int level = 1; level <= last; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level) + (reverse ? " in reverse order" : ""));
+      const auto plan = campaign::Plans().find(level);
+      ASSERT_NE(plan, campaign::Plans().end()) << "level " << level << " has no plan";
+      const std::string map = Path("data/maps/" + std::to_string(level) + "/");
+      ASSERT_TRUE(std::filesystem::exists(map + "map.ini") ||
+                  std::filesystem::exists(map + "map.bin"))
+          << "level " << level << " has no map";
+      const campaign::LevelPlan moves = plan->second();
+      // Level 1 is entered from the main menu's Play (first pass) or was
+      // chosen before the pass (second).
+      if (level != 1) {
+        ASSERT_TRUE(ToTheLevelMenu(finalScreens));
+        ASSERT_TRUE(ChooseOnTheMap(level));
+      }
+      ASSERT_TRUE(IntoTheLevel(level));
+      ASSERT_TRUE(WinLevel(
+          level, reverse && !moves.reverseOrder.empty() ? moves.reverseOrder : moves.taskOrder));
+      ASSERT_TRUE(Drawn([] { return !IsLevelViewShown(); }, 200));
+      ExpectWon(level);
+    }
+  }
+};
+
+TEST_F(CampaignRun, DISABLED_TheWholeCampaignFromTheLogosToTheFinalScreensTwice) {
+  const int last = LastLevel();
+  ForgetPlayers();
+  Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+  StartGame();
+  ASSERT_TRUE(ToTheMainMenu());
+  ASSERT_TRUE(NameModeAndPlay());
+  int finalScreens = 0;
+  Pass(last, false, &finalScreens);
+  if (HasFatalFailure()) return;
+  // The second pass starts from the global map: level 1 chosen there.
+  ASSERT_TRUE(ToTheLevelMenu(&finalScreens));
+  ASSERT_TRUE(ChooseOnTheMap(1));
+  Pass(last, true, &finalScreens);
+  if (HasFatalFailure()) return;
+  if (last == kLevelCount) {
+    EXPECT_GE(finalScreens, 1) << "the win screen never showed";
+  }
+  const ModeProgress won = GetPlayerProfile().Current();
+  StopGame();
+
+  // A fresh start in the same folder: the player and the progress are kept.
+  Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+  StartGame();
+  ASSERT_TRUE(ToTheMainMenu());
+  ASSERT_EQ(GetPlayerList().Count(), 1);
+  const ModeProgress& kept = GetPlayerProfile().Current();
+  for (int level = 1; level <= last; ++level) {
+    EXPECT_EQ(kept.lp[level - 1], won.lp[level - 1]) << "level " << level;
+    EXPECT_EQ(kept.sl[level - 1], won.sl[level - 1]) << "level " << level;
+  }
+  EXPECT_EQ(kept.level, won.level);
+}
+
+// --- Pictures: every level at its start on one sheet, and the win screen ---
+
+// Digits of 3 x 5 cells, a row of three bits each, top row first.
+constexpr uint16_t kDigits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
+                                  0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
+
+void Number(std::vector<uint32_t>& sheet, int width, int x, int y, int n, int cell) {
+  const std::string text = std::to_string(n);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint16_t glyph = kDigits[text[i] - '0'];
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; col < 3; ++col) {
+        if (!(glyph >> (14 - row * 3 - col) & 1)) continue;
+        for (int dy = 0; dy < cell; ++dy)
+          for (int dx = 0; dx < cell; ++dx) {
+            const int px = x + static_cast<int>(i) * 4 * cell + col * cell + dx;
+            sheet[static_cast<size_t>(y + row * cell + dy) * width + px] = 0xFFFFFFFF;
+          }
+      }
+  }
+}
+
+constexpr int kTileW = 128, kTileH = 96, kColumns = 8, kRows = 7;
+
+class CampaignPictures : public campaign_test::CampaignLevelTest {};
+
+// build/artifacts/campaign.png: the 52 levels at their start (the view
+// shown, before the first step of play), eight to a row, each numbered; a
+// level not in the sample is a grey tile with its number.
+TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStart) {
+  const int width = kColumns * kTileW, height = kRows * kTileH;
+  std::vector<uint32_t> sheet(static_cast<size_t>(width) * height, 0xFF202020);
+  int shown = 0;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    const int tx = (level - 1) % kColumns * kTileW, ty = (level - 1) / kColumns * kTileH;
+    const std::string map = Path("data/maps/" + std::to_string(level) + "/");
+    const bool exists =
+        std::filesystem::exists(map + "map.ini") || std::filesystem::exists(map + "map.bin");
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, h = 0;
+    if (exists) {
+      Flags(level);
+      StartPictures();
+      EnterLevel({});
+      GameRender();
+      ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &w, &h));
+      StopGame();
+      if (w != 1024 || h != 768) GTEST_SKIP() << "the display scales windows";
+      ++shown;
+    }
+    for (int y = 0; y < kTileH - 2; ++y)
+      for (int x = 0; x < kTileW - 2; ++x)
+        sheet[static_cast<size_t>(ty + y) * width + tx + x] =
+            exists ? pixels[static_cast<size_t>(y * 8) * 1024 + x * 8] : 0xFF808080;
+    Number(sheet, width, tx + 4, ty + 4, level, 3);
+  }
+  EXPECT_GE(shown, 28);
+  const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
+  std::error_code error;
+  std::filesystem::create_directories(artifacts, error);
+  ASSERT_TRUE(
+      testing_support::WritePng((artifacts / "campaign.png").string(), sheet, width, height));
+}
+
+// build/artifacts/final_screen.png: the win screen shown after the last
+// comics, faded in, its cheers heard.
+TEST_F(CampaignPictures, TheWinScreen) {
+  Flags(1);
+  StartPictures();
+  EnterLevel({});
+  CloseLevel();
+  ShowWinScreen();
+  auto* win = ScreenAs<Menu::UIWin>();
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return win->fadeState == Core::UIMenuWithFade::kShown; }, 80));
+  Steps(120);
+  EXPECT_GT(win->cheers, 0);
+  EXPECT_EQ(GetPlayerProfile().Current().level, kLevelCount);
+  SavePicture("final_screen.png");
+}
+
+}  // namespace
