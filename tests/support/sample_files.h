@@ -9,7 +9,9 @@
 //                 and an end marker, at the top of the file or at its end.
 //   CheckSample   compares both with the sample folder; with QV_UPDATE_SAMPLE
 //                 set in the environment it writes them first (a block
-//                 replaces its earlier version and leaves the rest alone).
+//                 replaces its earlier version and leaves the rest alone; a
+//                 whole file keeps the blocks other generators put in it,
+//                 which its comparison leaves out).
 //
 // And the level files in their formats:
 //   IniText       map.ini (one section per object, named by its tag) and
@@ -99,6 +101,54 @@ inline bool UpdatingSample() {
   return std::getenv("QV_UPDATE_SAMPLE") != nullptr;
 }
 
+// The marked blocks of a text, each whole with its two marker lines, and
+// the text without them. A whole file one generator owns may carry the
+// blocks of others (a level's dialog in the story window's file, its
+// animations after the catalogue's): they are not the owner's to compare
+// or to drop.
+struct BlocksOfText {
+  std::string rest;
+  std::vector<std::string> blocks;
+};
+inline BlocksOfText SplitBlocks(const std::string& text) {
+  static const std::string kOpen = "---- ", kMade = " (made by the sample generator) ----";
+  BlocksOfText split;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t lineEnd = text.find('\n', at);
+    lineEnd = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
+    const std::string line = text.substr(at, lineEnd - at);
+    const size_t made = line.find(kMade);
+    const size_t open = made == std::string::npos ? made : line.rfind(kOpen, made);
+    if (open != std::string::npos) {
+      const std::string name = line.substr(open + kOpen.size(), made - open - kOpen.size());
+      const size_t end = text.find("---- end of " + name + " ----", lineEnd);
+      if (end != std::string::npos) {
+        size_t blockEnd = text.find('\n', end);
+        blockEnd = blockEnd == std::string::npos ? text.size() : blockEnd + 1;
+        split.blocks.push_back(text.substr(at, blockEnd - at));
+        at = blockEnd;
+        continue;
+      }
+    }
+    split.rest += line;
+    at = lineEnd;
+  }
+  return split;
+}
+
+// A whole file's new text with the blocks of others the old one held, at
+// its end.
+inline std::string WithOthersBlocks(const std::string& bytes, const std::string& old) {
+  std::string text = bytes;
+  for (const std::string& block : SplitBlocks(old).blocks) {
+    if (bytes.find(block) != std::string::npos) continue;
+    if (!text.empty() && text.back() != '\n') text += "\n";
+    text += block;
+  }
+  return text;
+}
+
 // The generator's files and blocks against the sample folder (written there
 // first with QV_UPDATE_SAMPLE).
 inline void CheckSample(const std::string& sampleDir, const std::vector<SampleFile>& files,
@@ -111,8 +161,11 @@ inline void CheckSample(const std::string& sampleDir, const std::vector<SampleFi
     const bool picture = file.bytes.empty();
     if (update) {
       fs::create_directories(path.parent_path());
-      ASSERT_TRUE(picture ? file.picture.Save(path.string())
-                          : testing_support::WriteFile(path.string(), file.bytes));
+      const std::string old =
+          picture || !fs::exists(path) ? "" : testing_support::ReadFile(path.string());
+      ASSERT_TRUE(
+          picture ? file.picture.Save(path.string())
+                  : testing_support::WriteFile(path.string(), WithOthersBlocks(file.bytes, old)));
     }
     if (picture) {
       Picture committed(0, 0);
@@ -121,7 +174,8 @@ inline void CheckSample(const std::string& sampleDir, const std::vector<SampleFi
       EXPECT_EQ(committed.width, file.picture.width);
       EXPECT_TRUE(committed.argb == file.picture.argb);
     } else {
-      EXPECT_TRUE(testing_support::ReadFile(path.string()) == file.bytes);
+      const std::string committed = testing_support::ReadFile(path.string());
+      EXPECT_TRUE(committed == file.bytes || SplitBlocks(committed).rest == file.bytes);
     }
   }
   for (const SampleBlock& block : blocks) {
@@ -203,6 +257,15 @@ struct LevelTask {
   std::string type;  // "build", "repair", "collectResource", ...
   std::string objectTag;
   int objectsMax = 1;
+  // Written only when set: the objects' type or subType a task of several
+  // counts, the text key of their name on the task panel, and the resource
+  // and amount a collect task asks for.
+  std::string objectType = {};
+  std::string objectsName = {};
+  std::string resource = {};
+  int resourceValue = 0;
+  // Further keys, in order ("isRemove", "isHidden", "appearTag", ...).
+  std::vector<std::pair<std::string, std::string>> more = {};
 };
 inline std::string LevelTasks(const std::vector<LevelTask>& tasks) {
   IniText ini("The level's tasks, in the order of the task panel.");
@@ -210,6 +273,11 @@ inline std::string LevelTasks(const std::vector<LevelTask>& tasks) {
   for (const LevelTask& task : tasks) {
     ini.Section(task.name).Key("type", task.type).Key("order", ++order);
     ini.Key("objectTag", task.objectTag).Key("objectsMax", task.objectsMax);
+    if (!task.objectType.empty()) ini.Key("objectType", task.objectType);
+    if (!task.objectsName.empty()) ini.Key("objectsName", task.objectsName);
+    if (!task.resource.empty())
+      ini.Key("resource", task.resource).Key("resourceValue", task.resourceValue);
+    for (const auto& [key, value] : task.more) ini.Key(key, value);
   }
   return ini.Text();
 }

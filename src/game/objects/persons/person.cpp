@@ -8,6 +8,7 @@
 #include "engine/anim/fx/simple_pyro.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
+#include "game/map/level_services.h"
 #include "game/map/load/map_load.h"
 #include "game/map/load/object_types.h"
 #include "game/map/map.h"
@@ -402,6 +403,16 @@ void cPerson::SetCarriedGoods(int nameId) {
   bagEffect_->Start();
 }
 
+bool cPerson::SpawnJoiningWorkers(int32_t count) {
+  IPersonSpawner* spawner = GetLevelServices().spawner;
+  const cMap* map = GetMap();
+  const cObject* home = map ? map->FindById(homeId) : nullptr;
+  if (!spawner || !home) return false;
+  for (int32_t i = 0; i < count; ++i)
+    spawner->SpawnPerson(home->GetSupportPoint(0), "Worker", -1, true);
+  return true;
+}
+
 void cPerson::FinishTrip() {
   state = kPersonFree;
   StopIdleVariant();
@@ -415,7 +426,12 @@ void cPerson::FinishTrip() {
   const IntPair at = GetIntPosition();
   if (cargoKind != kResourceNone && cargoAmount > 0) {
     const int32_t amount = cargoAmount + moreResources;
-    if (ResourceStore* store = GetResourceStore()) store->Add(cargoKind, amount, true, at.x, at.y);
+    // A joining worker brought home becomes a person there, whom the store
+    // counts as it counts every worker the level spawns; only a level that
+    // cannot spawn counts him in the store alone.
+    const bool joined = cargoKind == kResourceWorker && SpawnJoiningWorkers(amount);
+    if (ResourceStore* store = GetResourceStore(); store && !joined)
+      store->Add(cargoKind, amount, true, at.x, at.y);
     GameEvent stored(kEventCargoStored);
     stored.objectId = GetId();
     stored.x = at.x;

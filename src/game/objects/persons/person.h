@@ -138,8 +138,13 @@ class cPerson : public cSubjectObject, public Game::IOperationWorker {
   // State 7: the greetings for 2000 ms, then event 67.
   void StartBarnExit();
   // At the end of a path (or placed home at once): state 0, the cargo paid
-  // into the store (events 63 and the goods' own), then event 61.
+  // into the store (events 63 and the goods' own; joining workers spawned
+  // at the home instead), then event 61.
   void FinishTrip();
+  // `count` workers of the kind "Worker" spawned at the home's first
+  // support point by the level's spawner, which counts them in the store;
+  // false (nothing spawned) without a spawner or a home.
+  bool SpawnJoiningWorkers(int32_t count);
   // With voices on: speaks on every few orders.
   void PlayOrderPhrase();
   void FaceTarget();

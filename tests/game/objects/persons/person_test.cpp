@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "game/map/level_services.h"
 #include "game/map/load/map_load.h"
 #include "game/map/map_math.h"
 #include "game/objects/persons/person_fixture.h"
@@ -58,6 +61,47 @@ TEST_F(PersonsTest, DeliveryAtTheEndOfATripInOrder) {
   EXPECT_EQ(person->goodsId, 0u);
   // The walk ends on the last point, not past it.
   EXPECT_EQ(person->GetX(), 150.0f);
+}
+
+// A worker who brings a joining worker home (a worker bonus picked up)
+// has the level spawn him as a person at the home, who counts in the store
+// as every spawned worker does; without a spawner the store alone counts
+// him.
+TEST_F(PersonsTest, AJoiningWorkerBroughtHomeIsSpawnedThere) {
+  struct Spawner : Map::IPersonSpawner {
+    Map::cObject* SpawnPerson(IntPair point, const char* kind, int32_t homeId,
+                              bool withSpawnTimer) override {
+      calls.push_back({point, kind, homeId, withSpawnTimer});
+      return nullptr;
+    }
+    struct Call {
+      IntPair point;
+      std::string kind;
+      int32_t homeId;
+      bool withSpawnTimer;
+    };
+    std::vector<Call> calls;
+  } spawner;
+  Map::cObject* barn = AddPlain("building", "barn", 150, 100);
+  barn->SetSupportOffset(0, {10, 20});
+  for (const bool withSpawner : {true, false}) {
+    SCOPED_TRACE(withSpawner ? "spawner" : "no spawner");
+    Map::SetLevelServices({withSpawner ? &spawner : nullptr, nullptr});
+    store_->amounts[kResourceWorker] = 2;
+    cPerson* person = AddPerson(100, 100);
+    person->homeId = barn->GetId();
+    person->SetCargo(kResourceWorker, 1);
+    person->StartWalk(Path({{100, 100, 0}, {150, 100, 0}}), barn->GetId(), true, 0.0f);
+    ASSERT_TRUE(StepUntil([&] { return person->state == Map::kPersonFree; }));
+    EXPECT_EQ(store_->amounts[kResourceWorker], withSpawner ? 2 : 3);
+  }
+  Map::SetLevelServices({});
+  ASSERT_EQ(spawner.calls.size(), 1u);
+  EXPECT_EQ(spawner.calls[0].point.x, 160);
+  EXPECT_EQ(spawner.calls[0].point.y, 120);
+  EXPECT_EQ(spawner.calls[0].kind, "Worker");
+  EXPECT_EQ(spawner.calls[0].homeId, -1);
+  EXPECT_TRUE(spawner.calls[0].withSpawnTimer);
 }
 
 TEST_F(PersonsTest, SpeedBonusRaisesWalkAndStepsAndReachesNewPersons) {

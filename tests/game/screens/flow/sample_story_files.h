@@ -304,9 +304,10 @@ inline std::string OldSoundsIni() {
 inline std::string MusicIni() {
   std::string ini =
       "; The music: the six level tracks of the playlists, the menu's, the\n"
-      "; global map's after a won level, and the win screen's.\n[main]\nmode=1\n";
+      "; global map's after a won level, the win screen's, a level's when its\n"
+      "; tasks are done and when it is lost.\n[main]\nmode=1\n";
   for (const char* name : {"music1", "music2", "music3", "music4", "music5", "music6", "menu",
-                           "globalmap", "OnGameWin"}) {
+                           "globalmap", "OnGameWin", "OnLevelDone", "musicWitch"}) {
     ini += "[" + std::string(name) + "]\nmusic=data/snd/music/" + name + ".wav\n";
   }
   return ini;
@@ -410,11 +411,12 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({"data/snd/music.ini", none, MusicIni()});
   files.push_back({"data/sound.ini", none, OldSoundsIni()});
   const std::pair<const char*, std::vector<double>> tunes[] = {
-      {"music1", {262, 330, 392, 330}},    {"music2", {294, 370, 440, 370}},
-      {"music3", {330, 415, 494, 415}},    {"music4", {349, 440, 523, 440}},
-      {"music5", {392, 494, 587, 494}},    {"music6", {440, 554, 659, 554}},
-      {"menu", {262, 392, 523, 392}},      {"globalmap", {220, 277, 330, 277}},
-      {"OnGameWin", {523, 659, 784, 1047}}};
+      {"music1", {262, 330, 392, 330}},     {"music2", {294, 370, 440, 370}},
+      {"music3", {330, 415, 494, 415}},     {"music4", {349, 440, 523, 440}},
+      {"music5", {392, 494, 587, 494}},     {"music6", {440, 554, 659, 554}},
+      {"menu", {262, 392, 523, 392}},       {"globalmap", {220, 277, 330, 277}},
+      {"OnGameWin", {523, 659, 784, 1047}}, {"OnLevelDone", {392, 523, 659}},
+      {"musicWitch", {220, 208, 196, 185}}};
   for (const auto& [name, notes] : tunes)
     files.push_back({std::string("data/snd/music/") + name + ".wav", none, Tune(notes, 1.6)});
   files.push_back({"data/snd/worker_joy.wav", none, Tune({523, 784}, 0.4)});

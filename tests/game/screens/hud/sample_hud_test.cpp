@@ -21,6 +21,7 @@
 #include "sample_hud_files.h"
 #include "sample_result_files.h"
 #include "support/png_image.h"
+#include "support/sample_files.h"
 
 namespace {
 
@@ -43,8 +44,12 @@ TEST(SampleHudFiles, AreTheMakersOwn) {
     const bool picture = file.bytes.empty();
     if (update) {
       fs::create_directories(path.parent_path());
+      // A level's blocks in a HUD file (the titles of its story tasks) stay.
+      const std::string old =
+          picture || !fs::exists(path) ? "" : testing_support::ReadFile(path.string());
       ASSERT_TRUE(picture ? file.picture.Save(path.string())
-                          : testing_support::WriteFile(path.string(), file.bytes));
+                          : testing_support::WriteFile(
+                                path.string(), sample_files::WithOthersBlocks(file.bytes, old)));
     }
     if (picture) {
       Picture committed(0, 0);
@@ -53,7 +58,9 @@ TEST(SampleHudFiles, AreTheMakersOwn) {
       EXPECT_EQ(committed.width, file.picture.width);
       EXPECT_TRUE(committed.argb == file.picture.argb);
     } else {
-      EXPECT_TRUE(testing_support::ReadFile(path.string()) == file.bytes);
+      const std::string committed = testing_support::ReadFile(path.string());
+      EXPECT_TRUE(committed == file.bytes ||
+                  sample_files::SplitBlocks(committed).rest == file.bytes);
     }
   }
   for (const sample_hud::SampleBlock& block : blocks) {

@@ -1,29 +1,45 @@
 #pragma once
 // The test every level of the campaign's generators gets: its plan in task
 // order played twice undrawn and once drawn (every 4th step, as the
-// fixture draws) with the same
-// game log and map digests, and won; the reverse order once, won; a picture
-// of the level at its start in build/artifacts/level_<nn>.png.
+// fixture draws) with the same game log and map digests, and won, with
+// nothing in the engine log nor on the terminal (no missing file, sound,
+// effect, text or type); the reverse order once, won; a picture of the
+// level at its start in build/artifacts/level_<nn>.png (taken in the drawn
+// run when asked, else by PictureOfTheStart).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "campaign_plan.h"
 #include "catalogue_fixture.h"
+#include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/render/graphics/graphics.h"
 #include "game/entry/map_digest.h"
 #include "game/levels/model/game_model.h"
 #include "game/rules/game_event_ids.h"
+#include "platform/system/paths.h"
 
 namespace campaign_test {
 
+// What a level's test looks at beyond the plan's win.
+struct Checks {
+  // The level as the plan's last move left it: in the task order's first
+  // run, and in the reverse order's run.
+  std::function<void()> atEnd = {};
+  std::function<void()> atEndReverse = {};
+  // The level's picture taken in the drawn run once the level waits for the
+  // player.
+  bool picture = false;
+};
+
 class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
  protected:
-  // A fresh game of the level through `moves`: its game log, its digests,
-  // and whether the level was won.
   // Each run starts with no stored players, so no earlier run's shown tips
   // count.
   static void ForgetPlayers() {
@@ -39,43 +55,68 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     std::string log;
     entry_test::MapDigest digest;
     bool won = false;
+    // The engine log's lines but for the notes every start writes, and what
+    // the terminal showed (only problems are shown there).
+    std::vector<std::string> engineLog;
+    std::string terminal;
   };
-  Run Play(int level, const std::vector<campaign::Move>& moves, bool drawn) {
+
+  // A fresh game of the level through `moves`: its game log, its digests,
+  // whether the level was won, and what the engine log and the terminal
+  // say.
+  Run Play(int level, const std::vector<campaign::Move>& moves, bool drawn,
+           const std::function<void()>& atEnd = {}, bool picture = false) {
     Run run;
     ForgetPlayers();
     Flags(level);
     afterStep = [&] { run.digest.Record(); };
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     run.log = ScriptedRunLog(drawn, [&] {
       EnterLevel({kEventAllTasksDone});
       PassUntilReady();
+      if (picture) SaveLevelPicture(level);
       ::testing::AssertionResult played = RunPlan(moves);
       EXPECT_TRUE(played) << "level " << level;
+      if (atEnd) atEnd();
       Game::cGameModel* model = Game::GetLevelModel();
       run.won = played && journal.First(kEventAllTasksDone) &&
                 StepUntil([&] { return model && model->state == Game::kLevelOver; }, 600) &&
                 model->result.won == 1;
+      run.engineLog = EngineLogLines();
     });
+    run.terminal = ::testing::internal::GetCapturedStdout();
+    run.terminal += ::testing::internal::GetCapturedStderr();
     afterStep = nullptr;
     return run;
   }
 
-  void PlaysTheSameAndWinsInEitherOrder(const campaign::LevelPlan& plan) {
-    ASSERT_FALSE(plan.taskOrder.empty());
-    const Run first = Play(plan.level, plan.taskOrder, false);
+  // The first run in task order.
+  Run PlaysTheSameAndWinsInEitherOrder(const campaign::LevelPlan& plan, const Checks& checks = {}) {
+    Run first;
+    if (plan.taskOrder.empty()) {
+      ADD_FAILURE() << "level " << plan.level << " has no plan";
+      return first;
+    }
+    first = Play(plan.level, plan.taskOrder, false, checks.atEnd);
     const Run second = Play(plan.level, plan.taskOrder, false);
     KeepPicturesForReadBack();
-    const Run drawn = Play(plan.level, plan.taskOrder, true);
+    const Run drawn = Play(plan.level, plan.taskOrder, true, {}, checks.picture);
     EXPECT_TRUE(first.won);
     EXPECT_GT(first.log.size(), 1000u);
     EXPECT_TRUE(first.log == second.log);
     EXPECT_TRUE(first.log == drawn.log);
     EXPECT_EQ(entry_test::MapDigest::FirstDifference(first.digest, second.digest), -1);
     EXPECT_EQ(entry_test::MapDigest::FirstDifference(first.digest, drawn.digest), -1);
+    for (const std::string& line : first.engineLog) ADD_FAILURE() << "engine log: " << line;
+    EXPECT_EQ(first.terminal, "");
     if (plan.reverseOrder.empty()) {
       EXPECT_FALSE(plan.fixedOrder.empty());
     } else {
-      EXPECT_TRUE(Play(plan.level, plan.reverseOrder, false).won) << "in reverse order";
+      EXPECT_TRUE(Play(plan.level, plan.reverseOrder, false, checks.atEndReverse).won)
+          << "in reverse order";
     }
+    return first;
   }
 
   // The level at its start, the workers out.
@@ -84,9 +125,46 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     StartPictures();
     EnterLevel({});
     PassUntilReady();
+    SaveLevelPicture(level);
+  }
+
+  // build/artifacts/level_<nn>.png, unless the display scales the window.
+  void SaveLevelPicture(int level) {
+    int32_t width = 0, height = 0;
+    grGetClientSize(&width, &height);
+    if (width != 1024 || height != 768) return;
     char name[32];
     std::snprintf(name, sizeof name, "level_%02d.png", level);
     SavePicture(name);
+  }
+
+  // The engine log's lines so far, but for the notes every start writes.
+  static std::vector<std::string> EngineLogLines() {
+    static const char* const kStartNotes[] = {"Session started", "Compilation date",
+                                              "First frame presented", "Sound device opened",
+                                              "is not there yet (made when first saved)"};
+    std::vector<std::string> lines;
+    const std::string text =
+        testing_support::ReadFile(platform::NativePath(GetTempFolder() + "/gerr.log"));
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      bool note = line.empty();
+      for (const char* start : kStartNotes) note = note || line.find(start) != std::string::npos;
+      if (!note) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // How often the game log holds event `id`.
+  static size_t CountEvents(const std::string& log, int id) {
+    const std::string line = "[Event] " + std::to_string(id) + "\n";
+    size_t n = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+    return n;
   }
 };
 

@@ -5,13 +5,18 @@
 // place that grows a food sack back every five seconds and one that grows
 // the "Gold" section of data/bonus/bonuses.ini, a respawn sphere that fills
 // the bonus charge, and four ice statues, one of which hides a surprise.
-// Opened with the developer flag Game_Test_Level=22.
+// A story level of the campaign: the chief's dialog opens it, and finding
+// the statues' surprise is its story task. Opened with the developer flag
+// Game_Test_Level=22.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "campaign_level_kit.h"
+#include "campaign_plan.h"
 #include "engine/render/font_fixtures.h"
 #include "game/entry/sample_start_files.h"
+#include "game/rules/game_event_ids.h"
 #include "support/map_bin_writer.h"
 
 namespace catalogue_bonuses {
@@ -247,7 +252,7 @@ inline std::string TaskIni() {
 
 inline std::string BalanceIni() {
   return "[Main]\ntLevelTime=600000\ntGoldTime=300000\ntSilverTime=450000\n"
-         "iEpisode=1\nbIsFog=0\niWorkersSkin=0\nMinuteTime=12000\n"
+         "iEpisode=3\nbIsFog=0\niWorkersSkin=0\nMinuteTime=12000\n"
          "[Resources]\nWorker=2\nFood=" +
          std::to_string(kStartFood) +
          "\nOre=0\nGold=0\n"
@@ -272,9 +277,15 @@ struct File {
   std::string bytes;  // files that are no pictures
 };
 
+inline const campaign_kit::Dialog kDialog{
+    kLevel, {"Chief: One of the ice statues hides a surprise. And we need food for winter!"}};
+
 inline std::vector<File> MakeFiles() {
   const Picture none(0, 0);
-  return {
+  std::vector<File> dialog;
+  for (const sample_files::SampleFile& file : campaign_kit::DialogFiles(kDialog))
+    dialog.push_back({file.path, none, file.bytes});
+  std::vector<File> files = {
       {"data/maps/22/map.ini", none, MapIni()},
       {"data/maps/22/task.ini", none, TaskIni()},
       {"data/maps/22/balance.ini", none, BalanceIni()},
@@ -294,6 +305,51 @@ inline std::vector<File> MakeFiles() {
       {"data/bonus/statue_broken.png", Statue(3), {}},
       {"data/bonus/statue_freed.png", Freed(), {}},
   };
+  files.insert(files.end(), dialog.begin(), dialog.end());
+  return files;
+}
+
+// Its blocks of the shared files: the dialog (the story task's title is the
+// task panel's own for its type).
+inline std::vector<sample_files::SampleBlock> MakeBlocks() {
+  const std::string name = campaign_kit::BlockName(kLevel, "bonuses");
+  std::vector<sample_files::SampleBlock> blocks;
+  for (sample_files::SampleBlock& block : campaign_kit::DialogBlocks(name, {kDialog}))
+    blocks.push_back(block);
+  return blocks;
+}
+
+// A player's win: the worker waiting to join fetched first (in the
+// normal mode an order waits for a free worker); the statues broken (the
+// second or the third holds the surprise), the sack and the bonus place's
+// food until the store holds 25, in either order.
+inline campaign::LevelPlan Plan() {
+  using campaign::Click;
+  using campaign::ClickUntil;
+  using campaign::WaitEvent;
+  using campaign::WaitResource;
+  campaign::LevelPlan plan;
+  plan.level = kLevel;
+  const campaign::Move worker = ClickUntil(kWorkerX, kWorkerY, kEventCargoStored);
+  const std::vector<campaign::Move> statues = {
+      Click(kStatueX[0], kStatueY), Click(kStatueX[1], kStatueY),
+      ClickUntil(kStatueX[2], kStatueY, kEventStatueSurprise)};
+  // 4 + the sack's 5 + six of the place's 3: six pick-ups, each after the
+  // place has grown its bonus back.
+  std::vector<campaign::Move> food = {Click(kFoodX, kFoodY)};
+  for (int i = 0; i < 5; ++i)
+    food.push_back(ClickUntil(kFoodPlaceX, kFoodPlaceY, kEventBonusPlaceBonus));
+  food.push_back(Click(kFoodPlaceX, kFoodPlaceY));
+  food.push_back(WaitResource(kResourceFood, 25));
+  plan.taskOrder = {worker};
+  plan.taskOrder.insert(plan.taskOrder.end(), statues.begin(), statues.end());
+  plan.taskOrder.insert(plan.taskOrder.end(), food.begin(), food.end());
+  plan.taskOrder.push_back(WaitEvent(kEventAllTasksDone));
+  plan.reverseOrder = {worker};
+  plan.reverseOrder.insert(plan.reverseOrder.end(), food.begin(), food.end());
+  plan.reverseOrder.insert(plan.reverseOrder.end(), statues.begin(), statues.end());
+  plan.reverseOrder.push_back(WaitEvent(kEventAllTasksDone));
+  return plan;
 }
 
 }  // namespace catalogue_bonuses

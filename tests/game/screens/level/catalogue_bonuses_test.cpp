@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign_level_test.h"
 #include "catalogue_bonuses_files.h"
 #include "catalogue_fixture.h"
 #include "engine/render/graphics/graphics.h"
@@ -21,8 +22,10 @@
 #include "game/entry/game_entry.h"
 #include "game/levels/model/bonus_controller.h"
 #include "game/levels/model/game_model.h"
+#include "game/levels/workers/workers_controller.h"
 #include "game/map/map.h"
 #include "game/objects/bonuses/bonus.h"
+#include "game/objects/bonuses/bonus_ice_statue.h"
 #include "game/objects/bonuses/bonus_place.h"
 #include "game/objects/bonuses/bonus_respawn.h"
 #include "game/rules/game_event_ids.h"
@@ -32,6 +35,8 @@
 #include "support/png_image.h"
 
 namespace {
+
+QV_CAMPAIGN_PLAN(22, catalogue_bonuses::Plan);
 
 using level_test::At;
 
@@ -62,6 +67,7 @@ TEST(CatalogueBonusesFiles, AreTheMakersOwn) {
       EXPECT_TRUE(testing_support::ReadFile(path.string()) == file.bytes);
     }
   }
+  sample_files::CheckSample(QV_SAMPLE_DIR, {}, catalogue_bonuses::MakeBlocks());
 }
 
 // Every event of the numbers, with the logic step it came in.
@@ -261,6 +267,58 @@ TEST_F(CatalogueBonuses, PicturesOfTheStartTheRespawningAndThePickUps) {
   }));
   Leave();
   if (scaled) GTEST_SKIP() << "the display scales windows";
+}
+
+// The level as the campaign plays it: its plan, and the four ice statues.
+class CatalogueBonusesCampaign : public campaign_test::CampaignLevelTest {};
+
+TEST_F(CatalogueBonusesCampaign, PlaysTheSameAndIsWonInEitherOrder) {
+  const Run played = PlaysTheSameAndWinsInEitherOrder(catalogue_bonuses::Plan(), {.picture = true});
+  EXPECT_NE(played.log.find("[Event] 20\n"), std::string::npos);
+}
+
+// Each statue clicked is broken by a worker; the second or the third holds
+// the surprise (event 192, its freed look), every other one is empty
+// (event 130, its broken look).
+TEST_F(CatalogueBonusesCampaign, TheFourIceStatuesAreBrokenAndOneHidesTheSurprise) {
+  Flags(catalogue_bonuses::kLevel);
+  EnterLevel({kEventStatueSurprise, kEventSearchedEmpty});
+  PassUntilReady();
+  std::vector<Map::cBonusIceStatue*> statues;
+  for (const char* tag : {"Statue1", "Statue2", "Statue3", "Statue4"}) {
+    statues.push_back(dynamic_cast<Map::cBonusIceStatue*>(Tagged(tag)));
+    ASSERT_NE(statues.back(), nullptr);
+  }
+  // Two workers: a statue is ordered once one is free (the normal mode's
+  // orders wait for a free worker).
+  for (int x : catalogue_bonuses::kStatueX) {
+    ASSERT_TRUE(StepUntil(
+        [] { return Game::GetLevelWorkers()->CountFreePersons(GetNameId("Worker"), false) > 0; },
+        800));
+    Click(x, catalogue_bonuses::kStatueY);
+    Steps(1);
+  }
+  ASSERT_TRUE(StepUntil(
+      [&] { return journal.Count(kEventStatueSurprise) + journal.Count(kEventSearchedEmpty) == 4; },
+      2000));
+  EXPECT_EQ(journal.Count(kEventStatueSurprise), 1);
+  const int32_t surprised = journal.First(kEventStatueSurprise)->event.objectId;
+  // The surprise's animation plays out, then rests.
+  Steps(60);
+  int withSurprise = 0;
+  for (Map::cBonusIceStatue* statue : statues) {
+    EXPECT_TRUE(statue->IsWorkedOn());
+    const bool surprise = statue->GetId() == surprised;
+    withSurprise += statue->HasSurprise();
+    EXPECT_EQ(statue->HasSurprise(), surprise);
+    // Broken, they stay: the surprise rests on its freed look (3), the others
+    // on their broken one (2).
+    EXPECT_EQ(Tagged(statue->GetTagName()), statue);
+    EXPECT_EQ(statue->GetCurrentAnimation(), surprise ? 3 : 2);
+  }
+  EXPECT_EQ(withSurprise, 1);
+  EXPECT_NE(statues[0]->GetId(), surprised);
+  EXPECT_NE(statues[3]->GetId(), surprised);
 }
 
 }  // namespace

@@ -211,12 +211,15 @@ inline std::string MapIni() {
 
 inline sample_files::LevelBalance Balance() {
   sample_files::LevelBalance balance;
+  balance.episode = 3;
   balance.start = {2, kStartFood, 0, 0};
   return balance;
 }
 
+// Each row names its object, so that the panel reads "Repair the mine".
 inline std::vector<sample_files::LevelTask> Tasks() {
-  return {{"RepairMine", "repair", "Mine1"}, {"BuildFarm", "build", "Farm1"}};
+  return {{"RepairMine", "repair", "Mine1", 1, "", "#OBJ_MINE"},
+          {"BuildFarm", "build", "Farm1", 1, "", "#OBJ_FARM"}};
 }
 
 // A player's win: the mine repaired and the farm built, in either order.
