@@ -486,14 +486,19 @@ inline std::vector<SampleFile> MakeFiles() {
   const std::string unfaced = "data/maps/" + std::to_string(kUnfacedLevel) + "/";
   const std::string troll = "data/maps/" + std::to_string(kTrollLevel) + "/";
   const std::string art = "data/rollo/";
+  // Levels 42 and 43 belong to the campaign's fifth episode.
+  const auto fifthEpisode = [](sample_files::LevelBalance balance) {
+    balance.episode = 5;
+    return balance.Text();
+  };
   const std::vector<SampleFile> more = {
       {unfaced + "map.ini", none, UnfacedMapIni()},
       {unfaced + "task.ini", none, UnfacedTaskIni()},
-      {unfaced + "balance.ini", none, Balance(20, 20, 10, 5).Text()},
+      {unfaced + "balance.ini", none, fifthEpisode(Balance(20, 20, 10, 5))},
       {unfaced + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f)},
       {troll + "map.ini", none, TrollMapIni()},
       {troll + "task.ini", none, TrollTaskIni()},
-      {troll + "balance.ini", none, Balance(20, 0, 0).Text()},
+      {troll + "balance.ini", none, fifthEpisode(Balance(20, 0, 0))},
       {troll + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f, CliffCells())},
       {art + "merman_ground.png", MermanGround(), {}},
       {art + "unfaced_ground.png", UnfacedGround(), {}},
