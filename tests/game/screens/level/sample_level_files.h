@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "campaign_03_files.h"
+#include "campaign_44_files.h"
 #include "campaign_plan.h"
 #include "catalogue_bonuses_files.h"
 #include "catalogue_brothers_files.h"
@@ -246,7 +247,8 @@ inline std::string AnimationsXml() {
          catalogue_builders::AnimationsXmlBlock() + catalogue_icons::AnimationsXmlBlock() +
          catalogue_brothers::AnimationsXmlBlock() + catalogue_rollo::AnimationsXmlBlock() +
          catalogue_witches::AnimationsXmlBlock() + campaign_levels::AnimationsXmlBlock() +
-         sample_menu::kTitleAnimations + "</Animations>\n";
+         campaign_levels::episode5::AnimationsXmlBlock() + sample_menu::kTitleAnimations +
+         "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),
