@@ -15,7 +15,11 @@
 //     this side, the broken ore mine and a sack of food on the other. The
 //     trolls fed (a worker each), the farm built, the mine mended and its
 //     ore collected, the sack brought home.
-//   Level 46, "the summer daughter": (see its namespace).
+//   Level 46, "the summer daughter": the summer daughter is held in a cage
+//     of roots between two totems, as on the catalogue's level 34, above a
+//     burning meadow. Both totems knocked down, the cage hacked open (its
+//     ore is in the store), the three fires put out with the water of the
+//     well (mended first), the mine mended.
 //
 // Every order of a level's tasks is winnable: the food every repair, build
 // and offering costs is in the store at the start, with some to spare, and
@@ -32,7 +36,7 @@ namespace campaign_levels {
 namespace episode5 {
 
 // The levels of the campaign's end made by this kit.
-inline constexpr int kLevels[] = {44};
+inline constexpr int kLevels[] = {44, 45, 46};
 
 // The block of data/animations.xml: each level's ground.
 inline std::string AnimationsXmlBlock() {
@@ -117,6 +121,37 @@ inline std::vector<sample_files::GridCell> CliffCells(int left, int right, int t
   return cells;
 }
 
+// A rock wall down the map at [left, right) with one pass [top, bottom),
+// drawn over the level's ground with a road through the pass.
+struct Cliff {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  uint32_t rock = 0xFF7C7468, seam = 0xFF5C5448;
+};
+inline Picture CliffGround(const GroundLook& look, const Cliff& cliff) {
+  Picture p = Ground(look);
+  const int middle = (cliff.top + cliff.bottom) / 2;
+  Box(p, cliff.left - 80, middle - 12, cliff.right - cliff.left + 160, 24, look.path);
+  Box(p, cliff.left, 0, cliff.right - cliff.left, cliff.top, cliff.rock);
+  Box(p, cliff.left, cliff.bottom, cliff.right - cliff.left, 768 - cliff.bottom, cliff.rock);
+  for (int y = 8; y < 768; y += 26)
+    if (y < cliff.top - 8 || y > cliff.bottom + 4)
+      Box(p, cliff.left + 6 + (y * 7) % 20, y, (cliff.right - cliff.left) / 2, 4, cliff.seam);
+  return p;
+}
+
+// The level's files with the cliff on its ground and in its path grid.
+inline std::vector<SampleFile> FilesWithCliff(const Level& level, const Cliff& cliff) {
+  std::vector<SampleFile> files = LevelFiles(level);
+  for (SampleFile& file : files) {
+    if (file.path == Dir(level.number) + "ground.png")
+      file.picture = CliffGround(level.ground, cliff);
+    if (file.path == Dir(level.number) + "map.bin")
+      file.bytes = sample_files::MapBinOfIniLevel(
+          0.0f, CliffCells(cliff.left, cliff.right, cliff.top, cliff.bottom));
+  }
+  return files;
+}
+
 }  // namespace episode5
 
 // --- Level 44: the hydras' marsh ---
@@ -188,12 +223,192 @@ inline campaign::LevelPlan Plan() {
 }
 }  // namespace level44
 
+// --- Level 45: the trolls' pass ---
+
+namespace level45 {
+inline constexpr int kLevel = 45;
+inline constexpr episode5::Cliff kCliff = {560, 620, 300, 400};
+inline constexpr int kTrollX = 590, kTroll1Y = 325, kTroll2Y = 375;
+inline constexpr int kFarmX = 380, kFarmY = 230;
+inline constexpr int kMineX = 840, kMineY = 560;
+inline constexpr int kSackX = 830, kSackY = 200;
+inline constexpr int kTrollFood = 4, kSackFood = 5, kOre = 4;
+
+inline Level Make() {
+  Level level;
+  level.number = kLevel;
+  IniText ini("Level 45: the trolls' pass. One section per object, named by its tag.");
+  Back(ini, kLevel);
+  Barn(ini);
+  Farm(ini, "Farm1", kFarmX, kFarmY);
+  episode5::Troll(ini, "Troll1", kTrollX, kTroll1Y, kTrollFood);
+  episode5::Troll(ini, "Troll2", kTrollX, kTroll2Y, kTrollFood);
+  OreMine(ini, "Mine1", kMineX, kMineY);
+  ini.Object("Sack1", "bonus", "food").At(kSackX, kSackY).Key("layer", 2);
+  ini.Key("boundXS", 18).Key("boundYS", 16).Key("supportY", 24);
+  ini.Key("anim0", "creatures_sack").Key("resource", "Food").Key("resourceValue", kSackFood);
+  ini.Key("Person_Get_Resource_Time", 800);
+  episode5::TrollCloud(ini, 512, 260);
+  level.mapIni = ini.Text();
+  level.taskIni = TaskIni({OfTag("BuildFarm", "build", "Farm1", "#OBJ_FARM"),
+                           OfTag("RepairMine", "repair", "Mine1", "#OBJ_MINE"),
+                           Collect("CollectOre", "Ore", kOre),
+                           OfTag("BringTheSack", "pick", "Sack1", "#OBJ_SACK")});
+  level.balance.episode = 5;
+  level.balance.levelTimeMs = 180000;
+  level.balance.goldTimeMs = 100000;
+  level.balance.silverTimeMs = 140000;
+  // 4 + 4 for the trolls, 5 + 3 of work, 4 to spare; the sack brings 5.
+  level.balance.start = {2, 20, 0, 0};
+  level.ground.base = 0xFF8AA862;
+  level.ground.speckle = 0xFF789452;
+  // The roads: to the farm, to the pass, and on beyond it to the mine and
+  // the sack (the cliff covers them where they cross it).
+  level.ground.stops = {{kFarmX, kFarmY}, {480, 310}, {kMineX, kMineY}, {kSackX, kSackY}};
+  level.ground.ponds = {{300, 700}};
+  return level;
+}
+
+// Everything but the farm lies beyond the pass: the trolls are fed first in
+// either order (a worker each; a troll leaves the pass as its food arrives,
+// the second a few steps after the first).
+inline campaign::LevelPlan Plan() {
+  using campaign::Click;
+  using campaign::ClickUntil;
+  using campaign::Wait;
+  using campaign::WaitEvent;
+  using campaign::WaitResource;
+  campaign::LevelPlan plan;
+  plan.level = kLevel;
+  const std::vector<campaign::Move> trolls = {
+      Click(kTrollX, kTroll1Y, 2), ClickUntil(kTrollX, kTroll2Y, kEventTrollFed), Wait(20)};
+  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const auto mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
+  const auto sack = ClickUntil(kSackX, kSackY, kEventSourceHarvested, "Sack1");
+  plan.taskOrder = {farm};
+  plan.taskOrder.insert(plan.taskOrder.end(), trolls.begin(), trolls.end());
+  plan.taskOrder.insert(plan.taskOrder.end(),
+                        {mine, WaitResource(2, kOre), sack, WaitEvent(kEventAllTasksDone)});
+  plan.reverseOrder = trolls;
+  plan.reverseOrder.insert(plan.reverseOrder.end(), {sack, mine, WaitResource(2, kOre), farm,
+                                                     WaitEvent(kEventAllTasksDone)});
+  return plan;
+}
+}  // namespace level45
+
+// --- Level 46: the summer daughter ---
+
+namespace level46 {
+inline constexpr int kLevel = 46;
+inline constexpr int kCageX = 620, kCageY = 280;
+inline constexpr int kTotemX[2] = {470, 770};
+inline constexpr int kWellX = 400, kWellY = 420;
+inline constexpr int kFires = 3;
+inline constexpr int kFireX[kFires] = {560, 680, 800}, kFireY[kFires] = {470, 520, 470};
+inline constexpr int kMineX = 820, kMineY = 640;
+inline constexpr int kTotemFood = 1, kCageOre = 1, kWellFood = 3, kFireFood = 1;
+
+inline Level Make() {
+  Level level;
+  level.number = kLevel;
+  IniText ini("Level 46: the summer daughter. One section per object, named by its tag.");
+  Back(ini, kLevel);
+  Barn(ini);
+  // The summer daughter's cage of roots between its two totems, as on the
+  // catalogue's level 34: each totem knocked down drops the roots of its
+  // side, then the cage is hacked open.
+  for (int i = 0; i < 2; ++i) {
+    ini.Object(i == 0 ? "TotemLeft" : "TotemRight", "totem", "totem").At(kTotemX[i], kCageY);
+    ini.Key("boundXS", 30).Key("boundYS", 70).Key("supportsAmount", 1);
+    ini.Key("supportX", 0).Key("supportY", 95);
+    ini.Key("anim0", "stones_totem").Key("anim1", "stones_totem_crumble");
+    ini.Key("animDelta2x", 0).Key("animDelta2y", 50);
+    ini.Key("effectName", "EvilStone").Key("effectName2", "");
+    ini.Key("Person_Repair_Time", 1200).Key("Person_Repair_Time_Food", kTotemFood);
+  }
+  ini.Object("SummerCage", "SummerCage", "SummerCage").At(kCageX, kCageY);
+  ini.Key("boundXS", 60).Key("boundYS", 70).Key("supportsAmount", 1);
+  ini.Key("supportX", 0).Key("supportY", 95);
+  for (int i = 0; i < 9; ++i)
+    ini.Key("anim" + std::to_string(i), "captives_cage" + std::to_string(i));
+  ini.Key("Person_Repair_Time", 1500).Key("Person_Repair_Time_Ore", kCageOre);
+  // The meadow below burns; the broken well gives the water, to one fire
+  // at a time.
+  ini.Object("Well", "well", "well").At(kWellX, kWellY);
+  ini.Key("boundXS", 35).Key("boundYS", 40).Key("supportsAmount", 1);
+  ini.Key("supportX", 0).Key("supportY", 50);
+  ini.Key("anim0", "fire_well_broken").Key("anim1", "fire_well");
+  ini.Key("Person_Repair_Time", 2000).Key("Person_Repair_Time_Food", kWellFood);
+  ini.Key("Person_Get_Resource_Time", 800);
+  for (int i = 0; i < kFires; ++i) {
+    ini.Object("Fire" + std::to_string(i + 1), "fireforwell", "fire").At(kFireX[i], kFireY[i]);
+    ini.Key("boundXS", 24).Key("boundYS", 28).Key("supportsAmount", 1);
+    ini.Key("supportX", 0).Key("supportY", 34);
+    ini.Key("isObstacle", 1).Key("obstacleXS", 18).Key("obstacleYS", 12);
+    ini.Key("anim0", "fire_burning").Key("anim1", "fire_ash");
+    ini.Key("Person_Repair_Time", 1000).Key("Person_Repair_Time_Food", kFireFood);
+  }
+  OreMine(ini, "Mine1", kMineX, kMineY);
+  level.mapIni = ini.Text();
+  level.taskIni = TaskIni({OfType("KnockDownTotems", "destroy", "totem", "#OBJ_TOTEMS", 2),
+                           OfTag("FreeSummer", "SummerDaughter", "", "#OBJ_SUMMER_DAUGHTER"),
+                           OfType("PutOutFires", "PutOutFire", "fire", "#OBJ_FIRES", kFires),
+                           OfTag("RepairMine", "repair", "Mine1", "#OBJ_MINE")});
+  level.balance.episode = 5;
+  level.balance.levelTimeMs = 160000;
+  level.balance.goldTimeMs = 80000;
+  level.balance.silverTimeMs = 120000;
+  // 1 + 1 + 3 + 3 + 3 food of work, 3 to spare; the cage's ore is in the
+  // store.
+  level.balance.start = {3, 14, kCageOre, 0};
+  level.ground.base = 0xFF9AB45A;
+  level.ground.speckle = 0xFFB8C860;
+  level.ground.stops = {{kWellX, kWellY}, {kCageX, kCageY + 60}, {kMineX, kMineY}};
+  level.texts = "#OBJ_TOTEMS=the totems\n#OBJ_TOTEMS4=totems\n";
+  return level;
+}
+
+// The cage opens only once both totems are down, and a fire takes water
+// only from the mended well: in reverse order each is done just before.
+inline campaign::LevelPlan Plan() {
+  using campaign::Click;
+  using campaign::ClickUntil;
+  using campaign::WaitEvent;
+  campaign::LevelPlan plan;
+  plan.level = kLevel;
+  const std::vector<campaign::Move> totems = {Click(kTotemX[0], kCageY, 2),
+                                              ClickUntil(kTotemX[1], kCageY, kEventTaskCompleted)};
+  const auto cage = ClickUntil(kCageX, kCageY, kEventCageOpened);
+  const auto well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well");
+  std::vector<campaign::Move> fires;
+  for (int i = 0; i < kFires; ++i) fires.push_back(Click(kFireX[i], kFireY[i], 2));
+  fires.push_back(WaitEvent(kEventTaskCompleted));
+  const auto mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
+  const auto then = [](std::vector<campaign::Move>& moves,
+                       const std::vector<campaign::Move>& more) {
+    moves.insert(moves.end(), more.begin(), more.end());
+  };
+  plan.taskOrder = totems;
+  then(plan.taskOrder, {cage, well});
+  then(plan.taskOrder, fires);
+  then(plan.taskOrder, {mine, WaitEvent(kEventAllTasksDone)});
+  plan.reverseOrder = {mine, well};
+  then(plan.reverseOrder, fires);
+  then(plan.reverseOrder, totems);
+  then(plan.reverseOrder, {cage, WaitEvent(kEventAllTasksDone)});
+  return plan;
+}
+}  // namespace level46
+
 namespace episode5_44 {
 inline std::vector<Level> Levels() {
-  return {level44::Make()};
+  return {level44::Make(), level45::Make(), level46::Make()};
 }
 inline std::vector<SampleFile> MakeFiles() {
-  return episode5::Files(Levels());
+  std::vector<SampleFile> files = episode5::Files({level44::Make(), level46::Make()});
+  for (SampleFile& file : episode5::FilesWithCliff(level45::Make(), level45::kCliff))
+    files.push_back(std::move(file));
+  return files;
 }
 inline std::vector<SampleBlock> MakeBlocks() {
   return episode5::Blocks(Levels());

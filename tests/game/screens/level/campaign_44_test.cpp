@@ -12,6 +12,8 @@ using campaign_test::CampaignLevelTest;
 namespace levels = campaign_levels;
 
 QV_CAMPAIGN_PLAN(44, campaign_levels::level44::Plan);
+QV_CAMPAIGN_PLAN(45, campaign_levels::level45::Plan);
+QV_CAMPAIGN_PLAN(46, campaign_levels::level46::Plan);
 
 TEST(SampleCampaign44, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode5_44::MakeFiles(),
@@ -22,8 +24,16 @@ TEST_F(CampaignLevelTest, Level44PlaysTheSameAndIsWonInEitherOrder) {
   PlaysTheSameAndWinsInEitherOrder(levels::level44::Plan());
 }
 
+TEST_F(CampaignLevelTest, Level45PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level45::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level46PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level46::Plan());
+}
+
 TEST_F(CampaignLevelTest, PicturesOfLevels44To46) {
-  for (int level : {44}) {
+  for (int level : {44, 45, 46}) {
     PictureOfTheStart(level);
     StopGame();
   }
