@@ -36,7 +36,7 @@ namespace campaign_levels {
 namespace episode5 {
 
 // The levels of the campaign's end made by this kit.
-inline constexpr int kLevels[] = {44, 45, 46, 48};
+inline constexpr int kLevels[] = {44, 45, 46, 48, 49};
 
 // The block of data/animations.xml: each level's ground.
 inline std::string AnimationsXmlBlock() {
@@ -57,6 +57,18 @@ inline std::vector<SampleBlock> Blocks(const std::vector<Level>& levels) {
   for (const Level& level : levels)
     for (SampleBlock& block : LevelBlocks(level)) blocks.push_back(std::move(block));
   return blocks;
+}
+
+// task.ini with `line` added to the section `name` (after its header), for
+// the keys TaskIni does not write: "isRemove=1" makes a "pick" row read
+// "Remove" for creatures driven away.
+inline std::string WithKey(const std::string& taskIni, const std::string& name,
+                           const std::string& line) {
+  const std::string header = "[" + name + "]\n";
+  std::string text = taskIni;
+  const size_t at = text.find(header);
+  if (at != std::string::npos) text.insert(at + header.size(), line + "\n");
+  return text;
 }
 
 // --- The antagonists, as their catalogue levels place them ---

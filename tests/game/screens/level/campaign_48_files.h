@@ -6,6 +6,10 @@
 //     the fallen arch (built) and the stone man (smashed), before it is
 //     raised; the seid to awaken; the evil stone lifted off its spring; the
 //     gold of the mended gold mine collected.
+//   Level 49, "the wood of beasts": the wolf of level 6, which only the
+//     warrior of the mended hut drives away, and the big spider of level
+//     27, which two workers drive off together; the gold of the mended gold
+//     mine collected.
 //
 // The test SampleCampaign48.FilesAreTheMakersOwn checks the files;
 // QV_UPDATE_SAMPLE=1 writes them.
@@ -113,9 +117,84 @@ inline campaign::LevelPlan Plan() {
 }
 }  // namespace level48
 
+// --- Level 49: the wood of beasts ---
+
+namespace level49 {
+inline constexpr int kLevel = 49;
+inline constexpr int kHutX = 420, kHutY = 260;
+inline constexpr int kWolfX = 700, kWolfY = 420;
+inline constexpr int kSpiderX = 560, kSpiderY = 170;
+inline constexpr int kGoldMineX = 840, kGoldMineY = 580;
+inline constexpr int kHutFood = 3, kSpiderFood = 2, kGold = 4;
+
+inline Level Make() {
+  Level level;
+  level.number = kLevel;
+  IniText ini("Level 49: the wood of beasts. One section per object, named by its tag.");
+  Back(ini, kLevel);
+  Barn(ini);
+  episode5::Hut(ini, "WarriorHut1", "WarriorHut", "Warrior", kHutX, kHutY, kHutFood);
+  // The wolf of level 6: only the warrior drives it away.
+  ini.Object("Wolf1", "bonus", "wolf").At(kWolfX, kWolfY).Key("layer", 3);
+  ini.Key("boundXS", 28).Key("boundYS", 20).Key("supportsAmount", 1);
+  ini.Key("supportX", -40).Key("supportY", 10);
+  ini.Key("isObstacle", 1).Key("obstacleXS", 20).Key("obstacleYS", 10);
+  ini.Key("anim0", "creatures_beast").Key("anim1", "creatures_beast_snarl");
+  ini.Key("idlePeriodMin", 1500).Key("idlePeriodMax", 3000);
+  ini.Key("workerType", "Warrior").Key("Person_Get_Resource_Time", 1500);
+  // The big spider of level 27: two workers drive it off together, one on
+  // either side.
+  ini.Object("Spider1", "bigspider", "bigspider").At(kSpiderX, kSpiderY).Key("layer", 1);
+  ini.Key("boundXS", 45).Key("boundYS", 40).Key("isObstacle", 1);
+  ini.Key("obstacleXS", 40).Key("obstacleYS", 20).Key("supportsAmount", 2);
+  ini.Key("supportX", -80).Key("supportY", 30).Key("support1X", 80).Key("support1Y", 30);
+  ini.Key("anim0", "together_spider").Key("anim1", "together_spider_move");
+  ini.Key("anim2", "together_spider_leave").Key("animDelta0y", -30).Key("animDelta1y", -30);
+  ini.Key("animDelta2y", -30);
+  ini.Key("Person_Repair_Time", 1500).Key("Person_Repair_Time_Food", kSpiderFood);
+  GoldMine(ini, "GoldMine1", kGoldMineX, kGoldMineY);
+  level.mapIni = ini.Text();
+  level.taskIni = TaskIni({OfTag("RepairHut", "repair", "WarriorHut1", "#OBJ_WARRIOR_HUT"),
+                           OfTag("DriveTheWolf", "pick", "Wolf1", "#OBJ_WOLF"),
+                           OfTag("DriveTheSpider", "pick", "Spider1", "#OBJ_BIG_SPIDER"),
+                           Collect("CollectGold", "Gold", kGold)});
+  for (const char* task : {"DriveTheWolf", "DriveTheSpider"})
+    level.taskIni = episode5::WithKey(level.taskIni, task, "isRemove=1");
+  level.balance.episode = 5;
+  level.balance.levelTimeMs = 160000;
+  level.balance.goldTimeMs = 80000;
+  level.balance.silverTimeMs = 120000;
+  // 3 + 2 + 4 food of work, 4 to spare.
+  level.balance.start = {3, 13, 0, 0};
+  level.ground.base = 0xFF4E7A46;
+  level.ground.speckle = 0xFF3A6236;
+  level.ground.stops = {{kHutX, kHutY}, {kWolfX, kWolfY}, {kGoldMineX, kGoldMineY}};
+  level.texts = "#OBJ_BIG_SPIDER=the big spider\n";
+  return level;
+}
+
+// The wolf waits for the warrior of the mended hut, the gold for the mended
+// gold mine: in reverse order each comes just before.
+inline campaign::LevelPlan Plan() {
+  using campaign::ClickUntil;
+  using campaign::WaitEvent;
+  using campaign::WaitResource;
+  campaign::LevelPlan plan;
+  plan.level = kLevel;
+  const auto hut = ClickUntil(kHutX, kHutY, kEventActionCompleted, "WarriorHut1");
+  const auto wolf = ClickUntil(kWolfX, kWolfY, kEventCreatureDrivenAway, "Wolf1");
+  const auto spider = ClickUntil(kSpiderX, kSpiderY, kEventCreatureDrivenAway, "Spider1");
+  const auto mine = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
+  plan.taskOrder = {hut, wolf, spider, mine, WaitResource(3, kGold), WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {mine, WaitResource(3, kGold),       spider, hut,
+                       wolf, WaitEvent(kEventAllTasksDone)};
+  return plan;
+}
+}  // namespace level49
+
 namespace episode5_48 {
 inline std::vector<Level> Levels() {
-  return {level48::Make()};
+  return {level48::Make(), level49::Make()};
 }
 inline std::vector<SampleFile> MakeFiles() {
   return episode5::Files(Levels());

@@ -12,6 +12,7 @@ using campaign_test::CampaignLevelTest;
 namespace levels = campaign_levels;
 
 QV_CAMPAIGN_PLAN(48, campaign_levels::level48::Plan);
+QV_CAMPAIGN_PLAN(49, campaign_levels::level49::Plan);
 
 TEST(SampleCampaign48, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode5_48::MakeFiles(),
@@ -22,8 +23,12 @@ TEST_F(CampaignLevelTest, Level48PlaysTheSameAndIsWonInEitherOrder) {
   PlaysTheSameAndWinsInEitherOrder(levels::level48::Plan());
 }
 
+TEST_F(CampaignLevelTest, Level49PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level49::Plan());
+}
+
 TEST_F(CampaignLevelTest, PicturesOfLevels48To50) {
-  for (int level : {48}) {
+  for (int level : {48, 49}) {
     PictureOfTheStart(level);
     StopGame();
   }

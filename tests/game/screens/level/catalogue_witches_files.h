@@ -249,7 +249,7 @@ inline std::string TaskIni() {
   IniText ini(
       "The level's tasks: the necromancers in the gap driven away, the gold behind the "
       "witch's place fetched.");
-  ini.Section("DriveTheNecromancers").Key("type", "pick").Key("order", 1);
+  ini.Section("DriveTheNecromancers").Key("type", "pick").Key("order", 1).Key("isRemove", 1);
   ini.Key("objectType", "necro").Key("objectsMax", 2).Key("objectsName", "#OBJ_NECROS");
   ini.Section("FetchTheGold").Key("type", "pick").Key("order", 2);
   ini.Key("objectTag", "Gold1").Key("objectsMax", 1).Key("objectsName", "#OBJ_WITCH_GOLD");
