@@ -10,6 +10,11 @@
 //     warrior of the mended hut drives away, and the big spider of level
 //     27, which two workers drive off together; the gold of the mended gold
 //     mine collected.
+//   Level 50, "the Unfaced's stronghold", the fifth episode's last (its
+//     comics follow): two trolls hold the pass to the Unfaced's hill; fed,
+//     they let the workers through to his five stone masks (the fourth or
+//     the fifth opened is his own) and his four fire torches, put out with
+//     the water of the well beyond the pass, once it is mended.
 //
 // The test SampleCampaign48.FilesAreTheMakersOwn checks the files;
 // QV_UPDATE_SAMPLE=1 writes them.
@@ -192,12 +197,117 @@ inline campaign::LevelPlan Plan() {
 }
 }  // namespace level49
 
+// --- Level 50: the Unfaced's stronghold ---
+
+namespace level50 {
+inline constexpr int kLevel = 50;
+inline constexpr episode5::Cliff kCliff = {340, 400, 420, 520};
+inline constexpr int kTrollX = 370, kTroll1Y = 445, kTroll2Y = 495;
+inline constexpr int kUnfacedX = 660, kUnfacedY = 150;
+inline constexpr int kMaskY = 320;
+inline constexpr int kMaskX[5] = {490, 590, 690, 790, 890};
+inline constexpr int kWellX = 540, kWellY = 560;
+inline constexpr int kTorchX[4] = {680, 800, 900, 760}, kTorchY[4] = {500, 470, 560, 640};
+inline constexpr int kTrollFood = 4, kWellFood = 3, kMaskOre = 1;
+inline constexpr int kWorkers = 4;
+
+inline Level Make() {
+  Level level;
+  level.number = kLevel;
+  IniText ini("Level 50: the Unfaced's stronghold. One section per object, named by its tag.");
+  Back(ini, kLevel);
+  Barn(ini);
+  episode5::Troll(ini, "Troll1", kTrollX, kTroll1Y, kTrollFood);
+  episode5::Troll(ini, "Troll2", kTrollX, kTroll2Y, kTrollFood);
+  episode5::Unfaced(ini, kUnfacedX, kUnfacedY);
+  // As on the catalogue's level 42.
+  for (int i = 0; i < 5; ++i) {
+    ini.Object("Mask" + std::to_string(i + 1), "stonemask", "stonemask").At(kMaskX[i], kMaskY);
+    ini.Key("boundXS", 35).Key("boundYS", 40).Key("supportsAmount", 1).Key("supportY", 50);
+    ini.Key("isObstacle", 1).Key("obstacleXS", 25).Key("obstacleYS", 15);
+    ini.Key("anim0", "unfaced_mask").Key("anim1", "unfaced_mask_own");
+    ini.Key("anim2", "unfaced_mask_empty");
+    ini.Key("Person_Get_Resource_Time", 1000).Key("Person_Get_Resource_Time_Ore", kMaskOre);
+  }
+  ini.Object("Well", "well", "well").At(kWellX, kWellY);
+  ini.Key("boundXS", 35).Key("boundYS", 40).Key("supportsAmount", 1);
+  ini.Key("supportX", 0).Key("supportY", 50);
+  ini.Key("anim0", "fire_well_broken").Key("anim1", "fire_well");
+  ini.Key("Person_Repair_Time", 1500).Key("Person_Repair_Time_Food", kWellFood);
+  ini.Key("Person_Get_Resource_Time", 600);
+  for (int i = 0; i < 4; ++i) {
+    ini.Object("Torch" + std::to_string(i + 1), "firetorch", "torch").At(kTorchX[i], kTorchY[i]);
+    ini.Key("boundXS", 24).Key("boundYS", 28).Key("supportsAmount", 1);
+    ini.Key("supportX", 0).Key("supportY", 34);
+    ini.Key("anim0", "fire_burning").Key("anim1", "fire_ash");
+    ini.Key("Person_Repair_Time", 800);
+  }
+  episode5::TrollCloud(ini, 580, 420);
+  level.mapIni = ini.Text();
+  level.taskIni = TaskIni({OfTag("FindTheMask", "PickaMask", "", "#OBJ_UNFACED_MASK"),
+                           OfTag("RepairWell", "repair", "Well", "#OBJ_WELL"),
+                           OfTag("PutOutTheTorches", "DefeatFireUnfaced", "", "#OBJ_TORCHES")});
+  level.balance.episode = 5;
+  level.balance.levelTimeMs = 180000;
+  level.balance.goldTimeMs = 100000;
+  level.balance.silverTimeMs = 140000;
+  // 4 + 4 for the trolls and 3 for the well, 4 to spare; an ore for each
+  // mask.
+  level.balance.start = {kWorkers, 15, 5 * kMaskOre, 0};
+  level.ground.base = 0xFF6E8050;
+  level.ground.speckle = 0xFF5C6C44;
+  level.ground.stops = {{300, 430}, {kWellX, kWellY}};
+  return level;
+}
+
+// Everything lies beyond the pass: the trolls are fed first in either order
+// (a worker each). Four masks at once, the fifth when the first worker is
+// back, until the Unfaced's own is found; the torches put out with the
+// mended well's water, one at a time.
+inline campaign::LevelPlan Plan() {
+  using campaign::Click;
+  using campaign::ClickUntil;
+  using campaign::Wait;
+  using campaign::WaitEvent;
+  campaign::LevelPlan plan;
+  plan.level = kLevel;
+  const std::vector<campaign::Move> trolls = {
+      Click(kTrollX, kTroll1Y, 2), ClickUntil(kTrollX, kTroll2Y, kEventTrollFed), Wait(20)};
+  std::vector<campaign::Move> masks;
+  for (int i = 0; i < 4; ++i) masks.push_back(Click(kMaskX[i], kMaskY, 2));
+  masks.push_back(WaitEvent(kEventSearchedEmpty));
+  masks.push_back(ClickUntil(kMaskX[4], kMaskY, kEventMaskDelivered));
+  const auto well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well");
+  std::vector<campaign::Move> torches;
+  for (int i = 0; i < 4; ++i) torches.push_back(Click(kTorchX[i], kTorchY[i], 2));
+  torches.push_back(WaitEvent(kEventUnfacedCasts));
+  const auto then = [](std::vector<campaign::Move>& moves,
+                       const std::vector<campaign::Move>& more) {
+    moves.insert(moves.end(), more.begin(), more.end());
+  };
+  plan.taskOrder = trolls;
+  then(plan.taskOrder, masks);
+  then(plan.taskOrder, {well});
+  then(plan.taskOrder, torches);
+  then(plan.taskOrder, {WaitEvent(kEventAllTasksDone)});
+  plan.reverseOrder = trolls;
+  then(plan.reverseOrder, {well});
+  then(plan.reverseOrder, torches);
+  then(plan.reverseOrder, masks);
+  then(plan.reverseOrder, {WaitEvent(kEventAllTasksDone)});
+  return plan;
+}
+}  // namespace level50
+
 namespace episode5_48 {
 inline std::vector<Level> Levels() {
-  return {level48::Make(), level49::Make()};
+  return {level48::Make(), level49::Make(), level50::Make()};
 }
 inline std::vector<SampleFile> MakeFiles() {
-  return episode5::Files(Levels());
+  std::vector<SampleFile> files = episode5::Files({level48::Make(), level49::Make()});
+  for (SampleFile& file : episode5::FilesWithCliff(level50::Make(), level50::kCliff))
+    files.push_back(std::move(file));
+  return files;
 }
 inline std::vector<SampleBlock> MakeBlocks() {
   return episode5::Blocks(Levels());

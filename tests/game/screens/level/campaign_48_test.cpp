@@ -13,6 +13,7 @@ namespace levels = campaign_levels;
 
 QV_CAMPAIGN_PLAN(48, campaign_levels::level48::Plan);
 QV_CAMPAIGN_PLAN(49, campaign_levels::level49::Plan);
+QV_CAMPAIGN_PLAN(50, campaign_levels::level50::Plan);
 
 TEST(SampleCampaign48, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode5_48::MakeFiles(),
@@ -27,8 +28,12 @@ TEST_F(CampaignLevelTest, Level49PlaysTheSameAndIsWonInEitherOrder) {
   PlaysTheSameAndWinsInEitherOrder(levels::level49::Plan());
 }
 
+TEST_F(CampaignLevelTest, Level50PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level50::Plan());
+}
+
 TEST_F(CampaignLevelTest, PicturesOfLevels48To50) {
-  for (int level : {48, 49}) {
+  for (int level : {48, 49, 50}) {
     PictureOfTheStart(level);
     StopGame();
   }
