@@ -36,7 +36,7 @@ namespace campaign_levels {
 namespace episode5 {
 
 // The levels of the campaign's end made by this kit.
-inline constexpr int kLevels[] = {44, 45, 46, 48, 49, 50};
+inline constexpr int kLevels[] = {44, 45, 46, 48, 49, 50, 51, 52};
 
 // The block of data/animations.xml: each level's ground.
 inline std::string AnimationsXmlBlock() {

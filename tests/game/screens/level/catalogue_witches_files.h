@@ -468,7 +468,7 @@ inline std::string PersonsBlock() {
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
                                 "#OBJ_WITCH=the witch\n#OBJ_WITCH_GOLD=the gold behind the witch\n"
-                                "#OBJ_NECROS=the necromancers in the pass\n",
+                                "#OBJ_NECROS=necromancers\n",
                                 true);
 }
 
