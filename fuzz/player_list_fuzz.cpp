@@ -1,18 +1,22 @@
-// The player list and the current profile come from the user's own files,
-// which anything may have damaged: whatever profgame.ini and profile.ini hold,
-// loading must give at most eight valid players that Add would take in the
-// same order, a current index inside the list (its profile loaded) or none,
-// and a list that saves and loads back the same.
+// The player files come from the user's own folder, which anything may have
+// damaged: whatever profgame.ini, profile.ini and scores.ini hold on disk,
+// loading gives at most eight valid players that Add would take in the same
+// order, a current player whenever there is a player (a stored player is
+// never hidden), profile values inside their ranges, and a score table of
+// eight named rows; a damaged file is kept aside at most once, and the saved
+// list, profile and table load back the same without a further repair.
 //
-// Input: two bytes n (little-endian), then n bytes of profgame.ini, then
-// profile.ini.
+// Input: two bytes n and two bytes m (little-endian), then n bytes of
+// profgame.ini, m bytes of profile.ini and the rest as scores.ini.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,22 +24,37 @@
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/settings/settings.h"
 #include "game/rules/progress/player_list.h"
+#include "game/screens/flow/scores_menu.h"
 #include "memory_folder.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string gFolder;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
+// A failed check names its line before the abort.
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "player_list_fuzz.cpp:%d: check failed\n", line);
+  std::abort();
+}
+#define Check(condition) CheckAt((condition), __LINE__)
+
+void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(platform::NativePath(path), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-// Puts the bytes in the cache as the file's content; the disk holds nothing.
-void Provide(const std::string& path, const uint8_t* data, size_t size) {
-  unlink(platform::NativePath(path).c_str());
-  GetOrLoadIni(path.c_str())->LoadFromBytes(reinterpret_cast<const char*>(data), size);
+// The files of the user's folder whose names hold ".damaged".
+size_t KeptAside() {
+  size_t count = 0;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(gFolder, error))
+    count += entry.path().filename().string().find(".damaged") != std::string::npos;
+  return count;
 }
 
 struct Snapshot {
@@ -50,6 +69,16 @@ Snapshot Take(const PlayerList& list) {
   return snapshot;
 }
 
+void CheckProfile(PlayerProfile& profile) {
+  Check(profile.mode >= 0 && profile.mode <= kNoGameMode);
+  Check(profile.music >= 0.0f && profile.music <= 1.0f);
+  Check(profile.sound >= 0.0f && profile.sound <= 1.0f);
+  const ModeProgress& m = profile.Current();
+  if (profile.mode == kNoGameMode) return;
+  Check(m.level >= 1 && m.level <= kLevelCount && m.levelMax >= 1 && m.levelMax <= kLevelCount);
+  for (int i = 0; i < kLevelCount; ++i) Check(m.lp[i] >= 0 && m.lp[i] <= 3 && m.sl[i] >= 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -58,7 +87,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gFolder = fuzz_support::MakeMemoryFolder("fuzz_player_list");
   std::atexit([] {
     std::error_code ignored;
-    std::filesystem::remove_all(gFolder, ignored);
+    fs::remove_all(gFolder, ignored);
   });
   setenv("XDG_DATA_HOME", gFolder.c_str(), 1);
   SetUserFolderSettings(u"", u"fuzz");
@@ -67,12 +96,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  size_t split = data[0] | static_cast<size_t>(data[1]) << 8;
-  if (split > size - 2) split = size - 2;
+  if (size < 4) return 0;
+  size_t first = data[0] | static_cast<size_t>(data[1]) << 8;
+  size_t second = data[2] | static_cast<size_t>(data[3]) << 8;
+  data += 4;
+  size -= 4;
+  if (first > size) first = size;
+  if (second > size - first) second = size - first;
   ClearIniCache();
-  Provide(GetProfGameIniPath(), data + 2, split);
-  Provide(GetProfileIniPath(), data + 2 + split, size - 2 - split);
+  {
+    std::error_code ignored;
+    for (const auto& entry :
+         fs::directory_iterator(platform::NativePath(GetUserDataPath()), ignored))
+      fs::remove(entry.path(), ignored);
+  }
+  WriteFile(GetProfGameIniPath(), data, first);
+  WriteFile(GetProfileIniPath(), data + first, second);
+  WriteFile(GetScoresIniPath(), data + first + second, size - first - second);
+  platform::InvalidatePathCache();
 
   PlayerList& list = GetPlayerList();
   list = PlayerList();
@@ -81,20 +122,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerList again;
   for (int i = 0; i < list.Count(); ++i) Check(again.Add(list.At(i).name.c_str()));
   Check(list.GetCurrent() >= -1 && list.GetCurrent() < list.Count());
+  Check((list.Count() > 0) == (list.GetCurrent() >= 0));
   Check(list.HasProfile() == (list.GetCurrent() >= 0));
   if (list.HasProfile()) {
-    const PlayerProfile& profile = list.GetProfile();
-    Check(profile.name == PlayerList::GetNameUtf8(list.At(list.GetCurrent())));
-    Check(profile.mode >= 0 && profile.mode <= kNoGameMode);
-    Check(profile.music >= 0.0f && profile.music <= 1.0f);
+    Check(list.GetProfile().name == PlayerList::GetNameUtf8(list.At(list.GetCurrent())));
+    CheckProfile(list.GetProfile());
   }
+  Menu::ScoreTable table;
+  table.Load();
+  Check(table.Entries().size() == static_cast<size_t>(Menu::kScoreRows));
+  for (const Menu::ScoreEntry& entry : table.Entries()) Check(entry.score >= 0);
+  // The profgame.ini the list read may have been repaired twice (its lines,
+  // then its players): at most one copy a file, and two for profgame.ini.
+  Check(KeptAside() <= 4);
 
-  // A damaged file that cannot be saved over is left alone: nothing to compare.
+  // A file that could not be kept aside is not saved over: nothing to compare.
   const Snapshot loaded = Take(list);
-  if (!list.Save()) return 0;
+  if (!list.Save() || !table.Save()) return 0;
+  const size_t aside = KeptAside();
   ClearIniCache();
   list = PlayerList();
   list.Load();
   Check(Take(list) == loaded);
+  Menu::ScoreTable read;
+  read.Load();
+  Check(read.Entries() == table.Entries());
+  Check(KeptAside() == aside);
   return 0;
 }

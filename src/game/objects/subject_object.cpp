@@ -114,8 +114,7 @@ int32_t cSubjectObject::GetOperationState() {
   return 1;
 }
 
-void cSubjectObject::SendObjectEvent(GameEvent event) const {
-  event.objectId = GetId();
+void cSubjectObject::SendWithIdentity(GameEvent event) const {
   event.tag = GetTag();
   event.type = GetType();
   event.subType = GetSubType();
@@ -123,6 +122,17 @@ void cSubjectObject::SendObjectEvent(GameEvent event) const {
   event.x = at.x;
   event.y = at.y;
   SendGameEvent(event);
+}
+
+void cSubjectObject::SendObjectEvent(GameEvent event) const {
+  event.objectId = GetId();
+  SendWithIdentity(event);
+}
+
+void cSubjectObject::SendCountedEvent(int id) const {
+  GameEvent event(id);
+  event.value1 = 1;
+  SendWithIdentity(event);
 }
 
 bool cSubjectObject::RequestOperation(bool byPlayer) {

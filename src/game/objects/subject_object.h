@@ -233,10 +233,18 @@ class cSubjectObject : public cObject,
   // Sends the event through the level's bus as this object's: its id, tag,
   // type, subType and position (truncated) fill the event.
   void SendObjectEvent(GameEvent event) const;
+  // Sends event `id` for the level's tasks and scoring, which count what
+  // the object is, not which one: its tag, type, subType and position
+  // (truncated), value1 1 and no object id, so that nobody takes the object
+  // for gone.
+  void SendCountedEvent(int id) const;
 
  private:
   // nameKey and its display text from the translation file.
   void ReadNameKey(const char* key);
+  // Sends the event with this object's tag, type, subType and position
+  // (truncated) filled in.
+  void SendWithIdentity(GameEvent event) const;
   // The own operation, when it is pending and can be requested now.
   void TryOwnOperation();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/base/utf.h"
+#include "engine/core/files/ini_file_io.h"
 #include "engine/core/files/log.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct IniCacheState {
   IniTranslateHook translate = KeepTranslationKey;
   int batchDepth = 0;
   std::vector<gINI*> pendingSaves;
+  std::vector<std::string> userFiles;
 };
 
 IniCacheState& IniCacheStateOf() {
@@ -183,10 +185,25 @@ gINI* GetOrLoadIni(const char* file) {
   if (gINI* ini = FindIni(file)) return ini;
   IniCacheState& s = IniCacheStateOf();
   auto ini = std::make_unique<gINI>(file);
+  const std::string_view name(file);
+  ini->SetUserFile(
+      std::any_of(s.userFiles.begin(), s.userFiles.end(),
+                  [name](const std::string& user) { return IniNameEquals(user, name); }));
   ini->Load();
   s.files.push_back(std::move(ini));
   s.index.Add(IniNameHash(file));
   return s.files.back().get();
+}
+
+void SetIniUserFiles(std::vector<std::string> files) {
+  IniCacheStateOf().userFiles = std::move(files);
+}
+
+std::string KeepIniFileAside(const char* file) {
+  if (!file) return std::string();
+  std::string bytes;
+  if (ReadIniFileBytes(file, bytes) != FileLoadError::kNone || bytes.empty()) return std::string();
+  return KeepFileBytesAside(file, bytes);
 }
 
 void ClearIniCache() {

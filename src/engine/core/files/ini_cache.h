@@ -15,6 +15,8 @@
 //
 // Main thread only.
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "engine/core/files/ini_file.h"
 
@@ -22,6 +24,16 @@ gINI* GetOrLoadIni(const char* file);
 gINI* FindIni(const char* file);  // never loads
 // Destroys every cached file without saving.
 void ClearIniCache();
+
+// The user's own files (profiles, scores, the user's settings layer), by the
+// names the callers use: each is read as a user file (gINI::Load keeps a
+// damaged one aside and reads the rest). Replaces the earlier set; files
+// already cached keep how they were read.
+void SetIniUserFiles(std::vector<std::string> files);
+// Copies the file as it now is on disk to a name of its own beside it
+// (KeepFileBytesAside), before a repair writes over it. The copy's path;
+// empty when the file is not there or could not be copied.
+std::string KeepIniFileAside(const char* file);
 
 // The value with one leading double quote skipped (a closing one stays), or
 // `defaultValue` itself when the section or key is missing. A null or empty

@@ -356,11 +356,107 @@ void ReportNothingLoaded(const std::string& fileName) {
 }
 }  // namespace
 
+namespace {
+
+// A file's text as the parse reads it, in UTF-8 without its signature.
+std::string DecodedText(const std::string& bytes) {
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  std::string text;
+  if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
+    std::u16string wide((size - 2) / 2, u'\0');
+    std::memcpy(wide.data(), bytes.data() + 2, wide.size() * sizeof(char16_t));
+    AppendWideToUTF8Lenient(text, wide.data(), wide.size());
+  } else if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+    text.assign(bytes, 3);
+  } else if (UTF8IsValid(bytes.data(), size)) {
+    text = bytes;
+  } else {
+    CP1251ToUTF8(text, bytes.data(), size);
+  }
+  return text;
+}
+
+// Whether a line (without its line end) is one that no save writes: its
+// name (a key, or a section header) holds a control character other than the
+// dialect's blanks (C0, DEL, or C1 in UTF-8), or it is a section header that
+// would stop the parse. Such names come of a crash's zeros or of junk, and
+// their lines carry nothing the program wrote; a value is left to its reader.
+bool NoSaveWrites(std::string_view line) {
+  size_t p = 0;
+  while (p < line.size() && (ClassOf(line[p]) & kBlank)) ++p;
+  size_t keyEnd = p;
+  while (keyEnd < line.size() && !(ClassOf(line[keyEnd]) & (kBlank | kEquals))) ++keyEnd;
+  const std::string_view key = line.substr(p, keyEnd - p);
+  for (size_t i = 0; i < key.size(); ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < key.size()) {
+      const auto next = static_cast<unsigned char>(key[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  if (key.empty() || key[0] != '[') return false;
+  const size_t close = key.find(']');
+  if (close == std::string_view::npos) return true;
+  std::string_view name = key.substr(1, close - 1);
+  while (!name.empty() && (ClassOf(name.front()) & kBlank)) name.remove_prefix(1);
+  while (!name.empty() && (ClassOf(name.back()) & kBlank)) name.remove_suffix(1);
+  return name.empty();
+}
+
+}  // namespace
+
+bool gINI::LeaveOutDamagedLines(std::string& bytes) {
+  const std::string text = DecodedText(bytes);
+  std::string kept = "\xEF\xBB\xBF";
+  size_t left = 0;
+  int64_t line = 1;
+  int64_t first = 0;
+  for (size_t begin = 0; begin < text.size();) {
+    size_t end = begin;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const std::string_view piece(text.data() + begin, end - begin);
+    if (NoSaveWrites(piece)) {
+      ++left;
+      if (first == 0) first = line;
+    } else if (!piece.empty()) {
+      kept.append(piece);
+      kept += "\r\n";
+    }
+    if (end < text.size() && text[end] == '\n') ++line;
+    begin = end + 1;
+  }
+  if (left == 0) return false;
+  const std::string path = platform::NativePath(fileName_);
+  const std::string aside = KeepFileBytesAside(fileName_, bytes);
+  if (aside.empty()) {
+    readState_ = ReadState::kUnreadable;
+    LogAndDebugOutPrintf(
+        "Ini file %s is damaged (%zu lines no save writes, the first on line %lld) and could "
+        "not be kept aside: it is read as it is and not saved over",
+        path.c_str(), left, static_cast<long long>(first));
+    return false;
+  }
+  LogAndDebugOutPrintf(
+      "Ini file %s is damaged: %zu lines no save writes are left out (the first on line %lld); "
+      "the file as it was is kept as %s",
+      path.c_str(), left, static_cast<long long>(first), aside.c_str());
+  bytes = std::move(kept);
+  return true;
+}
+
 bool gINI::Load() {
+  readState_ = ReadState::kWhole;
   std::string bytes;
   const FileLoadError read = ReadIniFileBytes(fileName_, bytes);
   const bool empty = bytes.empty();
+  const bool repaired =
+      userFile_ && read == FileLoadError::kNone && !empty && LeaveOutDamagedLines(bytes);
+  const ReadState damaged = readState_;
   const bool parsed = LoadFromBytes(std::move(bytes));
+  if (repaired) modified_ = true;
+  if (damaged != ReadState::kWhole) readState_ = damaged;
   if (read == FileLoadError::kUnreadable || read == FileLoadError::kTooLarge) {
     readState_ = ReadState::kUnreadable;
     LogAndDebugOutPrintf("Ini file %s is there but could not be read; it is not saved over",

@@ -151,7 +151,15 @@ class gINI {
   // and saved). A file that is there but could not be read (no permission, an
   // I/O error, too large) leaves the object empty and incomplete: it is never
   // saved over, since what it holds is unknown.
+  //
+  // A user file (SetUserFile: profiles, scores, the user's settings) that
+  // holds lines no save writes (a name with control characters, a section
+  // header that would stop the parse: a crash's zeros, a damaged disk, junk) is first kept aside as
+  // it is (KeepFileBytesAside), then read without those lines, the repair logged; the object is
+  // modified, so that the next save writes a whole file. When it cannot be kept aside, it is read
+  // as any file and never saved over.
   bool Load();
+  void SetUserFile(bool userFile) { userFile_ = userFile; }
   // Parses a whole file's bytes: byte-order mark, encoding, then the lines.
   // Replaces what the object held. False when there was nothing to parse.
   bool LoadFromBytes(const char* data, size_t size);
@@ -202,6 +210,9 @@ class gINI {
   gIniSection* AddSection(std::string_view name, bool stored);
   void Clear();
   gIniSection* DefaultSectionForKeys();
+  // Leaves out of a user file's bytes the lines no save writes, keeping the
+  // file aside first; true when the bytes were replaced by the rest.
+  bool LeaveOutDamagedLines(std::string& bytes);
   // Reports an invalid header and marks the object incomplete.
   // `line` counts from 1.
   void InvalidHeader(std::string_view header, int64_t line);
@@ -262,6 +273,7 @@ class gINI {
   void ReportSaveFailure(const std::string& why) const;
 
   bool modified_ = false;
+  bool userFile_ = false;
   ReadState readState_ = ReadState::kWhole;
 };
 

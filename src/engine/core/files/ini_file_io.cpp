@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/files/file_names.h"
@@ -31,4 +32,21 @@ bool SaveIniFileBytes(std::string_view fileName, std::string_view bytes, int* er
   }
   return platform::WriteFileAtomic(platform::NativePath(fileName), bytes.data(), bytes.size(),
                                    error);
+}
+
+std::string KeepFileBytesAside(std::string_view fileName, std::string_view bytes) {
+  if (fileName.empty() || ClimbsOutOfFolder(fileName)) return std::string();
+  const std::string native = platform::NativePath(fileName);
+  // A handful of earlier copies is plenty: past that the user's folder is
+  // not filled any further.
+  constexpr int kMaxCopies = 100;
+  for (int n = 1; n <= kMaxCopies; ++n) {
+    const std::string aside = native + ".damaged" + (n == 1 ? std::string() : std::to_string(n));
+    std::error_code error;
+    if (std::filesystem::exists(aside, error) || error) continue;
+    if (!platform::WriteFileAtomic(aside, bytes.data(), bytes.size(), nullptr)) break;
+    platform::InvalidatePathCache();
+    return aside;
+  }
+  return std::string();
 }

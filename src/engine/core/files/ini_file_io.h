@@ -16,3 +16,9 @@ FileLoadError ReadIniFileBytes(std::string_view fileName, std::string& out);
 // either the old file or the new one. False when it could not be saved; the
 // old file is then untouched and `error` (when given) holds the errno.
 bool SaveIniFileBytes(std::string_view fileName, std::string_view bytes, int* error = nullptr);
+
+// Copies `bytes`, a file's content, to a name of its own beside the file:
+// the file's native path and ".damaged", or ".damaged2", ".damaged3" ... when
+// that is taken (an earlier copy is never written over). The copy's path;
+// empty when no copy could be made.
+std::string KeepFileBytesAside(std::string_view fileName, std::string_view bytes);

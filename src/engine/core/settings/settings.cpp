@@ -61,6 +61,9 @@ void InitSettingsPaths() {
   p.userData = WithBackslashes(p.userData);
   p.gameIni = JoinPath(GetWorkingFolder(), "game.ini");
   CreateFolderTreeUTF8(p.userData);
+  // What the user's play made is never written over without a word: a
+  // damaged one is kept aside before its repair is saved.
+  SetIniUserFiles({p.profGameIni, p.profileIni, p.scoresIni});
   // Saves killed midway (a crash, a power cut) left their temporary files.
   platform::RemoveStaleSaveTemps(platform::NativePath(p.userData));
 }

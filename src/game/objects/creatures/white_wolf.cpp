@@ -235,14 +235,7 @@ bool cWhiteWolf::OnOperationDone() {
 
   if (path.Count() == 0) return done;
   StartRun(path);
-  GameEvent run(kEventCreatureDrivenAway);
-  run.tag = GetTag();
-  run.type = GetType();
-  run.subType = GetSubType();
-  run.x = at.x;
-  run.y = at.y;
-  run.value1 = 1;
-  SendGameEvent(run);
+  SendCountedEvent(kEventCreatureDrivenAway);
   return done;
 }
 

@@ -95,15 +95,7 @@ bool cWell::AssignWorker(int32_t workerId) {
 
 void cWell::FinishRepair() {
   // The well's own action: its tag, not its id.
-  GameEvent repaired(kEventActionCompleted);
-  repaired.tag = GetTag();
-  repaired.type = GetType();
-  repaired.subType = GetSubType();
-  const IntPair at = GetIntPosition();
-  repaired.x = at.x;
-  repaired.y = at.y;
-  repaired.value1 = 1;
-  SendGameEvent(repaired);
+  SendCountedEvent(kEventActionCompleted);
   state = kRepaired;
   SetCurrentAnimation(kAnimRepaired, false);
   SetFlag(kFlagClickable, false);

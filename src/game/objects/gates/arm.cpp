@@ -144,15 +144,7 @@ void cArm::FinishArmOperation() {
   cArmDoor* door = FindDoor();
   if (door && armState == kBroken) {
     // The arm's own action: its tag, not its id.
-    GameEvent repaired(kEventActionCompleted);
-    repaired.tag = GetTag();
-    repaired.type = GetType();
-    repaired.subType = GetSubType();
-    const IntPair at = GetIntPosition();
-    repaired.x = at.x;
-    repaired.y = at.y;
-    repaired.value1 = 1;
-    SendGameEvent(repaired);
+    SendCountedEvent(kEventActionCompleted);
     door->OpenByArm(GetId());
     armState = kDoorOpen;
   }

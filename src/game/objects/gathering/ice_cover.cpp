@@ -81,6 +81,7 @@ bool cIceCover::AssignWorker(int32_t workerId) {
 }
 
 bool cIceCover::Update(int32_t dt) {
+  if (fading && fadeTimer.Update(dt)) Delete();
   cSubjectObject::Update(dt);
   soundSet.Update(dt);
   if (breakTimer.Update(dt) && frozen) {
@@ -114,6 +115,15 @@ void cIceCover::Draw(const MapDrawContext& context) {
   cSubjectObject::Draw(own);
 }
 
+void cIceCover::FadeAway() {
+  fading = true;
+  SetFinished(true);
+  SetFlag(kFlagClickable, false);
+  fadeTimer.SetFlags(cPeriodTimer::kHold, true);
+  fadeTimer.StartPeriod(kFadeMs);
+  StopEffect(1);
+}
+
 // ---------------------------------------------------------------------------
 // The mask
 
@@ -132,17 +142,7 @@ void cIceMask::Release() {
   operation.state = Game::PersonOperation::kIdle;
   GameEvent freed(kEventMaskDelivered);
   SendObjectEvent(freed);
-  fading = true;
-  SetFinished(true);
-  SetFlag(kFlagClickable, false);
-  fadeTimer.SetFlags(cPeriodTimer::kHold, true);
-  fadeTimer.StartPeriod(kFadeMs);
-  StopEffect(1);
-}
-
-bool cIceMask::Update(int32_t dt) {
-  if (fading && fadeTimer.Update(dt)) Delete();
-  return cIceCover::Update(dt);
+  FadeAway();
 }
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,9 @@ class cIceCover : public cSubjectObject {
  public:
   static constexpr int32_t kBreakMs = 350;
   static constexpr int32_t kReleaseMs = 2400;
+  // What was inside has been taken: the cover fades away this long, then
+  // goes.
+  static constexpr int32_t kFadeMs = 1000;
 
   // The worked-on object's record or keys; then the sounds and the two
   // effects (PlaceEffect 0).
@@ -59,6 +62,9 @@ class cIceCover : public cSubjectObject {
   virtual void Release() = 0;
   // The step in which work ended after the cover broke.
   virtual void OnGatheringDone() {}
+  // Finished and no longer clickable; effect 1 stops and the cover fades
+  // out over kFadeMs, at whose end the update deletes it.
+  void FadeAway();
 
  private:
   void LoadOwn(bool fromBinary);
@@ -66,9 +72,6 @@ class cIceCover : public cSubjectObject {
 
 class cIceMask : public cIceCover {
  public:
-  static constexpr int32_t kFadeMs = 1000;
-
-  bool Update(int32_t dt) override;
   bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
                                 ResourceAmounts& hint) override;
 

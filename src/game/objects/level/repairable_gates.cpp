@@ -141,7 +141,7 @@ void cGatewall::DrawEffectAndSigns(const MapDrawContext& context) {
   DrawSigns({ClampedSum(TruncToInt(x_), context.dx), ClampedSum(TruncToInt(y_), context.dy)});
 }
 
-void cGatewall::Draw(const MapDrawContext& context) {
+void cGatewall::DrawRepairLooks(const MapDrawContext& context, bool withGate) {
   if (!context.target) return;
   MapDrawContext own = context;
   switch (state) {
@@ -153,14 +153,18 @@ void cGatewall::Draw(const MapDrawContext& context) {
       DrawAnimation(own, GetAnimation(kAnimBroken), GetAnimationDelta(kAnimBroken));
       own.alpha = 255 - BrokenAlpha();
       DrawAnimation(own, GetAnimation(kAnimRepaired), GetAnimationDelta(kAnimRepaired));
-      DrawAnimation(own, GetAnimation(kAnimGate), GetAnimationDelta(kAnimGate));
+      if (withGate) DrawAnimation(own, GetAnimation(kAnimGate), GetAnimationDelta(kAnimGate));
       break;
     default:
       DrawAnimation(own, GetAnimation(kAnimRepaired), GetAnimationDelta(kAnimRepaired));
-      DrawAnimation(own, GetAnimation(kAnimGate), GetAnimationDelta(kAnimGate));
+      if (withGate) DrawAnimation(own, GetAnimation(kAnimGate), GetAnimationDelta(kAnimGate));
       break;
   }
   DrawEffectAndSigns(context);
+}
+
+void cGatewall::Draw(const MapDrawContext& context) {
+  DrawRepairLooks(context, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -230,23 +234,7 @@ bool cFountain::OnOperationDone() {
 }
 
 void cFountain::Draw(const MapDrawContext& context) {
-  if (!context.target) return;
-  MapDrawContext own = context;
-  switch (state) {
-    case kBroken:
-      DrawAnimation(own, GetAnimation(kAnimBroken), GetAnimationDelta(kAnimBroken));
-      break;
-    case kRepairing:
-      own.alpha = BrokenAlpha();
-      DrawAnimation(own, GetAnimation(kAnimBroken), GetAnimationDelta(kAnimBroken));
-      own.alpha = 255 - BrokenAlpha();
-      DrawAnimation(own, GetAnimation(kAnimRepaired), GetAnimationDelta(kAnimRepaired));
-      break;
-    default:
-      DrawAnimation(own, GetAnimation(kAnimRepaired), GetAnimationDelta(kAnimRepaired));
-      break;
-  }
-  DrawEffectAndSigns(context);
+  DrawRepairLooks(context, false);
 }
 
 }  // namespace Map

@@ -67,6 +67,10 @@ class cGatewall : public cSubjectObject {
   void StartCrossFade();
   // The signs and effect 0 over the drawn looks.
   void DrawEffectAndSigns(const MapDrawContext& context);
+  // The broken look, the cross-fade into the repaired one while the repair
+  // runs, or the repaired look; the gate layer over the repaired look when
+  // asked; then the effect and the signs.
+  void DrawRepairLooks(const MapDrawContext& context, bool withGate);
 };
 
 class cDoors : public cGatewall {

@@ -85,16 +85,8 @@ void cStoneMan::Break() {
   SetCurrentAnimation(0, false);
   GetAnimation(0).Timer().SetFlags(cPeriodTimer::kPaused, false);
   afterBreakTimer.StartPeriod(GetAnimation(0).GetPeriod());
-  GameEvent broken(kEventActionCompleted);
-  broken.tag = GetTag();
-  broken.type = GetType();
-  broken.subType = GetSubType();
-  const IntPair at = GetIntPosition();
-  broken.x = at.x;
-  broken.y = at.y;
-  broken.value1 = 1;
-  SendGameEvent(broken);
-  stoneManSounds.Play(1, at.x, 0, 1.0f);
+  SendCountedEvent(kEventActionCompleted);
+  stoneManSounds.Play(1, GetIntPosition().x, 0, 1.0f);
 }
 
 bool cStoneMan::Update(int32_t dt) {

@@ -188,14 +188,7 @@ void cTotem::Fall() {
   state = kDestroyed;
   RevealFogArea(kFogRevealMs, kFogRevealDelayMs);
   const IntPair p = GetIntPosition();
-  GameEvent fallen(kEventActionCompleted);
-  fallen.tag = GetTag();
-  fallen.type = GetType();
-  fallen.subType = GetSubType();
-  fallen.x = p.x;
-  fallen.y = p.y;
-  fallen.value1 = 1;
-  SendGameEvent(fallen);
+  SendCountedEvent(kEventActionCompleted);
   GameEvent root(kEventEvilRootDestroyed);
   root.x = p.x;
   root.y = p.y;

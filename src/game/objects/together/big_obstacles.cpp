@@ -4,20 +4,10 @@
 
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/core/files/ini_cache.h"
-#include "game/map/map.h"
 #include "game/map/map_math.h"
-#include "game/map/path_finder.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
-
-void CallEveryWorker(cSubjectObject& object) {
-  while (object.operation.workers.Count() < object.workersNeeded) {
-    const int before = object.operation.workers.Count();
-    object.cSubjectObject::CallWorkers();
-    if (object.operation.workers.Count() == before) return;
-  }
-}
 
 // ---------------------------------------------------------------------------
 // What both share
@@ -35,41 +25,21 @@ void cBigObstacle::SaveToIni(const char* file) {
 
 void cBigObstacle::AfterLoad() {
   cSubjectObject::AfterLoad();
-  // A map's count of 0 (or above the three points an object has) would ask
-  // for a number of arrivals that never comes.
-  workersNeeded = std::clamp(GetSupportsAmount(), 1, kSupportPoints);
-  needsFreeWorkers = true;
+  NeedWorkerPerSupport(*this);
   SetCurrentAnimation(0, false);
 }
 
 bool cBigObstacle::HasResourcesForOperation(ResourceAmounts&, ResourceAmounts& cost,
                                             ResourceAmounts&) {
-  const bool covered = GetOperationCost(kOperationRepair, cost, true);
-  if (!hintShown) cost[kResourceWorker] = workersNeeded;
-  return covered;
+  return SeveralWorkersCost(*this, cost);
 }
 
 void cBigObstacle::GetHintKeys(const char*& gain, const char*& spend, const char*& third) {
-  gain = third = nullptr;
-  spend =
-      operationTimes.GetCost(kOperationRepair).CountPositive() > 0 ? "#OBJECT_HINT_SPEND" : nullptr;
+  SeveralWorkersHintKeys(*this, gain, spend, third);
 }
 
 bool cBigObstacle::HasPathForWorkers(bool fromHome, bool freeOnly) {
-  Game::IPersonOperationWorkers* workers = Game::GetPersonOperationWorkers();
-  if (!workers || !workers->IsReachable(GetId(), fromHome, workerType, freeOnly)) return false;
-  cMap* map = GetMap();
-  cPathFinder* finder = GetPathFinder();
-  // Without a worker of the type, or its barn, nobody can come.
-  const cObject* home = map ? map->FindById(workers->GetHomeId(workerType)) : nullptr;
-  if (!home || !finder) return false;
-  const IntPair from = home->GetSupportPoint(0);
-  for (int32_t i = 0; i < workersNeeded; ++i) {
-    PathPoints path;
-    if (finder->FindPath(path, from, GetSupportPoint(i), kBigObstaclePathMask).Empty())
-      return false;
-  }
-  return true;
+  return EverySupportReachable(*this, fromHome, freeOnly);
 }
 
 bool cBigObstacle::AssignWorker(int32_t workerId) {
@@ -81,15 +51,7 @@ bool cBigObstacle::AssignWorker(int32_t workerId) {
 void cBigObstacle::OnAllArrived() {
   SetFinished(true);
   sounds.Play(0, GetIntPosition().x, 0, 1.0f);
-  GameEvent away(kEventCreatureDrivenAway);
-  away.tag = GetTag();
-  away.type = GetType();
-  away.subType = GetSubType();
-  const IntPair at = GetIntPosition();
-  away.x = at.x;
-  away.y = at.y;
-  away.value1 = 1;
-  SendGameEvent(away);
+  SendCountedEvent(kEventCreatureDrivenAway);
 }
 
 bool cBigObstacle::OnOperationDone() {

@@ -9,6 +9,7 @@
 
 #include "engine/anim/period_timer.h"
 #include "game/objects/subject_object.h"
+#include "game/objects/together/several_workers.h"
 #include "game/rules/object_sound_set.h"
 
 class N_Animation;
@@ -23,14 +24,6 @@ inline constexpr char kBigIceShatterFolder[] = "data/maps/52/";
 inline constexpr int32_t kBigObstacleDelayMs = 580;
 inline constexpr int32_t kBigIceShatterMs = 1500;
 inline constexpr int32_t kBigSpiderRestMs = 15000;
-// The path test from the barn to each support point.
-inline constexpr uint8_t kBigObstaclePathMask = 3;
-
-// Calls the object's workers all at once, one per place, as far as free
-// ones are found. The operations queue serves an object that needs free
-// workers only while that many are free, so workers called one per step
-// would leave the last places empty for good.
-void CallEveryWorker(cSubjectObject& object);
 
 // What the big ice and the big spider share: the order, the count of
 // workers, the path test, the hints and the costs.

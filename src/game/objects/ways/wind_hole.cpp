@@ -151,17 +151,8 @@ void cWindHole::Close() {
   if (!GetGameEventManager()) return;
   // The hole stays on the map: the events carry no object id, so that
   // nobody takes it for gone.
-  GameEvent event(kEventObjectDeleted);
-  event.tag = GetTag();
-  event.type = GetType();
-  event.subType = GetSubType();
-  const IntPair at = GetIntPosition();
-  event.x = at.x;
-  event.y = at.y;
-  event.value1 = 1;
-  SendGameEvent(event);
-  event.id = kEventActionCompleted;
-  SendGameEvent(event);
+  SendCountedEvent(kEventObjectDeleted);
+  SendCountedEvent(kEventActionCompleted);
 }
 
 void cWindHole::DebugDraw(const MapDrawContext& context) {

@@ -1,12 +1,18 @@
 #include "game/rules/progress/player_list.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/base/utf.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/ini_file.h"
 #include "engine/core/files/ini_name_index.h"
+#include "engine/core/files/log.h"
 #include "engine/core/settings/player_store.h"
 #include "engine/core/settings/settings.h"
 
@@ -46,6 +52,137 @@ std::string PlayerKey(int n) {
   return "player" + std::to_string(n);
 }
 
+// Player numbers have at most nine digits.
+constexpr int kMaxStoredPlayerNumber = 999999999;
+
+// The number of a key "player" + n (n from 1, written without leading
+// zeros, as Save writes it); 0 for any other key.
+int PlayerKeyNumber(std::string_view key) {
+  constexpr std::string_view kPrefix = "player";
+  if (key.size() <= kPrefix.size() || key.size() > kPrefix.size() + 9) return 0;
+  if (!IniNameEquals(key.substr(0, kPrefix.size()), kPrefix)) return 0;
+  const std::string_view digits = key.substr(kPrefix.size());
+  if (digits[0] == '0') return 0;
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+bool IsControl(char16_t unit) {
+  return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// A stored name made into one the list takes, as near to it as can be
+// shown: control characters and lone surrogates go, blanks at either end and
+// a leading "=" or double quote go (the settings file would lose them), and
+// the rest is cut at eight characters. Empty when nothing is left.
+std::u16string ShowableName(const std::u16string& stored) {
+  std::u16string name;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const char16_t unit = stored[i];
+    if (IsHighSurrogate(unit) && i + 1 < stored.size() && IsLowSurrogate(stored[i + 1])) {
+      name += unit;
+      name += stored[++i];
+    } else if (!IsControl(unit) && !IsHighSurrogate(unit) && !IsLowSurrogate(unit)) {
+      name += unit;
+    }
+  }
+  const auto trim = [&name] {
+    size_t first = 0;
+    while (first < name.size() &&
+           (name[first] == u' ' || name[first] == u'=' || name[first] == u'"'))
+      ++first;
+    name.erase(0, first);
+    while (!name.empty() && name.back() == u' ') name.pop_back();
+  };
+  trim();
+  size_t end = 0;
+  for (int characters = 0; end < name.size() && characters < kMaxPlayerNameLength; ++characters)
+    end += IsHighSurrogate(name[end]) ? 2 : 1;
+  name.resize(end);
+  trim();
+  return name;
+}
+
+// The name with its end replaced by a number (2, 3, ...) that no player of
+// the list has taken yet, within eight characters.
+std::u16string UntakenName(const PlayerList& list, const std::u16string& name) {
+  for (int n = 2;; ++n) {
+    const std::u16string number = [n] {
+      std::u16string digits;
+      for (char c : std::to_string(n)) digits += static_cast<char16_t>(c);
+      return digits;
+    }();
+    std::u16string base = name;
+    // Cut whole characters until the number fits.
+    while (!base.empty()) {
+      int characters = 0;
+      for (size_t i = 0; i < base.size(); ++i) characters += !IsLowSurrogate(base[i]);
+      if (characters + static_cast<int>(number.size()) <= kMaxPlayerNameLength) break;
+      base.pop_back();
+      if (!base.empty() && IsHighSurrogate(base.back())) base.pop_back();
+    }
+    while (!base.empty() && base.back() == u' ') base.pop_back();
+    const std::u16string candidate = base + number;
+    if (IsValidPlayerName(candidate.c_str()) && !list.Contains(candidate.c_str())) return candidate;
+  }
+}
+
+// A stored text as a log line shows it: at most 40 bytes, control
+// characters and non-ASCII bytes as \xNN.
+std::string Shown(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < 40; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > 40) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+// The numbers n of the "player" + n keys in every layer [Players] is read
+// from, in order.
+std::vector<int> StoredPlayerNumbers() {
+  std::vector<std::pair<std::string, std::string>> layers = {
+      {GetGameIniPath(), kPlayersSection}, {GetProfGameIniPath(), kPlayersSection}};
+  for (int i = 0; const char* suffix = GetPlatformSuffix(i); ++i)
+    layers.push_back({GetGameIniPath(), std::string(kPlayersSection) + "_" + suffix});
+  std::vector<int> numbers;
+  for (const auto& [file, section] : layers) {
+    gINI* ini = GetOrLoadIni(file.c_str());
+    const gIniSection* found = ini ? ini->FindSection(section) : nullptr;
+    if (!found) continue;
+    for (const gIniKey* key : found->Keys())
+      if (const int n = PlayerKeyNumber(key->GetName())) numbers.push_back(n);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+bool HasStoredProfile(const std::string& name) {
+  if (name.empty()) return false;
+  gINI* ini = GetOrLoadIni(GetProfileIniPath().c_str());
+  return ini && ini->FindSection(EncodeIniName(name)) != nullptr;
+}
+
 }  // namespace
 
 bool IsValidPlayerName(const char16_t* name) {
@@ -55,7 +192,7 @@ bool IsValidPlayerName(const char16_t* name) {
   const std::u16string_view text(name);
   int characters = 0;
   for (char16_t unit : text) {
-    if (unit < 0x20 || unit == 0x7F) return false;
+    if (IsControl(unit)) return false;
     if (unit < 0xDC00 || unit > 0xDFFF) ++characters;  // low surrogates end a pair
   }
   if (characters > kMaxPlayerNameLength) return false;
@@ -73,28 +210,130 @@ bool PlayerList::Load() {
   entries_.clear();
   current_ = -1;
   profile_.reset();
-  if (GetSettingInt(kPlayersSection, "release", nullptr, 0) == 0) return false;
+  const int release = GetSettingInt(kPlayersSection, "release", nullptr, 0);
   const int amount = GetSettingInt(kPlayersSection, "amount", nullptr, 0);
-  // Where each stored player went in the list (-1: left out).
-  std::vector<int> placed;
-  for (int n = 1; n <= amount && n <= kMaxPlayers; ++n) {
-    char text[256];
+  // A player the file names is never dropped, hidden or renamed without a
+  // word: each repair gets its log line, the file as it was is kept aside,
+  // and the repaired list is saved at once.
+  std::vector<std::string> repairs;
+  const auto repair = [&repairs](std::string line) { repairs.push_back(std::move(line)); };
+
+  // The players are the "player" keys up to amount. Keys past it are what
+  // saves of older versions left of deleted players (whose profiles went
+  // with them); one with a stored profile is a player a damaged amount hid.
+  std::vector<int> numbers;
+  for (const int n : StoredPlayerNumbers()) {
+    if (amount < 1 || n <= amount) {
+      numbers.push_back(n);
+      continue;
+    }
+    char text[1024];
     GetSettingString(kPlayersSection, PlayerKey(n).c_str(), text, sizeof text, "");
-    std::u16string name;
-    const bool converted = UTF8ToWide(name, text);
-    placed.push_back(converted && Add(name.c_str()) ? Count() - 1 : -1);
+    if (HasStoredProfile(text)) numbers.push_back(n);
   }
-  int current = GetSettingInt(kPlayersSection, "current", nullptr, 0);
-  if (amount < 1) current = -1;
-  if (current >= 0 && current < static_cast<int>(placed.size()) && placed[current] >= 0) {
-    Select(placed[current]);
+  if (numbers.empty() && release == 0) return false;
+  if (release == 0) {
+    repair("profgame.ini [Players] release is 0 but " + std::to_string(numbers.size()) +
+           " players are stored: they are kept");
+  }
+  if (amount < 1 && !numbers.empty()) {
+    repair("profgame.ini [Players] amount is " + std::to_string(amount) + " but " +
+           std::to_string(numbers.size()) + " players are stored: all are kept");
+  } else if (amount >= 1 && !numbers.empty() && numbers.back() > amount) {
+    repair("profgame.ini [Players] amount is " + std::to_string(amount) + " but player" +
+           std::to_string(numbers.back()) + " has a profile: it is kept");
+  } else if (amount >= 1 && static_cast<int64_t>(numbers.size()) < amount) {
+    repair("profgame.ini [Players] amount is " + std::to_string(amount) + " but only " +
+           std::to_string(numbers.size()) + " players are stored");
+  }
+  const int current = GetSettingInt(kPlayersSection, "current", nullptr, 0);
+  // The stored number of the current player ("player" + n), 0 for none.
+  const int currentNumber = current >= 0 && current < kMaxStoredPlayerNumber ? current + 1 : 0;
+
+  // Where each stored player went in the list (-1: left out).
+  std::map<int, int> placed;
+  int leftOut = 0;
+  std::vector<std::pair<std::string, std::string>> renamed;  // UTF-8: stored, kept
+  const auto take = [&](int n, int replacing) {
+    char text[1024];
+    GetSettingString(kPlayersSection, PlayerKey(n).c_str(), text, sizeof text, "");
+    const std::string stored = text;
+    std::u16string wide;
+    AppendUTF8ToWideLenient(wide, stored.data(), stored.size());
+    std::u16string name = ShowableName(wide);
+    const std::string where = "profgame.ini [Players] player" + std::to_string(n);
+    if (name.empty()) {
+      name = Contains(u"Player") ? UntakenName(*this, u"Player") : u"Player";
+      repair(where + " \"" + Shown(stored) + "\" has no character that can be shown: kept as " +
+             Utf8(name.c_str()));
+    } else if (const int same = FindByName(name.c_str()); same >= 0 && wide == name) {
+      repair(where + " \"" + Shown(stored) + "\" is already player " + std::to_string(same + 1) +
+             " of the list: listed once");
+      placed[n] = same;
+      return;
+    } else if (Contains(name.c_str())) {
+      const std::u16string untaken = UntakenName(*this, name);
+      repair(where + " \"" + Shown(stored) + "\" would share another player's profile: kept as " +
+             Utf8(untaken.c_str()));
+      name = untaken;
+    } else if (name != wide) {
+      repair(where + " \"" + Shown(stored) + "\" cannot be shown whole: kept as " +
+             Utf8(name.c_str()));
+    }
+    if (name != wide) renamed.emplace_back(stored, Utf8(name.c_str()));
+    if (replacing >= 0) {
+      entries_[static_cast<size_t>(replacing)] = PlayerEntry{name};
+      for (auto& [number, index] : placed)
+        if (index == replacing) index = -1;
+      placed[n] = replacing;
+    } else {
+      PushBack(PlayerEntry{name});
+      placed[n] = Count() - 1;
+    }
+  };
+  for (const int n : numbers) {
+    if (Count() < kMaxPlayers) {
+      take(n, -1);
+    } else {
+      placed[n] = -1;
+      ++leftOut;
+    }
+  }
+  // The current player stays among the eight the list holds.
+  const auto currentAt = placed.find(currentNumber);
+  if (currentAt != placed.end() && currentAt->second < 0) take(currentNumber, kMaxPlayers - 1);
+  if (leftOut > 0) {
+    repair("profgame.ini [Players] names " + std::to_string(numbers.size()) +
+           " players; the list holds " + std::to_string(kMaxPlayers) + ": " +
+           std::to_string(leftOut) + " are left out (the file as it was keeps them)");
+  }
+  // A renamed player keeps its progress, copied from its old name's profile.
+  for (const auto& [stored, kept] : renamed) CopyStoredProfile(stored, kept);
+
+  const auto found = placed.find(currentNumber);
+  int index = found != placed.end() ? found->second : -1;
+  if (index < 0 && Count() > 0) {
+    repair("profgame.ini [Players] current " + std::to_string(current) +
+           " names no player of the list: the first player is chosen");
+    index = 0;
+  }
+  if (index >= 0) {
+    Select(index);
     gGlobalMapStarTotal = 0;
+  }
+  if (!repairs.empty()) {
+    for (const std::string& line : repairs) LogPrintf("%s", line.c_str());
+    const std::string aside = KeepIniFileAside(GetProfGameIniPath().c_str());
+    LogPrintf("profgame.ini as it was is kept as %s",
+              aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+    if (!aside.empty() && !Save()) LogPrintf("The repaired player list could not be saved");
   }
   return true;
 }
 
 bool PlayerList::Save() {
   const bool profileSaved = WriteProfileOnce([&] {
+    RemoveStalePlayerKeys();
     SetProfGameInt(kPlayersSection, "release", 1, true);
     SetProfGameInt(kPlayersSection, "amount", Count(), true);
     for (int n = 1; n <= Count(); ++n)
@@ -105,6 +344,36 @@ bool PlayerList::Save() {
     return true;
   });
   return profileSaved && IsIniFileSaved(GetProfGameIniPath());
+}
+
+void PlayerList::RemoveStalePlayerKeys() const {
+  gINI* ini = GetOrLoadIni(GetProfGameIniPath().c_str());
+  const gIniSection* section = ini ? ini->FindSection(kPlayersSection) : nullptr;
+  if (!section) return;
+  std::vector<std::pair<std::string, std::string>> kept;
+  bool stale = false;
+  for (const gIniKey* key : section->Keys()) {
+    if (PlayerKeyNumber(key->GetName()) > Count()) {
+      stale = true;
+    } else {
+      kept.emplace_back(key->GetName(), key->GetValue());
+    }
+  }
+  if (!stale) return;
+  // The section is written anew without them, its other keys in their order.
+  RemoveIniSection(GetProfGameIniPath().c_str(), kPlayersSection);
+  for (const auto& [key, value] : kept)
+    SetProfGameString(kPlayersSection, key.c_str(), value.c_str(), true);
+}
+
+void PlayerList::CopyStoredProfile(const std::string& from, const std::string& to) {
+  if (from.empty() || !HasStoredProfile(from)) return;
+  PlayerProfile profile;
+  profile.name = from;
+  if (!profile.ReadStored()) return;
+  profile.name = to;
+  profile.WriteStored();
+  LogPrintf("The progress of \"%s\" is copied to \"%s\"", Shown(from).c_str(), to.c_str());
 }
 
 bool PlayerList::Add(const char16_t* name) {

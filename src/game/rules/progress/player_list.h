@@ -25,7 +25,7 @@ struct PlayerEntry {
 };
 
 // Whether the text can be a player's name: 1 to 8 characters of valid UTF-16,
-// no control characters, and nothing the settings file would lose (blanks at
+// no control characters (C0, DEL or C1), and nothing the settings file would lose (blanks at
 // either end, a leading "=" or double quote).
 bool IsValidPlayerName(const char16_t* name);
 // The two names are the same player (see above); false when either is null.
@@ -34,14 +34,19 @@ bool PlayerNameEquals(const char16_t* a, const char16_t* b);
 class PlayerList {
  public:
   // Replaces the list with the stored one, when "release" is set, and selects
-  // the stored current player. Stored names go through the checks of Add, so
-  // that a damaged file cannot bring in a ninth player, a name too long or
-  // one that meets another's sections; such names are left out, and when the
-  // current one is left out no player is selected. False when no list was
-  // stored.
+  // the stored current player. What a damaged file holds is repaired, never
+  // dropped without a word: a name that cannot be shown whole is cut to what
+  // can (its progress copied to the new name), one that would share another
+  // player's profile gets a number, an amount that leaves stored players out
+  // is not believed, a current index that names no player chooses the first,
+  // and beyond eight players the first ones and the current one are kept.
+  // Each repair is logged, the file as it was is kept aside
+  // (profgame.ini.damaged) and the repaired list saved at once. False when
+  // no list was stored.
   bool Load();
-  // Writes [Players] and the current profile, each file once. False when a
-  // file could not be saved.
+  // Writes [Players] (without the "player" keys of players it no longer
+  // has) and the current profile, each file once. False when a file could
+  // not be saved.
   bool Save();
   // Appends a valid name that is not taken while fewer than eight players
   // exist; neither selects nor saves. True when it was added.
@@ -82,6 +87,10 @@ class PlayerList {
 
  private:
   void LoadCurrentProfile();
+  void RemoveStalePlayerKeys() const;
+  // Copies the profile stored under one name (options, tips, every mode's
+  // progress) to another; nothing when none is stored.
+  static void CopyStoredProfile(const std::string& from, const std::string& to);
 
   std::vector<PlayerEntry> entries_;
   int current_ = -1;

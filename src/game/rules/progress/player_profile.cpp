@@ -1,19 +1,27 @@
 #include "game/rules/progress/player_profile.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/core/settings/player_store.h"
 #include "engine/core/settings/settings.h"
 #include "engine/core/sound/sound.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/profiler/profiler.h"
+#include "game/rules/progress/scores.h"
 
 namespace {
 
 // The range of the stored ints that have no range of their own.
 constexpr int kWide = 1048575;
 constexpr int kMaxAchievementProgress = 60000001;
+// A level's stars, score and time as a level can give them.
+constexpr int kMaxLevelStars = 3;
+constexpr int kMaxStoredLevelScore = kMaxLevelScore;
 constexpr int kLastOrdinaryLevel = kFirstBonusLevel - 1;
 constexpr float kMusicOnVolume = 0.7f;
 // The total stars that open the bonus levels 46 to 50.
@@ -25,15 +33,49 @@ bool gGameCursorOn = true;
 struct Section {
   std::string name;
 
-  int Int(const std::string& key, int min, int max, int defaultValue) const {
-    int value = defaultValue;
-    GetPlayerInt(name.c_str(), key.c_str(), &value, min, max, defaultValue);
-    return value;
+  // A missing or empty value gives the default. A stored value outside
+  // min..max is damage, not a choice: it is brought into the range (or, for
+  // a choice such as the mode, where the nearest end means something else,
+  // takes the default), and a text that holds no number takes the default,
+  // each with a log line.
+  enum OutOfRange { kNearest, kDefault };
+  int Int(const std::string& key, int min, int max, int defaultValue,
+          OutOfRange outOfRange = kNearest) const {
+    char text[64] = {};
+    if (!GetPlayerString(name.c_str(), key.c_str(), text, sizeof text) || !*text)
+      return defaultValue;
+    const char* p = text;
+    while (*p == ' ' || *p == '\t') ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') {
+      Repaired(key, text, defaultValue);
+      return defaultValue;
+    }
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+      value = std::min<int64_t>(value * 10 + (*p - '0'), INT64_C(1) << 40);
+    if (negative) value = -value;
+    if (value >= min && value <= max) return static_cast<int>(value);
+    const int kept = outOfRange == kDefault ? defaultValue : value < min ? min : max;
+    Repaired(key, text, kept);
+    return kept;
   }
   float Float(const char* key, float defaultValue) const {
     float value = defaultValue;
-    GetPlayerFloat(name.c_str(), key, &value, 0.0f, 1.0f, defaultValue);
-    return value;
+    GetPlayerFloat(name.c_str(), key, &value, -HUGE_VALF, HUGE_VALF, defaultValue);
+    if (value >= 0.0f && value <= 1.0f) return value;
+    const float kept = value < 0.0f ? 0.0f : 1.0f;
+    char text[64] = {};
+    GetPlayerString(name.c_str(), key, text, sizeof text);
+    Repaired(key, text, kept);
+    return kept;
+  }
+  template <class Value>
+  void Repaired(const std::string& key, const char* stored, Value kept) const {
+    const std::string shown = std::to_string(kept);
+    LogPrintf("profile.ini [%s] %s holds \"%s\", which no play gives: %s is used", name.c_str(),
+              PlayerValueKey(name.c_str(), key.c_str()).c_str(), stored, shown.c_str());
   }
   // A flag text: "1" sets the flag of its level, any other character clears
   // it; a short text changes only the flags it covers.
@@ -140,6 +182,13 @@ bool PlayerProfile::SaveModeProgress(int which) {
 
 bool PlayerProfile::ReadProfile(int part) {
   ProfilerScope scope(kProfileLoad);
+  if (!ReadOptions(part)) return false;
+  if (ValidMode(mode) && part != kProfileOptions) ReadModeProgress(mode);
+  if (AchievementTable* table = GetAchievementTable()) table->LoadFromList(Current().achievements);
+  return true;
+}
+
+bool PlayerProfile::ReadOptions(int part) {
   if (!OpenProfileSection(name.c_str())) return false;
   const Section player{name};
   if (part == kProfileAll) {
@@ -150,19 +199,25 @@ bool PlayerProfile::ReadProfile(int part) {
     tipsOn = player.Int("tips", 0, 1, 1) != 0;
     cursor = player.Int("cursor", -255, 255, 1) != 0;
     voices = player.Int("voices", -255, 255, 1) != 0;
-    mode = player.Int("mode", 0, kNoGameMode, kGameModeNormal);
+    mode = player.Int("mode", 0, kNoGameMode, kGameModeNormal, Section::kDefault);
     isChooseMode = player.Int("isChooseMode", -kWide, kWide, 0) != 0;
   }
   for (int n = 1; n <= kTipFlagCount; ++n)
     tips[n - 1] = player.Int(Numbered("tips", n), -kWide, kWide, 0) != 0;
   for (int n = 1; n <= kExactTipCount; ++n)
     exacttip[n - 1] = player.Int(Numbered("exacttip", n), -kWide, kWide, 0) != 0;
-  if (ValidMode(mode) && part != kProfileOptions) ReadModeProgress(mode);
-  if (AchievementTable* table = GetAchievementTable()) table->LoadFromList(Current().achievements);
   return true;
 }
 
 bool PlayerProfile::WriteProfile(int part) {
+  if (!WriteOptions(part)) return false;
+  if (const AchievementTable* table = GetAchievementTable())
+    table->CopyToList(Current().achievements);
+  if (ValidMode(mode) && part != kProfileOptions) WriteModeProgress(mode);
+  return true;
+}
+
+bool PlayerProfile::WriteOptions(int part) {
   if (!OpenProfileSection(name.c_str())) return false;
   const Section player{name};
   if (part == kProfileAll || part == kProfileOptions) {
@@ -177,10 +232,25 @@ bool PlayerProfile::WriteProfile(int part) {
   }
   for (int n = 1; n <= kTipFlagCount; ++n) player.SetInt(Numbered("tips", n), tips[n - 1]);
   for (int n = 1; n <= kExactTipCount; ++n) player.SetInt(Numbered("exacttip", n), exacttip[n - 1]);
-  if (const AchievementTable* table = GetAchievementTable())
-    table->CopyToList(Current().achievements);
-  if (ValidMode(mode) && part != kProfileOptions) WriteModeProgress(mode);
   return true;
+}
+
+bool PlayerProfile::ReadStored() {
+  IniSaveBatch batch;
+  if (!ReadOptions(kProfileAll)) return false;
+  for (int which = 0; which < kGameModeCount; ++which) ReadModeProgress(which);
+  return true;
+}
+
+bool PlayerProfile::WriteStored() {
+  return WriteProfileOnce([&] {
+    if (!WriteOptions(kProfileAll)) return false;
+    for (int which = 0; which < kGameModeCount; ++which)
+      if (which != mode) WriteModeProgress(which);
+    // The current mode last: its save stores "mode".
+    if (ValidMode(mode)) WriteModeProgress(mode);
+    return true;
+  });
 }
 
 bool PlayerProfile::ReadModeProgress(int which) {
@@ -195,13 +265,12 @@ bool PlayerProfile::ReadModeProgress(int which) {
   section.Flags("lw", m.lw);
   section.Flags("lgms", m.lgms);
   for (int n = 1; n <= kLevelCount; ++n)
-    m.lp[n - 1] = section.Int(Numbered("lp", n), -kWide, kWide, 0);
+    m.lp[n - 1] = section.Int(Numbered("lp", n), 0, kMaxLevelStars, 0);
   for (int n = 1; n <= kLevelCount; ++n)
     m.s[n - 1] = section.Int(Numbered("s", n), -kWide, kWide, 0);
   for (int n = 1; n <= kLevelCount; ++n)
-    m.sl[n - 1] = section.Int(Numbered("sl", n), -kWide, kWide, 0);
-  for (int n = 1; n <= kLevelCount; ++n)
-    m.t[n - 1] = section.Int(Numbered("t", n), -kWide, kWide, 0);
+    m.sl[n - 1] = section.Int(Numbered("sl", n), 0, kMaxStoredLevelScore, 0);
+  for (int n = 1; n <= kLevelCount; ++n) m.t[n - 1] = section.Int(Numbered("t", n), 0, kWide, 0);
   for (int n = 0; n < kAchievementCount; ++n) {
     AchievementEntry& entry = m.achievements.entries[n];
     entry.index = n;
@@ -247,6 +316,10 @@ bool PlayerProfile::SelectMode(int which) {
       written = WriteProfile(kProfileAll) && written;
       mode = which;
       ReadProfile(kProfileModeProgress);
+      // The choice is kept at once, as every other option: a run that ends
+      // before a level closes starts the next one in this mode.
+      written = OpenProfileSection(name.c_str()) && written;
+      Section{name}.SetInt("mode", mode);
     }
     return written;
   });

@@ -83,7 +83,8 @@ class PlayerProfile {
   bool LoadModeProgress(int mode);
   bool SaveModeProgress(int mode);
   // The first choice of a mode saves the options; a different mode saves the
-  // old mode's progress and loads the new one's. False when a save failed.
+  // old mode's progress, loads the new one's and stores the new mode at
+  // once. False when a save failed.
   bool SelectMode(int mode);
 
   // Sound is volume group 0, music group 1.
@@ -124,6 +125,13 @@ class PlayerProfile {
   bool WriteProfile(int part);
   bool ReadModeProgress(int mode);
   bool WriteModeProgress(int mode);
+  // The options and tip flags of the part, without the modes' progress.
+  bool ReadOptions(int part);
+  bool WriteOptions(int part);
+  // Everything stored for the player: options, tips and every mode's
+  // progress, without the achievement table; the write saves once.
+  bool ReadStored();
+  bool WriteStored();
 
   ModeProgress modes_[kGameModeCount];
 };

@@ -54,6 +54,9 @@ void UIGameModeMenu::Load(const char* iniFile, const char* sectionName) {
     LoadChildWindow(this, iniFile, (name + "Description").c_str(), 1);
     LoadChildWindow(this, iniFile, name.c_str(), 1);
   }
+  // The board under everything, loaded last so that it is drawn first: the
+  // menu behind the dialog never shows through its texts.
+  LoadChildWindow(this, iniFile, "Board", 1);
   if (profile) SelectMode(profile->mode);
 }
 
@@ -100,13 +103,7 @@ int UIGameModeMenu::OnClick(UIWnd* sender) {
 
 int UIGameModeMenu::OnKeyDown(uint32_t key, int64_t lParam) {
   const char* name = key == kEnter ? "ModeOk" : key == kEscape ? "ModeCancel" : nullptr;
-  if (name) {
-    if (UIWnd* button = FindChild(name); button && !button->IsHidden()) {
-      button->SetState(kWndStatePress);
-      OnClick(button);
-      return 1;
-    }
-  }
+  if (name && PressShown(FindChild(name))) return 1;
   return UIDialog::OnKeyDown(key, lParam);
 }
 

@@ -181,13 +181,7 @@ int UIOptions::OnClick(UIWnd* sender) {
 
 int UIOptions::OnKeyDown(uint32_t key, int64_t lParam) {
   const char* name = key == kEnter ? "OptionsOk" : key == kEscape ? "OptionsCancel" : nullptr;
-  if (name) {
-    if (UIWnd* button = FindChild(name); button && !button->IsHidden()) {
-      button->SetState(kWndStatePress);
-      OnClick(button);
-      return 0;
-    }
-  }
+  if (name && PressShown(FindChild(name))) return 0;
   return UIDialog::OnKeyDown(key, lParam);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/core/settings/player_store.h"
 #include "engine/core/settings/settings.h"
 #include "engine/ui/edit/wnd_manager.h"
@@ -70,18 +71,36 @@ std::u16string ScoreTable::FitName(std::u16string_view name) {
 void ScoreTable::Load() {
   entries_.clear();
   char16_t buffer[kReadCapacity];
+  int missing = -1;  // the first row without a name
   for (int row = 0; row < kScoreRows; ++row) {
     const std::string section = RowSection(row);
     GetScoreWString(section.c_str(), "name", buffer, kReadCapacity, u"");
     std::u16string name = FitName(buffer);
     if (name.empty()) {
-      LoadDefaults();
-      return;
+      if (missing < 0) missing = row;
+      continue;
     }
     int score = 0;
     GetScoreInt(section.c_str(), "value", &score, 0);
+    if (score < 0) {
+      LogPrintf("scores.ini [%s] value %d is below 0, which no game gives: 0 is used",
+                section.c_str(), score);
+      score = 0;
+    }
     entries_.push_back({std::move(name), score});
   }
+  if (missing < 0) return;
+  // A first start has no table yet. A table with some rows named and others
+  // not is damaged: the defaults that replace it are saved over it, so the
+  // table as it was is kept aside first.
+  if (!entries_.empty()) {
+    const std::string aside = KeepIniFileAside(GetScoresIniPath().c_str());
+    LogPrintf(
+        "scores.ini [%s] has no name: the default table is used; the file as it was is kept as %s",
+        RowSection(missing).c_str(),
+        aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+  }
+  LoadDefaults();
 }
 
 void ScoreTable::LoadDefaults() {
@@ -165,13 +184,7 @@ void UIScores::Load(const char* iniFile, const char* sectionName) {
 }
 
 int UIScores::OnKeyDown(uint32_t key, int64_t lParam) {
-  if (key == kEnter || key == kEscape) {
-    if (UIWnd* ok = FindChild("ScoresOk"); ok && !ok->IsHidden()) {
-      ok->SetState(kWndStatePress);
-      OnClick(ok);
-      return 0;
-    }
-  }
+  if ((key == kEnter || key == kEscape) && PressShown(FindChild("ScoresOk"))) return 0;
   return UIDialog::OnKeyDown(key, lParam);
 }
 

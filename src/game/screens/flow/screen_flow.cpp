@@ -119,11 +119,12 @@ void OnAppInit() {
     label.AppendFormat("[OnAppInit:Stage%d", stage);
     DumpHeap(label.c_str(), true);
   }
-  // A player made or chosen here is stored at once: a first run's progress
-  // belongs to a player the next run finds in the list.
+  // The road plays as the user's own current player; "Test" is made only
+  // for an empty list. A player made or chosen here is stored at once: a
+  // first run's progress belongs to a player the next run finds in the list.
   PlayerList& players = GetPlayerList();
   bool chosen = false;
-  if (players.FindByName(kTestPlayer) < 0 && players.Add(kTestPlayer)) {
+  if (players.Count() == 0 && players.Add(kTestPlayer)) {
     chosen = players.Select(players.FindByName(kTestPlayer));
     SetGlobalMapStarTotal(0);
   } else if (!players.HasProfile() && players.Count() > 0) {

@@ -25,14 +25,6 @@ void RegisterWithEditor(UIWnd* dialog) {
     editor->RegisterWindow(dialog, dialog->iniFile.c_str(), 1, 0);
 }
 
-// The child, when it is there and shown, pressed and clicked on the dialog.
-bool Press(UIDialog* dialog, UIWnd* child) {
-  if (!child || child->IsHidden()) return false;
-  child->SetState(kWndStatePress);
-  dialog->OnClick(child);
-  return true;
-}
-
 int Alpha(float value) {
   return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
 }
@@ -87,8 +79,15 @@ int UIDialog::OnKeyDown(uint32_t key, int64_t lParam) {
     pick = FindChild("DialogNo");
     if (!pick || pick->IsHidden()) pick = FindChild("DialogCancel");
   }
-  if (Press(this, pick)) return 0;
+  if (PressShown(pick)) return 0;
   return UIWnd::OnKeyDown(key, lParam);
+}
+
+bool UIDialog::PressShown(UIWnd* child) {
+  if (!child || child->IsHidden()) return false;
+  child->SetState(kWndStatePress);
+  OnClick(child);
+  return true;
 }
 
 int UIDialog::OnMouseMove(uint64_t wParam, int64_t lParam) {
@@ -142,12 +141,7 @@ UIWarning* UIWarning::Create(const char* message) {
 }
 
 int UIWarning::OnKeyDown(uint32_t key, int64_t lParam) {
-  if (key == kEnter || key == kEscape) {
-    if (UIWnd* ok = FindChild("WarningOk"); ok && !ok->IsHidden()) {
-      ok->SetState(kWndStatePress);
-      OnClick(ok);
-    }
-  }
+  if (key == kEnter || key == kEscape) PressShown(FindChild("WarningOk"));
   return UIWnd::OnKeyDown(key, lParam);
 }
 

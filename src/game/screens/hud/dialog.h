@@ -57,6 +57,11 @@ class UIDialog : public UIWnd {
   UIWnd* pendingButton = nullptr;
   DialogFade contentFade;
   DialogFade dimFade;
+
+ protected:
+  // The child, when it is there and shown, pressed and clicked on the
+  // dialog, as a key of the dialog presses its button; false otherwise.
+  bool PressShown(UIWnd* child);
 };
 
 // A message with one "WarningOk" button.

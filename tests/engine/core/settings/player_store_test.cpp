@@ -151,8 +151,21 @@ TEST_F(PlayerStore, AnyNameKeepsItsValuesAcrossRuns) {
 
 // A profile that was not read to its end (a header the dialect cannot read)
 // is never saved over, and every setter says so to its caller.
-TEST_F(PlayerStore, RefusedSavesAreReported) {
+// A header that would stop the parse: the file as it was is kept aside, the
+// rest reads (the sections after the header too) and saves go through. With
+// no free name beside it for the copy, the file is never saved over.
+TEST_F(PlayerStore, ADamagedProfileIsKeptAsideBeforeItIsSavedOver) {
   const std::string original = "[Anna]\nmain_name=Anna\n[Bad Header]\n[Rest]\nRest_gold=100\n";
+  const std::string path = platform::NativePath(GetProfileIniPath());
+  WriteProfile(original);
+  EXPECT_TRUE(SetCurrentPlayer("Anna"));
+  EXPECT_EQ(ReadFile(path + ".damaged"), original);
+  EXPECT_TRUE(SetPlayerInt("Anna", "level", 5, true));
+  EXPECT_EQ(ProfileText(),
+            "\xEF\xBB\xBF[Anna]\r\nmain_name=Anna\r\nAnna_level=5\r\n[Rest]\r\nRest_gold=100\r\n");
+
+  for (int n = 2; n <= 100; ++n) WriteFile(path + ".damaged" + std::to_string(n), "");
+  ClearIniCache();
   WriteProfile(original);
   testing_support::MessageBoxRecorder boxes;
   EXPECT_FALSE(SetCurrentPlayer("Anna"));
@@ -162,6 +175,7 @@ TEST_F(PlayerStore, RefusedSavesAreReported) {
   EXPECT_FALSE(SaveProfileIfLoaded());
   EXPECT_FALSE(DeletePlayer("Anna"));
   EXPECT_EQ(ProfileText(), original);
+  EXPECT_EQ(ReadFile(path + ".damaged"), original);
 }
 
 TEST_F(PlayerStore, KeysAreCutAt255Characters) {

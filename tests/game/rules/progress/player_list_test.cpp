@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -188,33 +189,145 @@ TEST_F(PlayerListTest, EightPlayersInManyScriptsSurviveARestart) {
   EXPECT_EQ(ProfGameText(), profGame);
 }
 
-TEST_F(PlayerListTest, LoadKeepsOnlyWhatAddWouldAccept) {
+// Damaged [Players] sections: every player whose name can be shown is kept
+// (cut to what can be shown, or numbered where it would share another's
+// profile) and the current one chosen, each repair logged, the file as it was
+// kept aside, and the repaired list saved at once: a second start repairs
+// nothing and finds the same list.
+TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
+  std::string thousands = "release=1\namount=10000\ncurrent=9999\n";
+  for (int n = 1; n <= 10000; ++n)
+    thousands += "player" + std::to_string(n) + "=P" + std::to_string(n) + "\n";
   const struct {
-    const char* players;
+    std::string players;
     std::vector<std::u16string> names;
     int current;
+    const char* logged;  // null: nothing to repair
+    std::string profile = "";
+    int level = 0;  // of the current player, when not 0
   } cases[] = {
-      {"release=0\namount=1\nplayer1=Ann\n", {}, -1},
-      {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=1\n", {u"Ann", u"Bob"}, 1},
-      {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\n", {u"Ann", u"Bob"}, 0},
+      {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=1\n", {u"Ann", u"Bob"}, 1, nullptr},
+      {"release=1\namount=3\nplayer1=Ann\nplayer2=" + std::string(100000, 'Z') +
+           "\nplayer3=Bob\ncurrent=1\n",
+       {u"Ann", u"ZZZZZZZZ", u"Bob"},
+       1,
+       "player2 \"ZZZZZZZZZZ"},
+      {"release=1\namount=3\nplayer1=A\x01"
+       "B\xC2\x85"
+       "C\nplayer2=../../etc/passwd\nplayer3=[a]%s%n\ncurrent=2\n",
+       {u"ABC", u"../../et", u"[a]%s%n"},
+       2,
+       "player1 \"A\\x01B\\xC2\\x85C\" cannot be shown whole: kept as ABC"},
+      {"release=1\namount=1\nplayer1=\x01\x02\ncurrent=0\n",
+       {u"Player"},
+       0,
+       "has no character that can be shown: kept as Player"},
+      {"release=1\namount=2\nplayer1=A\nplayer2=A_Normal\ncurrent=1\n",
+       {u"A", u"A_Norma2"},
+       1,
+       "would share another player's profile: kept as A_Norma2"},
       {"release=1\namount=3\nplayer1=Ann\nplayer2=ANN\nplayer3=Bob\ncurrent=2\n",
        {u"Ann", u"Bob"},
-       1},
-      {"release=1\namount=2\nplayer1=Ann\nplayer2=Alexandra\ncurrent=1\n", {u"Ann"}, -1},
-      {"release=1\namount=2\nplayer1=A\tB\nplayer2=Bob\ncurrent=0\n", {u"Bob"}, -1},
-      {"release=1\namount=1\nplayer1=Ann\ncurrent=5\n", {u"Ann"}, -1},
-      {"release=1\namount=0\nplayer1=Ann\ncurrent=0\n", {}, -1},
-      {"release=1\namount=2000000000\nplayer1=Ann\nplayer9=Ivy\ncurrent=0\n", {u"Ann"}, 0},
-      {"release=1\namount=-4\ncurrent=-1\n", {}, -1},
+       1,
+       "is already player 1 of the list"},
+      {"release=1\namount=0\nplayer1=Ann\nplayer2=Bob\ncurrent=1\n",
+       {u"Ann", u"Bob"},
+       1,
+       "amount is 0 but 2 players are stored"},
+      {"release=1\namount=-4\nplayer1=Ann\ncurrent=-1\n", {u"Ann"}, 0, "amount is -4"},
+      {"release=0\namount=1\nplayer1=Ann\n", {u"Ann"}, 0, "release is 0"},
+      {"release=1\namount=2000000000\nplayer1=Ann\nplayer9=Ivy\ncurrent=8\n",
+       {u"Ann", u"Ivy"},
+       1,
+       "only 2 players are stored"},
+      {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=7\n",
+       {u"Ann", u"Bob"},
+       0,
+       "current 7 names no player"},
+      {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=-1\n",
+       {u"Ann", u"Bob"},
+       0,
+       "current -1 names no player"},
+      // A key past amount that a deletion left behind, and one whose player
+      // has a profile.
+      {"release=1\namount=1\nplayer1=Ann\nplayer2=Old\ncurrent=0\n", {u"Ann"}, 0, nullptr},
+      {"release=1\namount=1\nplayer1=Ann\nplayer2=Bob\ncurrent=1\n",
+       {u"Ann", u"Bob"},
+       1,
+       "player2 has a profile",
+       "[Bob]\nmain_name=Bob\n"},
+      {thousands,
+       {u"P1", u"P2", u"P3", u"P4", u"P5", u"P6", u"P7", u"P10000"},
+       7,
+       "10000 players; the list holds 8: 9992 are left out"},
+      // A cut name keeps its progress.
+      {"release=1\namount=1\nplayer1=Alexandra\ncurrent=0\n",
+       {u"Alexandr"},
+       0,
+       "cannot be shown whole",
+       "[Alexandra]\nAlexandra_mode=1\n[Alexandra_Multiclick]\nAlexandra_Multiclick_level=7\n",
+       7},
   };
   for (const auto& c : cases) {
+    const std::string what = c.players.substr(0, 60);
     Restart();
-    WriteProfGame(std::string("[Players]\n") + c.players);
+    for (const char* suffix : {"", ".damaged"}) std::remove((ProfGamePath() + suffix).c_str());
+    WriteProfile(c.profile);
+    WriteProfGame("[Players]\n" + c.players);
+    StartEngineLog();
     list.Load();
-    EXPECT_EQ(Names(), c.names) << c.players;
-    EXPECT_EQ(list.GetCurrent(), c.current) << c.players;
-    EXPECT_EQ(list.HasProfile(), c.current >= 0) << c.players;
+    std::string log = EngineLog();
+    EXPECT_EQ(Names(), c.names) << what;
+    EXPECT_EQ(list.GetCurrent(), c.current) << what;
+    ASSERT_EQ(list.HasProfile(), c.current >= 0) << what;
+    if (c.level) {
+      EXPECT_EQ(list.GetProfile().Current().level, c.level) << what;
+    }
+    const std::string aside = ProfGamePath() + ".damaged";
+    if (c.logged) {
+      EXPECT_NE(log.find(c.logged), std::string::npos) << what << "\n" << log;
+      EXPECT_NE(log.find("profgame.ini as it was is kept as " + aside), std::string::npos) << what;
+      EXPECT_EQ(testing_support::ReadFile(aside), "[Players]\n" + c.players) << what;
+    } else {
+      EXPECT_EQ(log.find("profgame.ini"), std::string::npos) << what << "\n" << log;
+      EXPECT_FALSE(testing_support::FileExists(aside)) << what;
+    }
+
+    ASSERT_TRUE(list.Save());
+    const std::string saved = ProfGameText();
+    EXPECT_EQ(saved.find("player" + std::to_string(list.Count() + 1) + "="), std::string::npos)
+        << what;
+    Restart();
+    StartEngineLog();
+    list.Load();
+    log = EngineLog();
+    EXPECT_EQ(Names(), c.names) << what;
+    EXPECT_EQ(list.GetCurrent(), c.current) << what;
+    EXPECT_EQ(log.find("profgame.ini"), std::string::npos) << what << "\n" << log;
   }
+}
+
+// Junk in place of the user's files: each is kept aside and read as empty,
+// so the game starts as on a first start, asking for a name.
+TEST_F(PlayerListTest, JunkFilesAreKeptAsideAndStartAfresh) {
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  WriteProfGame(junk);
+  WriteProfile(junk);
+  StartEngineLog();
+  EXPECT_FALSE(list.Load());
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_TRUE(list.Add(u"Ann"));
+  ASSERT_TRUE(list.Select(0));
+  ASSERT_TRUE(list.Save());
+  const std::string log = EngineLog();
+  for (const std::string& path : {ProfGamePath(), ProfilePath()}) {
+    EXPECT_EQ(testing_support::ReadFile(path + ".damaged"), junk) << path;
+    EXPECT_NE(log.find("Ini file " + path + " is damaged"), std::string::npos) << path;
+  }
+  Restart();
+  ASSERT_TRUE(list.Load());
+  EXPECT_EQ(Names(), std::vector<std::u16string>{u"Ann"});
 }
 
 // Saves of an eight-player list with two states are killed at different

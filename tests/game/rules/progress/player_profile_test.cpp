@@ -146,9 +146,9 @@ TEST_F(PlayerProfileTest, FlagTextsCoverTheirLevelsOnly) {
   EXPECT_EQ(normal.lw[2], 1);
   EXPECT_EQ(normal.lw[10], 1);  // beyond the short text: unchanged
   EXPECT_EQ(normal.lgms[51], 1);
-  EXPECT_EQ(normal.level, 1);  // out of range: the default
+  EXPECT_EQ(normal.level, 52);  // out of range: brought into it
   EXPECT_EQ(normal.levelMax, 45);
-  EXPECT_EQ(normal.achievements.entries[0].progress, 0);
+  EXPECT_EQ(normal.achievements.entries[0].progress, 60000001);
   EXPECT_EQ(normal.achievements.entries[1].progress, 60000001);
 
   ASSERT_TRUE(profile.SaveModeProgress(kGameModeNormal));
@@ -246,15 +246,59 @@ TEST_F(PlayerProfileTest, AudioAndCursorOptions) {
   EXPECT_TRUE(GetGameCursorSwitch());
 }
 
-TEST_F(PlayerProfileTest, AFileThatCannotBeSavedOverReportsTheFailure) {
-  // A header without "]" stops the parse: the file is never saved over.
-  const std::string damaged = "[Ann]\nmain_name=Ann\nAnn_music=0.5\n[Broken\nkey=1\n";
+// A header without "]" would stop the parse: the file as it was is kept
+// aside, the rest is read and the repaired file saved; a second damage keeps
+// its own copy beside the first.
+TEST_F(PlayerProfileTest, ADamagedFileIsKeptAsideAndTheRestRead) {
+  const std::string damaged = "[Ann]\nmain_name=Ann\nAnn_music=0.5\n[Broken\nAnn_sound=0.25\n";
   WriteProfile(damaged);
   ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
   EXPECT_EQ(profile.music, 0.5f);
-  EXPECT_FALSE(profile.SaveProfile(kProfileAll));
-  EXPECT_FALSE(profile.SelectMode(kGameModeNoTime));
-  EXPECT_EQ(ProfileText(), damaged);
+  EXPECT_EQ(profile.sound, 0.25f);
+  EXPECT_EQ(testing_support::ReadFile(ProfilePath() + ".damaged"), damaged);
+  ASSERT_TRUE(profile.SaveProfile(kProfileAll));
+  EXPECT_EQ(ProfileText().find("Broken"), std::string::npos);
+  EXPECT_NE(ProfileText().find("\r\nAnn_sound=0.250000\r\n"), std::string::npos);
+
+  WriteProfile(std::string("[Ann]\nAnn_music=0.5\n\0\0\0\0", 24));
+  ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
+  EXPECT_EQ(profile.music, 0.5f);
+  EXPECT_EQ(testing_support::ReadFile(ProfilePath() + ".damaged"), damaged);
+  EXPECT_EQ(testing_support::ReadFile(ProfilePath() + ".damaged2").size(), 24u);
+}
+
+// Values no play gives are brought into their range, each with a log line;
+// a flag holds any number.
+TEST_F(PlayerProfileTest, AbsurdValuesAreBroughtIntoRangeAndLogged) {
+  WriteProfile(
+      "[Ann]\nAnn_music=7.5\nAnn_mode=9\nAnn_tips3=-44\n"
+      "[Ann_Normal]\nAnn_Normal_level=-5\nAnn_Normal_levelMax=99999999999\n"
+      "Ann_Normal_sl4=-2147483648\nAnn_Normal_lp4=-99\nAnn_Normal_lp5=7\n"
+      "Ann_Normal_t4=abc\nAnn_Normal_lp6=2\n");
+  StartEngineLog();
+  ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
+  const std::string log = EngineLog();
+  const ModeProgress& normal = profile.Mode(kGameModeNormal);
+  const struct {
+    const char* key;
+    int value;
+    int kept;
+  } cases[] = {
+      {"Ann_Normal_level", normal.level, 1},       {"Ann_Normal_levelMax", normal.levelMax, 52},
+      {"Ann_Normal_sl4", normal.sl[3], 0},         {"Ann_Normal_lp4", normal.lp[3], 0},
+      {"Ann_Normal_lp5", normal.lp[4], 3},         {"Ann_Normal_t4", normal.t[3], 0},
+      {"Ann_mode", profile.mode, kGameModeNormal},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.value, c.kept) << c.key;
+    EXPECT_NE(log.find(std::string("] ") + c.key + " holds"), std::string::npos) << c.key;
+  }
+  EXPECT_EQ(profile.music, 1.0f);
+  EXPECT_NE(log.find("Ann_music holds \"7.5\""), std::string::npos);
+  EXPECT_EQ(normal.lp[5], 2);
+  EXPECT_EQ(profile.tips[2], 1);
+  EXPECT_EQ(log.find("Ann_Normal_lp6"), std::string::npos);
+  EXPECT_EQ(log.find("Ann_tips3"), std::string::npos);
 }
 
 }  // namespace

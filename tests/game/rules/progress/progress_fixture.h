@@ -2,11 +2,14 @@
 // The rules' working folder plus a user-data folder for profile.ini and
 // profgame.ini, with the run's progress state (player list, achievement
 // table, score values, hooks) put back around each test.
+#include <cstdio>
 #include <string>
 
 #include "../rules_fixture.h"
+#include "engine/core/base/text.h"
 #include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/core/settings/settings.h"
 #include "game/rules/progress/achievements.h"
 #include "game/rules/progress/player_list.h"
@@ -43,6 +46,19 @@ class ProgressTest : public rules_fixture::RulesTest {
     ASSERT_TRUE(testing_support::WriteFile(ProfilePath(), text));
     ClearIniCache();
   }
+  // The engine's log (gerr.log) from here on, and what it holds so far.
+  static void StartEngineLog() {
+    LogClose();
+    std::remove(EngineLogPath().c_str());
+    SetLogEnabled(true);
+  }
+  static std::string EngineLog() {
+    LogClose();
+    return testing_support::ReadFile(EngineLogPath());
+  }
+  static std::string EngineLogPath() {
+    return platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+  }
   static void WriteProfGame(const std::string& text) {
     ASSERT_TRUE(testing_support::WriteFile(ProfGamePath(), text));
     ClearIniCache();
@@ -50,6 +66,8 @@ class ProgressTest : public rules_fixture::RulesTest {
 
  private:
   static void ResetProgress() {
+    LogClose();
+    SetLogEnabled(false);
     GetPlayerList() = PlayerList();
     DestroyAchievementTable();
     DestroyScoreValues();

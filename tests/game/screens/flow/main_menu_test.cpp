@@ -5,6 +5,8 @@
 // from the logos through the menu into the first level and back, the same
 // every run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -172,6 +174,61 @@ TEST_F(Menus, TheModeChoiceIsOneRadioGroupAndSwitchesTheProgress) {
   Key(kEnter);
   EXPECT_EQ(Profile().mode, kGameModeNormal);
   EXPECT_EQ(Profile().Current().levelMax, 5);
+}
+
+// A mode chosen in the menu is the player's at the next start, even when the
+// first run ends before any level closes (here it is cut off at once, as a
+// kill or a power cut would).
+TEST_F(Menus, AChosenModeIsKeptByTheNextProcess) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    UIMainMenu* menu = OpenMenu();
+    if (!menu) _exit(2);
+    ClickCentre(sample_menu::kModeX, sample_menu::kModeY, 200, 56);
+    ClickCentre(sample_menu::kModeSwitchX, sample_menu::kModeSwitchY + 2 * sample_menu::kModeRow,
+                36, 36);
+    Key(kEnter);
+    _exit(Profile().mode == kGameModeNoTime ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+  StartGame();
+  ASSERT_TRUE(DrawnUntil(
+      [&] {
+        if (!ScreenAs<UIMainMenu>()) Key(' ');
+        return ScreenAs<UIMainMenu>() != nullptr;
+      },
+      600));
+  EXPECT_EQ(Profile().mode, kGameModeNoTime);
+  EXPECT_TRUE(Profile().isChooseMode);
+  EXPECT_EQ(ScreenAs<UIMainMenu>()->FindChild("PlayerMode")->Text(), u"Relaxed mode");
+}
+
+// The developers' road plays as the user's own current player, and makes
+// "Test" only for an empty list.
+TEST_F(Menus, TheDevelopersRoadKeepsTheUsersCurrentPlayer) {
+  const fs::path home = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
+  fs::create_directories(home);
+  ASSERT_TRUE(testing_support::WriteFile(
+      (home / "profgame.ini").string(),
+      "[Players]\nrelease=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=1\n"));
+  Flags();
+  StartGame();
+  EXPECT_EQ(GetPlayerList().Count(), 2);
+  EXPECT_EQ(GetPlayerList().GetCurrent(), 1);
+  EXPECT_EQ(GetPlayerProfile().name, "Bob");
+  StopGame();
+
+  ForgetPlayers();
+  GetPlayerList() = PlayerList();
+  StartGame();
+  ASSERT_EQ(GetPlayerList().Count(), 1);
+  EXPECT_EQ(GetPlayerProfile().name, "Test");
 }
 
 TEST_F(Menus, ExitAsksFirstAndAYesEndsTheProgram) {

@@ -392,6 +392,8 @@ TEST_F(Scores, AnIncompleteFileGivesTheDefaultsWrittenBackAndLongNamesAreCut) {
   EXPECT_TRUE(scores->saved);
   EXPECT_EQ(scores->table.Entries(), Defaults());
   EXPECT_EQ(scores->GetName(), "MenuScores");
+  // The four rows it held are kept aside before the defaults replace them.
+  EXPECT_EQ(testing_support::ReadFile(UserFile("scores.ini") + ".damaged"), rows);
   ClearIniCache();
   ScoreTable read;
   read.Load();

@@ -203,9 +203,12 @@ inline std::string LevelMenuIni() {
   ini += Bar("StarBar", 412, 48, 200, "data/menu/levelMenu/bar_back.png",
              "data/menu/levelMenu/bar_fill.png");
   ini += Sprite("StarBarPad", 400, 8, "data/menu/levelMenu/pad.png");
-  ini += Sprite("LeftArrow", 0, 352, "data/menu/levelMenu/arrow_left.png");
+  // The arrows slide 106 pixels in from where they are placed: slid out they
+  // wait beyond the screen's edges, slid in they stand at the edges, clear
+  // of the level buttons.
+  ini += Sprite("LeftArrow", -106, 352, "data/menu/levelMenu/arrow_left.png");
   ini += Sprite("LeftArrowGlow", 0, 0, "data/menu/levelMenu/arrow_left.png", 0);
-  ini += Sprite("RightArrow", 976, 352, "data/menu/levelMenu/arrow_right.png");
+  ini += Sprite("RightArrow", 1024 - 48 + 106, 352, "data/menu/levelMenu/arrow_right.png");
   ini += Sprite("RightArrowGlow", 0, 0, "data/menu/levelMenu/arrow_right.png", 0);
   ini +=
       "[ScrollFrame]\ntype=scrollWnd\nx=0\ny=0\nxs=1024\nys=768\nstage=1\nisHorisontal=1\n"
@@ -268,7 +271,7 @@ inline std::string Level2MapIni() {
            "Person_Repair_Time_Food=3\n";
   };
   return "; The sample's second level.\n"
-         "[Ground]\ntype=decor\nsubType=ground\nlayer=-10\n" +
+         "[Ground]\ntype=simple\nsubType=back\nlayer=-10\n" +
          at(512, 384) +
          "anim0=sample_ground\n"
          "[Barn1]\ntype=building\nsubType=barn\n" +
@@ -306,7 +309,7 @@ inline campaign::LevelPlan Level2Plan() {
 inline std::string Level2TaskIni() {
   return "; The second level's tasks: both mines, then food in the store.\n"
          "[RepairMines]\ntype=repair\norder=1\nobjectType=OreGenerator\nobjectsMax=2\n"
-         "objectsName=#OBJ_MINE4\n"
+         "objectsName=#OBJ_MINES\n"
          "[CollectFood]\ntype=collectResource\norder=2\nresource=Food\nresourceValue=" +
          std::to_string(kLevel2CollectFood) + "\n";
 }

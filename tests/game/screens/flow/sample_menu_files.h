@@ -49,7 +49,9 @@ inline constexpr int kGameOptionsY = 210;
 inline constexpr int kGameMenuButtonW = 300, kGameMenuButtonH = 44;
 
 inline constexpr uint32_t kMenuSky = 0xFF5B8FC7, kButtonFace = 0xFF3F9F3F;
-inline constexpr uint32_t kFrame = 0xF0302418, kFrameEdge = 0xFFC8A060;
+// Dialog boards are opaque: what lies behind a dialog never shows through
+// its texts.
+inline constexpr uint32_t kFrame = 0xFF302418, kFrameEdge = 0xFFC8A060;
 
 inline Picture Flat(int w, int h, uint32_t colour) {
   Picture p(w, h);
@@ -321,6 +323,8 @@ inline std::string GameModeIni() {
     ini += Sprite(mode + ".on", 0, 0, 36, 36, dir + "switch_on.png", 1);
   }
   ini += Sprite("Frame", 262, 170, 500, 410, dir + "frame_wide.png", 0);
+  // Under everything: the board the outline surrounds.
+  ini += Sprite("Board", 262, 170, 500, 410, dir + "frame_wide_board.png", 0);
   return ini;
 }
 
@@ -397,6 +401,7 @@ inline std::vector<SampleFile> MakeSampleMenuFiles() {
   files.push_back({dir + "frame.png", Board(400, 250, kFrame), {}});
   files.push_back({dir + "frame_tall.png", Board(400, 500, kFrame), {}});
   files.push_back({dir + "frame_wide.png", Outline(500, 410), {}});
+  files.push_back({dir + "frame_wide_board.png", Flat(500, 410, kFrame), {}});
   files.push_back({dir + "frame_menu.png", Board(400, 360, kFrame), {}});
   files.push_back({dir + "small_button.png", Board(140, 44, 0xFF8C6239), {}});
   files.push_back({dir + "wide_button.png", Board(300, 44, 0xFF8C6239), {}});

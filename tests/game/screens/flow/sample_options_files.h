@@ -164,6 +164,11 @@ inline std::string AchievementText(int n) {
 }
 
 inline int AchievementTarget(int n) {
+  // Achievement 56 counts the workers' walking: each step adds the walker's
+  // speed x 1000, 200 a step (8,000 a second) at the base speed. Its
+  // threshold is about an hour and a half of walking, met late in the game
+  // as its grand master tier is; every other one counts single deeds.
+  if (n == 56) return 40000000;
   return 50 + 5 * n;
 }
 

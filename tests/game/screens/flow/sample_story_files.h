@@ -112,19 +112,21 @@ inline std::string ChapterDescription() {
               PageNodes("comics_chapter.png", "COMICS_CHAPTER", 0, 1));
 }
 
-inline std::string DialogDescription() {
+// A story dialog: the board, then its two lines (PREFIX_LINE1, _LINE2) of
+// 2 s each.
+inline std::string StoryDialogDescription(const std::string& name, const std::string& prefix) {
   return Root(
-      "story1",
+      name,
       "  <track name=\"1\" start=\"0\" end=\"2\"/>\n"
       "  <track name=\"2\" start=\"2\" end=\"4\"/>\n",
       "  <node name=\"board\" image=\"story_board.png\">\n" + Size(640, 200) +
           Channel("PosY", Key(0, 200)) +
           // A spread, so that each dialog draws from the window's seed.
           Channel("PosX", "<key time=\"0\" value=\"0\" spread=\"12\"/>") +
-          Channel("Alpha", Key(0, 1)) + Plain() + "  </node>\n" + [] {
+          Channel("Alpha", Key(0, 1)) + Plain() + "  </node>\n" + [&prefix] {
             std::string lines;
             for (int t = 0; t < 2; ++t) {
-              const std::string id = "STORY1_LINE" + std::to_string(t + 1);
+              const std::string id = prefix + "_LINE" + std::to_string(t + 1);
               lines += "  <node name=\"" + id + "\" textId=\"" + id +
                        "\" font=\"caption_font.fxml\">\n" + Size(560, 60) +
                        Channel("PosY", Key(0, 190)) + Channel("Phase", Key(0, 1)) +
@@ -134,12 +136,31 @@ inline std::string DialogDescription() {
           }());
 }
 
+inline std::string DialogDescription() {
+  return StoryDialogDescription("story1", "STORY1");
+}
+
+// The dialogs the levels' own characters open (by their numbers): the
+// hydras' merman, a freed brother, the giant, Rollo; each with its two lines.
+struct CharacterDialog {
+  int number;
+  const char* line1;
+  const char* line2;
+};
+inline constexpr CharacterDialog kCharacterDialogs[] = {
+    {26, "Merman: This water is mine!", "Merman: Get past my hydras first."},
+    {44, "Brother: You set me free!", "Brother: My brothers still wait for you."},
+    {101, "Giant: Who walks on my road?", "Giant: Mend the great bridge, then pass."},
+    {262, "Rollo: Leave the merman to me.", "Rollo: Clear my way and I will take him."},
+};
+
 // The arrows: "normal" bright, "ignore" dim (the unavailable look).
-inline std::string ArrowDescription() {
+// Next's arrow points right, Prev's (the back arrow, its own picture) left.
+inline std::string ArrowDescription(const std::string& image = "comics_arrow.png") {
   return Root("arrow",
               "  <track name=\"normal\" start=\"0\" end=\"0.5\"/>\n"
               "  <track name=\"ignore\" start=\"1\" end=\"1.5\"/>\n",
-              "  <node name=\"face\" image=\"comics_arrow.png\">\n" + Size(kArrowW, kArrowH) +
+              "  <node name=\"face\" image=\"" + image + "\">\n" + Size(kArrowW, kArrowH) +
                   Channel("Alpha", Key(0, 1, "hold") + Key(1, 0.3f, "hold")) + Plain() +
                   "  </node>\n");
 }
@@ -174,11 +195,12 @@ inline Picture Plate(int w, int h, uint32_t edge, uint32_t face) {
   return p;
 }
 
-inline Picture Arrow() {
+inline Picture Arrow(bool back = false) {
   Picture p(kArrowW, kArrowH);
   for (int y = 0; y < kArrowH; ++y) {
     const int half = kArrowH / 2, reach = half - std::abs(y - half);
-    p.Fill(10, y, reach * (kArrowW - 20) / half, 1, 0xFFE0B040);
+    const int w = reach * (kArrowW - 20) / half;
+    p.Fill(back ? kArrowW - 10 - w : 10, y, w, 1, 0xFFE0B040);
   }
   return p;
 }
@@ -226,7 +248,8 @@ inline std::string ComicsIni() {
     ini += "[" + std::string(name) + "]\ntype=newAnimBtn\nx=" + std::to_string(x) +
            "\ny=" + std::to_string(kArrowY) + "\nxs=" + std::to_string(kArrowW) +
            "\nys=" + std::to_string(kArrowH) + "\nstage=1\nanimationDirectory=" + kAnimDir +
-           "\nanim=" + kAnimDir + "comics_arrow.anm2\nanimX=" + std::to_string(x + kArrowW / 2) +
+           "\nanim=" + kAnimDir + (x == kPrevX ? "comics_arrow_back.anm2" : "comics_arrow.anm2") +
+           "\nanimX=" + std::to_string(x + kArrowW / 2) +
            "\nanimY=" + std::to_string(kArrowY + kArrowH / 2) + "\n\n";
   }
   ini += Sprite("Skip", kSkipX, kSkipY, kSkipW, kSkipH, dir + "button.png", 1, "#COMICS_SKIP");
@@ -252,14 +275,23 @@ inline std::string LastIni(const std::string& picture, const std::string& text) 
 }
 
 // The window's part of data/menu/ingameDialogs.ini (each story level adds
-// its dialog's section in a block of its own).
+// its dialog's section in a block of its own), with the dialogs the levels'
+// characters open.
 inline std::string DialogsIni() {
   return "; The story window: the sign under the dialogs' animations, and the\n"
          "; dialogs by number (dialog<n>: animationDirectory, anim).\n\n"
          "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" +
          std::string(kFont) + "\n\n" + Text("PressAnyKey", 312, 680, 400, 30, "#PRESS_ANY_KEY") +
          "[dialog" + std::to_string(kSampleDialog) + "]\nanimationDirectory=" + kAnimDir +
-         "\nanim=" + kAnimDir + "story1.anm2\n\n";
+         "\nanim=" + kAnimDir + "story1.anm2\n\n" + [] {
+           std::string entries;
+           for (const CharacterDialog& dialog : kCharacterDialogs) {
+             const std::string n = std::to_string(dialog.number);
+             entries += "[dialog" + n + "]\nanimationDirectory=" + kAnimDir + "\nanim=" + kAnimDir +
+                        "story" + n + ".anm2\n\n";
+           }
+           return entries;
+         }();
 }
 
 // The third sound script the game loads beside data/snd/sounds.ini and the
@@ -292,13 +324,18 @@ inline SampleBlock TranslationBlock() {
 // The texts of the animations' text layers, in section Comics (the file's
 // last section).
 inline SampleBlock ComicsTextBlock() {
-  return sample_files::IniBlock("data/translation.ini", "story comics",
-                                "COMICS0_PAGE1=The workers wake before the sun.\n"
-                                "COMICS0_PAGE2=The road to the valley is long.\n"
-                                "COMICS0_PAGE3=But the valley waits for them.\n"
-                                "COMICS_CHAPTER=A new part of the valley opens.\n"
-                                "STORY1_LINE1=Chief: The bridge is down!\n"
-                                "STORY1_LINE2=Chief: Find wood and mend it.\n");
+  std::string text =
+      "COMICS0_PAGE1=The workers wake before the sun.\n"
+      "COMICS0_PAGE2=The road to the valley is long.\n"
+      "COMICS0_PAGE3=But the valley waits for them.\n"
+      "COMICS_CHAPTER=A new part of the valley opens.\n"
+      "STORY1_LINE1=Chief: The bridge is down!\n"
+      "STORY1_LINE2=Chief: Find wood and mend it.\n";
+  for (const CharacterDialog& dialog : kCharacterDialogs) {
+    const std::string prefix = "STORY" + std::to_string(dialog.number);
+    text += prefix + "_LINE1=" + dialog.line1 + "\n" + prefix + "_LINE2=" + dialog.line2 + "\n";
+  }
+  return sample_files::IniBlock("data/translation.ini", "story comics", text);
 }
 
 inline SampleBlock SoundsBlock() {
@@ -321,11 +358,16 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({"data/menu/win.ini", none, WinIni()});
   files.push_back({"data/menu/last2.ini", none, LastIni("last2.png", "#LAST_CREDITS")});
   files.push_back({"data/menu/last.ini", none, LastIni("last.png", "#LAST_WORDS")});
-  const std::pair<std::string, std::string> animations[] = {
+  std::vector<std::pair<std::string, std::string>> animations = {
       {"comics0", ComicsDescription()},
       {"comics_chapter", ChapterDescription()},
       {"comics_arrow", ArrowDescription()},
+      {"comics_arrow_back", ArrowDescription("comics_arrow_back.png")},
       {"story1", DialogDescription()}};
+  for (const CharacterDialog& dialog : kCharacterDialogs) {
+    const std::string n = std::to_string(dialog.number);
+    animations.push_back({"story" + n, StoryDialogDescription("story" + n, "STORY" + n)});
+  }
   for (const auto& [name, description] : animations) {
     const auto [bytes, tracks] = AnimationFiles(description);
     files.push_back({anim + name + ".anm2", none, bytes});
@@ -336,7 +378,8 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({anim + "comics_page3.png", PagePicture(0xFF86B5E0, 0xFF2F5F24, 2), {}});
   files.push_back({anim + "comics_chapter.png", PagePicture(0xFF9CC3E6, 0xFF5E9A48, 1), {}});
   files.push_back({anim + "comics_arrow.png", Arrow(), {}});
-  files.push_back({anim + "story_board.png", Plate(640, 200, 0xFFC8A060, 0xF0302418), {}});
+  files.push_back({anim + "comics_arrow_back.png", Arrow(true), {}});
+  files.push_back({anim + "story_board.png", Plate(640, 200, 0xFFC8A060, 0xFF302418), {}});
   files.push_back({dir + "button.png", Plate(kSkipW, kSkipH, 0xFFC8A060, 0xFF8C6239), {}});
   files.push_back({dir + "win.png", PagePicture(0xFF1A2348, 0xFF23364A, 1), {}});
   files.push_back({dir + "last2.png", Plate(1024, 768, 0xFF101010, 0xFF2A1E12), {}});

@@ -29,7 +29,8 @@ inline constexpr int kButton = 48, kRadius = 22;
 inline constexpr int kLightFrames = 8;
 // The pad, fully up.
 inline constexpr int kPadX = 16, kPadW = 300, kPadH = 60;
-inline constexpr uint32_t kBarFill = 0xFFE8B830, kLight = 0xFFFFD040, kPadFace = 0xFFE9D9A8;
+inline constexpr uint32_t kBarFill = 0xFFE8B830, kLight = 0xFFFFD040,
+                          kPadFace = 0xFF302418;  // dark: the pad's light text reads on it
 
 inline constexpr const char* kBonusNames[] = {"Worker",          "Speed",   "Respawn_bonus_places",
                                               "TimeStop",        "FastGen", "More_Resources",
@@ -109,7 +110,7 @@ inline Picture Strip(int w, int h, uint32_t colour) {
 
 inline Picture Pad() {
   Picture p(kPadW, kPadH);
-  p.Fill(0, 0, kPadW, kPadH, 0xF05A3B1E);
+  p.Fill(0, 0, kPadW, kPadH, 0xFF5A3B1E);
   p.Fill(3, 3, kPadW - 6, kPadH - 6, kPadFace);
   Disc(p, 32, 30, 20, 0xFFF5C518);
   Disc(p, 32, 30, 12, 0xFFE09010);

@@ -90,8 +90,9 @@ inline Picture Claw(uint32_t colour) {
 
 inline Picture ScoreBack() {
   Picture p(180, 80);
-  p.Fill(0, 0, 180, 80, 0xE05A3B1E);
-  p.Fill(3, 3, 174, 74, 0xE0E9D9A8);
+  // Dark and opaque: the score's light digits read on it.
+  p.Fill(0, 0, 180, 80, 0xFF5A3B1E);
+  p.Fill(3, 3, 174, 74, 0xFF302418);
   return p;
 }
 
@@ -613,7 +614,8 @@ inline std::vector<SampleBlock> MakeSampleHudBlocks() {
        "#BONUS_NAME_Worker=Workers\n#BONUS_NAME_Food=Food\n#BONUS_NAME_Ore=Ore\n"
        "#BONUS_NAME_Gold=Gold\n#TASK_BUILD=Build\n#TASK_REPAIR=Repair\n#TASK_DESTROY=Destroy\n"
        "#TASK_REMOVE=Remove\n#TASK_RESCUE=Rescue\n#TASK_PUT_OUT=Put out\n#TASK_PICK=Pick\n"
-       "#TASK_COLLECT=Collect\n#OBJ_FARM=the farm\n#OBJ_MINE=the mine\n#OBJ_MINE4=mines\n",
+       "#TASK_COLLECT=Collect\n#OBJ_FARM=the farm\n#OBJ_MINE=the mine\n#OBJ_MINE4=mines\n"
+       "#OBJ_MINES=mine\n#OBJ_MINES4=mines\n#OBJ_MINES5=mines\n",
        true},
       {"data/fx/pyroeffects.ini", "hud",
        "[TimeBarFill]\nname = data/fx/sparkle.pyro\n\n[TimeIceFillUp]\nname = "

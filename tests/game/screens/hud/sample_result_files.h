@@ -22,11 +22,13 @@ inline constexpr int kStatsX = 262, kStatsY = 120, kStatsW = 500, kStatsH = 480;
 inline constexpr int kStarX = kStatsX + 130, kStarY = kStatsY + 160, kStarDX = 120;
 inline constexpr int kOkX = kStatsX + 280, kOkY = kStatsY + 410;
 inline constexpr int kLoseX = 262, kLoseY = 200;
-inline constexpr uint32_t kBoard = 0xF0E9D9A8, kStarGold = 0xFFF5C518;
+// The boards are dark and opaque: the light and yellow texts read on them,
+// and nothing behind shows through.
+inline constexpr uint32_t kBoard = 0xFF302418, kStarGold = 0xFFF5C518;
 
 inline Picture Board(int w, int h) {
   Picture p(w, h);
-  p.Fill(0, 0, w, h, 0xF05A3B1E);
+  p.Fill(0, 0, w, h, 0xFF5A3B1E);
   p.Fill(6, 6, w - 12, h - 12, kBoard);
   return p;
 }

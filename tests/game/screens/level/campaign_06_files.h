@@ -126,7 +126,9 @@ inline Level Make() {
   level.ground.speckle = 0xFF9C8656;
   level.ground.path = 0xFFD8C898;
   level.ground.stops = {{kCrackX, kCrackY}, {kSack1X, kSack1Y}, {kMineX, kMineY}};
-  level.texts = "#OBJ_CRACK=the road\n#OBJ_SACKS=sacks of food\n";
+  level.texts =
+      "#OBJ_CRACK=the road\n#OBJ_SACKS=sack of food\n#OBJ_SACKS4=sacks of food\n"
+      "#OBJ_SACKS5=sacks of food\n";
   return level;
 }
 

@@ -203,7 +203,7 @@ inline std::string BonusesIni() {
 inline std::string MapIni() {
   std::string text =
       "; Catalogue level 22: bonuses, bonus places, the respawn sphere and ice statues.\n"
-      "[Ground]\ntype=decor\nsubType=ground\nlayer=-10\n" +
+      "[Ground]\ntype=simple\nsubType=back\nlayer=-10\n" +
       At(512, 384) + "anim0=catalogue22_ground\n" + "[Barn1]\ntype=building\nsubType=barn\n" +
       At(kBarnX, kBarnY) +
       "boundXS=80\nboundYS=65\nsupportsAmount=1\nsupportX=0\nsupportY=80\nanim0=sample_barn\n";

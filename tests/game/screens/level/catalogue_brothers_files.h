@@ -275,7 +275,7 @@ inline void Brother(IniText& ini, const char* tag, const char* type, int x, int 
 
 inline std::string MapIni() {
   IniText ini("Catalogue level 36: the dragon. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground")
+  ini.Object("Ground", "simple", "back")
       .Key("layer", -10)
       .At(512, 384)
       .Key("anim0", "brothers_ground");

@@ -385,6 +385,7 @@ inline std::vector<SampleFile> MakeFiles() {
       {dir + "balance.ini", none, Balance().Text()},
       {dir + "map.bin", none, sample_files::MapBinOfIniLevel([](int x, int) { return FogAt(x); })},
       {dir + "backgray.jpg", none, catalogue_stones::Jpeg(catalogue_stones::Mist())},
+      {dir + "_backgray.png", catalogue_stones::MistAlpha(), {}},
       {art + "ground_day.png", Ground(false), {}},
       {art + "ground_dusk.png", Ground(true), {}},
       {art + "caustic_day.png", CausticTile(false), {}},

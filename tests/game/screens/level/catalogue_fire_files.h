@@ -272,7 +272,7 @@ inline std::string FirePyro(const char* name, int width) {
 
 inline std::string MapIni() {
   IniText ini("Catalogue level 25: fire and gates. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "fire_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
@@ -433,11 +433,12 @@ inline std::string PersonKeys() {
 // The hint of a fire ordered while the well is broken and the names in the
 // task panel (keys before the first section).
 inline SampleBlock TranslationBlock() {
-  return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#REPAIR_THE_WELL=Repair the well first!\n"
-                                "#OBJ_WELL=the well\n#OBJ_FIRES=fires\n"
-                                "#OBJ_CAVE=the cave\n#OBJ_HOUSE=the house\n",
-                                true);
+  return sample_files::IniBlock(
+      "data/translation.ini", kBlockName,
+      "#REPAIR_THE_WELL=Repair the well first!\n"
+      "#OBJ_WELL=the well\n#OBJ_FIRES=fire\n#OBJ_FIRES4=fires\n#OBJ_FIRES5=fires\n"
+      "#OBJ_CAVE=the cave\n#OBJ_HOUSE=the house\n",
+      true);
 }
 
 // The effects the catalogue's objects name.

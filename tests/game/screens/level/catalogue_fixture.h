@@ -75,11 +75,14 @@ class CatalogueLevelTest : public entry_test::EntryTest {
                              "\nGame_Log_On_Playback=1\nGame_Random_Seed=7\n" + more);
   }
   // Frames of 25 ms (one logic step each), drawn when `draw` is set, until
-  // the condition holds; false when it did not within `limit` steps.
+  // the condition holds; false when it did not within `limit` steps. A story
+  // dialog that waits for a key gets one, as a player gives it.
   template <class Condition>
   bool StepUntil(Condition condition, int limit) {
     for (int i = 0; i < limit; ++i) {
       if (condition()) return true;
+      PassStoryDialog();
+      if (StoryShown()) ++storySteps;
       ++step;
       EXPECT_TRUE(GameLogicStep());
       if (afterStep) afterStep();
@@ -159,14 +162,27 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         Click(at.x, at.y);
       }
     }
-    auto* quest = dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow());
-    const bool questShown = quest && !quest->IsHidden();
-    if (questShown && quest->waitingForKey) {
+    const bool questShown = StoryShown();
+    PassStoryDialog();
+    return tipShown || questShown;
+  }
+  void PassStoryDialog() {
+    Interface::UIQuestWnd* quest = QuestWindow();
+    if (quest && !quest->IsHidden() && quest->waitingForKey) {
       UIDispatchKeyDown(' ', 0);
       UIDispatchKeyUp(' ', 0);
     }
-    return tipShown || questShown;
   }
+  static Interface::UIQuestWnd* QuestWindow() {
+    auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+    return view ? dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow()) : nullptr;
+  }
+  static bool StoryShown() {
+    const Interface::UIQuestWnd* quest = QuestWindow();
+    return quest && !quest->IsHidden();
+  }
+  // Steps StepUntil took while a story dialog was shown.
+  int storySteps = 0;
 
   // The level built and its view current; the journal listens to `ids`.
   void EnterLevel(std::initializer_list<int> ids) {

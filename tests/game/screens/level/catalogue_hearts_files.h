@@ -184,7 +184,7 @@ inline std::string BatsPyro() {
 inline std::string MapIni(Holder holder) {
   const bool all = holder == Holder::kAll;
   IniText ini("Heart holders. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "hearts_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
@@ -352,7 +352,9 @@ inline std::string AnimationsXmlBlock() {
 // The name in the task panel (a key before the first section).
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#OBJ_HEARTS=hearts brought home\n", true);
+                                "#OBJ_HEARTS=heart brought home\n#OBJ_HEARTS4=hearts brought home\n"
+                                "#OBJ_HEARTS5=hearts brought home\n",
+                                true);
 }
 
 // The effects the holders name.

@@ -260,7 +260,7 @@ inline std::string HintResourcesIni() {
 
 inline std::string MapIni() {
   IniText ini("Catalogue level 38: icons. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground")
+  ini.Object("Ground", "simple", "back")
       .Key("layer", -10)
       .At(512, 384)
       .Key("anim0", "icons_ground");

@@ -173,7 +173,7 @@ inline std::string DustPyro() {
 
 inline std::string MapIni() {
   IniText ini("Catalogue level 21: marks. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground")
+  ini.Object("Ground", "simple", "back")
       .Key("layer", -10)
       .At(512, 384)
       .Key("anim0", "marks_ground");

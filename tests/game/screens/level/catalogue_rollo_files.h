@@ -326,7 +326,7 @@ inline std::string MermanMapIni(bool mermanDone) {
   IniText ini(mermanDone ? "Level 29: Rollo and the merman. One section per object, named by "
                            "its tag."
                          : "The merman's level with the bargain still to strike.");
-  ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "rollo_ground");
   Barn(ini, kBarnX, kBarnY);
   ini.Object("Merman", "merman", "merman").At(kMermanX, kMermanY);
@@ -390,7 +390,7 @@ inline std::vector<SampleFile> MermanLevelFiles(bool mermanDone, int level) {
 
 inline std::string UnfacedMapIni() {
   IniText ini("Level 42: the Unfaced. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "unfaced_ground");
   Barn(ini, kUnfacedBarnX, kUnfacedBarnY);
   ini.Object("Unfaced", "unfaced", "unfaced").At(kUnfacedX, kUnfacedY);
@@ -441,7 +441,7 @@ inline std::string UnfacedTaskIni() {
 
 inline std::string TrollMapIni() {
   IniText ini("Level 43: trolls. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "troll_ground");
   Barn(ini, kTrollBarnX, kTrollBarnY);
   for (int i = 0; i < 2; ++i) {

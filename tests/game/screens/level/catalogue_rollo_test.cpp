@@ -171,9 +171,12 @@ class CatalogueRollo : public CatalogueLevelTest {
     moment("walking");
     ASSERT_TRUE(StepUntil([&] { return rollo->state == cRollo_25::kWithMerman; }, 1200));
     seen.taken = step;
+    const int storyBefore = storySteps;
     moment("taken");
-    ASSERT_TRUE(UntilCount(kEventCinematicBarsEnd, 1, 200));
+    // The story dialog he opens there holds the level while it is shown.
+    ASSERT_TRUE(UntilCount(kEventCinematicBarsEnd, 1, 400));
     seen.barsEnd = step;
+    seen.held = storySteps - storyBefore;
     seen.beaten = journal.First(kEventRolloAtExit) ? journal.First(kEventRolloAtExit)->step : -1;
     ASSERT_TRUE(StepUntil([] { return Won(); }, 1200));
     ASSERT_TRUE(UntilCount(kEventResume, 1, 400));
@@ -245,6 +248,7 @@ class CatalogueRollo : public CatalogueLevelTest {
 
   struct Seen {
     int walk = -1, bars = -1, taken = -1, barsEnd = -1, beaten = -1, gone = -1, cloudFull = -1;
+    int held = 0;  // steps a story dialog held the level between taken and barsEnd
     bool paused = false, running = false, clearing = false;
   } seen;
 };
@@ -262,7 +266,7 @@ TEST_F(CatalogueRollo, RolloFetchesTheMermanBehindTheBarsAndTheLevelIsWon) {
   EXPECT_EQ((seen.bars - seen.walk) * 25, 500);
   EXPECT_TRUE(seen.paused);
   EXPECT_EQ(seen.beaten, seen.barsEnd) << "198 and 196 in one step";
-  EXPECT_EQ((seen.barsEnd - seen.taken) * 25, 1200) << "one loop of his taking look";
+  EXPECT_EQ((seen.barsEnd - seen.taken - seen.held) * 25, 1200) << "one loop of his taking look";
   EXPECT_TRUE(seen.running) << "the bars ended and the clock runs again";
   EXPECT_EQ(journal.Count(kEventCinematicBarsBegin), 1);
   EXPECT_EQ(journal.Count(kEventCinematicBarsEnd), 1);

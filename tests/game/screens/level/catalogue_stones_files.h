@@ -131,6 +131,13 @@ inline Picture Mist() {
 }
 
 // The picture as a JPEG at the best quality (libjpeg).
+// The mist's alpha picture, which the fog reads beside it: all opaque.
+inline Picture MistAlpha() {
+  Picture p(1024, 1024);
+  p.Fill(0, 0, 1024, 1024, 0xFFFFFFFF);
+  return p;
+}
+
 inline std::string Jpeg(const Picture& p) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
@@ -318,7 +325,7 @@ inline Picture SeidGlow() {
 inline std::string MapIni() {
   IniText ini("Catalogue level 26: stones. One section per object, named by its tag.");
   // The ground lies under the fog's layer (-50), so that the fog covers it.
-  ini.Object("Ground", "decor", "ground").Key("layer", -60).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -60).At(512, 384);
   ini.Key("anim0", "stones_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
@@ -404,6 +411,7 @@ inline std::vector<SampleFile> MakeFiles() {
       {dir + "balance.ini", none, Balance().Text()},
       {dir + "map.bin", none, sample_files::MapBinOfIniLevel([](int x, int) { return FogAt(x); })},
       {dir + "backgray.jpg", none, Jpeg(Mist())},
+      {dir + "_backgray.png", MistAlpha(), {}},
       {dir + "ground.png", Ground(), {}},
       {obstacles + "arch_fallen.png", Arch(false), {}},
       {obstacles + "arch.png", Arch(true), {}},

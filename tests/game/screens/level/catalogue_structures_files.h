@@ -234,7 +234,7 @@ inline std::string RainPyro() {
 
 inline std::string MapIni() {
   IniText ini("Catalogue level 28: level structures. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "structures_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);

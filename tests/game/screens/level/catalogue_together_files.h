@@ -330,7 +330,7 @@ inline std::string SnowSprayPyro() {
 
 inline std::string MapIni() {
   IniText ini("Catalogue level 27: together. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground")
+  ini.Object("Ground", "simple", "back")
       .Key("layer", -10)
       .At(512, 384)
       .Key("anim0", "together_ground");

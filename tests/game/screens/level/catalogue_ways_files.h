@@ -280,7 +280,7 @@ inline std::string MapIni() {
   const std::string repair = "Person_Repair_Time=";
   return "; Catalogue level 24: the workers' ways. One section per object, named by its "
          "tag.\n"
-         "[Ground]\ntype=decor\nsubType=ground\nlayer=-10\n" +
+         "[Ground]\ntype=simple\nsubType=back\nlayer=-10\n" +
          At(512, 384) + "anim0=ways_ground\n" + "[Barn1]\ntype=building\nsubType=barn\n" +
          At(kBarnX, kBarnY) +
          "boundXS=80\nboundYS=65\nsupportsAmount=1\nsupportX=0\nsupportY=80\nanim0=sample_barn\n"

@@ -173,7 +173,7 @@ inline Picture Gold() {
 
 inline std::string MapIni() {
   IniText ini("Level 47: the witch. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "witches_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
@@ -322,7 +322,7 @@ inline constexpr const char* kPatchTags[3] = {"StoneXXLSnow21", "StoneXXLSnow31"
 
 inline std::string SceneMapIni(Scene scene) {
   IniText ini("A scripted witch's level. One section per object, named by its tag.");
-  ini.Object("Ground", "decor", "ground").Key("layer", -10).At(512, 384);
+  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
   ini.Key("anim0", "witches_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);

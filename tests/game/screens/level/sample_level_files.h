@@ -154,7 +154,7 @@ inline std::string MapIni() {
     return "x=" + std::to_string(x) + "\ny=" + std::to_string(y) + "\n";
   };
   return "; The sample level's objects, one section per object, named by its tag.\n"
-         "[Ground]\ntype=decor\nsubType=ground\nlayer=-10\n" +
+         "[Ground]\ntype=simple\nsubType=back\nlayer=-10\n" +
          at(512, 384) +
          "anim0=sample_ground\n"
          "[Barn1]\ntype=building\nsubType=barn\n" +

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -434,7 +435,7 @@ TEST_F(SampleLevel, DamagedLevelFilesAreToldInTheLog) {
        mapBin, "[RepairMine]: objectTag \"Mine9\" names no object"},
       {"a position not a number", replaced(mapIni, "x=720", "x=7z0"), taskIni, mapBin,
        "[Farm1]: x \"7z0\" is not a number"},
-      {"an unknown type", replaced(mapIni, "type=decor\nsubType=ground", "type=decour"), taskIni,
+      {"an unknown type", replaced(mapIni, "type=simple\nsubType=back", "type=decour"), taskIni,
        mapBin, "[Ground]: unknown type decour/"},
       {"a closed path grid", mapIni, taskIni, closedBin, "every cell of the path grid is blocked"},
   };
@@ -521,6 +522,32 @@ TEST_F(SampleLevel, TheSecondLevelsFirstTipShowsAndAClickBesideItClosesIt) {
   Click(100, 700);
   EXPECT_TRUE(StepUntil([&] { return journal.First(22) != nullptr; }, 10));
   bus->RemoveObserver(&journal);
+}
+
+// A task that counts its objects names them with a text of each form: the
+// one for a single object, the "4" form for two to four, the "5" form for
+// five and more. Without them a row reads "Repair 1 mines".
+TEST(SampleTexts, EveryCountedTaskHasEachFormOfItsObjectsName) {
+  namespace fs = std::filesystem;
+  const std::string translation = std::string(QV_SAMPLE_DIR) + "/data/translation.ini";
+  int counted = 0;
+  for (const auto& level : fs::directory_iterator(std::string(QV_SAMPLE_DIR) + "/data/maps")) {
+    const std::string tasks = (level.path() / "task.ini").string();
+    if (!fs::exists(tasks)) continue;
+    std::vector<char> names(1 << 16);
+    GetIniSectionNames(tasks.c_str(), names.data(), names.size());
+    for (const char* section = names.data(); *section; section += std::strlen(section) + 1) {
+      if (GetIniInt(tasks.c_str(), section, "objectsMax", 0) < 2) continue;
+      ++counted;
+      const std::string name = GetIniString(tasks.c_str(), section, "objectsName", "");
+      for (const char* form : {"", "4", "5"}) {
+        EXPECT_NE(GetIniString(translation.c_str(), "", (name + form).c_str(), nullptr), nullptr)
+            << tasks << " [" << section << "] " << name << form;
+      }
+    }
+  }
+  EXPECT_GT(counted, 0);
+  ClearIniCache();
 }
 
 }  // namespace

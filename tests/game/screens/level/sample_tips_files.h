@@ -75,7 +75,7 @@ inline std::vector<sample_files::SampleBlock> MakeBlocks() {
       "#TIP_12=Stones block the cave. Clear them to pass.\n"
       "#TIP_13=Ore lies about: pick it up.\n"
       "#TIP_14=The market trades resources for gold.\n"
-      "#TIP_15=The bar at the top is the level's time. Finish early for more stars.\n",
+      "#TIP_15=The bar at the left is the level's time. Finish early for more stars.\n",
       true)};
 }
 

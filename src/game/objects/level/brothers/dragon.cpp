@@ -1,14 +1,10 @@
 #include "game/objects/level/brothers/dragon.h"
 
-#include <algorithm>
-
 #include "engine/core/files/ini_cache.h"
-#include "game/map/map.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
-#include "game/map/path_finder.h"
 #include "game/objects/level/brothers/brothers_common.h"
-#include "game/objects/together/big_obstacles.h"
+#include "game/objects/together/several_workers.h"
 #include "game/rules/game_event_ids.h"
 
 namespace Map {
@@ -22,7 +18,6 @@ constexpr char kChildScript[] = "data/obstacles/icons.ini";
 constexpr int kFight = 9;
 constexpr int kSoundBeaten = 0;
 constexpr int kSoundAwake = 1;
-constexpr uint8_t kPathMask = 3;
 
 }  // namespace
 
@@ -57,10 +52,7 @@ const char* cDragon::GetChildScriptFile() {
 
 void cDragon::AfterLoad() {
   cSubjectObject::AfterLoad();
-  // A count of 0, or above the three points an object has, would wait for
-  // arrivals that never come.
-  workersNeeded = std::clamp(GetSupportsAmount(), 1, kMaxSupports);
-  needsFreeWorkers = true;
+  NeedWorkerPerSupport(*this);
 }
 
 void cDragon::RegisterInModel(GameEventManager& events) {
@@ -124,31 +116,15 @@ void cDragon::CallWorkers() {
 
 bool cDragon::HasResourcesForOperation(ResourceAmounts&, ResourceAmounts& cost, ResourceAmounts&) {
   if (state < kAwake) return true;
-  const bool covered = GetOperationCost(kOperationRepair, cost, true);
-  if (!hintShown) cost[kResourceWorker] = workersNeeded;
-  return covered;
+  return SeveralWorkersCost(*this, cost);
 }
 
 void cDragon::GetHintKeys(const char*& gain, const char*& spend, const char*& third) {
-  gain = third = nullptr;
-  spend =
-      operationTimes.GetCost(kOperationRepair).CountPositive() > 0 ? "#OBJECT_HINT_SPEND" : nullptr;
+  SeveralWorkersHintKeys(*this, gain, spend, third);
 }
 
 bool cDragon::HasPathForWorkers(bool fromHome, bool freeOnly) {
-  Game::IPersonOperationWorkers* workers = Game::GetPersonOperationWorkers();
-  if (!workers || !workers->IsReachable(GetId(), fromHome, workerType, freeOnly)) return false;
-  cMap* map = GetMap();
-  cPathFinder* finder = GetPathFinder();
-  // Without a worker of the type, or its barn, nobody can come.
-  const cObject* home = map ? map->FindById(workers->GetHomeId(workerType)) : nullptr;
-  if (!home || !finder) return false;
-  const IntPair from = home->GetSupportPoint(0);
-  for (int32_t i = 0; i < workersNeeded; ++i) {
-    PathPoints path;
-    if (finder->FindPath(path, from, GetSupportPoint(i), kPathMask).Empty()) return false;
-  }
-  return true;
+  return EverySupportReachable(*this, fromHome, freeOnly);
 }
 
 const char* cDragon::GetWaitingHint() {
@@ -173,15 +149,7 @@ bool cDragon::AssignWorker(int32_t workerId) {
   state = kBeaten;
   SetFinished(true);
   sounds.Play(kSoundBeaten, GetIntPosition().x, 0, 1.0f);
-  GameEvent away(kEventCreatureDrivenAway);
-  away.tag = GetTag();
-  away.type = GetType();
-  away.subType = GetSubType();
-  const IntPair at = GetIntPosition();
-  away.x = at.x;
-  away.y = at.y;
-  away.value1 = 1;
-  SendGameEvent(away);
+  SendCountedEvent(kEventCreatureDrivenAway);
   return counted;
 }
 

@@ -1,7 +1,6 @@
 #include "game/objects/level/captives/autumn_chains.h"
 
 #include "engine/anim/fx/simple_pyro.h"
-#include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
 #include "game/objects/level/captives/captives_common.h"
 #include "game/rules/game_event_ids.h"
@@ -18,10 +17,6 @@ namespace {
 
 constexpr int kGather = 8;
 
-void SaveChildScript(cObject& object, const char* file) {
-  SetIniString(file, object.GetTagName(), "childScript", captives::kObstacleIcons, false);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -29,26 +24,6 @@ void SaveChildScript(cObject& object, const char* file) {
 
 cAutumnRock::cAutumnRock() {
   timer.Stop();
-}
-
-void cAutumnRock::SaveToIni(const char* file) {
-  if (!file || !*file || !*GetTagName()) return;
-  cSubjectObject::SaveToIni(file);
-  SaveChildScript(*this, file);
-}
-
-const char* cAutumnRock::GetChildScriptFile() {
-  return captives::kObstacleIcons;
-}
-
-bool cAutumnRock::HasResourcesForOperation(ResourceAmounts&, ResourceAmounts& cost,
-                                           ResourceAmounts&) {
-  return captives::OperationCost(*this, kOperationRepair, cost);
-}
-
-void cAutumnRock::GetHintKeys(const char*& gain, const char*& spend, const char*& third) {
-  gain = third = nullptr;
-  spend = "#OBJECT_HINT_SPEND";
 }
 
 int cAutumnRock::EvaluateOrder(bool byPlayer) {
@@ -97,16 +72,6 @@ cAutumnChains::cAutumnChains() {
   idleTimer.Stop();
 }
 
-void cAutumnChains::SaveToIni(const char* file) {
-  if (!file || !*file || !*GetTagName()) return;
-  cSubjectObject::SaveToIni(file);
-  SaveChildScript(*this, file);
-}
-
-const char* cAutumnChains::GetChildScriptFile() {
-  return captives::kObstacleIcons;
-}
-
 void cAutumnChains::RegisterInModel(GameEventManager& events) {
   cSubjectObject::RegisterInModel(events);
   events.Subscribe(kEventAutumnRockMoved, this);
@@ -138,16 +103,6 @@ void cAutumnChains::HitSide(bool left) {
   idleTimer.StartPeriod(
       ClampedSum(fall, captives::IdleRepeats() * GetAnimation(kAnimIdle).GetPeriod()));
   idleVariant = false;
-}
-
-bool cAutumnChains::HasResourcesForOperation(ResourceAmounts&, ResourceAmounts& cost,
-                                             ResourceAmounts&) {
-  return captives::OperationCost(*this, kOperationRepair, cost);
-}
-
-void cAutumnChains::GetHintKeys(const char*& gain, const char*& spend, const char*& third) {
-  gain = third = nullptr;
-  spend = "#OBJECT_HINT_SPEND";
 }
 
 void cAutumnChains::CallWorkers() {

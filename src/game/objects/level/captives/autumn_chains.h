@@ -21,7 +21,7 @@
 
 namespace Map {
 
-class cAutumnRock : public cSubjectObject {
+class cAutumnRock : public captives::cRepairSubject {
  public:
   enum State : int32_t { kWhole = 0, kCrumbling = 1, kRubble = 2 };
   static constexpr int kAnimRock = 0;
@@ -31,12 +31,7 @@ class cAutumnRock : public cSubjectObject {
 
   cAutumnRock();
 
-  void SaveToIni(const char* file) override;
-  const char* GetChildScriptFile() override;
   bool IsWorkerOperation() override { return true; }
-  bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
-                                ResourceAmounts& hint) override;
-  void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   // Taken once: the rock is finished from the order on.
   int EvaluateOrder(bool byPlayer) override;
   bool AssignWorker(int32_t workerId) override;
@@ -46,7 +41,7 @@ class cAutumnRock : public cSubjectObject {
   cPeriodTimer timer;
 };
 
-class cAutumnChains : public cSubjectObject {
+class cAutumnChains : public captives::cRepairSubject {
  public:
   enum State : int32_t { kChained = 0, kUnchained = 1, kFed = 2 };
   // A side's chain.
@@ -70,8 +65,6 @@ class cAutumnChains : public cSubjectObject {
 
   cAutumnChains();
 
-  void SaveToIni(const char* file) override;
-  const char* GetChildScriptFile() override;
   void RegisterInModel(GameEventManager& events) override;
   // The worked-on object's handling, then a rock's fall (event 44).
   void OnEvent(const GameEvent& event) override;
@@ -80,9 +73,6 @@ class cAutumnChains : public cSubjectObject {
   void AfterLoad() override;
   bool IsWorkerOperation() override { return state == kUnchained; }
   bool TakesWorkersTogether() override { return true; }
-  bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
-                                ResourceAmounts& hint) override;
-  void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   // The feeders carry berries.
   void CallWorkers() override;
   int EvaluateOrder(bool byPlayer) override;

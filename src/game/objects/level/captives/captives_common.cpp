@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/files/ini_cache.h"
 #include "game/map/map_effects.h"
 #include "game/map/map_math.h"
 #include "game/map/map_object.h"
@@ -51,6 +52,22 @@ bool OperationCost(const cSubjectObject& object, int kind, ResourceAmounts& out)
   const ResourceAmounts cost = object.operationTimes.GetCost(kind);
   out = object.hintShown ? cost : ResourceAmountsDiff(cost, store->amounts);
   return ResourceAmountsCover(store->amounts, cost);
+}
+
+void cRepairSubject::SaveToIni(const char* file) {
+  if (!file || !*file || !*GetTagName()) return;
+  cSubjectObject::SaveToIni(file);
+  SetIniString(file, GetTagName(), "childScript", kObstacleIcons, false);
+}
+
+bool cRepairSubject::HasResourcesForOperation(ResourceAmounts&, ResourceAmounts& cost,
+                                              ResourceAmounts&) {
+  return OperationCost(*this, kOperationRepair, cost);
+}
+
+void cRepairSubject::GetHintKeys(const char*& gain, const char*& spend, const char*& third) {
+  gain = third = nullptr;
+  spend = "#OBJECT_HINT_SPEND";
 }
 
 }  // namespace Map::captives

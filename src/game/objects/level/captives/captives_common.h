@@ -1,16 +1,15 @@
 #pragma once
 // What the captives (the summer cage, the winter ice, the autumn chains)
 // share: the fade of a side that falls away, the idle pauses drawn from the
-// logged stream, and the childScript all three write. Main thread only.
+// logged stream, the childScript all three write, and the work of those
+// that take only kind 2. Main thread only.
 #include <cstdint>
 
 #include "engine/anim/period_timer.h"
+#include "game/objects/subject_object.h"
 #include "game/rules/resource_values.h"
 
 namespace Map {
-
-class cObject;
-class cSubjectObject;
 
 namespace captives {
 
@@ -52,6 +51,20 @@ void SpawnOver(const cObject& object, const char* effect, int32_t layer = -1);
 // its signs are shown, else the part the store still lacks. True when the
 // store covers it; false without a store (`out` then untouched).
 bool OperationCost(const cSubjectObject& object, int kind, ResourceAmounts& out);
+
+// A worked-on object whose one work is kind 2 (the autumn rock and chains,
+// the summer cage): the obstacle icons, the cost as OperationCost gives
+// it, and only the spend line in its hint.
+class cRepairSubject : public cSubjectObject {
+ public:
+  // Nothing without a file or a tag; else the worked-on object's keys and
+  // the childScript.
+  void SaveToIni(const char* file) override;
+  const char* GetChildScriptFile() override { return kObstacleIcons; }
+  bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
+                                ResourceAmounts& hint) override;
+  void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
+};
 
 }  // namespace captives
 }  // namespace Map

@@ -1,6 +1,5 @@
 #include "game/objects/level/captives/summer_cage.h"
 
-#include "engine/core/files/ini_cache.h"
 #include "game/map/map_math.h"
 #include "game/objects/level/captives/captives_common.h"
 #include "game/rules/game_event_ids.h"
@@ -17,16 +16,6 @@ cSummerCage::cSummerCage() {
   openTimer.Stop();
   afterOpenTimer.Stop();
   idleTimer.Stop();
-}
-
-void cSummerCage::SaveToIni(const char* file) {
-  if (!file || !*file || !*GetTagName()) return;
-  cSubjectObject::SaveToIni(file);
-  SetIniString(file, GetTagName(), "childScript", captives::kObstacleIcons, false);
-}
-
-const char* cSummerCage::GetChildScriptFile() {
-  return captives::kObstacleIcons;
 }
 
 void cSummerCage::RegisterInModel(GameEventManager& events) {
@@ -104,16 +93,6 @@ bool cSummerCage::Update(int32_t dt) {
   rightFade.Advance(dt);
   if (openTimer.Update(dt)) Open();
   return cSubjectObject::Update(dt);
-}
-
-bool cSummerCage::HasResourcesForOperation(ResourceAmounts&, ResourceAmounts& cost,
-                                           ResourceAmounts&) {
-  return captives::OperationCost(*this, kOperationRepair, cost);
-}
-
-void cSummerCage::GetHintKeys(const char*& gain, const char*& spend, const char*& third) {
-  gain = third = nullptr;
-  spend = "#OBJECT_HINT_SPEND";
 }
 
 int cSummerCage::EvaluateOrder(bool byPlayer) {

@@ -19,7 +19,7 @@
 
 namespace Map {
 
-class cSummerCage : public cSubjectObject {
+class cSummerCage : public captives::cRepairSubject {
  public:
   enum State : int32_t { kClosed = 0, kFreed = 1, kOpening = 2, kOpen = 3 };
   static constexpr int kAnimGround = 0;
@@ -36,8 +36,6 @@ class cSummerCage : public cSubjectObject {
 
   cSummerCage();
 
-  void SaveToIni(const char* file) override;
-  const char* GetChildScriptFile() override;
   void RegisterInModel(GameEventManager& events) override;
   // The worked-on object's handling, then a totem's fall (event 38).
   void OnEvent(const GameEvent& event) override;
@@ -48,9 +46,6 @@ class cSummerCage : public cSubjectObject {
   bool Update(int32_t dt) override;
   void Draw(const MapDrawContext& context) override;
   bool IsWorkerOperation() override { return state == kFreed; }
-  bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
-                                ResourceAmounts& hint) override;
-  void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   int EvaluateOrder(bool byPlayer) override;
   // The first blow starts the 580 ms to the opening.
   bool AssignWorker(int32_t workerId) override;

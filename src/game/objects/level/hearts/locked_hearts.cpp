@@ -367,16 +367,10 @@ void cIceHeart::Release() {
 
 void cIceHeart::OnGatheringDone() {
   SendObjectEvent(GameEvent(kEventHeartPicked));
-  fading = true;
-  SetFinished(true);
-  SetFlag(kFlagClickable, false);
-  fadeTimer.SetFlags(cPeriodTimer::kHold, true);
-  fadeTimer.StartPeriod(kFadeMs);
-  StopEffect(1);
+  FadeAway();
 }
 
 bool cIceHeart::Update(int32_t dt) {
-  if (fading && fadeTimer.Update(dt)) Delete();
   if (freezeTimer.Update(dt)) freezeFade = false;
   return cIceCover::Update(dt);
 }

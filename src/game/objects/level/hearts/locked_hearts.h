@@ -126,7 +126,6 @@ class cChestHeart : public hearts::cHeartHolder {
 class cIceHeart : public cIceCover {
  public:
   static constexpr int32_t kFreezeMs = 1000;
-  static constexpr int32_t kFadeMs = 1000;
   static constexpr int32_t kTakeMs = 200;
 
   void OnEvent(const GameEvent& event) override;

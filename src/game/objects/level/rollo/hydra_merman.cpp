@@ -166,15 +166,7 @@ bool cMerman::AssignWorker(int32_t workerId) {
 bool cMerman::OnOperationDone() {
   cSubjectObject::OnOperationDone();
   done = 1;
-  GameEvent acts(kEventMermanActs);
-  acts.tag = GetTag();
-  acts.type = GetType();
-  acts.subType = GetSubType();
-  const IntPair at = GetIntPosition();
-  acts.x = at.x;
-  acts.y = at.y;
-  acts.value1 = 1;
-  SendGameEvent(acts);
+  SendCountedEvent(kEventMermanActs);
   return true;
 }
 

@@ -189,15 +189,7 @@ void cUnfaced::GetHintKeys(const char*& gain, const char*& spend, const char*& t
 
 void cUnfaced::Report(int eventId) {
   // The tasks and the scoring read the Unfaced's identity, not an object.
-  GameEvent event(eventId);
-  event.tag = GetTag();
-  event.type = GetType();
-  event.subType = GetSubType();
-  const IntPair at = GetIntPosition();
-  event.x = at.x;
-  event.y = at.y;
-  event.value1 = 1;
-  SendGameEvent(event);
+  SendCountedEvent(eventId);
 }
 
 void cUnfaced::CastSpell() {
