@@ -211,6 +211,11 @@ void ShowComicsAfterLevel(int level) {
     case 51:
       ShowComics(7);
       break;
+    // The campaign's last level ends it as comics 7 does: a player who wins
+    // it is not left on the global map without an ending.
+    case kLevelCount:
+      ShowWinScreen();
+      break;
     default:
       ShowLevelMenu();
       break;

@@ -67,7 +67,8 @@ void ShowLevelMenu();
 // level loading.
 void StartChosenLevel();
 // A won level left: the level closed, the map music, then the chapter's
-// comics (levels 9, 20, 30, 41, 50, 51) or the level menu.
+// comics (levels 9, 20, 30, 41, 50, 51), the win screen (the last level,
+// 52) or the level menu.
 void ShowComicsAfterLevel(int level);
 // Comics n current, or what follows them: 0, 1 the level loading; 2..6 the
 // level menu; 7 the win screen.

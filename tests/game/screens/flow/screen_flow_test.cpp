@@ -186,25 +186,32 @@ bool RecordComics(int number) {
   gComics.push_back(number);
   return true;
 }
+// The win screens shown, as the comics are (-1 in the same list).
+bool RecordWinScreen() {
+  gComics.push_back(-1);
+  return true;
+}
 
 TEST_F(Flow, ComicsByLevelAndTheProgressAfterAWin) {
   Flags();
   StartGame();
-  SetScreenMakers({nullptr, &RecordComics, nullptr, nullptr});
+  SetScreenMakers({nullptr, &RecordComics, &RecordWinScreen, nullptr});
   PlayerProfile& profile = GetPlayerProfile();
+  // The last level, the campaign's end, goes straight to the win screen.
   const struct {
     int level;
-    int comics;  // -1: none
-  } afterWin[] = {{9, 2}, {20, 3}, {30, 4}, {41, 5}, {50, 6}, {51, 7}, {10, -1}, {52, -1}};
+    int comics;  // -1: the win screen, -2: none
+  } afterWin[] = {{9, 2}, {20, 3}, {30, 4}, {41, 5}, {50, 6}, {51, 7}, {10, -2}, {52, -1}};
   for (const auto& row : afterWin) {
     gComics.clear();
     ShowComicsAfterLevel(row.level);
-    EXPECT_EQ(gComics, row.comics < 0 ? std::vector<int>{} : std::vector<int>{row.comics})
+    EXPECT_EQ(gComics, row.comics == -2 ? std::vector<int>{} : std::vector<int>{row.comics})
         << row.level;
-    if (row.comics < 0) {
+    if (row.comics == -2) {
       EXPECT_NE(ScreenAs<Menu::UILevelMenu>(), nullptr);
     }
   }
+  EXPECT_EQ(profile.Current().level, kLevelCount);
   const struct {
     int level;
     int comics;

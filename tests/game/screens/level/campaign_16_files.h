@@ -159,8 +159,8 @@ inline std::vector<SampleFile> MakeFiles() {
 inline std::vector<SampleBlock> MakeBlocks() {
   return {AnimationsBlock(kBlock, Animation("campaign16_ground", LevelDir(kLevel) + "ground.png")),
           TextsBlock(kBlock,
-                     "#OBJ_WOLF=the wolf\n#OBJ_FOOD_SACK=up the food sack\n"
-                     "#OBJ_SPIDER=the spider\n")};
+                     // The wolf keeps the name level 6 gave it.
+                     "#OBJ_FOOD_SACK=up the food sack\n#OBJ_SPIDER=the spider\n")};
 }
 
 }  // namespace campaign_16

@@ -1,14 +1,17 @@
 #pragma once
 // Level 47, "the witch" (sample/data/maps/47/, opened with
-// Game_Test_Level=47): a rock ridge runs down the map east of the huts, with
-// one gap in it; the witch hovers beyond it in the north-east and throws a
-// fireball at every creature that shows up (the spider under the food sack,
-// once the sack is taken). Two necromancers ("Necro_SE1", "Necro_SE2")
-// stand on the meadow; once the workers have driven both away she flies
-// down into the gap and closes it. A warrior and an exorcist from their
-// huts beat her together; she bursts into bats and is gone, and the gold
-// behind the ridge (the level's task) can be fetched. A ghost by the
-// exorcist's hut is his alone to drive away.
+// Game_Test_Level=47), a story level: a rock ridge runs down the map east
+// of the huts, with one gap in it, and the gold the level asks for lies
+// beyond it. Two necromancers ("Necro_SE1", "Necro_SE2") stand in the gap;
+// the witch hovers in the north-east and throws a fireball at every
+// creature that shows up (the spider under the food sack, once the sack is
+// taken). Once the workers have driven both necromancers away she flies
+// down into the gap and closes it herself; a warrior and an exorcist from
+// their huts beat her together, she bursts into bats and is gone, and the
+// gold can be fetched. The gap is never open before she is beaten, so the
+// story fixes the order of the two tasks (the necromancers, the gold). A
+// ghost by the exorcist's hut is his alone to drive away. The level opens
+// with its story dialog.
 //
 // The same header makes the levels of the four scripted witches
 // (SceneFiles): level 1 (a fireball at "Totem11", then the evil smoke) and
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "campaign_plan.h"
+#include "campaign_03_files.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
 #include "game/rules/game_event_ids.h"
@@ -59,8 +63,9 @@ inline constexpr int kWitchX = 860, kWitchY = 170;
 inline constexpr int kFightX = 680, kFightY = 420;
 inline constexpr int kRidgeLeft = 660, kRidgeRight = 700;
 inline constexpr int kGapTop = 390, kGapBottom = 450;
-inline constexpr int kNecro1X = 420, kNecro1Y = 250;
-inline constexpr int kNecro2X = 420, kNecro2Y = 600;
+// The necromancers close the gap between them until they are driven away.
+inline constexpr int kNecro1X = 680, kNecro1Y = 405;
+inline constexpr int kNecro2X = 680, kNecro2Y = 435;
 inline constexpr int kSackX = 300, kSackY = 420;
 inline constexpr int kSpiderX = 500, kSpiderY = 330;
 inline constexpr int kGoldX = 860, kGoldY = 430;
@@ -204,9 +209,9 @@ inline std::string MapIni() {
 
   const auto necro = [&](const char* tag, int x, int y) {
     ini.Object(tag, "bonus", "necro").At(x, y).Key("layer", 3);
-    ini.Key("boundXS", 22).Key("boundYS", 30).Key("supportsAmount", 1);
-    ini.Key("supportX", -40).Key("supportY", 10);
-    ini.Key("isObstacle", 1).Key("obstacleXS", 16).Key("obstacleYS", 10);
+    ini.Key("boundXS", 22).Key("boundYS", 14).Key("supportsAmount", 1);
+    ini.Key("supportX", -50).Key("supportY", 0);
+    ini.Key("isObstacle", 1).Key("obstacleXS", 20).Key("obstacleYS", 15);
     ini.Key("anim0", "witches_necro").Key("anim1", "witches_necro_raise");
     ini.Key("idlePeriodMin", 1500).Key("idlePeriodMax", 3000);
     ini.Key("Person_Get_Resource_Time", kPickMs);
@@ -245,8 +250,12 @@ inline sample_files::LevelBalance Balance() {
 }
 
 inline std::string TaskIni() {
-  IniText ini("The level's task: the gold behind the witch's place fetched.");
-  ini.Section("FetchTheGold").Key("type", "pick").Key("order", 1);
+  IniText ini(
+      "The level's tasks: the necromancers in the gap driven away, the gold behind the "
+      "witch's place fetched.");
+  ini.Section("DriveTheNecromancers").Key("type", "pick").Key("order", 1).Key("isRemove", 1);
+  ini.Key("objectType", "necro").Key("objectsMax", 2).Key("objectsName", "#OBJ_NECROS");
+  ini.Section("FetchTheGold").Key("type", "pick").Key("order", 2);
   ini.Key("objectTag", "Gold1").Key("objectsMax", 1).Key("objectsName", "#OBJ_WITCH_GOLD");
   return ini.Text();
 }
@@ -261,11 +270,20 @@ inline std::vector<sample_files::GridCell> RidgeCells() {
   return cells;
 }
 
+// The story dialog that opens the level.
+inline campaign_levels::Level Story() {
+  campaign_levels::Level level;
+  level.number = kLevel;
+  level.storyLines[0] = "Chief: The witch has sent her necromancers to hold the pass.";
+  level.storyLines[1] = "Chief: Drive them off; our warrior and exorcist will face her.";
+  return level;
+}
+
 inline std::vector<SampleFile> MakeFiles() {
   const Picture none(0, 0);
   const std::string dir = "data/maps/" + std::to_string(kLevel) + "/";
   const std::string art = "data/flyingwitch/";
-  return {
+  std::vector<SampleFile> files = {
       {dir + "map.ini", none, MapIni()},
       {dir + "task.ini", none, TaskIni()},
       {dir + "balance.ini", none, Balance().Text()},
@@ -283,6 +301,9 @@ inline std::vector<SampleFile> MakeFiles() {
       {"data/person/exorcist.png", Fighter(0xFF7A4AA0, false, false), {}},
       {"data/person/exorcist_fight.png", Fighter(0xFF7A4AA0, false, true), {}},
   };
+  for (SampleFile& file : campaign_levels::LevelFiles(Story()))
+    if (file.path.rfind(sample_story::kAnimDir, 0) == 0) files.push_back(std::move(file));
+  return files;
 }
 
 // --- The scripted witches' levels (written by the runs into their own
@@ -562,7 +583,8 @@ inline std::string PersonsBlock() {
 
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#OBJ_WITCH=the witch\n#OBJ_WITCH_GOLD=the gold behind the witch\n",
+                                "#OBJ_WITCH=the witch\n#OBJ_WITCH_GOLD=the gold behind the witch\n"
+                                "#OBJ_NECROS=necromancer\n#OBJ_NECROS4=necromancers\n",
                                 true);
 }
 
@@ -580,7 +602,10 @@ inline SampleBlock EffectsBlock() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {TranslationBlock(), EffectsBlock()};
+  std::vector<SampleBlock> blocks = {TranslationBlock(), EffectsBlock()};
+  for (SampleBlock& block : campaign_levels::LevelBlocks(Story()))
+    blocks.push_back(std::move(block));
+  return blocks;
 }
 
 // --- The campaign scenes' parts of the shared files ---

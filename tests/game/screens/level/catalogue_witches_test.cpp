@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign_level_test.h"
 #include "catalogue_fixture.h"
 #include "catalogue_witches_files.h"
 #include "game/entry/map_digest.h"
@@ -27,9 +28,58 @@
 
 namespace {
 
+using campaign_test::CampaignLevelTest;
 using catalogue_test::CatalogueLevelTest;
 using catalogue_witches::Scene;
 using Map::cWitch_47lvl;
+
+// A player's win of level 47: both necromancers driven out of the gap; the
+// witch, once she has flown into it, fought by the warrior and the
+// exorcist; the gold fetched once she has left the gap.
+campaign::LevelPlan Witch47Plan() {
+  namespace w = catalogue_witches;
+  using campaign::Click;
+  using campaign::ClickUntil;
+  using campaign::Wait;
+  using campaign::WaitEvent;
+  campaign::LevelPlan plan;
+  plan.level = w::kLevel;
+  plan.taskOrder = {Click(w::kNecro1X, w::kNecro1Y, 2),
+                    ClickUntil(w::kNecro2X, w::kNecro2Y, kEventWitch47Acts),
+                    // Her flight into the gap.
+                    Wait(Map::cWitch_47lvl::kFlightMs / 25 + 4),
+                    ClickUntil(w::kFightX, w::kFightY, kEventWitchFlewAway),
+                    // Beaten, she stands in the gap a second before she leaves it.
+                    Wait(Map::cWitch_47lvl::kBeatenMs / 25 + 4),
+                    ClickUntil(w::kGoldX, w::kGoldY, kEventSourceHarvested, "Gold1"),
+                    WaitEvent(kEventAllTasksDone)};
+  plan.fixedOrder = "the gold lies beyond the gap, which the necromancers and then the witch close";
+  return plan;
+}
+
+QV_CAMPAIGN_PLAN(47, Witch47Plan);
+
+TEST_F(CampaignLevelTest, Level47PlaysTheSameAndIsWonInItsOrder) {
+  PlaysTheSameAndWinsInEitherOrder(Witch47Plan());
+}
+
+// The level opens with its story dialog playing; the gold cannot be fetched
+// before the witch is beaten: the gap is closed.
+TEST_F(CatalogueLevelTest, Level47OpensWithItsDialogAndItsGoldIsOutOfReach) {
+  Flags(catalogue_witches::kLevel);
+  ScriptedRunLog(false, [&] {
+    EnterLevel({kEventNoPath});
+    auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+    ASSERT_NE(view, nullptr);
+    auto* quest = dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow());
+    ASSERT_NE(quest, nullptr);
+    EXPECT_TRUE(StepUntil([&] { return !quest->IsHidden() && quest->animation; }, 40));
+    PassUntilReady();
+    Click(catalogue_witches::kGoldX, catalogue_witches::kGoldY);
+    Steps(2);
+    EXPECT_NE(journal.First(kEventNoPath), nullptr);
+  });
+}
 
 TEST(SampleCatalogueWitches, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_witches::MakeFiles(),
@@ -71,6 +121,7 @@ class CatalogueWitches : public CatalogueLevelTest {
     recorded = 0;
     digest.Clear();
     EnterLevel(kWitchesWatched);
+    // Levels 8 and 47 open with their story dialog.
     PassUntilReady();
   }
   // At every frame pace: the same log and digest each time.

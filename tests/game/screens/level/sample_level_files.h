@@ -13,6 +13,7 @@
 #include "campaign_30_files.h"
 #include "campaign_40_files.h"
 #include "campaign_41_files.h"
+#include "campaign_44_files.h"
 #include "campaign_plan.h"
 #include "catalogue_bonuses_files.h"
 #include "catalogue_brothers_files.h"
@@ -251,7 +252,8 @@ inline std::string AnimationsXml() {
          catalogue_witches::AnimationsXmlBlock() + campaign_levels::AnimationsXmlBlock() +
          campaign_30::AnimationsXmlBlock() + catalogue_witches::CampaignScenesAnimationsXml() +
          campaign_40::AnimationsXmlBlock() + campaign_41::AnimationsXmlBlock() +
-         sample_menu::kTitleAnimations + "</Animations>\n";
+         campaign_levels::episode5::AnimationsXmlBlock() + sample_menu::kTitleAnimations +
+         "</Animations>\n";
 }
 
 // The map stream: no objects of its own (the level loads them from map.ini),

@@ -1,0 +1,42 @@
+// Levels 44 to 46 of the campaign, the fifth episode's first: their files,
+// their plans played the same way drawn or not and won in either task
+// order, and their pictures.
+#include <gtest/gtest.h>
+
+#include "campaign_44_files.h"
+#include "campaign_level_test.h"
+
+namespace {
+
+using campaign_test::CampaignLevelTest;
+namespace levels = campaign_levels;
+
+QV_CAMPAIGN_PLAN(44, campaign_levels::level44::Plan);
+QV_CAMPAIGN_PLAN(45, campaign_levels::level45::Plan);
+QV_CAMPAIGN_PLAN(46, campaign_levels::level46::Plan);
+
+TEST(SampleCampaign44, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode5_44::MakeFiles(),
+                            levels::episode5_44::MakeBlocks());
+}
+
+TEST_F(CampaignLevelTest, Level44PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level44::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level45PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level45::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level46PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level46::Plan());
+}
+
+TEST_F(CampaignLevelTest, PicturesOfLevels44To46) {
+  for (int level : {44, 45, 46}) {
+    PictureOfTheStart(level);
+    StopGame();
+  }
+}
+
+}  // namespace

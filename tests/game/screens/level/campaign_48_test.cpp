@@ -1,0 +1,42 @@
+// Levels 48 to 50 of the campaign, the end of the fifth episode: their
+// files, their plans played the same way drawn or not and won in either
+// task order, and their pictures.
+#include <gtest/gtest.h>
+
+#include "campaign_48_files.h"
+#include "campaign_level_test.h"
+
+namespace {
+
+using campaign_test::CampaignLevelTest;
+namespace levels = campaign_levels;
+
+QV_CAMPAIGN_PLAN(48, campaign_levels::level48::Plan);
+QV_CAMPAIGN_PLAN(49, campaign_levels::level49::Plan);
+QV_CAMPAIGN_PLAN(50, campaign_levels::level50::Plan);
+
+TEST(SampleCampaign48, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode5_48::MakeFiles(),
+                            levels::episode5_48::MakeBlocks());
+}
+
+TEST_F(CampaignLevelTest, Level48PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level48::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level49PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level49::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level50PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level50::Plan());
+}
+
+TEST_F(CampaignLevelTest, PicturesOfLevels48To50) {
+  for (int level : {48, 49, 50}) {
+    PictureOfTheStart(level);
+    StopGame();
+  }
+}
+
+}  // namespace

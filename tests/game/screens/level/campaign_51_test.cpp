@@ -1,0 +1,94 @@
+// Levels 51 and 52 of the campaign, the sixth episode and its end: their
+// files, their plans played the same way drawn or not and won in either
+// task order (level 52's gold after the witch's fight in both), the road
+// from level 52 won to the win screen and the scores, and their pictures.
+#include <gtest/gtest.h>
+
+#include "campaign_51_files.h"
+#include "campaign_level_test.h"
+#include "game/rules/progress/game_modes.h"
+#include "game/rules/progress/player_list.h"
+#include "game/screens/flow/final_screens.h"
+#include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/screen_access.h"
+#include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/level_statistics.h"
+#include "game/screens/hud/sample_result_files.h"
+
+namespace {
+
+using campaign_test::CampaignLevelTest;
+namespace levels = campaign_levels;
+
+QV_CAMPAIGN_PLAN(51, campaign_levels::level51::Plan);
+QV_CAMPAIGN_PLAN(52, campaign_levels::level52::Plan);
+
+TEST(SampleCampaign51, FilesAreTheMakersOwn) {
+  sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode6_51::MakeFiles(),
+                            levels::episode6_51::MakeBlocks());
+}
+
+TEST_F(CampaignLevelTest, Level51PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level51::Plan());
+}
+
+TEST_F(CampaignLevelTest, Level52PlaysTheSameAndIsWonInEitherOrder) {
+  PlaysTheSameAndWinsInEitherOrder(levels::level52::Plan());
+}
+
+// The campaign's end: level 52 won and its statistics confirmed, the win
+// screen shows (its cheers heard; a key does nothing for its first ten
+// seconds) and leads to the main menu with the scores.
+TEST_F(CampaignLevelTest, WinningLevel52LeadsToTheWinScreenAndThenTheScores) {
+  using flow_test::ScreenAs;
+  ForgetPlayers();
+  Flags(levels::level52::kLevel);
+  ScriptedRunLog(false, [&] {
+    EnterLevel({kEventAllTasksDone});
+    PassUntilReady();
+    ASSERT_TRUE(RunPlan(levels::level52::Plan().taskOrder));
+    // The screens' fades move on when drawn.
+    draw = true;
+    Interface::UIInterface* hud = GetGameInterface();
+    ASSERT_TRUE(StepUntil([&] { return hud->resultShown != 0; }, 1200));
+    auto* statistics = dynamic_cast<Interface::UILevelStatistics*>(hud->FindChild("Statistics"));
+    ASSERT_NE(statistics, nullptr);
+    ASSERT_TRUE(StepUntil(
+        [&] { return statistics->state == Interface::UILevelStatistics::kCounted; }, 4000));
+    // The OK button pressed and let go where the pointer is.
+    const int64_t ok = static_cast<int64_t>(sample_result::kOkX + 80) |
+                       static_cast<int64_t>(sample_result::kOkY + 22) << 16;
+    UIDispatchMessage(512, 0, ok);
+    UIDispatchKeyDown(1, ok);
+    UIDispatchMessage(257, 1, ok);
+    ASSERT_TRUE(StepUntil([] { return ScreenAs<Menu::UIWin>() != nullptr; }, 400));
+    auto* win = ScreenAs<Menu::UIWin>();
+    EXPECT_EQ(GetPlayerProfile().Current().level, kLevelCount);
+    ASSERT_TRUE(StepUntil([&] { return win->fadeState == Core::UIMenuWithFade::kShown; }, 80));
+    // Its ten seconds need no drawing.
+    draw = false;
+    UIDispatchKeyDown(' ', 0);
+    UIDispatchKeyUp(' ', 0);
+    ASSERT_TRUE(StepUntil([&] { return win->waitTimer.IsFinished(); }, 800));
+    EXPECT_EQ(ScreenAs<Menu::UIWin>(), win) << "a key in its first ten seconds leaves it";
+    EXPECT_EQ(win->cheers, Menu::UIWin::kCheers);
+    draw = true;
+    UIDispatchKeyDown(' ', 0);
+    UIDispatchKeyUp(' ', 0);
+    ASSERT_TRUE(StepUntil(
+        [] {
+          auto* menu = ScreenAs<Menu::UIMainMenu>();
+          return menu && menu->DialogKindOpen() == Menu::UIMainMenu::kScores;
+        },
+        400));
+  });
+}
+
+TEST_F(CampaignLevelTest, PicturesOfLevels51And52) {
+  for (int level : {51, 52}) {
+    PictureOfTheStart(level);
+    StopGame();
+  }
+}
+
+}  // namespace
