@@ -523,7 +523,7 @@ TEST_F(SampleLevel, TheSecondLevelsFirstTipShowsAndAClickBesideItClosesIt) {
 // each; the level holds still under it until it closes.
 TEST_F(SampleLevel, TheTipClosesWithItsOkButtonAndWithEnter) {
   Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Test_Level=2\nGame_Random_Seed=7\n");
-  draw = true;
+  pace = entry_test::FramePace{1, 1, true, "a frame each step, drawn"};
   StartGame();
   Game::cGameView* view = nullptr;
   ASSERT_TRUE(StepUntil(
