@@ -287,7 +287,13 @@ class OrderRulesTest : public workers_test::WorkersTest {
     return text;
   }
 
-  void TakeBackAtEachStage(Map::cSubjectObject& object, const std::string& held);
+  // The object of the id while it is in the map (a class whose work done
+  // takes it off the map is gone after its work), else null.
+  Map::cSubjectObject* Live(int32_t id) const {
+    return dynamic_cast<Map::cSubjectObject*>(map_->FindById(id));
+  }
+
+  void TakeBackAtEachStage(int32_t id, const std::string& held);
 
   Map::cObject* barn_ = nullptr;
   std::unique_ptr<Game::cOperationsQueue> queue_;
@@ -299,28 +305,34 @@ class OrderRulesTest : public workers_test::WorkersTest {
 // as done: nothing comes back, the workers go free and the record is done;
 // or, for a class whose work is one piece with another record's, it goes
 // back whole as an order not yet worked on does.
-void OrderRulesTest::TakeBackAtEachStage(Map::cSubjectObject& object, const std::string& held) {
+void OrderRulesTest::TakeBackAtEachStage(int32_t id, const std::string& held) {
   enum Stage { kQueued, kWalking, kWorking };
   const char* kStageNames[] = {"queued", "walking", "working"};
+  const auto state = [&] {
+    const Map::cSubjectObject* object = Live(id);
+    return object ? object->operation.state : PersonOperation::kIdle;
+  };
   for (int stage = kQueued; stage <= kWorking; ++stage) {
     SCOPED_TRACE(kStageNames[stage]);
     const auto reached = [&] {
-      return stage == kQueued    ? Queued(object)
-             : stage == kWalking ? Walking(object)
-                                 : Working(object);
+      Map::cSubjectObject* object = Live(id);
+      return object && (stage == kQueued    ? Queued(*object)
+                        : stage == kWalking ? Walking(*object)
+                                            : Working(*object));
     };
     // Past the stage, or the work over (a class whose work ends between two
-    // steps).
+    // steps, or whose work done takes it off the map).
     const auto past = [&] {
-      const int32_t state = object.operation.state;
-      if (stage == kQueued) return state >= PersonOperation::kAssigned;
-      if (stage == kWalking) return state >= PersonOperation::kArrived;
-      return state == PersonOperation::kStopped || state == PersonOperation::kKept ||
-             state == PersonOperation::kIdle;
+      if (!Live(id)) return true;
+      if (stage == kQueued) return state() >= PersonOperation::kAssigned;
+      if (stage == kWalking) return state() >= PersonOperation::kArrived;
+      return state() == PersonOperation::kStopped || state() == PersonOperation::kKept ||
+             state() == PersonOperation::kIdle;
     };
     ASSERT_TRUE(StepLevelUntil([&] { return reached() || past(); }, kStageSteps))
-        << "the order went nowhere; state " << object.operation.state;
+        << "the order went nowhere; state " << state();
     if (!reached()) continue;
+    Map::cSubjectObject& object = *Live(id);
     if (stage == kQueued)
       EXPECT_FALSE(Click(object)) << "the second click takes the order back";
     else
@@ -328,24 +340,25 @@ void OrderRulesTest::TakeBackAtEachStage(Map::cSubjectObject& object, const std:
     // A work that is one piece with another record's (the witch's fight
     // with the warrior and the exorcist) goes back whole even while it
     // runs: then as before its workers worked.
-    const bool wentBack = stage == kWorking && object.operation.state == PersonOperation::kIdle;
+    const bool wentBack = stage == kWorking && state() == PersonOperation::kIdle;
     if (stage == kWorking && !wentBack) {
-      EXPECT_EQ(object.operation.state, PersonOperation::kStopped) << "ended as done";
+      EXPECT_EQ(state(), PersonOperation::kStopped) << "ended as done";
+      // The object may leave the map once its work is done.
       EXPECT_TRUE(StepLevelUntil(
           [&] {
-            const int32_t state = object.operation.state;
-            return (state == PersonOperation::kIdle || state == PersonOperation::kKept) &&
+            return (state() == PersonOperation::kIdle || state() == PersonOperation::kKept) &&
                    AllFree();
           },
           kStageSteps));
       continue;
     }
-    EXPECT_EQ(object.operation.state, PersonOperation::kIdle);
+    EXPECT_EQ(state(), PersonOperation::kIdle);
     EXPECT_EQ(Held(), held) << "what was paid comes back";
     ASSERT_TRUE(StepLevelUntil([&] { return AllFree(); }, kStageSteps));
     EXPECT_EQ(Held(), held);
-    ASSERT_TRUE(Click(object)) << "ordered again";
-    ASSERT_TRUE(Planned(object)) << "ordered again, its work is planned";
+    ASSERT_NE(Live(id), nullptr);
+    ASSERT_TRUE(Click(*Live(id))) << "ordered again";
+    ASSERT_TRUE(Planned(*Live(id))) << "ordered again, its work is planned";
   }
 }
 
@@ -360,7 +373,7 @@ TEST_F(OrderRulesTest, AnOrderTakenBackAtAnyStageLeavesTheObjectOrderableAndRefu
       continue;
     }
     tried += std::string(" ") + row->className;
-    TakeBackAtEachStage(*object, held);
+    TakeBackAtEachStage(object->GetId(), held);
   }
   std::printf("Ordered and taken back:%s\nTaking no plain order:%s\n", tried.c_str(),
               passedOver.c_str());
@@ -376,9 +389,9 @@ TEST_F(OrderRulesTest, AnObjectLeavingTheMapMidWorkSendsEveryWorkerHome) {
     SCOPED_TRACE(row->className);
     Map::cSubjectObject* object = StartScene(*row);
     if (!object || !Click(*object)) continue;
-    if (!StepLevelUntil([&] { return Working(*object); }, kStageSteps)) continue;
     const int32_t id = object->GetId();
-    object->Delete();
+    if (!StepLevelUntil([&] { return Live(id) && Working(*Live(id)); }, kStageSteps)) continue;
+    Live(id)->Delete();
     ASSERT_TRUE(StepLevelUntil([&] { return !map_->FindById(id); }, 2));
     EXPECT_TRUE(StepLevelUntil([&] { return AllFree(); }, kStageSteps));
     EXPECT_TRUE(StaleObstacleCells().empty());
