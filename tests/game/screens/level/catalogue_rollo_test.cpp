@@ -97,11 +97,11 @@ QV_CAMPAIGN_PLAN(43, rollo_plans::TrollPlan);
 using campaign_test::CampaignLevelTest;
 
 TEST_F(CampaignLevelTest, Level42PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(rollo_plans::UnfacedPlan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(rollo_plans::UnfacedPlan()));
 }
 
 TEST_F(CampaignLevelTest, Level43PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(rollo_plans::TrollPlan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(rollo_plans::TrollPlan()));
 }
 
 TEST(SampleCatalogueRollo, FilesAreTheMakersOwn) {
