@@ -85,6 +85,7 @@ campaign::LevelPlan TrollPlan() {
                     ClickUntil(r::kTrollX, r::kTroll2Y, kEventTrollFed), campaign::Wait(20),
                     ClickUntil(r::kSackX, r::kSackY, kEventSourceHarvested, "Sack"),
                     WaitEvent(kEventAllTasksDone)};
+  // Its one task is its own reverse.
   plan.reverseOrder = plan.taskOrder;
   return plan;
 }
