@@ -190,6 +190,7 @@ inline std::vector<SampleFile> MakeFiles() {
       {dir + "ground.png", Ground(), {}},
       // The fog's look: the mist of the stones' level.
       {dir + "backgray.jpg", none, catalogue_stones::Jpeg(catalogue_stones::Mist())},
+      {dir + "_backgray.png", catalogue_stones::MistAlpha(), {}},
       {dir + "fountain_broken.png", Fountain(false), {}},
       {dir + "fountain.png", Fountain(true), {}},
   };
