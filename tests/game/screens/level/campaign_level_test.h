@@ -55,6 +55,9 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     std::string log;
     entry_test::MapDigest digest;
     bool won = false;
+    // When the level was won, in level time, and its gold time.
+    int64_t wonAtMs = 0;
+    int64_t goldTimeMs = 0;
     // The engine log's lines but for the notes every start writes, and what
     // the terminal showed (only problems are shown there).
     std::vector<std::string> engineLog;
@@ -83,6 +86,8 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
       run.won = played && journal.First(kEventAllTasksDone) &&
                 StepUntil([&] { return model && model->state == Game::kLevelOver; }, 600) &&
                 model->result.won == 1;
+      if (run.won) run.wonAtMs = model->result.elapsed;
+      if (const LevelBalance* balance = GetLevelBalance()) run.goldTimeMs = balance->tGoldTime;
       run.engineLog = EngineLogLines();
     });
     run.terminal = ::testing::internal::GetCapturedStdout();
@@ -117,6 +122,15 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
           << "in reverse order";
     }
     return first;
+  }
+
+  // A good player's win: the plan's, with a quarter of the gold time to
+  // spare.
+  static void ExpectWonInsideTheGoldTime(const Run& run) {
+    EXPECT_TRUE(run.won);
+    EXPECT_GT(run.goldTimeMs, 0);
+    EXPECT_LE(run.wonAtMs * 4, run.goldTimeMs * 3)
+        << "won in " << run.wonAtMs << " ms, gold time " << run.goldTimeMs;
   }
 
   // The level at its start, the workers out.

@@ -360,6 +360,14 @@ inline sample_files::LevelBalance Balance(int episode, int food, int ore, int go
   return balance;
 }
 
+// The campaign's levels 42 and 43 are short: their gold time asks a player
+// to play well (their plans win in a third of it or less).
+inline sample_files::LevelBalance WithGoldTime(sample_files::LevelBalance balance, int goldMs) {
+  balance.goldTimeMs = goldMs;
+  balance.silverTimeMs = goldMs * 3 / 2;
+  return balance;
+}
+
 inline std::string MermanTaskIni() {
   IniText ini("The level's task: the merman beaten.");
   ini.Section("DefeatMerman").Key("type", "DefeatMerman").Key("order", 1);
@@ -493,11 +501,11 @@ inline std::vector<SampleFile> MakeFiles() {
   const std::vector<SampleFile> more = {
       {unfaced + "map.ini", none, UnfacedMapIni()},
       {unfaced + "task.ini", none, UnfacedTaskIni()},
-      {unfaced + "balance.ini", none, Balance(5, 20, 20, 10, 5).Text()},
+      {unfaced + "balance.ini", none, WithGoldTime(Balance(5, 20, 20, 10, 5), 70000).Text()},
       {unfaced + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f)},
       {troll + "map.ini", none, TrollMapIni()},
       {troll + "task.ini", none, TrollTaskIni()},
-      {troll + "balance.ini", none, Balance(5, 20, 0, 0).Text()},
+      {troll + "balance.ini", none, WithGoldTime(Balance(5, 20, 0, 0), 40000).Text()},
       {troll + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f, CliffCells())},
       {art + "merman_ground.png", MermanGround(), {}},
       {art + "unfaced_ground.png", UnfacedGround(), {}},
