@@ -32,7 +32,8 @@ constexpr std::initializer_list<int> kGiantWatched = {kEventActionCompleted, kEv
                                                       kEventObjectDeleted};
 
 struct GiantRunSeen {
-  int dialog = -1;
+  int storyDialog = -1;  // the level's own, at its start
+  int dialog = -1;       // the giant's
   int blow = -1;
   int broken = -1;
   int giantGone = -1;
@@ -98,7 +99,12 @@ class CatalogueGiant : public CatalogueLevelTest {
     seen.won = model->result.won == 1;
     seen.deepTentaclesWaiting = deep->GetCurrentAnimation() == Map::cTentacles::kAnimWaiting;
     seen.worksStarted = journal.Count(kEventProgressWorkStarted);
-    if (const auto* dialog = journal.First(kEventOpenDialog)) seen.dialog = dialog->step;
+    for (const auto& opened : journal.seen) {
+      if (opened.event.id != kEventOpenDialog) continue;
+      if (opened.event.value1 == catalogue_giant::kLevel && seen.storyDialog < 0)
+        seen.storyDialog = opened.step;
+      if (opened.event.value1 == 101 && seen.dialog < 0) seen.dialog = opened.step;
+    }
     if (const auto* blow = journal.First(kEventGiantHitBridge)) seen.blow = blow->step;
   }
 
@@ -107,8 +113,8 @@ class CatalogueGiant : public CatalogueLevelTest {
 
 TEST_F(CatalogueGiant, TheGiantBreaksTheBridgeAndThreeWorksRebuildItToWinTheLevel) {
   PlayThrough([](const char*) {});
-  ASSERT_GE(seen.dialog, 0);
-  EXPECT_EQ(journal.First(kEventOpenDialog)->event.value1, 101);
+  ASSERT_GE(seen.storyDialog, 0);
+  EXPECT_GT(seen.dialog, seen.storyDialog);
   EXPECT_EQ(journal.Count(kEventGiantHitBridge), 1);
   // The blow starts the 1000 ms timer; the break lasts its node, 1.5 s.
   EXPECT_NEAR((seen.broken - seen.blow) * 25, 2500, 50);
