@@ -174,7 +174,7 @@ inline std::vector<SampleBlock> MakeBlocks() {
   std::vector<SampleBlock> blocks = {
       AnimationsBlock(kBlock, Animation("campaign11_ground", LevelDir(kLevel) + "ground.png")),
       TextsBlock(kBlock,
-                 "#OBJ_CRACKS=road crack\n#OBJ_CRACKS4=road cracks\n"
+                 "#OBJ_CRACKS=road crack\n#OBJ_CRACKS4=road cracks\n#OBJ_CRACKS5=road cracks\n"
                  "#OBJ_DEAD_TREE=the dead tree\n")};
   for (SampleBlock& block : DialogBlocks(kBlock, {kDialog})) blocks.push_back(block);
   return blocks;

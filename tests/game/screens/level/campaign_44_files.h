@@ -376,7 +376,7 @@ inline Level Make() {
   level.ground.base = 0xFF9AB45A;
   level.ground.speckle = 0xFFB8C860;
   level.ground.stops = {{kWellX, kWellY}, {kCageX, kCageY + 60}, {kMineX, kMineY}};
-  level.texts = "#OBJ_TOTEMS=totem\n#OBJ_TOTEMS4=totems\n";
+  level.texts = "#OBJ_TOTEMS=totem\n#OBJ_TOTEMS4=totems\n#OBJ_TOTEMS5=totems\n";
   return level;
 }
 
