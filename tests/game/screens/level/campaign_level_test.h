@@ -19,6 +19,7 @@
 #include "catalogue_fixture.h"
 #include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/render/graphics/graphics.h"
 #include "game/entry/map_digest.h"
 #include "game/levels/model/game_model.h"
@@ -72,6 +73,9 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     Run run;
     ForgetPlayers();
     Flags(level);
+    // The engine log of this run alone: a log still open from an earlier run
+    // writes into that run's folder, removed since.
+    LogClose();
     afterStep = [&] { run.digest.Record(); };
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();

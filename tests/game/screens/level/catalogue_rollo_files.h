@@ -344,7 +344,8 @@ inline std::string MermanMapIni(bool mermanDone) {
     ini.Key("anim" + std::to_string(d + 2), "rollo_walk" + std::to_string(d));
   ini.Key("anim10", "rollo_taking");
   ini.Key("Person_Repair_Time", kRolloMs).Key("Person_Repair_Time_Food", kRolloFood);
-  ini.Object("Exit", "decor", "exit").At(kExitX, kExitY).Key("anim0", "rollo_exit");
+  // The way out: a prop that stays on its point and takes no workers.
+  ini.Object("Exit", "creature", "simple").At(kExitX, kExitY).Key("anim0", "rollo_exit");
   return ini.Text();
 }
 
