@@ -21,11 +21,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "campaign_level_test.h"
 #include "campaign_plan.h"
 #include "game/levels/model/game_model.h"
+#include "game/rules/level_balance.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/screens/flow/comics.h"
@@ -120,7 +122,7 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
 
   // Whatever stands between a won level's statistics and the level menu
   // (comics, the win screen, the main menu with the scores) passed as a
-  // player passes it, until the level menu is shown; `finalScreens` counts
+  // player passes it, until the level menu is shown and still; `finalScreens` counts
   // the win screens seen.
   ::testing::AssertionResult ToTheLevelMenu(int* finalScreens) {
     bool winSeen = false;
@@ -133,15 +135,26 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
             winSeen = true;
             if (win->waitTimer.IsFinished()) Key(' ');
           } else if (auto* main = ScreenAs<Menu::UIMainMenu>()) {
-            if (main->fadeState == Core::UIMenuWithFade::kShown && !main->Dialog())
+            // After the win screen the main menu opens the scores: their OK.
+            if (main->fadeState != Core::UIMenuWithFade::kShown) return false;
+            if (main->DialogKindOpen() == Menu::UIMainMenu::kScores) {
+              Key(13);
+            } else if (!main->Dialog()) {
               Press(sample_menu::kPlayX + 100, sample_menu::kPlayY + 28);
+            }
           } else if (auto* levels = ScreenAs<Menu::UILevelMenu>()) {
-            return levels->fadeState == Core::UIMenuWithFade::kShown;
+            // A bonus level the stars opened is shown unlocking first; the
+            // map takes no click until it is done.
+            return levels->fadeState == Core::UIMenuWithFade::kShown &&
+                   levels->unlockPhase == Menu::UILevelMenu::kNoUnlock;
           }
           return false;
         },
         2400);
-    if (!shown) return ::testing::AssertionFailure() << "no level menu after the level";
+    if (!shown)
+      return ::testing::AssertionFailure()
+             << "no level menu after the level (screen "
+             << (flow_test::Screen() ? typeid(*flow_test::Screen()).name() : "none") << ")";
     return ::testing::AssertionSuccess();
   }
 
@@ -186,12 +199,17 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
         800);
     Game::cGameModel* model = Game::GetLevelModel();
     if (!shown || !model || model->level != level)
-      return ::testing::AssertionFailure() << "level " << level << " was not started";
+      return ::testing::AssertionFailure()
+             << "level " << level << " was not started (screen "
+             << (flow_test::Screen() ? typeid(*flow_test::Screen()).name() : "none") << ", model "
+             << (model ? model->level : 0) << ")";
     return ::testing::AssertionSuccess();
   }
 
-  // The level won by its plan, its statistics counted and confirmed.
-  ::testing::AssertionResult WinLevel(int level, const std::vector<campaign::Move>& moves) {
+  // The level won by its plan, its statistics counted and confirmed; with
+  // `gold`, inside the level's gold time.
+  ::testing::AssertionResult WinLevel(int level, const std::vector<campaign::Move>& moves,
+                                      bool gold) {
     journal.seen.clear();
     journal.step = &step;
     listened.clear();
@@ -206,6 +224,12 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
     Interface::UIInterface* hud = GetGameInterface();
     if (!Drawn([&] { return hud->resultShown != 0; }, 1200))
       return ::testing::AssertionFailure() << "level " << level << " shows no result";
+    // A player who plays as the task order does meets the gold time.
+    const Game::cGameModel* model = Game::GetLevelModel();
+    const LevelBalance* balance = GetLevelBalance();
+    if (gold && model && balance && model->result.elapsed >= balance->tGoldTime)
+      ADD_FAILURE() << "level " << level << " won in " << model->result.elapsed << " ms, gold time "
+                    << balance->tGoldTime;
     auto* statistics = dynamic_cast<Interface::UILevelStatistics*>(hud->FindChild("Statistics"));
     if (!statistics) return ::testing::AssertionFailure() << "level " << level << ": no statistics";
     if (!Drawn([&] { return statistics->state == Interface::UILevelStatistics::kCounted; }, 4000))
@@ -246,7 +270,8 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
       }
       ASSERT_TRUE(IntoTheLevel(level));
       ASSERT_TRUE(WinLevel(
-          level, reverse && !moves.reverseOrder.empty() ? moves.reverseOrder : moves.taskOrder));
+          level, reverse && !moves.reverseOrder.empty() ? moves.reverseOrder : moves.taskOrder,
+          !reverse));
       ASSERT_TRUE(Drawn([] { return !IsLevelViewShown(); }, 200));
       ExpectWon(level);
     }
