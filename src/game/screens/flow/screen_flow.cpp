@@ -46,9 +46,16 @@ void DumpHeap(const char* label, bool difference) {
   if (IsDeveloperFlagSet(Game_Dump_Memory_Statistics)) DumpHeapStatistics(label, difference);
 }
 
+// The test level is played under its own label too: the HUD and the loading
+// screen name the level by its label, which else stays the one the player's
+// map marker stood at. The label is set as it stands, without opening the
+// map up to it.
 void UseTestLevel() {
   const int testLevel = GetDeveloperFlag(Game_Test_Level);
-  if (IsLevelNumber(testLevel)) GetPlayerProfile().SetLevel(testLevel, false);
+  if (!IsLevelNumber(testLevel)) return;
+  PlayerProfile& profile = GetPlayerProfile();
+  profile.SetLevel(testLevel, false);
+  profile.Current().levelLabel = testLevel;
 }
 
 }  // namespace

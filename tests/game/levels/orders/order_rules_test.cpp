@@ -9,8 +9,10 @@
 //   the object goes on as after its work, never left waiting;
 // - an object that leaves the map while its workers work sends them home:
 //   every worker is free again.
-// The classes come from the factory's type table; a class that takes no
-// order in a plain setting is named in the test's output and passed over.
+// The classes come from the factory's type table; a class that takes orders
+// only once its level has brought it there is put in that state first
+// (MakeReady), and a class that takes no order even so is named in the
+// test's output and passed over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,13 +36,20 @@
 #include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
 #include "game/objects/icons/register_icons.h"
+#include "game/objects/level/brothers/dragon.h"
+#include "game/objects/level/brothers/event_npcs.h"
 #include "game/objects/level/brothers/register_brothers.h"
+#include "game/objects/level/captives/autumn_chains.h"
 #include "game/objects/level/captives/register_captives.h"
+#include "game/objects/level/captives/summer_cage.h"
+#include "game/objects/level/giant/mega_bridge.h"
 #include "game/objects/level/giant/register_giant_classes.h"
+#include "game/objects/level/hearts/moving_hearts.h"
 #include "game/objects/level/hearts/register_hearts.h"
 #include "game/objects/level/register_level_objects.h"
 #include "game/objects/level/rollo/register_rollo_classes.h"
 #include "game/objects/level/witches/register_witches.h"
+#include "game/objects/level/witches/witch_47.h"
 #include "game/objects/stones/register_stones.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
@@ -58,8 +67,8 @@ constexpr int kStageSteps = 600;
 
 // The keys every object under test gets: a box, a support point below its
 // obstacle, one second and one Food for each kind of work, the stages the
-// classes that move on along targets need to take a first order, and an
-// upgrade for the buildings.
+// classes that move on along targets need to take a first order, an
+// upgrade for the buildings and a broken way for the ways to mend.
 std::string ObjectSection(const ObjectTypeRow& row) {
   std::string subType = row.subType;
   if (row.rule == SubTypeRule::kAny) subType = row.type;
@@ -74,7 +83,7 @@ std::string ObjectSection(const ObjectTypeRow& row) {
   }
   return text +
          "targetX0=400\ntargetY0=340\nstagesMax=2\ntarget1X=400\ntarget1Y=340\n"
-         "target2X=500\ntarget2Y=340\nupgradeLevelMax=1\n";
+         "target2X=500\ntarget2Y=340\nupgradeLevelMax=1\nisBroken=1\n";
 }
 
 // The well next to the barn, the fire brother above it.
@@ -176,7 +185,36 @@ class OrderRulesTest : public workers_test::WorkersTest {
           [&] { return well->operation.state == PersonOperation::kIdle && AllFree(); },
           kStageSteps));
     }
-    return dynamic_cast<Map::cSubjectObject*>(Tagged("Obj"));
+    auto* object = dynamic_cast<Map::cSubjectObject*>(Tagged("Obj"));
+    if (object) MakeReady(*object);
+    return object;
+  }
+
+  // Classes that take orders only once the level has brought them there
+  // are put in that state: the dragon awake, the water brother unlocked,
+  // the fire brother a captive, the giant's bridge waiting for its builders,
+  // the summer cage and the autumn chains opened, the jumping heart landed.
+  static void MakeReady(Map::cSubjectObject& object) {
+    if (auto* dragon = dynamic_cast<Map::cDragon*>(&object)) dragon->state = Map::cDragon::kAwake;
+    if (auto* water = dynamic_cast<Map::cWaterBrother*>(&object)) water->unlocked = true;
+    if (auto* fire = dynamic_cast<Map::cFireBrother*>(&object))
+      fire->state = Map::cFireBrother::kCaptive;
+    if (auto* bridge = dynamic_cast<Map::cMegaBridge*>(&object))
+      bridge->state = Map::cMegaBridge::kDestructed;
+    if (auto* cage = dynamic_cast<Map::cSummerCage*>(&object)) {
+      cage->state = Map::cSummerCage::kFreed;
+      cage->SetFlag(Map::kFlagClickable, true);
+    }
+    if (auto* chains = dynamic_cast<Map::cAutumnChains*>(&object)) {
+      chains->state = Map::cAutumnChains::kUnchained;
+      chains->SetFlag(Map::kFlagClickable, true);
+    }
+    if (auto* witch = dynamic_cast<Map::cWitch_47lvl*>(&object))
+      witch->SetFlag(Map::kFlagClickable, true);
+    if (auto* heart = dynamic_cast<Map::cJumpingHeart*>(&object)) {
+      heart->state = Map::cJumpingHeart::kLanded;
+      heart->SetFlag(Map::kFlagClickable, true);
+    }
   }
 
   Map::cObject* Tagged(const char* tag) const { return map_->FindByTag(tag); }
@@ -249,7 +287,13 @@ class OrderRulesTest : public workers_test::WorkersTest {
     return text;
   }
 
-  void TakeBackAtEachStage(Map::cSubjectObject& object, const std::string& held);
+  // The object of the id while it is in the map (a class whose work done
+  // takes it off the map is gone after its work), else null.
+  Map::cSubjectObject* Live(int32_t id) const {
+    return dynamic_cast<Map::cSubjectObject*>(map_->FindById(id));
+  }
+
+  void TakeBackAtEachStage(int32_t id, const std::string& held);
 
   Map::cObject* barn_ = nullptr;
   std::unique_ptr<Game::cOperationsQueue> queue_;
@@ -258,50 +302,63 @@ class OrderRulesTest : public workers_test::WorkersTest {
 // The first order reaches each stage in turn; at each one it is taken back
 // and the object ordered again. A stage the class passes through between two
 // steps is not seen, and passed over. The work taken back while it runs ends
-// as done: nothing comes back, the workers go free and the record is done.
-void OrderRulesTest::TakeBackAtEachStage(Map::cSubjectObject& object, const std::string& held) {
+// as done: nothing comes back, the workers go free and the record is done;
+// or, for a class whose work is one piece with another record's, it goes
+// back whole as an order not yet worked on does.
+void OrderRulesTest::TakeBackAtEachStage(int32_t id, const std::string& held) {
   enum Stage { kQueued, kWalking, kWorking };
   const char* kStageNames[] = {"queued", "walking", "working"};
+  const auto state = [&] {
+    const Map::cSubjectObject* object = Live(id);
+    return object ? object->operation.state : PersonOperation::kIdle;
+  };
   for (int stage = kQueued; stage <= kWorking; ++stage) {
     SCOPED_TRACE(kStageNames[stage]);
     const auto reached = [&] {
-      return stage == kQueued    ? Queued(object)
-             : stage == kWalking ? Walking(object)
-                                 : Working(object);
+      Map::cSubjectObject* object = Live(id);
+      return object && (stage == kQueued    ? Queued(*object)
+                        : stage == kWalking ? Walking(*object)
+                                            : Working(*object));
     };
     // Past the stage, or the work over (a class whose work ends between two
-    // steps).
+    // steps, or whose work done takes it off the map).
     const auto past = [&] {
-      const int32_t state = object.operation.state;
-      if (stage == kQueued) return state >= PersonOperation::kAssigned;
-      if (stage == kWalking) return state >= PersonOperation::kArrived;
-      return state == PersonOperation::kStopped || state == PersonOperation::kKept ||
-             state == PersonOperation::kIdle;
+      if (!Live(id)) return true;
+      if (stage == kQueued) return state() >= PersonOperation::kAssigned;
+      if (stage == kWalking) return state() >= PersonOperation::kArrived;
+      return state() == PersonOperation::kStopped || state() == PersonOperation::kKept ||
+             state() == PersonOperation::kIdle;
     };
     ASSERT_TRUE(StepLevelUntil([&] { return reached() || past(); }, kStageSteps))
-        << "the order went nowhere; state " << object.operation.state;
+        << "the order went nowhere; state " << state();
     if (!reached()) continue;
+    Map::cSubjectObject& object = *Live(id);
     if (stage == kQueued)
       EXPECT_FALSE(Click(object)) << "the second click takes the order back";
     else
       LetGo(object, stage == kWalking);
-    if (stage == kWorking) {
-      EXPECT_EQ(object.operation.state, PersonOperation::kStopped) << "ended as done";
+    // A work that is one piece with another record's (the witch's fight
+    // with the warrior and the exorcist) goes back whole even while it
+    // runs: then as before its workers worked.
+    const bool wentBack = stage == kWorking && state() == PersonOperation::kIdle;
+    if (stage == kWorking && !wentBack) {
+      EXPECT_EQ(state(), PersonOperation::kStopped) << "ended as done";
+      // The object may leave the map once its work is done.
       EXPECT_TRUE(StepLevelUntil(
           [&] {
-            const int32_t state = object.operation.state;
-            return (state == PersonOperation::kIdle || state == PersonOperation::kKept) &&
+            return (state() == PersonOperation::kIdle || state() == PersonOperation::kKept) &&
                    AllFree();
           },
           kStageSteps));
       continue;
     }
-    EXPECT_EQ(object.operation.state, PersonOperation::kIdle);
+    EXPECT_EQ(state(), PersonOperation::kIdle);
     EXPECT_EQ(Held(), held) << "what was paid comes back";
     ASSERT_TRUE(StepLevelUntil([&] { return AllFree(); }, kStageSteps));
     EXPECT_EQ(Held(), held);
-    ASSERT_TRUE(Click(object)) << "ordered again";
-    ASSERT_TRUE(Planned(object)) << "ordered again, its work is planned";
+    ASSERT_NE(Live(id), nullptr);
+    ASSERT_TRUE(Click(*Live(id))) << "ordered again";
+    ASSERT_TRUE(Planned(*Live(id))) << "ordered again, its work is planned";
   }
 }
 
@@ -316,11 +373,14 @@ TEST_F(OrderRulesTest, AnOrderTakenBackAtAnyStageLeavesTheObjectOrderableAndRefu
       continue;
     }
     tried += std::string(" ") + row->className;
-    TakeBackAtEachStage(*object, held);
+    TakeBackAtEachStage(object->GetId(), held);
   }
   std::printf("Ordered and taken back:%s\nTaking no plain order:%s\n", tried.c_str(),
               passedOver.c_str());
-  for (const char* named : {"Map::cIceHouse ", "Map::cAutumnRock ", "Map::cFire ", "Map::cWell "})
+  for (const char* named : {"Map::cIceHouse ", "Map::cAutumnRock ", "Map::cFire ", "Map::cWell ",
+                            "Map::cBrokenPathPatch ", "Map::cDragon ", "Map::cWaterBrother ",
+                            "Map::cFireBrother ", "Map::cMegaBridge ", "Map::cSummerCage ",
+                            "Map::cAutumnChains ", "Map::cJumpingHeart ", "Map::cWitch_47lvl "})
     EXPECT_NE((tried + " ").find(named), std::string::npos) << named;
 }
 
@@ -329,9 +389,9 @@ TEST_F(OrderRulesTest, AnObjectLeavingTheMapMidWorkSendsEveryWorkerHome) {
     SCOPED_TRACE(row->className);
     Map::cSubjectObject* object = StartScene(*row);
     if (!object || !Click(*object)) continue;
-    if (!StepLevelUntil([&] { return Working(*object); }, kStageSteps)) continue;
     const int32_t id = object->GetId();
-    object->Delete();
+    if (!StepLevelUntil([&] { return Live(id) && Working(*Live(id)); }, kStageSteps)) continue;
+    Live(id)->Delete();
     ASSERT_TRUE(StepLevelUntil([&] { return !map_->FindById(id); }, 2));
     EXPECT_TRUE(StepLevelUntil([&] { return AllFree(); }, kStageSteps));
     EXPECT_TRUE(StaleObstacleCells().empty());

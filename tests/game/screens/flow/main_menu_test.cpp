@@ -9,11 +9,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/app/app_main.h"
+#include "engine/core/app/app_state.h"
+#include "engine/core/app/game_contract.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/settings.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
@@ -37,7 +43,10 @@
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/sample_result_files.h"
 #include "game/screens/level/sample_level_files.h"
+#include "platform/system/paths.h"
+#include "platform/system/quit_signal.h"
 #include "platform/window/input_codes.h"
+#include "platform/window/window.h"
 #include "sample_menu_files.h"
 #include "sample_story_files.h"
 #include "support/png_image.h"
@@ -649,6 +658,79 @@ TEST_F(GameMenu, ExitAndAbortSaveTheLevelAndOpenTheLevelMenu) {
         (fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers" / "profile.ini").string());
     EXPECT_NE(profiles.find("Test"), std::string::npos);
     StopGame();
+  }
+}
+
+// Frames the main loop draws after a request to end the program; more
+// than kLoopTurnLimit means the request was not heard, and the loop is ended
+// from here so that the test can tell.
+constexpr int kLoopTurnLimit = 80;
+int gLoopTurns = 0;
+int CountedFrame() {
+  if (++gLoopTurns > kLoopTurnLimit) return 1;
+  return GameFrame();
+}
+
+// A close request or SIGTERM ends the main loop before another frame at
+// every screen, the questions and the last page included, and the program
+// then ends in order with its settings saved.
+TEST_F(GameMenu, ACloseRequestOrSigtermEndsTheLoopAtOnceAtEveryScreen) {
+  struct Place {
+    const char* what;
+    std::function<void()> open;
+  };
+  const Place places[] = {
+      {"the main menu's exit question",
+       [&] {
+         UIMainMenu* menu = OpenMenu();
+         ASSERT_NE(menu, nullptr);
+         ClickCentre(sample_menu::kExitX, sample_menu::kExitY, 200, 56);
+         ASSERT_EQ(menu->DialogKindOpen(), UIMainMenu::kExitQuestion);
+         Steps(4);
+       }},
+      {"the level's question",
+       [&] {
+         Flags();
+         EnterLevel();
+         UntilReady();
+         Menu::UIGameMenu* menu = OpenGameMenu();
+         UIWnd exit;
+         exit.SetName("Exit");
+         menu->OnClick(&exit);
+         ASSERT_NE(menu->Dialog(), nullptr);
+         Steps(4);
+       }},
+      {"the last page",
+       [&] {
+         Flags();
+         StartGame();
+         CloseLevel();
+         ASSERT_TRUE(GetScreenMakers().lastPage(1));
+         Steps(4);
+         ASSERT_NE(ScreenAs<Menu::UILast>(), nullptr);
+       }},
+  };
+  platform::InstallQuitSignalHandlers();  // as the program's entry does
+  for (const Place& place : places) {
+    for (const bool signal : {true, false}) {
+      SCOPED_TRACE(std::string(place.what) + (signal ? ", SIGTERM" : ", a close request"));
+      ForgetPlayers();
+      place.open();
+      if (HasFatalFailure()) return;
+      if (signal) {
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+      } else {
+        platform::PostQuitRequest();
+      }
+      gLoopTurns = 0;
+      appMainLoop(&CountedFrame);
+      EXPECT_EQ(gLoopTurns, 0);
+      EXPECT_EQ(gApp().window, nullptr);
+      const std::string profGame = GetProfGameIniPath();
+      StopGame();
+      EXPECT_NE(testing_support::ReadFile(platform::NativePath(profGame)).find("FullScreen=0"),
+                std::string::npos);
+    }
   }
 }
 

@@ -181,10 +181,13 @@ inline std::string Sprite(const std::string& name, int x, int y, int w, int h,
          "\npress=" + picture + (text.empty() ? "" : "\nxalign=0\nyalign=0\nname=" + text) + "\n\n";
 }
 
+// A caption: state 0, so the pointer never picks it, and select 1, so that
+// it is drawn in the font's normal page (state + select); state 0 alone
+// would draw it in the font's disabled look.
 inline std::string Text(const std::string& name, int x, int y, int w, int h,
                         const std::string& text) {
   return "[" + name + "]\ntype=text\n" + At(x, y, w, h) +
-         "xalign=0\nyalign=0\nstage=0\nname=" + text + "\n\n";
+         "xalign=0\nyalign=0\nstage=0\nselect=1\nname=" + text + "\n\n";
 }
 
 inline std::string MenuButton(const std::string& name, int x, int y, const std::string& text) {
@@ -406,7 +409,8 @@ inline std::vector<SampleFile> MakeSampleMenuFiles() {
   files.push_back({dir + "small_button.png", Board(140, 44, 0xFF8C6239), {}});
   files.push_back({dir + "wide_button.png", Board(300, 44, 0xFF8C6239), {}});
   files.push_back({dir + "slot.png", Board(300, 34, 0xFF4A3520), {}});
-  files.push_back({dir + "edit.png", Board(300, 36, 0xFFF2E6C8), {}});
+  // Dark under the typed name, which the font's pages draw white or yellow.
+  files.push_back({dir + "edit.png", Board(300, 36, 0xFF4A3520), {}});
   files.push_back({dir + "switch_off.png", Board(36, 36, 0xFF4A3520), {}});
   Picture on = Board(36, 36, 0xFF4A3520);
   Disc(on, 18, 18, 10, 0xFF8CCF27);

@@ -88,10 +88,11 @@ inline std::string OptionsIni() {
          Part("slider.thumb", -6, 0, 12, kSliderH, "thumb.png");
 }
 
-// A line of the table: a colour text that waits for its delay.
+// A line of the table: a colour text that waits for its delay, in the font's
+// normal page (select 1), tinted.
 inline std::string RowText(const std::string& name, int w, int xalign) {
   return "[" + name + "]\ntype=colorText\n" + At(0, 0, w, 32) + "xalign=" + std::to_string(xalign) +
-         "\nyalign=0\nstage=0\nr=255\ng=240\nb=200\nname=\n\n";
+         "\nyalign=0\nstage=0\nselect=1\nr=255\ng=240\nb=200\nname=\n\n";
 }
 
 inline std::string ScoresIni() {

@@ -52,10 +52,11 @@ inline std::string Sprite(const std::string& name, int x, int y, int w, int h,
          "\npress=" + picture + (text.empty() ? "" : "\nxalign=0\nyalign=0\nname=" + text) + "\n\n";
 }
 
+// A caption in the font's normal page (select 1; see sample_menu::Text).
 inline std::string Text(const std::string& name, int x, int y, int w, int h,
                         const std::string& text) {
   return "[" + name + "]\ntype=text\n" + At(x, y, w, h) +
-         "xalign=0\nyalign=0\nstage=0\nname=" + text + "\n\n";
+         "xalign=0\nyalign=0\nstage=0\nselect=1\nname=" + text + "\n\n";
 }
 
 inline Picture Board(int w, int h, uint32_t edge, uint32_t face) {
@@ -144,8 +145,8 @@ inline std::string PromoIni() {
          Sprite("Back", 0, 0, 1024, 768, dir + "back.png", 0) +
          Sprite("Hint", 0, 0, kHintW, kHintH, dir + "hint.png", 0) +
          "[HintTextTitle]\ntype=text\n" + At(0, 0, kHintW, 30) +
-         "xalign=0\nyalign=0\nstage=0\nname=\n\n" + "[HintText]\ntype=text\n" +
-         At(0, 0, kHintW - 30, 40) + "xalign=-1\nyalign=0\nstage=0\nname=\n\n";
+         "xalign=0\nyalign=0\nstage=0\nselect=1\nname=\n\n" + "[HintText]\ntype=text\n" +
+         At(0, 0, kHintW - 30, 40) + "xalign=-1\nyalign=0\nstage=0\nselect=1\nname=\n\n";
 }
 
 // A content file: each entry is a window section with its link and texts;

@@ -224,7 +224,7 @@ inline std::string Text(const std::string& name, int x, int y, int w, int h,
                         const std::string& text) {
   return "[" + name + "]\ntype=text\nx=" + std::to_string(x) + "\ny=" + std::to_string(y) +
          "\nxs=" + std::to_string(w) + "\nys=" + std::to_string(h) +
-         "\nxalign=0\nyalign=0\nstage=0\nname=" + text + "\n\n";
+         "\nxalign=0\nyalign=0\nstage=0\nselect=1\nname=" + text + "\n\n";
 }
 inline std::string Sprite(const std::string& name, int x, int y, int w, int h,
                           const std::string& picture, int stage, const std::string& text = "") {
@@ -318,7 +318,7 @@ inline SampleBlock TranslationBlock() {
       "data/translation.ini", "story",
       "#COMICS_SKIP=Skip\n#WIN_TITLE=The valley is saved!\n"
       "#WIN_THANKS=Thank you for playing\n#LAST_WORDS=See you in the valley\n"
-      "#LAST_CREDITS=Made by the valley's workers\n#PRESS_ANY_KEY=Press any key\n",
+      "#LAST_CREDITS=Made by the valley's workers\n",
       true);
 }
 

@@ -188,7 +188,7 @@ inline std::vector<SampleFile> MakeFiles() {
       {dir + "balance.ini", none, Balance().Text()},
       {dir + "map.bin", none, sample_files::MapBinOfIniLevel([](int x, int) { return FogAt(x); })},
       {dir + "ground.png", Ground(), {}},
-      // The fog's look: the mist of the stones' level.
+      // The fog's look: the mist of the stones' level, with its alpha.
       {dir + "backgray.jpg", none, catalogue_stones::Jpeg(catalogue_stones::Mist())},
       {dir + "_backgray.png", catalogue_stones::MistAlpha(), {}},
       {dir + "fountain_broken.png", Fountain(false), {}},

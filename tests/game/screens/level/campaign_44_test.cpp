@@ -21,15 +21,15 @@ TEST(SampleCampaign44, FilesAreTheMakersOwn) {
 }
 
 TEST_F(CampaignLevelTest, Level44PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(levels::level44::Plan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(levels::level44::Plan()));
 }
 
 TEST_F(CampaignLevelTest, Level45PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(levels::level45::Plan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(levels::level45::Plan()));
 }
 
 TEST_F(CampaignLevelTest, Level46PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(levels::level46::Plan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(levels::level46::Plan()));
 }
 
 TEST_F(CampaignLevelTest, PicturesOfLevels44To46) {

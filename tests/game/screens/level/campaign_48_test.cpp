@@ -21,15 +21,15 @@ TEST(SampleCampaign48, FilesAreTheMakersOwn) {
 }
 
 TEST_F(CampaignLevelTest, Level48PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(levels::level48::Plan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(levels::level48::Plan()));
 }
 
 TEST_F(CampaignLevelTest, Level49PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(levels::level49::Plan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(levels::level49::Plan()));
 }
 
 TEST_F(CampaignLevelTest, Level50PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(levels::level50::Plan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(levels::level50::Plan()));
 }
 
 TEST_F(CampaignLevelTest, PicturesOfLevels48To50) {

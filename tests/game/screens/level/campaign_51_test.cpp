@@ -29,11 +29,29 @@ TEST(SampleCampaign51, FilesAreTheMakersOwn) {
 }
 
 TEST_F(CampaignLevelTest, Level51PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(levels::level51::Plan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(levels::level51::Plan()));
 }
 
 TEST_F(CampaignLevelTest, Level52PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(levels::level52::Plan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(levels::level52::Plan()));
+}
+
+// Both story levels open with their own dialog, its animation playing.
+TEST_F(CampaignLevelTest, Levels51And52OpenWithTheirStoryDialogs) {
+  for (int level : {51, 52}) {
+    SCOPED_TRACE(level);
+    Flags(level);
+    ScriptedRunLog(false, [&] {
+      EnterLevel({});
+      auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+      ASSERT_NE(view, nullptr);
+      auto* quest = dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow());
+      ASSERT_NE(quest, nullptr);
+      EXPECT_TRUE(StepUntil([&] { return !quest->IsHidden() && quest->animation; }, 40));
+      EXPECT_EQ(quest->animFile, "data/anim/story" + std::to_string(level) + ".anm2");
+    });
+    StopGame();
+  }
 }
 
 // The campaign's end: level 52 won and its statistics confirmed, the win

@@ -19,6 +19,7 @@
 #include "catalogue_fixture.h"
 #include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/render/graphics/graphics.h"
 #include "game/entry/map_digest.h"
 #include "game/levels/model/game_model.h"
@@ -55,6 +56,9 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     std::string log;
     entry_test::MapDigest digest;
     bool won = false;
+    // When the level was won, in level time, and its gold time.
+    int64_t wonAtMs = 0;
+    int64_t goldTimeMs = 0;
     // The engine log's lines but for the notes every start writes, and what
     // the terminal showed (only problems are shown there).
     std::vector<std::string> engineLog;
@@ -69,6 +73,9 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     Run run;
     ForgetPlayers();
     Flags(level);
+    // The engine log of this run alone: a log still open from an earlier run
+    // writes into that run's folder, removed since.
+    LogClose();
     afterStep = [&] { run.digest.Record(); };
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -83,6 +90,8 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
       run.won = played && journal.First(kEventAllTasksDone) &&
                 StepUntil([&] { return model && model->state == Game::kLevelOver; }, 600) &&
                 model->result.won == 1;
+      if (run.won) run.wonAtMs = model->result.elapsed;
+      if (const LevelBalance* balance = GetLevelBalance()) run.goldTimeMs = balance->tGoldTime;
       run.engineLog = EngineLogLines();
     });
     run.terminal = ::testing::internal::GetCapturedStdout();
@@ -117,6 +126,15 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
           << "in reverse order";
     }
     return first;
+  }
+
+  // A good player's win: the plan's, with a quarter of the gold time to
+  // spare.
+  static void ExpectWonInsideTheGoldTime(const Run& run) {
+    EXPECT_TRUE(run.won);
+    EXPECT_GT(run.goldTimeMs, 0);
+    EXPECT_LE(run.wonAtMs * 4, run.goldTimeMs * 3)
+        << "won in " << run.wonAtMs << " ms, gold time " << run.goldTimeMs;
   }
 
   // The level at its start, the workers out.

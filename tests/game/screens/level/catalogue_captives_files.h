@@ -553,14 +553,14 @@ inline SampleBlock TranslationBlock() {
 }
 
 // The effects the captives name (SunShine, IceSparkles and
-// ResourceCollecting are the catalogue's already).
+// ResourceCollecting are the catalogue's already; HeartInBag, the heart's
+// flight from the ice, is the heart holders').
 inline SampleBlock EffectsBlock() {
   return sample_files::IniBlock("data/fx/pyroeffects.ini", kBlockName,
                                 "[CageHit]\nname = data/fx/dust.pyro\n\n"
                                 "[CageExplosion]\nname = data/fx/sparkle.pyro\n\n"
                                 "[IceExplode1]\nname = data/fx/snow_puff.pyro\n\n"
                                 "[IceExplode2]\nname = data/fx/snow_puff.pyro\n\n"
-                                "[HeartInBag]\nname = data/fx/star_trail.pyro\n\n"
                                 "[IceGirlAppear]\nname = data/fx/girl_appear.pyro\n\n"
                                 "[ChainsDeerEffect]\nname = data/fx/halo.pyro\n\n"
                                 "[ChainsGirlAppear]\nname = data/fx/girl_appear.pyro\n");

@@ -356,7 +356,7 @@ inline std::string TaskIni() {
   ini.Section("ClearCave").Key("type", "remove").Key("order", 3);
   ini.Key("objectTag", "CaveBlock").Key("objectsMax", 1).Key("objectsName", "#OBJ_CAVE");
   ini.Section("RepairHouse").Key("type", "repair").Key("order", 4);
-  ini.Key("objectTag", "House").Key("objectsMax", 1).Key("objectsName", "#OBJ_HOUSE");
+  ini.Key("objectTag", "House").Key("objectsMax", 1).Key("objectsName", "#OBJ_FIREHOUSE");
   return ini.Text();
 }
 
@@ -440,7 +440,7 @@ inline SampleBlock TranslationBlock() {
       "data/translation.ini", kBlockName,
       "#REPAIR_THE_WELL=Repair the well first!\n"
       "#OBJ_WELL=the well\n#OBJ_FIRES=fire\n#OBJ_FIRES4=fires\n#OBJ_FIRES5=fires\n"
-      "#OBJ_CAVE=the cave\n#OBJ_HOUSE=the house\n",
+      "#OBJ_CAVE=the cave\n#OBJ_FIREHOUSE=the house\n",
       true);
 }
 

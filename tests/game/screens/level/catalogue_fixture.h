@@ -186,7 +186,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         << "won in " << model->result.elapsed << " ms, gold time " << balance->tGoldTime;
   }
   // The level played by its plan from its start, in task order and then in
-  // reverse (when the plan has one): each run won.
+  // reverse (when the plan has one): each run won, the path grid at its end
+  // as a fresh marking of the obstacles standing has it.
   void ExpectWonInEitherOrder(const campaign::LevelPlan& plan) {
     for (const auto* moves : {&plan.taskOrder, &plan.reverseOrder}) {
       if (moves->empty()) continue;
@@ -197,6 +198,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       WaitUntilReady();
       EXPECT_TRUE(RunPlan(*moves));
       ExpectWonWithRoom();
+      ExpectFreshPathGrid();
       if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
       StopGame();
     }

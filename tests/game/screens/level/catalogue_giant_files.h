@@ -7,7 +7,8 @@
 // is gone, and the fog he stood in clears from the east bank, where the
 // tentacles under it sink away (others, deep in the fog of the south-east
 // corner, stay). The workers rebuild the bridge in three works (repair and
-// two upgrades), the level's one task.
+// two upgrades), the level's one task. Before all this the level opens its
+// story dialog (10), as every story level does.
 //
 // Made with the shared sample helpers (support/sample_files.h): the level's
 // own files, its pictures and the mega bridge's tile folder (its two
@@ -20,12 +21,14 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
 #include "game/rules/game_event_ids.h"
+#include "game/screens/flow/sample_story_files.h"
 #include "support/sample_files.h"
 
 namespace catalogue_giant {
@@ -302,7 +305,7 @@ inline std::vector<SampleFile> MakeFiles() {
   const std::string dir = "data/maps/" + std::to_string(kLevel) + "/";
   const std::string tiles = "data/maps/tiles/megabridge/";
   const std::string art = "data/giant/";
-  return {
+  std::vector<SampleFile> files = {
       {dir + "map.ini", none, MapIni()},
       {dir + "task.ini", none, TaskIni()},
       {dir + "balance.ini", none, Balance().Text()},
@@ -323,6 +326,9 @@ inline std::vector<SampleFile> MakeFiles() {
       {art + "tentacles_wait.png", TentaclesWaiting(), {}},
       {art + "tentacles_leave.png", TentaclesLeaving(), {}},
   };
+  // The story dialog the level opens at its start.
+  for (SampleFile& file : sample_story::DialogFiles(kLevel)) files.push_back(std::move(file));
+  return files;
 }
 
 // --- Its parts of the shared files ---
@@ -353,7 +359,12 @@ inline SampleBlock TranslationBlock() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {TranslationBlock()};
+  std::vector<SampleBlock> blocks = {TranslationBlock()};
+  for (SampleBlock& block : sample_story::LevelDialogBlocks(
+           kLevel, kBlockName, "Elder: The ground shakes in the east: a giant is coming!",
+           "Elder: Whatever he breaks, we build again."))
+    blocks.push_back(std::move(block));
+  return blocks;
 }
 
 }  // namespace catalogue_giant

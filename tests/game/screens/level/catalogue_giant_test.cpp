@@ -32,7 +32,8 @@ constexpr std::initializer_list<int> kGiantWatched = {kEventActionCompleted, kEv
                                                       kEventObjectDeleted};
 
 struct GiantRunSeen {
-  int dialog = -1;
+  bool storyDialog = false;  // the level's own, at its start
+  int dialog = -1;           // the giant's
   int blow = -1;
   int broken = -1;
   int giantGone = -1;
@@ -55,6 +56,8 @@ class CatalogueGiant : public CatalogueLevelTest {
   void PlayThrough(const std::function<void(const char*)>& moment) {
     seen = GiantRunSeen{};
     EnterLevel(kGiantWatched);
+    // The level's own story dialog, opened as the level starts.
+    seen.storyDialog = StoryShown() && QuestWindow()->animFile == "data/anim/story10.anm2";
     WaitUntilReady();
     auto* bridge = dynamic_cast<cMegaBridge*>(Tagged("Bridge"));
     auto* giant = dynamic_cast<Map::cGiant_10lvl*>(Tagged("Giant"));
@@ -98,7 +101,9 @@ class CatalogueGiant : public CatalogueLevelTest {
     seen.won = model->result.won == 1;
     seen.deepTentaclesWaiting = deep->GetCurrentAnimation() == Map::cTentacles::kAnimWaiting;
     seen.worksStarted = journal.Count(kEventProgressWorkStarted);
-    if (const auto* dialog = journal.First(kEventOpenDialog)) seen.dialog = dialog->step;
+    for (const auto& opened : journal.seen)
+      if (opened.event.id == kEventOpenDialog && opened.event.value1 == 101 && seen.dialog < 0)
+        seen.dialog = opened.step;
     if (const auto* blow = journal.First(kEventGiantHitBridge)) seen.blow = blow->step;
   }
 
@@ -107,8 +112,8 @@ class CatalogueGiant : public CatalogueLevelTest {
 
 TEST_F(CatalogueGiant, TheGiantBreaksTheBridgeAndThreeWorksRebuildItToWinTheLevel) {
   PlayThrough([](const char*) {});
-  ASSERT_GE(seen.dialog, 0);
-  EXPECT_EQ(journal.First(kEventOpenDialog)->event.value1, 101);
+  EXPECT_TRUE(seen.storyDialog);
+  EXPECT_GE(seen.dialog, 0);
   EXPECT_EQ(journal.Count(kEventGiantHitBridge), 1);
   // The blow starts the 1000 ms timer; the break lasts its node, 1.5 s.
   EXPECT_NEAR((seen.broken - seen.blow) * 25, 2500, 50);

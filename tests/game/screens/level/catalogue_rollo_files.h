@@ -344,7 +344,8 @@ inline std::string MermanMapIni(bool mermanDone) {
     ini.Key("anim" + std::to_string(d + 2), "rollo_walk" + std::to_string(d));
   ini.Key("anim10", "rollo_taking");
   ini.Key("Person_Repair_Time", kRolloMs).Key("Person_Repair_Time_Food", kRolloFood);
-  ini.Object("Exit", "decor", "exit").At(kExitX, kExitY).Key("anim0", "rollo_exit");
+  // The way out: a prop that stays on its point and takes no workers.
+  ini.Object("Exit", "creature", "simple").At(kExitX, kExitY).Key("anim0", "rollo_exit");
   return ini.Text();
 }
 
@@ -357,6 +358,14 @@ inline sample_files::LevelBalance Balance(int episode, int food, int ore, int go
   balance.silverTimeMs = 450000;
   balance.start = {workers, food, ore, gold};
   balance.max = {10, 60, 60, 60};
+  return balance;
+}
+
+// The campaign's levels 42 and 43 are short: their gold time asks a player
+// to play well (their plans win in a third of it or less).
+inline sample_files::LevelBalance WithGoldTime(sample_files::LevelBalance balance, int goldMs) {
+  balance.goldTimeMs = goldMs;
+  balance.silverTimeMs = goldMs * 3 / 2;
   return balance;
 }
 
@@ -493,11 +502,11 @@ inline std::vector<SampleFile> MakeFiles() {
   const std::vector<SampleFile> more = {
       {unfaced + "map.ini", none, UnfacedMapIni()},
       {unfaced + "task.ini", none, UnfacedTaskIni()},
-      {unfaced + "balance.ini", none, Balance(5, 20, 20, 10, 5).Text()},
+      {unfaced + "balance.ini", none, WithGoldTime(Balance(5, 20, 20, 10, 5), 70000).Text()},
       {unfaced + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f)},
       {troll + "map.ini", none, TrollMapIni()},
       {troll + "task.ini", none, TrollTaskIni()},
-      {troll + "balance.ini", none, Balance(5, 20, 0, 0).Text()},
+      {troll + "balance.ini", none, WithGoldTime(Balance(5, 20, 0, 0), 40000).Text()},
       {troll + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f, CliffCells())},
       {art + "merman_ground.png", MermanGround(), {}},
       {art + "unfaced_ground.png", UnfacedGround(), {}},

@@ -85,6 +85,7 @@ campaign::LevelPlan TrollPlan() {
                     ClickUntil(r::kTrollX, r::kTroll2Y, kEventTrollFed), campaign::Wait(20),
                     ClickUntil(r::kSackX, r::kSackY, kEventSourceHarvested, "Sack"),
                     WaitEvent(kEventAllTasksDone)};
+  // Its one task is its own reverse.
   plan.reverseOrder = plan.taskOrder;
   return plan;
 }
@@ -97,11 +98,11 @@ QV_CAMPAIGN_PLAN(43, rollo_plans::TrollPlan);
 using campaign_test::CampaignLevelTest;
 
 TEST_F(CampaignLevelTest, Level42PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(rollo_plans::UnfacedPlan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(rollo_plans::UnfacedPlan()));
 }
 
 TEST_F(CampaignLevelTest, Level43PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(rollo_plans::TrollPlan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(rollo_plans::TrollPlan()));
 }
 
 TEST(SampleCatalogueRollo, FilesAreTheMakersOwn) {

@@ -291,9 +291,9 @@ inline std::string MapIni() {
       .Key("anim1", "structures_gatewall")
       .Key("anim2", "structures_gate");
   ini.Key("Person_Repair_Time", kGateRepairMs).Key("Person_Repair_Time_Ore", kGateRepairOre);
-  // The bar across the gap: no picture of its own (the broken wall shows
-  // it); it goes when the gate wall reports its repair.
-  ini.Object("GateBar", "decor", "bar").At(kGateX + 10, kGateY);
+  // The bar across the gap, a felled trunk: no picture of its own (the
+  // broken wall shows it); it goes when the gate wall reports its repair.
+  ini.Object("GateBar", "simple", "tree").At(kGateX + 10, kGateY);
   ini.Key("isObstacle", 1).Key("obstacleXS", 20).Key("obstacleYS", 30);
   ini.Key("removeBlockName", "GateWall");
   ini.Object("Berries", "berry", "berry").At(kBerryX, kBerryY);

@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "campaign_plan.h"
 #include "campaign_03_files.h"
+#include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
 #include "game/rules/game_event_ids.h"
@@ -249,6 +249,15 @@ inline sample_files::LevelBalance Balance() {
   return balance;
 }
 
+// Level 47 in the campaign: a short fight whose gold time asks a player to
+// play well (its plan wins in a third of it).
+inline sample_files::LevelBalance CampaignBalance() {
+  sample_files::LevelBalance balance = Balance();
+  balance.goldTimeMs = 60000;
+  balance.silverTimeMs = 90000;
+  return balance;
+}
+
 inline std::string TaskIni() {
   IniText ini(
       "The level's tasks: the necromancers in the gap driven away, the gold behind the "
@@ -286,7 +295,7 @@ inline std::vector<SampleFile> MakeFiles() {
   std::vector<SampleFile> files = {
       {dir + "map.ini", none, MapIni()},
       {dir + "task.ini", none, TaskIni()},
-      {dir + "balance.ini", none, Balance().Text()},
+      {dir + "balance.ini", none, CampaignBalance().Text()},
       {dir + "map.bin", none, sample_files::MapBinOfIniLevel(0.0f, RidgeCells())},
       {dir + "ground.png", Ground(), {}},
       {art + "witch_idle.png", WitchStrip(0, 4), {}},

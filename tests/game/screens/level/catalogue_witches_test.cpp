@@ -60,7 +60,7 @@ campaign::LevelPlan Witch47Plan() {
 QV_CAMPAIGN_PLAN(47, Witch47Plan);
 
 TEST_F(CampaignLevelTest, Level47PlaysTheSameAndIsWonInItsOrder) {
-  PlaysTheSameAndWinsInEitherOrder(Witch47Plan());
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(Witch47Plan()));
 }
 
 // The level opens with its story dialog playing; the gold cannot be fetched

@@ -361,7 +361,10 @@ TEST_F(SampleLevel, AWinIsKeptForTheNextRun) {
   EXPECT_TRUE(players.At(0).name == u"Test");
   EXPECT_EQ(GetPlayerProfile().name, "Test");
   EXPECT_EQ(GetPlayerProfile().Current().lw[0], 1);
-  EXPECT_EQ(GetPlayerProfile().Current().levelLabel, 2);
+  // Level 2 is open on the map (the marker itself stands at the level the
+  // developers' flag opens).
+  EXPECT_EQ(GetPlayerProfile().Current().levelMax, 2);
+  EXPECT_EQ(GetPlayerProfile().Current().levelLabel, 1);
 }
 
 // The win's fireworks are drawn over the map; the profiler has measured the
