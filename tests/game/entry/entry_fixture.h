@@ -123,11 +123,16 @@ class EntryTest : public ::testing::Test {
     if (pace.every <= 0 || step % pace.every != 0) return;
     for (int i = 0; i < pace.perStep; ++i) GameRender();
   }
-  // A drawn run's frames: the frame of every fifth logic step. Filling
-  // 1024 x 768 in the software rasteriser is nearly all such a run costs,
-  // and no screen needs a frame to move on: a Draw that changed the game's
-  // state shows in the log at any pace.
-  static void DrawStep(int step) { DrawFrames(step, kFrameEveryFifthStep); }
+  // A drawn run's frames: the frame of every twentieth logic step, two a
+  // second of game time, so every phase of a run is drawn. Filling 1024 x
+  // 768 in the software rasteriser is nearly all such a run costs (a level
+  // drawn every fifth step took three times as long as its three undrawn
+  // runs together, ten times in the sanitizer build), and no screen needs a
+  // frame to move on: a Draw that changed the game's state shows in the log
+  // from that frame on, at any pace. The paces compared frame by frame
+  // (kFramePaces) draw every step on the recording device.
+  static constexpr FramePace kDrawnRunPace{20, 1, true, "a frame every twentieth step, drawn"};
+  static void DrawStep(int step) { DrawFrames(step, kDrawnRunPace); }
   // The graphics a run at `pace` draws with (before StartGame): the
   // offscreen window, presenting without waiting for the display, or the
   // recording device.

@@ -1,11 +1,11 @@
 #pragma once
 // The test every level of the campaign's generators gets: its plan in task
-// order played twice undrawn and once drawn (every 4th step, as the
-// fixture draws) with the same game log and map digests, and won within
-// the gold time, with nothing in the engine log nor on the terminal (no missing
-// file, sound, effect, text or type); the reverse order once, won; a picture of the level at its
-// start in build/artifacts/level_<nn>.png (taken in the drawn run when asked, else by
-// PictureOfTheStart).
+// order played twice undrawn and once drawn (as the fixture's drawn runs
+// draw) with the same game log and map digests, and won within the gold
+// time, with nothing in the engine log nor on the terminal (no missing file,
+// sound, effect, text or type); the reverse order once, won; a picture of
+// the level at its start in build/artifacts/level_<nn>.png (taken in the
+// drawn run when asked, else by PictureOfTheStart).
 #include <gtest/gtest.h>
 
 #include <cstdio>
