@@ -145,8 +145,9 @@ inline Level Make() {
   ini.Key("supportsAmount", 1).Key("supportX", -40).Key("supportY", 0);
   ini.Key("effectname", "EvilSmoke").Key("startOnEffect", 1);
   level.mapIni = ini.Text();
+  // The task panel holds four rows: the gold mine's repair is no task of
+  // its own, the gold asks for it.
   level.taskIni = TaskIni({OfTag("BuildFarm", "build", "Farm1", "#OBJ_FARM"),
-                           OfTag("RepairGoldMine", "repair", "GoldMine1", "#OBJ_GOLD_MINE"),
                            OfTag("RepairWarehouse", "repair", "Warehouse1", "#OBJ_WAREHOUSE"),
                            Collect("CollectGold", "Gold", kGold),
                            OfTag("KnockDownTotem", "remove", "Totem11", "#OBJ_C9_TOTEM")});
@@ -182,7 +183,7 @@ inline campaign::LevelPlan Plan() {
   const auto warehouse = ClickUntil(kWarehouseX, kWarehouseY, kEventActionCompleted, "Warehouse1");
   const auto raised = WaitEvent(kEventEvilSmokeCast, "Totem11");
   const auto totem = ClickUntil(kTotemX, kTotemY, kEventActionCompleted, "Totem11");
-  plan.taskOrder = {farm, gold, warehouse, totem, WaitEvent(kEventAllTasksDone)};
+  plan.taskOrder = {farm, warehouse, gold, totem, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {
       raised, totem, gold, WaitResource(3, kGold), warehouse, farm, WaitEvent(kEventAllTasksDone)};
   return plan;
