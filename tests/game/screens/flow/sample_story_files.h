@@ -188,6 +188,22 @@ inline Picture PagePicture(uint32_t sky, uint32_t ground, int sun) {
   return p;
 }
 
+// The win screen's picture fills the screen (the window draws a picture
+// at its own size): a night over the valley, the three workers home.
+inline Picture WinPicture() {
+  Picture p(1024, 768);
+  p.Fill(0, 0, 1024, 768, 0xFF2A1E12);
+  p.Fill(8, 8, 1008, 752, 0xFF1A2348);
+  p.Fill(8, 540, 1008, 220, 0xFF23364A);
+  Disc(p, 260, 190, 60, 0xFFFFD35C);
+  for (int w = 0; w < 3; ++w) {
+    const int x = 432 + w * 80;
+    Disc(p, x, 494, 16, 0xFFF2D9A0);
+    p.Fill(x - 14, 510, 28, 34, 0xFF3060C0 + static_cast<uint32_t>(w) * 0x200000);
+  }
+  return p;
+}
+
 inline Picture Plate(int w, int h, uint32_t edge, uint32_t face) {
   Picture p(w, h);
   p.Fill(0, 0, w, h, edge);
@@ -405,7 +421,7 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({anim + "comics_arrow_back.png", Arrow(true), {}});
   files.push_back({anim + "story_board.png", Plate(640, 200, 0xFFC8A060, 0xFF302418), {}});
   files.push_back({dir + "button.png", Plate(kSkipW, kSkipH, 0xFFC8A060, 0xFF8C6239), {}});
-  files.push_back({dir + "win.png", PagePicture(0xFF1A2348, 0xFF23364A, 1), {}});
+  files.push_back({dir + "win.png", WinPicture(), {}});
   files.push_back({dir + "last2.png", Plate(1024, 768, 0xFF101010, 0xFF2A1E12), {}});
   files.push_back({dir + "last.png", Plate(1024, 768, 0xFF101010, 0xFF23364A), {}});
   files.push_back({"data/snd/music.ini", none, MusicIni()});

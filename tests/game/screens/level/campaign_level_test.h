@@ -1,11 +1,11 @@
 #pragma once
 // The test every level of the campaign's generators gets: its plan in task
 // order played twice undrawn and once drawn (every 4th step, as the
-// fixture draws) with the same game log and map digests, and won, with
-// nothing in the engine log nor on the terminal (no missing file, sound,
-// effect, text or type); the reverse order once, won; a picture of the
-// level at its start in build/artifacts/level_<nn>.png (taken in the drawn
-// run when asked, else by PictureOfTheStart).
+// fixture draws) with the same game log and map digests, and won within
+// the gold time, with nothing in the engine log nor on the terminal (no missing
+// file, sound, effect, text or type); the reverse order once, won; a picture of the level at its
+// start in build/artifacts/level_<nn>.png (taken in the drawn run when asked, else by
+// PictureOfTheStart).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +24,7 @@
 #include "game/entry/map_digest.h"
 #include "game/levels/model/game_model.h"
 #include "game/rules/game_event_ids.h"
+#include "game/rules/level_balance.h"
 #include "platform/system/paths.h"
 
 namespace campaign_test {
@@ -117,6 +118,9 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     EXPECT_TRUE(first.log == drawn.log);
     EXPECT_EQ(entry_test::MapDigest::FirstDifference(first.digest, second.digest), -1);
     EXPECT_EQ(entry_test::MapDigest::FirstDifference(first.digest, drawn.digest), -1);
+    // A player who plays as the plan does wins inside the gold time.
+    EXPECT_LT(first.wonAtMs, first.goldTimeMs)
+        << "level " << plan.level << ": won in " << first.wonAtMs << " ms";
     for (const std::string& line : first.engineLog) ADD_FAILURE() << "engine log: " << line;
     EXPECT_EQ(first.terminal, "");
     if (plan.reverseOrder.empty()) {

@@ -9,23 +9,26 @@
 // statistics are drawn: their fades move on when drawn), but for a few.
 //
 // The run fails at the first level that has no plan or no map, naming it.
-// It is DISABLED_ until every level of the campaign is in the sample.
+//
+// Under the sanitizers (several times slower) only the first pass is
+// played: the reverse orders are each level's own test's work there too.
 //
 // Developer-only: QV_CAMPAIGN_LAST=<n> in the environment stops each pass
-// after level n (say QV_CAMPAIGN_LAST=10 while only the first levels
-// exist); the final screens are then not reached and not checked.
+// after level n; the final screens are then not reached and not checked.
 //   QV_CAMPAIGN_LAST=10 build/release/tests/game/screens/level/game_screens_level_tests
-//       --gtest_also_run_disabled_tests --gtest_filter='CampaignRun.*'
+//       --gtest_filter='CampaignRun.*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "campaign_level_test.h"
 #include "campaign_plan.h"
 #include "game/levels/model/game_model.h"
+#include "game/rules/level_balance.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/screens/flow/comics.h"
@@ -45,6 +48,18 @@
 namespace {
 
 using flow_test::ScreenAs;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // The levels drawn while they are played: one of each episode's first.
 bool DrawnLevel(int level) {
@@ -120,7 +135,7 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
 
   // Whatever stands between a won level's statistics and the level menu
   // (comics, the win screen, the main menu with the scores) passed as a
-  // player passes it, until the level menu is shown; `finalScreens` counts
+  // player passes it, until the level menu is shown and still; `finalScreens` counts
   // the win screens seen.
   ::testing::AssertionResult ToTheLevelMenu(int* finalScreens) {
     bool winSeen = false;
@@ -133,15 +148,26 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
             winSeen = true;
             if (win->waitTimer.IsFinished()) Key(' ');
           } else if (auto* main = ScreenAs<Menu::UIMainMenu>()) {
-            if (main->fadeState == Core::UIMenuWithFade::kShown && !main->Dialog())
+            // After the win screen the main menu opens the scores: their OK.
+            if (main->fadeState != Core::UIMenuWithFade::kShown) return false;
+            if (main->DialogKindOpen() == Menu::UIMainMenu::kScores) {
+              Key(13);
+            } else if (!main->Dialog()) {
               Press(sample_menu::kPlayX + 100, sample_menu::kPlayY + 28);
+            }
           } else if (auto* levels = ScreenAs<Menu::UILevelMenu>()) {
-            return levels->fadeState == Core::UIMenuWithFade::kShown;
+            // A bonus level the stars opened is shown unlocking first; the
+            // map takes no click until it is done.
+            return levels->fadeState == Core::UIMenuWithFade::kShown &&
+                   levels->unlockPhase == Menu::UILevelMenu::kNoUnlock;
           }
           return false;
         },
         2400);
-    if (!shown) return ::testing::AssertionFailure() << "no level menu after the level";
+    if (!shown)
+      return ::testing::AssertionFailure()
+             << "no level menu after the level (screen "
+             << (flow_test::Screen() ? typeid(*flow_test::Screen()).name() : "none") << ")";
     return ::testing::AssertionSuccess();
   }
 
@@ -186,12 +212,17 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
         800);
     Game::cGameModel* model = Game::GetLevelModel();
     if (!shown || !model || model->level != level)
-      return ::testing::AssertionFailure() << "level " << level << " was not started";
+      return ::testing::AssertionFailure()
+             << "level " << level << " was not started (screen "
+             << (flow_test::Screen() ? typeid(*flow_test::Screen()).name() : "none") << ", model "
+             << (model ? model->level : 0) << ")";
     return ::testing::AssertionSuccess();
   }
 
-  // The level won by its plan, its statistics counted and confirmed.
-  ::testing::AssertionResult WinLevel(int level, const std::vector<campaign::Move>& moves) {
+  // The level won by its plan, its statistics counted and confirmed; with
+  // `gold`, inside the level's gold time.
+  ::testing::AssertionResult WinLevel(int level, const std::vector<campaign::Move>& moves,
+                                      bool gold) {
     journal.seen.clear();
     journal.step = &step;
     listened.clear();
@@ -204,11 +235,29 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
     if (!played)
       return ::testing::AssertionFailure() << "level " << level << ": " << played.message();
     Interface::UIInterface* hud = GetGameInterface();
-    if (!Drawn([&] { return hud->resultShown != 0; }, 1200))
+    // The result comes as the level's own steps bring it: drawn only where
+    // the level is.
+    if (!StepUntil([&] { return hud->resultShown != 0; }, 1200))
       return ::testing::AssertionFailure() << "level " << level << " shows no result";
+    // A player who plays as the task order does meets the gold time.
+    const Game::cGameModel* model = Game::GetLevelModel();
+    const LevelBalance* balance = GetLevelBalance();
+    if (gold && model && balance && model->result.elapsed >= balance->tGoldTime)
+      ADD_FAILURE() << "level " << level << " won in " << model->result.elapsed << " ms, gold time "
+                    << balance->tGoldTime;
     auto* statistics = dynamic_cast<Interface::UILevelStatistics*>(hud->FindChild("Statistics"));
     if (!statistics) return ::testing::AssertionFailure() << "level " << level << ": no statistics";
-    if (!Drawn([&] { return statistics->state == Interface::UILevelStatistics::kCounted; }, 4000))
+    // The drawn levels count their statistics to the end; elsewhere the
+    // player skips the count with a key, as the impatient do.
+    using Statistics = Interface::UILevelStatistics;
+    if (!DrawnLevel(level) && Drawn([&] { return statistics->state != Statistics::kFadeIn; }, 400))
+      Key(' ');
+    if (!Drawn(
+            [&] {
+              return statistics->state == Statistics::kCounted ||
+                     statistics->state == Statistics::kSkipped;
+            },
+            4000))
       return ::testing::AssertionFailure() << "level " << level << ": the statistics never end";
     Press(sample_result::kOkX + 80, sample_result::kOkY + 22);
     return ::testing::AssertionSuccess();
@@ -246,14 +295,15 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
       }
       ASSERT_TRUE(IntoTheLevel(level));
       ASSERT_TRUE(WinLevel(
-          level, reverse && !moves.reverseOrder.empty() ? moves.reverseOrder : moves.taskOrder));
+          level, reverse && !moves.reverseOrder.empty() ? moves.reverseOrder : moves.taskOrder,
+          !reverse));
       ASSERT_TRUE(Drawn([] { return !IsLevelViewShown(); }, 200));
       ExpectWon(level);
     }
   }
 };
 
-TEST_F(CampaignRun, DISABLED_TheWholeCampaignFromTheLogosToTheFinalScreensTwice) {
+TEST_F(CampaignRun, TheWholeCampaignFromTheLogosToTheFinalScreensTwice) {
   const int last = LastLevel();
   ForgetPlayers();
   Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
@@ -263,11 +313,14 @@ TEST_F(CampaignRun, DISABLED_TheWholeCampaignFromTheLogosToTheFinalScreensTwice)
   int finalScreens = 0;
   Pass(last, false, &finalScreens);
   if (HasFatalFailure()) return;
-  // The second pass starts from the global map: level 1 chosen there.
+  // Through the win screen back to the global map, where the second pass
+  // chooses level 1.
   ASSERT_TRUE(ToTheLevelMenu(&finalScreens));
-  ASSERT_TRUE(ChooseOnTheMap(1));
-  Pass(last, true, &finalScreens);
-  if (HasFatalFailure()) return;
+  if (!kSanitized) {
+    ASSERT_TRUE(ChooseOnTheMap(1));
+    Pass(last, true, &finalScreens);
+    if (HasFatalFailure()) return;
+  }
   if (last == kLevelCount) {
     EXPECT_GE(finalScreens, 1) << "the win screen never showed";
   }
@@ -315,7 +368,7 @@ class CampaignPictures : public campaign_test::CampaignLevelTest {};
 
 // build/artifacts/campaign.png: the 52 levels at their start (the view
 // shown, before the first step of play), eight to a row, each numbered; a
-// level not in the sample is a grey tile with its number.
+// level missing from the sample is a grey tile with its number, and fails.
 TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStart) {
   const int width = kColumns * kTileW, height = kRows * kTileH;
   std::vector<uint32_t> sheet(static_cast<size_t>(width) * height, 0xFF202020);
@@ -343,7 +396,7 @@ TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStart) {
             exists ? pixels[static_cast<size_t>(y * 8) * 1024 + x * 8] : 0xFF808080;
     Number(sheet, width, tx + 4, ty + 4, level, 3);
   }
-  EXPECT_GE(shown, 28);
+  EXPECT_EQ(shown, kLevelCount);
   const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
   std::error_code error;
   std::filesystem::create_directories(artifacts, error);
