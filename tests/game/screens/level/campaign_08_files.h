@@ -7,8 +7,11 @@
 //     where eight fires burn; the broken well, once repaired, gives the
 //     water that puts them out one by one; a farm to build besides.
 //   Level 9, "all together": the farm, the gold mine and the warehouse of
-//     the earlier levels, gold to collect, and an evil smoke on the road out
-//     that clears once every task is done. The episode's comics follow.
+//     the earlier levels and gold to collect. The witch comes back: she
+//     wakes an old totem with a fireball and lays an evil smoke on the road
+//     out; the totem is knocked down, and the smoke clears once every task
+//     is done. The episode's comics
+//     follow.
 //
 // The shared pieces are campaign_03_files.h's; the witch, the well and the
 // fires look as on their catalogue levels (47 and 25). The test
@@ -112,6 +115,11 @@ inline constexpr int kGoldMineX = 780, kGoldMineY = 230;
 inline constexpr int kWarehouseX = 560, kWarehouseY = 560;
 inline constexpr int kExitX = 960, kExitY = 690;
 inline constexpr int kGold = 6;
+// The witch of the totem's scene hovers east of the ruin; her fireball
+// leaves her left hand.
+inline constexpr int kWitchX = 920, kWitchY = 330;
+inline constexpr int kTotemX = 780, kTotemY = 470;
+inline constexpr int kTotemFood = 2;
 
 inline Level Make() {
   Level level;
@@ -122,28 +130,48 @@ inline Level Make() {
   Farm(ini, "Farm1", kFarmX, kFarmY);
   GoldMine(ini, "GoldMine1", kGoldMineX, kGoldMineY);
   WarehouseObject(ini, "Warehouse1", kWarehouseX, kWarehouseY, 3);
-  ini.Object("Exit1", "fx", "evilsmoke").At(kExitX, kExitY).Key("layer", 5);
+  // The witch's scene: her fireball wakes the old totem (it rises anew from
+  // its ruin); her smoke, the level's way out, starts with her spell and
+  // clears when every task is done (the workers then leave through it).
+  ini.Object("Witch", "Witch_1lvl", "witch").At(kWitchX, kWitchY).Key("layer", 6);
+  ini.Object("Totem11", "totem", "totem").At(kTotemX, kTotemY);
+  ini.Key("boundXS", 30).Key("boundYS", 70).Key("supportsAmount", 1);
+  ini.Key("supportX", -60).Key("supportY", 50);
+  ini.Key("anim0", "stones_totem").Key("anim1", "stones_totem_crumble");
+  ini.Key("animDelta2x", 0).Key("animDelta2y", 50);
+  ini.Key("effectName", "EvilStone").Key("effectName2", "");
+  ini.Key("Person_Repair_Time", 2000).Key("Person_Repair_Time_Food", kTotemFood);
+  ini.Object("EvilSmoke1", "fx", "evilsmoke").At(kExitX, kExitY).Key("layer", 5);
   ini.Key("supportsAmount", 1).Key("supportX", -40).Key("supportY", 0);
-  ini.Key("effectname", "EvilSmoke");
+  ini.Key("effectname", "EvilSmoke").Key("startOnEffect", 1);
   level.mapIni = ini.Text();
+  // The task panel holds four rows: the gold mine's repair is no task of
+  // its own, the gold asks for it.
   level.taskIni = TaskIni({OfTag("BuildFarm", "build", "Farm1", "#OBJ_FARM"),
-                           OfTag("RepairGoldMine", "repair", "GoldMine1", "#OBJ_GOLD_MINE"),
                            OfTag("RepairWarehouse", "repair", "Warehouse1", "#OBJ_WAREHOUSE"),
-                           Collect("CollectGold", "Gold", kGold)});
+                           Collect("CollectGold", "Gold", kGold),
+                           OfTag("KnockDownTotem", "remove", "Totem11", "#OBJ_C9_TOTEM")});
   level.balance.levelTimeMs = 180000;
   level.balance.goldTimeMs = 100000;
   level.balance.silverTimeMs = 140000;
-  // 5 + 4 + 3 food of work (and 3 for the barn's floor), 3 to spare.
-  level.balance.start = {2, 18, 0, 0};
+  // 5 + 4 + 3 + 2 food of work (and 3 for the barn's floor), 3 to spare.
+  level.balance.start = {2, 20, 0, 0};
   level.ground.base = 0xFF7E9E70;
   level.ground.speckle = 0xFF6C8A60;
-  level.ground.stops = {
-      {kFarmX, kFarmY}, {kGoldMineX, kGoldMineY}, {kWarehouseX, kWarehouseY}, {kExitX, kExitY}};
+  level.ground.stops = {{kFarmX, kFarmY},
+                        {kGoldMineX, kGoldMineY},
+                        {kWarehouseX, kWarehouseY},
+                        {kTotemX, kTotemY},
+                        {kExitX, kExitY}};
   level.ground.ponds = {{320, 160}};
+  level.texts = "#OBJ_C9_TOTEM=the witch's totem\n";
   return level;
 }
 
-// The gold comes once the gold mine works: it is waited for last.
+// The gold comes once the gold mine works: it is waited for last. A totem
+// knocked down before the witch's fireball lands would stand again for
+// good: in reverse order the plan waits for the hit (long past when the
+// task order comes to the totem).
 inline campaign::LevelPlan Plan() {
   using campaign::ClickUntil;
   using campaign::WaitEvent;
@@ -153,9 +181,11 @@ inline campaign::LevelPlan Plan() {
   const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
   const auto gold = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
   const auto warehouse = ClickUntil(kWarehouseX, kWarehouseY, kEventActionCompleted, "Warehouse1");
-  plan.taskOrder = {farm, gold, warehouse, WaitEvent(kEventAllTasksDone)};
-  plan.reverseOrder = {gold, WaitResource(3, kGold), warehouse, farm,
-                       WaitEvent(kEventAllTasksDone)};
+  const auto raised = WaitEvent(kEventEvilSmokeCast, "Totem11");
+  const auto totem = ClickUntil(kTotemX, kTotemY, kEventActionCompleted, "Totem11");
+  plan.taskOrder = {farm, warehouse, gold, totem, WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {
+      raised, totem, gold, WaitResource(3, kGold), warehouse, farm, WaitEvent(kEventAllTasksDone)};
   return plan;
 }
 }  // namespace level9

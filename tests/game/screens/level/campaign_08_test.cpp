@@ -1,9 +1,11 @@
-// Levels 8 and 9 of the campaign, the witch's fires and all together: their files, their plans
-// played the same way drawn or not and won in either task order, and their pictures.
+// Levels 8 and 9 of the campaign, the witch's fires and all together (with the witch's totem):
+// their files, their plans played the same way drawn or not and won in either task order, and
+// their pictures.
 #include <gtest/gtest.h>
 
 #include "campaign_08_files.h"
 #include "campaign_level_test.h"
+#include "game/objects/effects/map_effect.h"
 
 namespace {
 
@@ -22,8 +24,18 @@ TEST_F(CampaignLevelTest, Level8PlaysTheSameAndIsWonInEitherOrder) {
   PlaysTheSameAndWinsInEitherOrder(levels::level8::Plan());
 }
 
+// The witch's scene plays in level 9: the plan knocks down the totem her
+// fireball raised; her smoke on the road out was set off by her spell.
 TEST_F(CampaignLevelTest, Level9PlaysTheSameAndIsWonInEitherOrder) {
-  PlaysTheSameAndWinsInEitherOrder(levels::level9::Plan());
+  const auto smokeWasCast = [] {
+    auto* smoke = dynamic_cast<Map::cEffect*>(Tagged("EvilSmoke1"));
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_FALSE(smoke->StartsOnEffect());
+  };
+  const Run run = PlaysTheSameAndWinsInEitherOrder(
+      levels::level9::Plan(), {.atEnd = smokeWasCast, .atEndReverse = smokeWasCast});
+  ExpectWonInsideTheGoldTime(run);
+  EXPECT_EQ(CountEvents(run.log, kEventEvilSmokeCast), 2u);
 }
 
 TEST_F(CampaignLevelTest, PicturesOfLevels8And9) {

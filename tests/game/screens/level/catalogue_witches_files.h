@@ -20,7 +20,9 @@
 // ice ball freezes the ice heart, which is then taken; a broken mine and a
 // food sack) and 37 (the white wolf fed away sets off the snowslip, which
 // uncovers three broken path pieces to mend; a broken mine), checked by
-// Campaign33And37Files.AreTheMakersOwn.
+// Campaign33And37Files.AreTheMakersOwn. Level 1's scene plays in the
+// sample's campaign level 9 (campaign_08_files.h), whose own generator
+// places the witch, "Totem11" and "EvilSmoke1".
 //
 // Made with the shared sample helpers (support/sample_files.h): the level's
 // own files and the witches' pictures; its blocks in the files the sample's
