@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/system/message_box.h"
@@ -129,7 +131,14 @@ int main(int argc, char** argv) {
   // the audio device, should a test have left one open).
   SDL_GL_UnloadLibrary();
   SDL_Quit();
-  const std::vector<std::string> threads = OtherThreads();
+  // Threads told to end may still be finishing their last piece of work
+  // (the GL driver's shader-cache writer flushes what it holds): they get a
+  // few seconds to go before one still running counts as left behind.
+  std::vector<std::string> threads = OtherThreads();
+  for (int wait = 0; !threads.empty() && wait < 250; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    threads = OtherThreads();
+  }
   if (!threads.empty()) {
     std::string list;
     for (const std::string& name : threads) list += " " + name;
