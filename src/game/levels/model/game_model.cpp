@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/fx/fx_manager.h"
+#include "engine/core/files/log.h"
 #include "engine/core/sound/sound_music.h"
 #include "game/levels/model/all_tasks_controller.h"
 #include "game/levels/model/bonus_controller.h"
@@ -94,7 +95,15 @@ void cGameModel::StartLevel(int number, int gameMode) {
     levelTimer.SetPeriod(balance->tLevelTime);
     levelTimer.current = balance->tLevelTime;
     levelTimer.SetFlags(cPeriodTimer::kFinished, true);
-    if (Map::cFog* fog = GetFog()) fog->SetHidden(balance->bIsFog == 0);
+    if (Map::cFog* fog = GetFog()) {
+      fog->SetHidden(balance->bIsFog == 0);
+      // Such a fog still hides what stands in it from the level's objects,
+      // but the player sees nothing there.
+      if (balance->bIsFog != 0 && fog->HasFog() && !fog->Background())
+        LogPrintf(
+            "[cFog] level %d has fog but no picture data/maps/%d/backgray.jpg: it is not drawn",
+            number, number);
+    }
   }
   IModelWorkers* workers = GetModelWorkers();
   state =

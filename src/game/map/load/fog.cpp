@@ -106,6 +106,11 @@ void cFog::Fill(uint8_t density) {
   std::fill(colours_.begin(), colours_.end(), Colour(density));
 }
 
+bool cFog::HasFog() const {
+  return std::any_of(colours_.begin(), colours_.end(),
+                     [](uint32_t colour) { return (colour >> 24) != 0; });
+}
+
 void cFog::ReleaseBackground() {
   if (background_) ReleaseSprite(background_);
   background_ = nullptr;

@@ -88,6 +88,8 @@ class cFog : public cObject, public IMapFogMesh {
   uint8_t Density(int32_t row, int32_t column, int32_t lower) const;
   void SetDensity(int32_t row, int32_t column, int32_t lower, uint8_t density);
   void Fill(uint8_t density);
+  // Whether any vertex holds fog.
+  bool HasFog() const;
   void SetFogAreaCount(int32_t count) { fogAreaCount_ = count; }
   int32_t FogAreaCount() const { return fogAreaCount_; }
   int32_t RevealedCount() const { return revealedCount_; }

@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/text.h"
+#include "engine/core/files/folders.h"
+#include "engine/core/files/log.h"
+
 #include "game/levels/model/model_fixture.h"
+#include "game/map/load/fog.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/level_balance.h"
 #include "game/rules/resource_store.h"
+#include "platform/system/paths.h"
+#include "support/test_support.h"
 
 namespace model_test {
 namespace {
@@ -84,6 +95,49 @@ TEST_F(ModelTest, StoryLevelsOpenTheirScene) {
   ::StartLevel(4, 0);
   ASSERT_EQ(journal.events.size(), 1u);
   EXPECT_EQ(journal.events[0].value1, 4);
+}
+
+// A level that shows its fog and has none of the fog's picture: the fog still
+// hides what stands in it from the objects, but the player sees nothing.
+TEST_F(ModelTest, AShownFogWithoutItsPictureIsLogged) {
+  struct Row {
+    bool shown, fogged, picture, logged;
+  };
+  const Row rows[] = {{true, true, false, true},
+                      {true, true, true, false},
+                      {true, false, false, false},
+                      {false, true, false, false}};
+  const std::string logPath = platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+  const std::string line = "level 1 has fog but no picture data/maps/1/backgray.jpg";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.shown) + std::to_string(row.fogged) +
+                 std::to_string(row.picture));
+    std::string balance = kBalanceIni;
+    balance.replace(0, 7, std::string("[Main]\nbIsFog=") + (row.shown ? "1" : "0") + "\n");
+    WriteIni("data/maps/1/balance.ini", balance);
+    std::remove("data/maps/1/backgray.jpg");
+    if (row.picture) {
+      const std::vector<uint32_t> grey(64, 0xFF808080u);
+      ASSERT_TRUE(testing_support::WritePng("data/maps/1/_backgray.png", grey, 8, 8));
+      ASSERT_TRUE(testing_support::WritePng("data/maps/1/backgray.jpg", grey, 8, 8));
+    }
+    platform::InvalidatePathCache();
+    Build();
+    Map::cFog* fog = GetFog();
+    ASSERT_NE(fog, nullptr);
+    fog->LoadFromStream(1, nullptr);
+    if (row.fogged) fog->SetDensity(40, 60, 1, 255);
+    LogClose();
+    std::remove(logPath.c_str());
+    SetLogEnabled(true);
+    Start();
+    LogClose();
+    SetLogEnabled(false);
+    const std::string log = testing_support::ReadFile(logPath);
+    EXPECT_EQ(log.find(line) != std::string::npos, row.logged) << log;
+    EXPECT_EQ(fog->IsHidden(), !row.shown);
+    CloseLevel();
+  }
 }
 
 TEST_F(ModelTest, StarsAndTimeBonusFollowTheTimeUsed) {
