@@ -33,24 +33,45 @@ IWaterSource* cFire::FindWaterSource() {
   return well ? well->As<IWaterSource>() : nullptr;
 }
 
+bool cFire::LoadFromIni(const char* file, const char* section) {
+  if (!cSubjectObject::LoadFromIni(file, section)) return false;
+  unlit = GetIniInt(file, section, "startOnEffect", 0) != 0;
+  return true;
+}
+
 void cFire::AfterLoad() {
   SetCurrentAnimation(kAnimBurning, false);
   effects[0].reset(new FxManager::cSimplePyro(GetEffectName()));
-  PlaceEffect(0);
   if (!FindWaterSource()) SetFinished(true);
   if (isFlipX_) effects[0]->MirrorX();
   fireSounds.Load(kObstacleSoundsFile, kFireSoundKey);
+  obstacleWhenLit = IsObstacle();
+  if (unlit) {
+    SetHidden(true);
+    SetObstacle(false);
+  } else {
+    PlaceEffect(0);
+  }
+}
+
+void cFire::Light() {
+  unlit = false;
+  SetHidden(false);
+  if (obstacleWhenLit) SetObstacle(true);
+  PlaceEffect(0);
 }
 
 void cFire::RegisterInModel(GameEventManager& events) {
   cSubjectObject::RegisterInModel(events);
   events.Subscribe(kEventDrumsSounded, this);
+  events.Subscribe(kEventEvilSmokeCast, this);
 }
 
 void cFire::SaveToIni(const char* file) {
   if (!file || !*file || !*GetTagName()) return;
   cSubjectObject::SaveToIni(file);
   SetIniString(file, GetTagName(), "childScript", kIconsIni, false);
+  if (unlit) SetIniInt(file, GetTagName(), "startOnEffect", 1, false);
 }
 
 const char* cFire::GetChildScriptFile() {
@@ -144,6 +165,7 @@ bool cFire::AssignWorker(int32_t workerId) {
 
 void cFire::OnEvent(const GameEvent& event) {
   cSubjectObject::OnEvent(event);
+  if (event.id == kEventEvilSmokeCast && unlit && event.tag == GetTag()) Light();
   if (event.id != kEventDrumsSounded) return;
   SetCurrentAnimation(kAnimBurnt, false);
   SetObstacle(false);

@@ -30,8 +30,12 @@ class cFire : public cSubjectObject {
   // The fade of a dying fire outlasts the put-out's work time by this much.
   static constexpr int32_t kFadeExtraMs = 500;
 
-  // Rain (event 94) puts it out.
+  // Rain (event 94) puts it out; a witch's fireball naming its tag (event
+  // 188) lights a fire that waits for it.
   void OnEvent(const GameEvent& event) override;
+  // "startOnEffect" 1: the fire waits unlit (not drawn, no obstacle, no
+  // orders) until a fireball lights it.
+  bool LoadFromIni(const char* file, const char* section) override;
   // 3 (blocked) while the well exists and is not repaired.
   int32_t GetOperationState() override;
   // Keeps the effect at the fire, then the worked-on object's animate.
@@ -75,6 +79,8 @@ class cFire : public cSubjectObject {
   int32_t PutOutTime() const { return WorkTime(kOperationRepair); }
 
   bool goingOut = false;
+  // Waiting for the fireball that lights it.
+  bool unlit = false;
   cPeriodTimer fadeTimer;  // the burning house's
   cPeriodTimer putOutTimer;
   ObjectSoundSet fireSounds;
@@ -88,10 +94,14 @@ class cFire : public cSubjectObject {
   void StartGoingOut();
   // Event 203, once.
   void ReportPutOut();
+  // Shown, an obstacle as its data says, its effect started.
+  void Light();
 
   // Event 202 was sent; event 203 was sent.
   bool waterOrdered = false;
   bool putOutReported = false;
+  // Its data makes it an obstacle once it burns.
+  bool obstacleWhenLit = false;
 
  private:
   // Points the hint arrow at the broken well and makes it blink.

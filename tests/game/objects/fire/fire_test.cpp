@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/anim/fx/pyro_manager.h"
 #include "engine/render/pyro/pyro_library.h"
@@ -366,6 +367,39 @@ TEST_F(FireTest, TheWellsWorkerLeavesTheHouseBurntWithoutReports) {
   EXPECT_TRUE(Events(kEventFireWorkStarted).empty());
   EXPECT_TRUE(Events(kEventFirePutOut).empty());
   EXPECT_EQ(house->operation.state, PO::kIdle);
+}
+
+// A fire that waits for a witch's fireball neither shows, blocks nor takes
+// orders until event 188 names it; another name leaves it waiting.
+TEST_F(FireTest, AFireWaitingForItsFireballBurnsOnceItIsNamed) {
+  Write("map.ini", std::string(fire_test::kLevelIni) +
+                       "[Fire3]\ntype=fireforwell\nsubType=fire\nx=600\ny=300\nanim0=walk\n"
+                       "isObstacle=1\nobstacleXS=10\nobstacleYS=10\nstartOnEffect=1\n"
+                       "Person_Repair_Time=1000\nPerson_Repair_Time_Food=3\n");
+  Repair(*Load<cWell>("", "Well"));
+  cFire* fire = Load<cFire>("", "Fire3");
+  const auto waiting = [&] {
+    EXPECT_TRUE(fire->unlit);
+    EXPECT_TRUE(fire->IsHidden());
+    EXPECT_FALSE(fire->IsObstacle());
+  };
+  waiting();
+  ClearIniCache();
+  std::remove("saved.ini");
+  fire->SaveToIni("saved.ini");
+  SaveIniIfLoaded("saved.ini");
+  EXPECT_NE(testing_support::ReadFile("saved.ini").find("startOnEffect=1"), std::string::npos);
+
+  GameEvent fireball(kEventEvilSmokeCast);
+  fireball.tag = GetNameId("Fire1");
+  SendGameEvent(fireball);
+  waiting();
+  fireball.tag = GetNameId("Fire3");
+  SendGameEvent(fireball);
+  EXPECT_FALSE(fire->unlit);
+  EXPECT_FALSE(fire->IsHidden());
+  EXPECT_TRUE(fire->IsObstacle());
+  EXPECT_TRUE(OrderFire(*fire));
 }
 
 TEST_F(FireTest, SectionsAndRecordsComeBackAsTheyWere) {
