@@ -351,6 +351,10 @@ bool cSubjectObject::AreAllWorkersAssigned() const {
 void cSubjectObject::SetFinished(bool on) {
   if (on && !finished) HideChildren();
   finished = on;
+  // A finished object is never selected (OnSelect): one that was when its
+  // work ended lets go, or it would stay highlighted, running off or not,
+  // under a pointer that has not moved.
+  if (on && IsSelected()) Deselect(0);
 }
 
 void cSubjectObject::NotifyResourceShortage() {

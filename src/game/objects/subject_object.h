@@ -224,6 +224,8 @@ class cSubjectObject : public cObject,
   // True when the store covers the cost.
   bool GetOperationCost(int kind, ResourceAmounts& out, bool full) const;
   bool AreAllWorkersAssigned() const;
+  // Finished, it takes no orders: its children hide (the first time) and a
+  // selection it holds ends.
   void SetFinished(bool on);
   void NotifyResourceShortage();
 

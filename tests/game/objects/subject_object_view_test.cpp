@@ -228,6 +228,22 @@ TEST_F(SubjectObjectViewTest, SelectionShowsTheHintAndMarkerWorkHidesAndShowsThe
   EXPECT_TRUE(otherHint->IsHidden());
 }
 
+// Finished, an object takes no more orders and is no longer highlighted,
+// though the pointer that selected it has not moved (a fed creature running
+// off, a fire handed to the well).
+TEST_F(SubjectObjectViewTest, ASelectedObjectLetsItsSelectionGoWhenFinished) {
+  ViewSubject* subject = AddSubject(1, "Wolf");
+  cObject* marker = AddChild(2, 1, "focusMarker");
+  subject->Select(0);
+  ASSERT_TRUE(subject->IsHighlighted());
+  subject->SetFinished(true);
+  EXPECT_FALSE(subject->IsSelected());
+  EXPECT_FALSE(subject->IsHighlighted());
+  EXPECT_TRUE(marker->IsHidden());
+  subject->Select(0);
+  EXPECT_FALSE(subject->IsSelected());
+}
+
 TEST_F(SubjectObjectViewTest, AfterRefusalsAnObjectInfoHintFadesOut) {
   ViewSubject* subject = AddSubject(1, "Well");
   auto* hint = AddChild<InfoHint>(2, 1, "hint");
