@@ -268,7 +268,7 @@ inline std::string Level2MapIni() {
            at(x, y) +
            "boundXS=60\nboundYS=50\nsupportsAmount=1\nsupportX=-70\nsupportY=30\n"
            "anim0=sample_mine\nanim6=sample_mine_broken\nPerson_Repair_Time=2000\n"
-           "Person_Repair_Time_Food=3\n";
+           "Person_Repair_Time_Food=3\nchildScript=data/buildings/icons.ini\n";
   };
   return "; The sample's second level.\n"
          "[Ground]\ntype=simple\nsubType=back\nlayer=-10\n" +
@@ -282,7 +282,7 @@ inline std::string Level2MapIni() {
          at(kLevel2FarmX, kLevel2FarmY) +
          "boundXS=70\nboundYS=60\nsupportsAmount=1\nsupportX=0\nsupportY=70\n"
          "anim0=sample_farm\nanim7=sample_farm_site\nPerson_Build_Time=3000\n"
-         "Person_Build_Time_Food=5\n" +
+         "Person_Build_Time_Food=5\nchildScript=data/buildings/icons.ini\n" +
          mine("Mine1", kLevel2Mines[0][0], kLevel2Mines[0][1]) +
          mine("Mine2", kLevel2Mines[1][0], kLevel2Mines[1][1]);
 }

@@ -119,6 +119,54 @@ inline Picture Warehouse(bool broken) {
   return p;
 }
 
+// The hunters' huts. The warrior's: a log cabin under a thatched roof, a
+// red shield with crossed spears over its door. The exorcist's: a round
+// stone hut under a pointed violet roof, a pale moon over its door. Broken,
+// the roof is torn open and the sign has fallen.
+inline Picture Hut(bool exorcist, bool broken) {
+  Picture p(120, 100);
+  const uint32_t roof = exorcist ? 0xFF5E3A86 : 0xFF8A6A2A;
+  const int roofRows = exorcist ? 52 : 40;
+  for (int row = 0; row < roofRows; ++row) {
+    const int half = (exorcist ? 50 : 60) * (row + 1) / roofRows;
+    Box(p, 60 - half, row, 2 * half, 1, roof);
+  }
+  if (exorcist) {
+    Box(p, 16, 52, 88, 48, 0xFF8E8C94);
+    for (int row = 0; row < 4; ++row)
+      for (int x = 16 + (row % 2) * 11; x < 104; x += 22)
+        Box(p, x, 56 + row * 11, 2, 9, 0xFF6E6C76);
+    Box(p, 48, 68, 24, 32, 0xFF2E2438);
+  } else {
+    Box(p, 10, 40, 100, 60, 0xFF7A5430);
+    for (int y = 44; y < 100; y += 9) Box(p, 10, y, 100, 2, 0xFF5A3A1E);
+    Box(p, 46, 64, 28, 36, 0xFF3A2414);
+  }
+  if (broken) {
+    // A hole torn in the roof, a beam across the door, the sign on the ground.
+    Disc(p, exorcist ? 44 : 40, exorcist ? 30 : 22, 11, 0x00000000);
+    Box(p, 30, 78, 64, 6, 0xFF4A3420);
+    if (exorcist) {
+      Disc(p, 92, 94, 6, 0xFFE8E0A0);
+    } else {
+      Box(p, 88, 90, 22, 8, 0xFFB02A22);
+    }
+    return p;
+  }
+  if (exorcist) {
+    Disc(p, 60, 58, 7, 0xFFF0E8B0);
+    Disc(p, 63, 56, 6, 0xFF8E8C94);
+  } else {
+    for (int i = 0; i < 22; ++i) {
+      Box(p, 49 + i, 40 + i, 2, 2, 0xFFD8D0C0);
+      Box(p, 70 - i, 40 + i, 2, 2, 0xFFD8D0C0);
+    }
+    Disc(p, 60, 51, 8, 0xFFB02A22);
+    Box(p, 59, 45, 2, 12, 0xFFE8C040);
+  }
+  return p;
+}
+
 // --- Map objects ---
 
 inline void Back(IniText& ini, int level) {
@@ -176,6 +224,7 @@ inline void WarehouseObject(IniText& ini, const std::string& tag, int x, int y, 
   ini.Key("boundXS", 70).Key("boundYS", 50).Key("supportsAmount", 1);
   ini.Key("supportX", 0).Key("supportY", 65);
   ini.Key("anim0", "campaign_warehouse").Key("anim6", "campaign_warehouse_broken");
+  ini.Key("childScript", "data/buildings/icons.ini");
   ini.Key("Person_Repair_Time", 2500).Key("Person_Repair_Time_Food", food);
 }
 
@@ -471,7 +520,11 @@ inline std::vector<SampleFile> SharedFiles() {
   return {{"data/buildings/gold_mine.png", GoldMine(false), {}},
           {"data/buildings/gold_mine_broken.png", GoldMine(true), {}},
           {"data/buildings/warehouse.png", Warehouse(false), {}},
-          {"data/buildings/warehouse_broken.png", Warehouse(true), {}}};
+          {"data/buildings/warehouse_broken.png", Warehouse(true), {}},
+          {"data/buildings/warrior_hut.png", Hut(false, false), {}},
+          {"data/buildings/warrior_hut_broken.png", Hut(false, true), {}},
+          {"data/buildings/exorcist_hut.png", Hut(true, false), {}},
+          {"data/buildings/exorcist_hut_broken.png", Hut(true, true), {}}};
 }
 
 inline std::string SharedAnimations() {
@@ -483,7 +536,23 @@ inline std::string SharedAnimations() {
          "  <Animation id=\"campaign_warehouse\" path=\"data/buildings/warehouse.png\" "
          "frames=\"1\"/>\n"
          "  <Animation id=\"campaign_warehouse_broken\" "
-         "path=\"data/buildings/warehouse_broken.png\" frames=\"1\"/>\n";
+         "path=\"data/buildings/warehouse_broken.png\" frames=\"1\"/>\n"
+         "  <Animation id=\"campaign_warrior_hut\" path=\"data/buildings/warrior_hut.png\" "
+         "frames=\"1\"/>\n"
+         "  <Animation id=\"campaign_warrior_hut_broken\" "
+         "path=\"data/buildings/warrior_hut_broken.png\" frames=\"1\"/>\n"
+         "  <Animation id=\"campaign_exorcist_hut\" path=\"data/buildings/exorcist_hut.png\" "
+         "frames=\"1\"/>\n"
+         "  <Animation id=\"campaign_exorcist_hut_broken\" "
+         "path=\"data/buildings/exorcist_hut_broken.png\" frames=\"1\"/>\n";
+}
+
+// The look of a hunter's hut (WarriorHut, ExorcistHut) in its map section:
+// built and broken.
+inline void HutLook(IniText& ini, const std::string& subType) {
+  const std::string look =
+      subType == "ExorcistHut" ? "campaign_exorcist_hut" : "campaign_warrior_hut";
+  ini.Key("anim0", look).Key("anim6", look + "_broken");
 }
 
 // The episode's block in data/animations.xml: the shared pictures and each

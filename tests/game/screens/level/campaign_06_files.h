@@ -36,7 +36,8 @@ inline Level Make() {
   ini.Object("WarriorHut1", "building", "WarriorHut").At(kHutX, kHutY).Key("hunter", "Warrior");
   ini.Key("state", 4).Key("isBreak", 1);
   ini.Key("boundXS", 60).Key("boundYS", 50).Key("supportsAmount", 1);
-  ini.Key("supportX", 70).Key("supportY", 20).Key("anim0", "sample_barn").Key("scale", "0.7");
+  ini.Key("supportX", 70).Key("supportY", 20);
+  HutLook(ini, "WarriorHut");
   ini.Key("childScript", "data/buildings/icons.ini");
   ini.Key("Person_Repair_Time", 2000).Key("Person_Repair_Time_Food", kHutRepairFood);
   // The wolf: only the warrior drives it away.

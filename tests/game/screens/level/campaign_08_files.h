@@ -4,8 +4,9 @@
 //
 //   Level 8, "the witch's fires" (a story level): the flying witch comes in
 //     as the level starts and throws her two fireballs into the village,
-//     where eight fires burn; the broken well, once repaired, gives the
-//     water that puts them out one by one; a farm to build besides.
+//     each lighting four fires where it lands; the broken well, once
+//     repaired, gives the water that puts them out one by one; a farm to
+//     build besides.
 //   Level 9, "all together": the farm, the gold mine and the warehouse of
 //     the earlier levels and gold to collect. The witch comes back: she
 //     wakes an old totem with a fireball and lays an evil smoke on the road
@@ -56,9 +57,11 @@ inline Level Make() {
   ini.Key("anim0", "fire_well_broken").Key("anim1", "fire_well");
   ini.Key("Person_Repair_Time", 2000).Key("Person_Repair_Time_Food", kWellRepairFood);
   ini.Key("Person_Get_Resource_Time", 800);
-  // The fires carry the tags the witch's fireballs name.
+  // The fires carry the tags the witch's fireballs name: each burns from
+  // the moment its fireball lands.
   for (int i = 0; i < kFires; ++i) {
     ini.Object("Fire" + std::to_string(i + 1), "fireforwell", "fire").At(FireX(i), FireY(i));
+    ini.Key("startOnEffect", 1);
     ini.Key("boundXS", 24).Key("boundYS", 28).Key("supportsAmount", 1);
     ini.Key("supportX", 0).Key("supportY", 34);
     ini.Key("isObstacle", 1).Key("obstacleXS", 18).Key("obstacleYS", 12);
@@ -84,7 +87,9 @@ inline Level Make() {
 }
 
 // A fire takes water only from the repaired well: in reverse order the
-// well is mended after the farm, before the fires.
+// well is mended after the farm, before the fires. The fires are clicked
+// once the witch's second fireball has lit the last of them (waited for
+// after the first order, given before it lands).
 inline campaign::LevelPlan Plan() {
   using campaign::ClickUntil;
   using campaign::WaitEvent;
@@ -92,14 +97,15 @@ inline campaign::LevelPlan Plan() {
   plan.level = kLevel;
   const auto well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well");
   const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const auto lit = WaitEvent(kEventEvilSmokeCast, "Fire7");
   std::vector<campaign::Move> fires;
   for (int i = 0; i < kFires; ++i) fires.push_back(campaign::Click(FireX(i), FireY(i), 2));
   fires.push_back(WaitEvent(kEventTaskCompleted, "", 6000));
-  plan.taskOrder = {well};
+  plan.taskOrder = {well, lit};
   plan.taskOrder.insert(plan.taskOrder.end(), fires.begin(), fires.end());
   plan.taskOrder.push_back(farm);
   plan.taskOrder.push_back(WaitEvent(kEventAllTasksDone));
-  plan.reverseOrder = {farm, well};
+  plan.reverseOrder = {farm, lit, well};
   plan.reverseOrder.insert(plan.reverseOrder.end(), fires.begin(), fires.end());
   plan.reverseOrder.push_back(WaitEvent(kEventAllTasksDone, "", 6000));
   return plan;

@@ -133,12 +133,9 @@ inline std::vector<SampleFile> MakeFiles() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  IniText icons;
-  icons.Section("warehouse").Key("isList", 1).Key("1", "ProducerBrokenIcon");
-  return {AnimationsBlock(kBlock, Animation("campaign19_ground", LevelDir(kLevel) + "ground.png") +
-                                      Animation("campaign19_warehouse_site",
-                                                "data/buildings/warehouse_site.png")),
-          sample_files::IniBlock("data/buildings/icons.ini", kBlock, icons.Text())};
+  return {AnimationsBlock(
+      kBlock, Animation("campaign19_ground", LevelDir(kLevel) + "ground.png") +
+                  Animation("campaign19_warehouse_site", "data/buildings/warehouse_site.png"))};
 }
 
 }  // namespace campaign_19

@@ -77,7 +77,7 @@ inline std::string MapIni() {
   ini.Object("ExorcistHut1", "building", "ExorcistHut").At(kHutX, kHutY);
   ini.Key("hunter", "Exorcist").Key("boundXS", 60).Key("boundYS", 50);
   ini.Key("supportsAmount", 1).Key("supportX", 70).Key("supportY", 20);
-  ini.Key("anim0", "sample_barn").Key("scale", "0.7");
+  ini.Key("anim0", "campaign_exorcist_hut").Key("anim6", "campaign_exorcist_hut_broken");
   // The exorcist's well: he mends it and draws the torches' water.
   ini.Object("Well1", "well", "well").At(kWellX, kWellY);
   ini.Key("boundXS", 35).Key("boundYS", 40).Key("supportsAmount", 1);

@@ -107,16 +107,15 @@ inline void TrollCloud(IniText& ini, int x, int y) {
 }
 
 // A hunter's hut (WarriorHut, ExorcistHut) housing `person`, broken and
-// mended for `food` when `food` > 0. It looks like the warehouse's shed,
-// so that it is not taken for the barn.
+// mended for `food` when `food` > 0, in its own look.
 inline void Hut(IniText& ini, const std::string& tag, const char* subType, const char* person,
                 int x, int y, int food) {
   ini.Object(tag, "building", subType).At(x, y).Key("hunter", person);
   if (food > 0) ini.Key("state", 4).Key("isBreak", 1);
   ini.Key("boundXS", 60).Key("boundYS", 50).Key("supportsAmount", 1);
-  ini.Key("supportX", 70).Key("supportY", 20).Key("anim0", "campaign_warehouse");
+  ini.Key("supportX", 70).Key("supportY", 20);
+  HutLook(ini, subType);
   if (food > 0) {
-    ini.Key("anim6", "campaign_warehouse_broken");
     ini.Key("childScript", "data/buildings/icons.ini");
     ini.Key("Person_Repair_Time", 2000).Key("Person_Repair_Time_Food", food);
   }

@@ -265,6 +265,8 @@ inline std::string MapIni() {
   ini.Key("anim2", "structures_castle_rebuilt").Key("anim3", "structures_castle_glow");
   ini.Key("max_roses_count", 2);
   ini.Key("Person_Repair_Time", 2000).Key("Person_Uprade_Time", 2000);
+  // Its hint window: repaired, it tells how many roses it still waits for.
+  ini.Key("childScript", "data/obstacles/icons.ini");
   return ini.Text();
 }
 
@@ -347,6 +349,16 @@ inline std::vector<SampleFile> MakeFiles() {
   return files;
 }
 
+// The castle's hint window over the shrine (the castle's child script lists
+// its children by the castle's type).
+inline std::string ShrineIcons() {
+  IniText ini;
+  ini.Section("castle").Key("isList", 1).Key("1", "CastleHint");
+  ini.Object("CastleHint", "icon", "hint").At(0, -140).Key("boundXS", 95).Key("boundYS", 40);
+  ini.Key("layer", 200);
+  return ini.Text();
+}
+
 inline std::vector<SampleBlock> MakeBlocks() {
   const std::string dir = kDir;
   const std::string loop = "period=\"1200\" isLoop=\"1\"";
@@ -372,7 +384,8 @@ inline std::vector<SampleBlock> MakeBlocks() {
       // (the pickers' bags have theirs beside the castle in the pass').
       sample_files::IniBlock("data/fx/pyroeffects.ini", kBlock,
                              "[Mask]\nname = data/fx/ice_sparkles.pyro\n\n"
-                             "[RoseBush]\nname = data/fx/sparkle.pyro\n")};
+                             "[RoseBush]\nname = data/fx/sparkle.pyro\n"),
+      sample_files::IniBlock("data/obstacles/icons.ini", kBlock, ShrineIcons())};
   for (SampleBlock& block : DialogBlocks(kBlock, {kDialog})) blocks.push_back(block);
   return blocks;
 }

@@ -57,7 +57,7 @@ inline constexpr int kBridgeClickX = 640, kBridgeClickY = 400;
 inline constexpr int kGiantX = 800, kGiantY = 300;
 inline constexpr int kGiantEntryX = 440, kGiantEntryY = -60;
 inline constexpr int kTentaclesX = 900, kTentaclesY = 560;
-inline constexpr int kDeepTentaclesX = 985, kDeepTentaclesY = 725;
+inline constexpr int kDeepTentaclesX = 980, kDeepTentaclesY = 660;
 // The fog lies over the south-east corner.
 inline constexpr int kFogLeft = 840, kFogTop = 480;
 inline constexpr int kGiantFogRadius = 110;

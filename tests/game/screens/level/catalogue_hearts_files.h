@@ -26,6 +26,7 @@
 
 #include "campaign_plan.h"
 #include "catalogue_fire_files.h"
+#include "catalogue_stones_files.h"
 #include "game/entry/sample_start_files.h"
 #include "game/rules/game_event_ids.h"
 #include "game/screens/flow/sample_story_files.h"
@@ -188,7 +189,8 @@ inline std::string BatsPyro() {
 inline std::string MapIni(Holder holder) {
   const bool all = holder == Holder::kAll;
   IniText ini("Heart holders. One section per object, named by its tag.");
-  ini.Object("Ground", "simple", "back").Key("layer", -10).At(512, 384);
+  // Under the fog (layer -50), which is drawn over the ground.
+  ini.Object("Ground", "simple", "back").Key("layer", -60).At(512, 384);
   ini.Key("anim0", "hearts_ground");
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
@@ -289,16 +291,22 @@ inline std::string MapBin(Holder holder) {
       [](int x, int y) { return x >= kFogLeft && y <= kFogBottom ? 1.0f : 0.0f; });
 }
 
-// The level's own files under data/maps/<level>/.
+// The level's own files under data/maps/<level>/; with the fog, the mist
+// it is drawn with.
 inline std::vector<SampleFile> LevelFiles(Holder holder, int level) {
   const Picture none(0, 0);
   const std::string dir = "data/maps/" + std::to_string(level) + "/";
-  return {
+  std::vector<SampleFile> files = {
       {dir + "map.ini", none, MapIni(holder)},
       {dir + "task.ini", none, TaskIni()},
       {dir + "balance.ini", none, Balance(holder).Text()},
       {dir + "map.bin", none, MapBin(holder)},
   };
+  if (Balance(holder).fog) {
+    files.push_back({dir + "backgray.jpg", none, catalogue_stones::Jpeg(catalogue_stones::Mist())});
+    files.push_back({dir + "_backgray.png", catalogue_stones::MistAlpha(), {}});
+  }
+  return files;
 }
 
 inline std::vector<SampleFile> MakeFiles() {

@@ -400,13 +400,15 @@ inline SampleBlock EffectsBlock() {
 }
 
 // The child lists of this level's buildings: the producers' bar, hint,
-// level marks, upgrade hint, trumpets and focus marker; the barn's marks of
-// its free workers.
+// level marks, upgrade hint, trumpets, focus marker and floating icons; the
+// barn's marks of its free workers.
 inline SampleBlock BuildingIconsBlock() {
   IniText ini;
   ini.Section("Icons38Producer").Key("isList", 1);
   ini.Key("1", "Icons38Bar").Key("2", "Icons38Hint").Key("3", "Icons38Level");
   ini.Key("4", "Icons38UpgradeHint").Key("5", "Icons38Trumpets").Key("6", "Icons38Focus");
+  // The floating broken and upgrade icons every building wears (level 21's).
+  ini.Key("7", "ProducerBrokenIcon").Key("8", "ProducerUpgradeIcon");
   ini.Section("Icons38Barn").Key("isList", 1).Key("1", "Icons38BarnLevel");
   ini.Object("Icons38Bar", "icon", "bar").At(0, kBarDy).Key("layer", 60);
   ini.Key("anim0", "OperationBar").Key("anim1", "OperationBarGreen_Full");

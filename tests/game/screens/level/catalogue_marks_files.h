@@ -305,11 +305,13 @@ inline SampleBlock EffectsBlock() {
                                 "[RepairDust_big]\nname = data/fx/dust.pyro\noffsetY = -10\n");
 }
 
-// The floating icons over the producers: broken (or a building site) and
-// upgrade.
+// The floating icons over every kind of building of the sample: broken (or
+// a building site) and upgrade; a building shows the one its state asks
+// for.
 inline SampleBlock BuildingIconsBlock() {
   IniText ini;
-  for (const char* building : {"FoodGenerator", "OreGenerator"})
+  for (const char* building : {"barn", "warehouse", "FoodGenerator", "OreGenerator",
+                               "GoldGenerator", "WarriorHut", "ExorcistHut"})
     ini.Section(building)
         .Key("isList", 1)
         .Key("1", "ProducerBrokenIcon")

@@ -290,15 +290,16 @@ inline std::string MapIni() {
          At(kFarmX, kFarmY) +
          "boundXS=70\nboundYS=60\nsupportX=0\nsupportY=70\nanim0=sample_farm\n"
          "anim7=sample_farm_site\nPerson_Build_Time=3000\nPerson_Build_Time_Food=5\n"
+         "childScript=data/buildings/icons.ini\n"
          "[Mine1]\ntype=building\nsubType=OreGenerator\nstate=4\nisBreak=1\n" +
          At(kMine1X, kMine1Y) +
          "boundXS=60\nboundYS=50\nsupportX=-90\nsupportY=70\nanim0=sample_mine\n"
-         "anim6=sample_mine_broken\n" +
+         "anim6=sample_mine_broken\nchildScript=data/buildings/icons.ini\n" +
          repair + "1000\nPerson_Repair_Time_Food=2\n" +
          "[Mine2]\ntype=building\nsubType=OreGenerator\nstate=4\nisBreak=1\n" +
          At(kMine2X, kMine2Y) +
          "boundXS=60\nboundYS=50\nsupportX=-80\nsupportY=30\nanim0=sample_mine\n"
-         "anim6=sample_mine_broken\n" +
+         "anim6=sample_mine_broken\nchildScript=data/buildings/icons.ini\n" +
          repair + "1000\nPerson_Repair_Time_Food=2\n" +
          // The bridge: the river's cells under it are free in the path grid,
          // and its obstacle closes them while it is broken.

@@ -187,8 +187,8 @@ inline std::string MapIni() {
   const auto hut = [&](const char* tag, const char* subType, const char* person, int x, int y) {
     ini.Object(tag, "building", subType).At(x, y).Key("hunter", person);
     ini.Key("boundXS", 60).Key("boundYS", 50).Key("supportsAmount", 1);
-    ini.Key("supportX", 70).Key("supportY", 20).Key("anim0", "sample_barn");
-    ini.Key("scale", "0.7");
+    ini.Key("supportX", 70).Key("supportY", 20);
+    campaign_levels::HutLook(ini, subType);
   };
   hut("WarriorHut1", "WarriorHut", "Warrior", kWarriorHutX, kWarriorHutY);
   hut("ExorcistHut1", "ExorcistHut", "Exorcist", kExorcistHutX, kExorcistHutY);

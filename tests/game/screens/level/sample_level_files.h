@@ -138,6 +138,16 @@ inline Picture Worker() {
   return p;
 }
 
+// A working mine's breath: a few pale puffs of dust rising thin from the
+// top of its rock and fading out.
+inline std::string MineSmokePyro() {
+  return "; A working mine's dust: pale puffs that rise from its rock and fade.\n"
+         "[effect]\nname = MineSmoke\n\n"
+         "[emitter Puffs]\nduration = infinite\nrate = 5\nlife = 1.2, 2\nspeed = 10, 22\n"
+         "angle = -100, 20\nshape = circle 8\nsize = 0:6 1:24\n"
+         "colour = 0:00E0DCD0 0.2:90E0DCD0 1:00F0ECE4\nsprite = disc 32\nblend = normal\n";
+}
+
 inline std::string PersonsIni() {
   std::string text =
       "; The sample's persons: the plain worker in the first skin.\n"
@@ -278,6 +288,7 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
   files.push_back({"data/buildings/farm_site.png", Farm(false), {}});
   files.push_back({"data/buildings/mine.png", Mine(false), {}});
   files.push_back({"data/buildings/mine_broken.png", Mine(true), {}});
+  files.push_back({"data/fx/mine_smoke.pyro", none, MineSmokePyro()});
   files.push_back({"data/person/worker.png", Worker(), {}});
   files.push_back({"data/person/persons.ini", none, PersonsIni()});
   files.push_back({"data/balance.ini", none, "[Worker]\nvel=0.2\n"});
@@ -305,7 +316,8 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
 inline std::vector<sample_files::SampleBlock> MakeSampleLevelBlocks() {
   return {sample_files::IniBlock("data/fx/pyroeffects.ini", "level effects",
                                  "[RunningTrail]\nname = data/fx/dust.pyro\n\n"
-                                 "[OreGeneratorSmoke]\nname = data/fx/evil_smoke.pyro\n\n"
+                                 "[OreGeneratorSmoke]\nname = data/fx/mine_smoke.pyro\n"
+                                 "offsetY = -20\n\n"
                                  "[Bonus2X]\nname = data/fx/sparkle.pyro\n\n"
                                  "[Berry]\nname = data/fx/sparkle.pyro\n")};
 }

@@ -1,11 +1,13 @@
 // Every level of the sample entered as a developer opens it (Game_Test_Level),
 // undrawn and for a few steps each, in one process: its entry writes nothing
 // to the engine log nor the terminal (no unknown type, missing file, sound,
-// effect or text), and the HUD names the level entered. The files the levels
-// share name each section once and each key once in its section: a reader
-// takes the first, so a second one is a text or an effect some level's
-// generator wanted and does not get. No text of the menus and the HUD is
-// drawn in the font's disabled look (grey, hard to read on the boards).
+// effect or text), the HUD names the level entered, and every building to
+// repair, build or upgrade wears its icon; a fog shown lies over the ground.
+// The files the levels share name each section once and each key once in its
+// section: a reader takes the first, so a second one is a text or an effect
+// some level's generator wanted and does not get. No text of the menus and
+// the HUD is drawn in the font's disabled look (grey, hard to read on the
+// boards).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +21,10 @@
 
 #include "campaign_level_test.h"
 #include "engine/core/files/log.h"
+#include "game/map/load/fog.h"
+#include "game/map/load/map_load.h"
+#include "game/objects/buildings/building.h"
+#include "game/objects/decor/backdrop.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/screens/hud/hud_root.h"
 
@@ -29,6 +35,30 @@ class SampleLevels : public campaign_test::CampaignLevelTest {
   bool HasMap(int level) const {
     const std::string dir = Path("data/maps/" + std::to_string(level) + "/");
     return std::filesystem::exists(dir + "map.ini") || std::filesystem::exists(dir + "map.bin");
+  }
+  // A building to repair or build wears its broken icon, one with an upgrade
+  // to buy its upgrade icon, so that a player sees what it waits for.
+  static void ExpectBuildingsShowTheirIcons() {
+    for (Map::cBuilding* building : All<Map::cBuilding>()) {
+      const int32_t state = building->GetState();
+      const char* icon = nullptr;
+      if (state == Map::kBuildingBroken || state == Map::kBuildingUnbuilt) {
+        icon = "brokenicon";
+      } else if (state == Map::kBuildingBuilt &&
+                 building->upgradeLevel < building->upgradeLevelMax) {
+        icon = "upgradeicon";
+      }
+      if (!icon) continue;
+      const Map::cObject* child = building->FindChildBySubType(icon);
+      EXPECT_TRUE(child && !child->IsHidden()) << building->GetTagName() << " shows no " << icon;
+    }
+  }
+  // A fog the level shows is drawn over its ground, not under it.
+  static void ExpectTheFogOverTheGround() {
+    const Map::cFog* fog = GetFog();
+    if (!fog || fog->IsHidden() || !fog->HasFog()) return;
+    for (const Map::cBack* back : All<Map::cBack>())
+      EXPECT_LT(back->GetLayer(), fog->GetLayer()) << back->GetTagName() << " hides the fog";
   }
 };
 
@@ -51,6 +81,8 @@ TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
     StartGame();
     const bool shown = StepUntil([] { return IsLevelViewShown(); }, 400);
     Steps(20);
+    ExpectBuildingsShowTheirIcons();
+    ExpectTheFogOverTheGround();
     if (Interface::UIInterface* hud = GetGameInterface())
       if (UIWnd* label = hud->FindChild("Level")) caption = label->Text();
     engineLog = EngineLogLines();

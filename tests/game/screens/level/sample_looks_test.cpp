@@ -1,0 +1,288 @@
+// What the sample's levels show a player, drawn through the game's entry:
+// each picture is kept in build/artifacts and asserted on where a broken
+// frame would differ (a fog that is not drawn, fires burning before the
+// witch has come, a hut drawn as the warehouse, a dark cloud over a working
+// mine, decor under the HUD, a shrine that does not say what it waits for, a
+// wolf that runs off still highlighted, a broken building without its icon).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "campaign_08_files.h"
+#include "catalogue_fixture.h"
+#include "catalogue_gathering_files.h"
+#include "catalogue_giant_files.h"
+#include "catalogue_hearts_files.h"
+#include "catalogue_witches_files.h"
+#include "engine/ui/ui_input.h"
+#include "game/objects/creatures/white_wolf.h"
+#include "game/objects/fire/fire.h"
+#include "game/objects/level/castle.h"
+#include "game/rules/game_event_ids.h"
+#include "game/screens/hud/hud_root.h"
+#include "sample_level_files.h"
+
+namespace {
+
+using sample_files::Picture;
+
+class SampleLooks : public catalogue_test::CatalogueLevelTest {
+ protected:
+  // The level entered, drawn, its dialog read, the workers out.
+  void Enter(int level, std::initializer_list<int> events = {}) {
+    Flags(level);
+    StartPictures();
+    EnterLevel(events);
+    PassUntilReady();
+  }
+  // build/artifacts/looks_<nn>_<what>.png.
+  void SaveLevelPicture(int level, const char* what) {
+    char name[48];
+    std::snprintf(name, sizeof name, "looks_%02d_%s.png", level, what);
+    SavePicture(name);
+  }
+  static void Point(int x, int y) {
+    UIDispatchMouseMove(0, static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y)
+                                                                                << 16);
+  }
+  // How many pixels of the last picture in the box [x0, x1) x [y0, y1) pass.
+  template <class Test>
+  int Count(int x0, int y0, int x1, int y1, Test test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += test(PixelAt(x, y)) ? 1 : 0;
+    return n;
+  }
+  static int Red(uint32_t p) { return static_cast<int>(p >> 16 & 0xFF); }
+  static int Green(uint32_t p) { return static_cast<int>(p >> 8 & 0xFF); }
+  static int Blue(uint32_t p) { return static_cast<int>(p & 0xFF); }
+  static bool Near(uint32_t pixel, uint32_t colour, int tolerance = 6) {
+    for (int shift : {0, 8, 16}) {
+      const int a = static_cast<int>(pixel >> shift & 0xFF),
+                b = static_cast<int>(colour >> shift & 0xFF);
+      if (a - b > tolerance || b - a > tolerance) return false;
+    }
+    return true;
+  }
+};
+
+// Level 35's fog lies over its top right corner: the mist is drawn there,
+// grey where the meadow is green, and the meadow beside it is left clear.
+TEST_F(SampleLooks, Level35DrawsItsFog) {
+  namespace hearts = catalogue_hearts;
+  Enter(hearts::kLevel);
+  SavePicture("looks_35_fog.png");
+  // Below the task panel, inside the fog's corner.
+  const auto grey = [](uint32_t p) {
+    return std::abs(Red(p) - Green(p)) < 30 && std::abs(Green(p) - Blue(p)) < 40;
+  };
+  const int x0 = hearts::kFogLeft + 20, x1 = 1000, y0 = 150, y1 = hearts::kFogBottom - 8;
+  EXPECT_GT(Count(x0, y0, x1, y1, grey), (x1 - x0) * (y1 - y0) * 9 / 10);
+  EXPECT_TRUE(Near(PixelAt(hearts::kFogLeft - 120, 300), hearts::kMeadow, 20));
+}
+
+// Level 8: no fire burns before the witch's fireballs land; then each of the
+// eight burns where its fireball lit it.
+TEST_F(SampleLooks, Level8FiresAreLitByTheWitchsFireballs) {
+  namespace level8 = campaign_levels::level8;
+  Enter(level8::kLevel, {kEventEvilSmokeCast});
+  // Red, orange or yellow: no colour of the village's ground and paths.
+  const auto flame = [](uint32_t p) { return Red(p) > 200 && Blue(p) < 120; };
+  const auto flamesAt = [&](int i) {
+    const int x = level8::FireX(i), y = level8::FireY(i);
+    return Count(x - 12, y - 16, x + 12, y + 8, flame);
+  };
+  const auto fire = [](int i) {
+    return dynamic_cast<Map::cFire*>(Tagged(("Fire" + std::to_string(i + 1)).c_str()));
+  };
+  // The day started with a click on the empty meadow: its caption goes.
+  Click(900, 300);
+  Steps(2);
+  SavePicture("looks_08_before.png");
+  for (int i = 0; i < level8::kFires; ++i) {
+    SCOPED_TRACE(i + 1);
+    ASSERT_NE(fire(i), nullptr);
+    EXPECT_TRUE(fire(i)->unlit);
+    EXPECT_EQ(flamesAt(i), 0);
+  }
+  ASSERT_TRUE(StepUntil([&] { return journal.Count(kEventEvilSmokeCast) == level8::kFires; }, 800));
+  Steps(8);
+  SavePicture("looks_08_fires.png");
+  for (int i = 0; i < level8::kFires; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_FALSE(fire(i)->unlit);
+    EXPECT_GT(flamesAt(i), 20);
+  }
+}
+
+// The hunters' huts in their own looks, broken or built: the warrior's log
+// walls, the exorcist's violet roof; neither the warehouse's boards nor the
+// barn's red.
+TEST_F(SampleLooks, HuntersHutsAreDrawnAsThemselves) {
+  struct Hut {
+    int level;
+    const char* tag;
+    uint32_t own;
+  };
+  constexpr uint32_t kLogs = 0xFF7A5430, kVioletRoof = 0xFF5E3A86;
+  const Hut huts[] = {{6, "WarriorHut1", kLogs},
+                      {44, "ExorcistHut1", kVioletRoof},
+                      {47, "WarriorHut1", kLogs},
+                      {47, "ExorcistHut1", kVioletRoof}};
+  int entered = 0;
+  for (const Hut& hut : huts) {
+    SCOPED_TRACE(std::to_string(hut.level) + " " + hut.tag);
+    if (hut.level != entered) {
+      if (entered) StopGame();
+      Enter(hut.level);
+      entered = hut.level;
+      SaveLevelPicture(hut.level, "huts");
+    }
+    Map::cObject* object = Tagged(hut.tag);
+    ASSERT_NE(object, nullptr);
+    const IntPair at = object->GetIntPosition();
+    const auto count = [&](uint32_t colour) {
+      return Count(at.x - 60, at.y - 50, at.x + 60, at.y + 50,
+                   [&](uint32_t p) { return Near(p, colour); });
+    };
+    EXPECT_GT(count(hut.own), 600);
+    EXPECT_EQ(count(0xFF9A7A50), 0);  // the warehouse's boards
+    EXPECT_EQ(count(0xFFB5483A), 0);  // the barn's walls
+  }
+}
+
+// Every building that can be repaired, built or upgraded wears its icon over
+// it: the broken one (red, or grey while the store cannot pay) or the
+// upgrade (green, or grey).
+TEST_F(SampleLooks, BuildingsShowTheirBrokenAndUpgradeIcons) {
+  struct Row {
+    int level;
+    const char* tag;
+    const char* icon;
+    uint32_t colour;
+  };
+  const Row rows[] = {{3, "GoldMine1", "brokenicon", 0xFFD9482F},
+                      {4, "Barn1", "upgradeicon", 0xFF3FA34D},
+                      {5, "Warehouse1", "brokenicon", 0xFFD9482F},
+                      {44, "ExorcistHut1", "brokenicon", 0xFFD9482F}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.level) + " " + row.tag);
+    Enter(row.level);
+    SaveLevelPicture(row.level, "icons");
+    Map::cObject* building = Tagged(row.tag);
+    ASSERT_NE(building, nullptr);
+    Map::cObject* icon = building->FindChildBySubType(row.icon);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->IsHidden());
+    const IntPair at = icon->GetIntPosition();
+    const int shown = Count(at.x - 16, at.y - 20, at.x + 16, at.y + 20,
+                            [&](uint32_t p) { return Near(p, row.colour) || Near(p, 0xFF8A8A8A); });
+    EXPECT_GT(shown, 300);
+    StopGame();
+  }
+}
+
+// A repaired ore mine works under a thin pale dust, not a dark cloud: above
+// it the meadow shows through, nothing darker than its own shadows.
+TEST_F(SampleLooks, ARepairedOreMineWorksWithoutADarkCloud) {
+  Enter(1, {kEventActionCompleted});
+  const NameId mine = GetNameId("Mine1");
+  Click(sample_level::kMineX, sample_level::kMineY);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        for (const auto& seen : journal.seen)
+          if (seen.event.id == kEventActionCompleted && seen.event.tag == mine) return true;
+        return false;
+      },
+      800));
+  Steps(120);
+  SavePicture("looks_01_mine.png");
+  const int x = sample_level::kMineX, y = sample_level::kMineY;
+  const auto dark = [](uint32_t p) { return Red(p) + Green(p) + Blue(p) < 3 * 80; };
+  // Above its rock (whose top is 10 above its place).
+  EXPECT_EQ(Count(x - 70, y - 130, x + 70, y - 12, dark), 0);
+  // Its dust rises there, paler than the meadow.
+  const auto pale = [](uint32_t p) { return Red(p) > 150 && Blue(p) > 130; };
+  EXPECT_GT(Count(x - 40, y - 90, x + 40, y - 12, pale), 0);
+}
+
+// Level 10's tentacles stand where a player sees them: no panel or button of
+// the HUD over any of their picture, which shows.
+TEST_F(SampleLooks, Level10TentaclesStandClearOfTheHud) {
+  namespace giant = catalogue_giant;
+  Enter(giant::kLevel);
+  SavePicture("looks_10_tentacles.png");
+  Interface::UIInterface* hud = GetGameInterface();
+  ASSERT_NE(hud, nullptr);
+  // Their picture, 80 x 90, centred on their place.
+  const Picture tentacles = giant::Tentacles(0, 0);
+  const int w = tentacles.width / 2, h = tentacles.height / 2;
+  for (const char* tag : {"Tentacles1", "Tentacles2"}) {
+    SCOPED_TRACE(tag);
+    Map::cObject* object = Tagged(tag);
+    ASSERT_NE(object, nullptr);
+    const IntPair at = object->GetIntPosition();
+    int covered = 0;
+    for (int y = at.y - h; y < at.y + h; ++y)
+      for (int x = at.x - w; x < at.x + w; ++x) covered += hud->HitTest(x, y) ? 1 : 0;
+    EXPECT_EQ(covered, 0);
+    EXPECT_GT(Count(at.x - w, at.y - h, at.x + w, at.y + h,
+                    [](uint32_t p) { return Near(p, 0xFF6A3A7A); }),
+              400);
+  }
+}
+
+// Level 37: the white wolf under the pointer is highlighted while it waits
+// for its food; fed, it runs off without the highlight, though the pointer
+// has not moved, and lies down without it.
+TEST_F(SampleLooks, Level37FedWolfLeavesWithItsHighlightOff) {
+  namespace witches = catalogue_witches;
+  Enter(static_cast<int>(witches::Scene::kSnowslip));
+  auto* wolf = dynamic_cast<Map::cWhiteWolf*>(Tagged("Wolf_SE1"));
+  ASSERT_NE(wolf, nullptr);
+  Point(witches::kWolfX, witches::kWolfY);
+  Steps(2);
+  EXPECT_TRUE(wolf->IsHighlighted());
+  Click(witches::kWolfX, witches::kWolfY);
+  ASSERT_TRUE(StepUntil([&] { return wolf->GetState() == Map::cWhiteWolf::kMove; }, 800));
+  Steps(10);
+  SavePicture("looks_37_wolf_runs.png");
+  EXPECT_FALSE(wolf->IsHighlighted());
+  // Its picture, 64 x 44 centred on it, is drawn plain: no highlight
+  // darkening the snow round its white fur.
+  const IntPair at = wolf->GetIntPosition();
+  EXPECT_EQ(Count(at.x - 30, at.y - 20, at.x + 30, at.y + 20,
+                  [](uint32_t p) { return Near(p, 0xFF9EA6AE); }),
+            0);
+  ASSERT_TRUE(StepUntil([&] { return wolf->GetState() == Map::cWhiteWolf::kRest; }, 800));
+  EXPECT_FALSE(wolf->IsHighlighted());
+}
+
+// Level 23: the shrine repaired under the pointer says at once that it waits
+// for roses before its rebuild, in its hint window over it.
+TEST_F(SampleLooks, Level23ShrineTellsItWaitsForRoses) {
+  Enter(catalogue_gathering::kLevel);
+  auto* shrine = dynamic_cast<Map::cCastle*>(Tagged("Shrine"));
+  ASSERT_NE(shrine, nullptr);
+  const IntPair at = shrine->GetIntPosition();
+  Point(at.x, at.y);
+  Steps(2);
+  Click(at.x, at.y);
+  ASSERT_TRUE(StepUntil([&] { return shrine->state == Map::cCastle::kRepaired; }, 1600));
+  Steps(40);
+  SavePicture("looks_23_shrine.png");
+  ASSERT_NE(shrine->GetWaitingHint(), nullptr);
+  EXPECT_NE(std::string(shrine->GetWaitingHint()).find("2 more roses"), std::string::npos);
+  Map::cObject* hint = shrine->FindChildBySubType("hint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->IsHidden());
+  // The window's dark board above the shrine.
+  EXPECT_GT(Count(at.x - 100, at.y - 220, at.x + 100, at.y - 80,
+                  [](uint32_t p) { return Near(p, 0xFF4A3520); }),
+            4000);
+}
+
+}  // namespace
