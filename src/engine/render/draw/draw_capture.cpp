@@ -159,13 +159,50 @@ void Raster(Mask& mask, const CapturedDraw& draw, const Texels& texels, const sV
   }
 }
 
-// Each triangle of the draw's primitives.
-template <class Each>
-void ForEachTriangle(const CapturedDraw& draw, Each&& each) {
+// A quad whose sides follow the screen's axes, with its texture unturned
+// and one colour, as the sprite draws make them: each column of pixels
+// samples one column of texels and each row one row. Marks its pixels as
+// its two triangles would; false for any other quad.
+bool RasterUpright(Mask& mask, const CapturedDraw& draw, const Texels& texels,
+                   const sVertexXYZDST2* q) {
+  if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x) return false;
+  if (q[0].u0 != q[2].u0 || q[1].u0 != q[3].u0 || q[0].v0 != q[1].v0 || q[2].v0 != q[3].v0)
+    return false;
+  if (q[0].diffuse != q[1].diffuse || q[0].diffuse != q[2].diffuse || q[0].diffuse != q[3].diffuse)
+    return false;
+  const float w = q[1].x - q[0].x, h = q[2].y - q[0].y;
+  if (w == 0.0f || h == 0.0f || !std::isfinite(w) || !std::isfinite(h)) return true;
+  const auto span = [](float a, float b, int32_t origin, int32_t size, int32_t* from, int32_t* to) {
+    const float low = std::min(a, b), high = std::max(a, b);
+    *from = std::max(origin, static_cast<int32_t>(std::max(std::ceil(low - 0.5f), -1e9f)));
+    *to =
+        std::min(origin + size, static_cast<int32_t>(std::min(std::floor(high - 0.5f), 1e9f)) + 1);
+  };
+  int32_t left = 0, right = 0, top = 0, bottom = 0;
+  span(q[0].x, q[1].x, mask.x0, mask.width, &left, &right);
+  span(q[0].y, q[2].y, mask.y0, mask.height, &top, &bottom);
+  for (int32_t y = top; y < bottom; ++y) {
+    const float v = q[0].v0 + (static_cast<float>(y) + 0.5f - q[0].y) / h * (q[2].v0 - q[0].v0);
+    uint8_t* row = &mask.shown[static_cast<size_t>(y - mask.y0) * static_cast<size_t>(mask.width)];
+    for (int32_t x = left; x < right; ++x) {
+      uint8_t& cell = row[x - mask.x0];
+      if (cell) continue;
+      const float u = q[0].u0 + (static_cast<float>(x) + 0.5f - q[0].x) / w * (q[1].u0 - q[0].u0);
+      const uint32_t texel = draw.texture ? texels.At(u, v) : 0xFFFFFFFFu;
+      if (Shows(draw.state, texel, q[0].diffuse)) cell = 1;
+    }
+  }
+  return true;
+}
+
+// Each triangle of the draw's primitives; `upright` may take a quad whole.
+template <class Each, class Upright>
+void ForEachTriangle(const CapturedDraw& draw, Each&& each, Upright&& upright) {
   const std::vector<sVertexXYZDST2>& v = draw.vertices;
   switch (draw.kind) {
     case PrimKind::QuadList:
       for (size_t i = 0; i + 3 < v.size(); i += 4) {
+        if (upright(&v[i])) continue;
         each(v[i], v[i + 1], v[i + 2]);
         each(v[i + 2], v[i + 1], v[i + 3]);
       }
@@ -259,8 +296,12 @@ CapturedPicture DrawCapture::Picture(uint32_t origins, int32_t width, int32_t he
   for (const CapturedDraw& draw : draws_) {
     if (!(origins & OriginBit(draw.origin)) || (sprite && draw.sprite != sprite)) continue;
     const Texels texels = TexelsOf(draw.texture);
-    ForEachTriangle(draw, [&](const sVertexXYZDST2& a, const sVertexXYZDST2& b,
-                              const sVertexXYZDST2& c) { Raster(mask, draw, texels, a, b, c); });
+    ForEachTriangle(
+        draw,
+        [&](const sVertexXYZDST2& a, const sVertexXYZDST2& b, const sVertexXYZDST2& c) {
+          Raster(mask, draw, texels, a, b, c);
+        },
+        [&](const sVertexXYZDST2* quad) { return RasterUpright(mask, draw, texels, quad); });
   }
 
   picture.left = x1, picture.top = y1, picture.right = mask.x0, picture.bottom = mask.y0;

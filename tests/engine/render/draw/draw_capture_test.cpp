@@ -92,18 +92,30 @@ TEST_F(DrawCaptureTest, OutsideAFrameTheShownTexelsGiveThePictureAndNothingReach
   EXPECT_EQ(grBatch().PendingVertices(), 0u);
 }
 
-// The same sprite mirrored and drawn at twice its size: the shown half lands
-// on the left, twice as wide.
-TEST_F(DrawCaptureTest, MirroredAndScaledDrawsShowWhereTheirTexelsLand) {
+// A sprite mirrored and drawn at twice its size: the shown half lands on the
+// left, twice as wide; turned, where the turn takes it.
+TEST_F(DrawCaptureTest, MirroredScaledAndTurnedDrawsShowWhereTheirTexelsLand) {
   CSprite* sprite = Sprite(16, 16, RightHalf);
-  DrawCapture capture;
-  grDrawSpriteRect(kSprite, 300, 100, -32, 32, sprite, 0, 0, 16, 16, kWhite, 0);
-  const CapturedPicture picture = PictureOf(capture);
-  EXPECT_EQ(picture.left, 300);
-  EXPECT_EQ(picture.right, 316);
-  EXPECT_EQ(picture.top, 100);
-  EXPECT_EQ(picture.bottom, 132);
-  EXPECT_EQ(picture.pixels, 16 * 32);
+  {
+    DrawCapture capture;
+    grDrawSpriteRect(kSprite, 300, 100, -32, 32, sprite, 0, 0, 16, 16, kWhite, 0);
+    const CapturedPicture picture = PictureOf(capture);
+    EXPECT_EQ(picture.left, 300);
+    EXPECT_EQ(picture.right, 316);
+    EXPECT_EQ(picture.top, 100);
+    EXPECT_EQ(picture.bottom, 132);
+    EXPECT_EQ(picture.pixels, 16 * 32);
+  }
+  // Turned a quarter clockwise: the right half lands at the bottom.
+  DrawCapture turned;
+  const FPoint corners[4] = {{516, 100}, {516, 116}, {500, 116}, {500, 100}};
+  const FPoint whole[4] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
+  grDrawSpriteQuad(kSprite, corners, sprite, whole, nullptr, nullptr, 0);
+  const CapturedPicture quarter = PictureOf(turned);
+  EXPECT_EQ(quarter.left, 500);
+  EXPECT_EQ(quarter.right, 516);
+  EXPECT_EQ(quarter.top, 108);
+  EXPECT_EQ(quarter.bottom, 116);
 }
 
 // A picture whose middle is clear gives the shown pixel nearest to it.
