@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "campaign_plan.h"
+#include "engine/anim/period_timer.h"
 #include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
@@ -34,6 +35,7 @@
 #include "game/entry/map_digest.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
+#include "game/levels/model/model_links.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/levels/view/game_view.h"
 #include "game/map/map.h"
@@ -275,7 +277,41 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     if (!object)
       return ::testing::AssertionFailure()
              << "no object " << (move.placeBonus ? "on the place " : "") << move.object;
-    return ClickOn(*object);
+    const ClickAnswer before = AnswerOf(*object);
+    if (::testing::AssertionResult clicked = ClickOn(*object); !clicked) return clicked;
+    if (!Answered(before, AnswerOf(*object)))
+      return ::testing::AssertionFailure()
+             << "a click on " << Named(object) << " gives neither its order nor its refusal sign";
+    return ::testing::AssertionSuccess();
+  }
+  // What a person sees of an object's answer to a click: its order in the
+  // queue, its yes and no signs. No step passes between two of these around
+  // a click, so a sign that differs was started by it.
+  struct ClickAnswer {
+    bool subject = false;
+    bool queued = false;
+    cPeriodTimer yes, no;
+  };
+  static ClickAnswer AnswerOf(const Map::cObject& object) {
+    ClickAnswer answer;
+    if (Game::IModelOperationsQueue* queue = Game::GetModelOperationsQueue())
+      answer.queued = queue->Contains(object.GetId());
+    if (const auto* worked = dynamic_cast<const Map::cSubjectObject*>(&object)) {
+      answer.subject = true;
+      answer.yes = worked->yesSign.Timer();
+      answer.no = worked->noSign.Timer();
+    }
+    return answer;
+  }
+  // The click gave an order (queued, or taken by the object's own way with
+  // its yes sign), took one back, or showed the refusal sign; an object that
+  // is not worked on answers in its own way.
+  static bool Answered(const ClickAnswer& before, const ClickAnswer& after) {
+    const auto differ = [](const cPeriodTimer& a, const cPeriodTimer& b) {
+      return a.current != b.current || a.flags != b.flags || a.period != b.period;
+    };
+    return !after.subject || before.queued != after.queued || differ(before.yes, after.yes) ||
+           differ(before.no, after.no);
   }
   // The objects a person is to click now, neither hidden nor going: every
   // one that takes orders (a worked-on object the map's click may reach,
