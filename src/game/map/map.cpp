@@ -318,9 +318,7 @@ void cMap::IdleUpdate(int32_t dt) {
 void cMap::Draw() {
   if (!std::is_sorted(drawList_.begin(), drawList_.end(), DrawsBefore))
     std::sort(drawList_.begin(), drawList_.end(), DrawsBefore);
-  MapDrawContext context;
-  context.target = this;
-  context.dy = ShakeOffset();
+  const MapDrawContext context = DrawContext();
   if (fog_) {
     if (auto* mesh = fog_->As<IMapFogMesh>()) mesh->SetDrawOffset(context.dx, context.dy);
   }
@@ -330,6 +328,20 @@ void cMap::Draw() {
     if (!object->HasFlag(Map::kFlagHidden | Map::kFlagDeleted)) object->Draw(context);
     object->DebugDraw(context);
   }
+  --passDepth_;
+}
+
+MapDrawContext cMap::DrawContext() const {
+  MapDrawContext context;
+  context.target = this;
+  context.dy = ShakeOffset();
+  return context;
+}
+
+void cMap::DrawObject(cObject& object) {
+  if (object.HasFlag(Map::kFlagHidden | Map::kFlagDeleted)) return;
+  ++passDepth_;
+  object.Draw(DrawContext());
   --passDepth_;
 }
 

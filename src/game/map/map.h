@@ -95,6 +95,10 @@ class cMap {
   // offset, then Draw of every object neither hidden nor deleted and
   // DebugDraw of every object.
   void Draw();
+  // The object's own Draw alone, with the context the frame's pass gives it
+  // now (nothing when it is hidden or deleted): what it puts on the screen,
+  // for a draw capture to read. Changes nothing, as Draw does not.
+  void DrawObject(Map::cObject& object);
 
   // Marks the object of that id deleted (its obstacle rectangle cleared, its
   // work ended: cObject::EndWork) and every descendant with it. -1 deletes
@@ -203,6 +207,8 @@ class cMap {
   // obstacles standing on the same level are marked again where they
   // overlap.
   void Unmark(Map::cObject& object);
+  // What the draw pass hands to every object's Draw now.
+  MapDrawContext DrawContext() const;
   // Takes the object out of the draw list and the id index.
   void Unindex(const Map::cObject* object);
 

@@ -52,6 +52,11 @@ class GlTexture final : public Texture {
     locked_ = false;
     dirty_ = true;
   }
+  const uint8_t* Texels(int32_t* pitch) const override {
+    if (locked_) return nullptr;
+    if (pitch) *pitch = width_ * BytesPerPixel(format_);
+    return texels_.data();
+  }
   bool Dirty() const { return dirty_; }
   bool SamplingDiffers(GLint wrapU, GLint wrapV, GLint magFilter, GLint minFilter) const {
     return sampling_[0] != wrapU || sampling_[1] != wrapV || sampling_[2] != magFilter ||

@@ -222,6 +222,9 @@ class Texture {
   // Texels of the whole texture, rows `pitch` bytes apart. Null when locked.
   virtual uint8_t* Lock(int32_t* pitch) = 0;
   virtual void Unlock() = 0;
+  // The same texels for reading only, as the last Unlock left them: reading
+  // sends nothing to the device again. Null while locked.
+  virtual const uint8_t* Texels(int32_t* pitch) const = 0;
 
  private:
   uint64_t serial_;

@@ -21,6 +21,11 @@ class RecordingTexture final : public Texture {
     return texels_.data();
   }
   void Unlock() override { locked_ = false; }
+  const uint8_t* Texels(int32_t* pitch) const override {
+    if (locked_) return nullptr;
+    if (pitch) *pitch = width_ * BytesPerPixel(format_);
+    return texels_.data();
+  }
 
  private:
   int32_t width_, height_;

@@ -14,7 +14,8 @@
 
 namespace {
 
-using draw_detail::InFrame;
+using draw_detail::Drawing;
+using draw_detail::Submit;
 
 uint32_t Channel(uint32_t colour, int shift) {
   return colour >> shift & 0xFF;
@@ -67,22 +68,27 @@ uint32_t LerpColour(uint32_t a, uint32_t b, float t) {
 }
 
 void grFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  if (!InFrame()) return;
+  if (!Drawing()) return;
   const float l = static_cast<float>(x1), t = static_cast<float>(y1);
   const float r = static_cast<float>(x2), b = static_cast<float>(y2);
   const float corners[4][2] = {{l, t}, {r, t}, {l, b}, {r, b}};
   sVertexXYZDST2 v[4];
   SolidVertices(v, corners, 4, colour);
-  grBatch().AddVertices2(v, 4, PrimKind::QuadList, 1, SolidColourState(colour), nullptr, nullptr);
+  Submit(DrawOrigin::kSolid, v, 4, PrimKind::QuadList, 1, SolidColourState(colour), nullptr,
+         nullptr);
 }
 
 void grDrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  if (!InFrame()) return;
+  if (!Drawing()) return;
   const float l = static_cast<float>(x1), t = static_cast<float>(y1);
   const float r = static_cast<float>(x2), b = static_cast<float>(y2);
   const float corners[5][2] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
   sVertexXYZDST2 v[5];
   SolidVertices(v, corners, 5, colour);
+  if (DrawCapture::Take(DrawOrigin::kSolid, v, 5, PrimKind::LineStrip, SolidColourState(colour),
+                        nullptr, nullptr)) {
+    return;
+  }
   CRenderBatch& batch = grBatch();
   if (batch.AddVertices2(v, 5, PrimKind::LineStrip, 4, SolidColourState(colour), nullptr,
                          nullptr)) {
@@ -91,19 +97,20 @@ void grDrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour)
 }
 
 void grDrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  if (!InFrame()) return;
+  if (!Drawing()) return;
   const float ends[2][2] = {{static_cast<float>(x1), static_cast<float>(y1)},
                             {static_cast<float>(x2), static_cast<float>(y2)}};
   sVertexXYZDST2 v[2];
   SolidVertices(v, ends, 2, colour);
-  grBatch().AddVertices2(v, 2, PrimKind::LineList, 1, SolidColourState(colour), nullptr, nullptr);
+  Submit(DrawOrigin::kSolid, v, 2, PrimKind::LineList, 1, SolidColourState(colour), nullptr,
+         nullptr);
 }
 
 void grBlitSprite(const DrawState& state, float x, float y, float w, float h, CSprite* sprite,
                   int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t c0, uint32_t c1,
                   uint32_t c2, uint32_t c3, uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3,
                   int32_t time) {
-  if (!InFrame() || !sprite || w == 0.0f || h == 0.0f) return;
+  if (!Drawing() || !sprite || w == 0.0f || h == 0.0f) return;
   // An empty source has no scale (and draws nothing).
   if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > sprite->GetWidth() ||
       sy + sh > sprite->GetHeight()) {
@@ -171,7 +178,7 @@ void grBlitSprite(const DrawState& state, float x, float y, float w, float h, CS
         Vertex(xl, yb, colourAt(xl, yb), specularAt(xl, yb), ul, vb),
         Vertex(xr, yb, colourAt(xr, yb), specularAt(xr, yb), ur, vb),
     };
-    grBatch().AddVertices2(v, 4, PrimKind::QuadList, 1, state, piece.texture, nullptr);
+    Submit(DrawOrigin::kSprite, v, 4, PrimKind::QuadList, 1, state, piece.texture, nullptr, sprite);
   }
 }
 
@@ -203,7 +210,7 @@ void grDrawSpriteRegion(const DrawState& state, int32_t x, int32_t y, int32_t w,
 
 void grDrawSpriteQuad(const DrawState& state, const FPoint p[4], CSprite* sprite, const FPoint q[4],
                       const uint32_t c[4], const uint32_t s[4], int32_t time) {
-  if (!InFrame() || !sprite || !p || !q) return;
+  if (!Drawing() || !sprite || !p || !q) return;
   const SpriteFrame* frame = sprite->Frame(sprite->GetFrameAtTime(time));
   if (!frame) return;
   const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
@@ -264,14 +271,14 @@ void grDrawSpriteQuad(const DrawState& state, const FPoint p[4], CSprite* sprite
                     (piece.top + src[i].y) / th);
     };
     const sVertexXYZDST2 v[4] = {vertex(0), vertex(1), vertex(3), vertex(2)};
-    grBatch().AddVertices2(v, 4, PrimKind::QuadList, 1, state, piece.texture, nullptr);
+    Submit(DrawOrigin::kSprite, v, 4, PrimKind::QuadList, 1, state, piece.texture, nullptr, sprite);
   }
 }
 
 void grDrawTriangles(const DrawState& state, CSprite* sprite, int32_t vertices,
                      const float* positions, const uint32_t* colours, const float* uvs,
                      int32_t triangles, const uint16_t* indices) {
-  if (!InFrame() || !sprite || vertices <= 0 || !positions || triangles <= 0) return;
+  if (!Drawing() || !sprite || vertices <= 0 || !positions || triangles <= 0) return;
   sprite->EnsureLoaded();
   CBaseTexture* texture = nullptr;
   if (const SpriteFrame* first = sprite->Frame(0)) {
@@ -285,7 +292,6 @@ void grDrawTriangles(const DrawState& state, CSprite* sprite, int32_t vertices,
     return Vertex(positions[2 * k], positions[2 * k + 1], colours ? colours[k] : 0xFFFFFFFFu, 0,
                   uvs ? uvs[2 * k] : 0.0f, uvs ? uvs[2 * k + 1] : 0.0f);
   };
-  CRenderBatch& batch = grBatch();
   std::vector<sVertexXYZDST2>& out = Scratch();
   out.clear();
 
@@ -295,8 +301,8 @@ void grDrawTriangles(const DrawState& state, CSprite* sprite, int32_t vertices,
     constexpr int32_t kStripTriangles = 1024, kStripVertices = 2048;
     if (triangles > kStripTriangles || vertices > kStripVertices || vertices < 3) return;
     for (int32_t i = 0; i < vertices; ++i) out.push_back(vertex(i));
-    batch.AddVertices2(out.data(), static_cast<uint32_t>(vertices), PrimKind::TriangleStrip,
-                       static_cast<uint32_t>(vertices - 2), state, texture, nullptr);
+    Submit(DrawOrigin::kMesh, out.data(), static_cast<uint32_t>(vertices), PrimKind::TriangleStrip,
+           static_cast<uint32_t>(vertices - 2), state, texture, nullptr, sprite);
     return;
   }
 
@@ -304,8 +310,8 @@ void grDrawTriangles(const DrawState& state, CSprite* sprite, int32_t vertices,
   constexpr size_t kChunk = CRenderBatch::kCapacity / 3 * 3;
   auto send = [&] {
     if (out.empty()) return;
-    batch.AddVertices2(out.data(), static_cast<uint32_t>(out.size()), PrimKind::TriangleList,
-                       static_cast<uint32_t>(out.size() / 3), state, texture, nullptr);
+    Submit(DrawOrigin::kMesh, out.data(), static_cast<uint32_t>(out.size()), PrimKind::TriangleList,
+           static_cast<uint32_t>(out.size() / 3), state, texture, nullptr, sprite);
     out.clear();
   };
   for (int32_t t = 0; t < triangles; ++t) {

@@ -224,7 +224,8 @@ void grFlush() {
 void grDrawRawVertices(const sVertexXYZDST2* vertices, uint32_t count, PrimKind kind,
                        uint32_t primitives, const DrawState& state, CBaseTexture* texture0,
                        CBaseTexture* texture1) {
-  grBatch().AddVertices2(vertices, count, kind, primitives, state, texture0, texture1);
+  draw_detail::Submit(DrawOrigin::kRaw, vertices, count, kind, primitives, state, texture0,
+                      texture1);
 }
 
 void InstallRenderBatchHooks() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/files/log.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/draw/render_batch.h"
 #include "engine/render/graphics/graphics.h"
 
@@ -22,7 +23,10 @@ TransformState& T() {
 }  // namespace
 
 void grSetTransform(const platform::Matrix4& matrix) {
-  if (grFrameCounter() <= 0) return;
+  if (grFrameCounter() <= 0) {
+    if (DrawCapture::Capturing()) T().world = matrix;
+    return;
+  }
   grFlush();
   T().world = matrix;
   if (platform::GraphicsDevice* device = grDevice()) {

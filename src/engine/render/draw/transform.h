@@ -5,7 +5,8 @@
 
 inline constexpr int kTransformStackDepth = 16;
 
-// Inside a frame: flush, then the world matrix. Outside a frame nothing.
+// Inside a frame: flush, then the world matrix. Outside a frame nothing,
+// but for an open draw capture, which takes the draws' vertices through it.
 void grSetTransform(const platform::Matrix4& matrix);
 void grGetTransform(platform::Matrix4* out);
 // world = matrix x world (the matrix applies first).

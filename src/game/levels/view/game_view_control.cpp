@@ -91,10 +91,15 @@ int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
   return 0;
 }
 
+Map::cObject* cGameViewControl::ObjectForClick(IntPair point) const {
+  if (HudTakesPoint(point)) return nullptr;
+  Map::cObject* object = ObjectAtPoint(point);
+  return object && (object->GetFlags() & kFlagClickable) ? object : nullptr;
+}
+
 int cGameViewControl::ClickOnMap(uint32_t code, IntPair point) {
   const uint8_t left = code == kMouseLeft ? 1 : 0;
-  Map::cObject* object = ObjectAtPoint(point);
-  if (object && (object->GetFlags() & kFlagClickable)) {
+  if (Map::cObject* object = ObjectForClick(point)) {
     const UserAction order{kActionOrder, 0, point.x, point.y, object->GetId(), left};
     if (!TipShown()) {
       ApplyAction(order);

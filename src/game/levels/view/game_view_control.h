@@ -13,6 +13,9 @@
 #include "game/rules/game_event.h"
 
 class UIWnd;
+namespace Map {
+class cObject;
+}
 
 namespace Game {
 
@@ -57,6 +60,10 @@ class cGameViewControl {
   // Stamps the action with the clock, logs it with Game_Log_On_Playback and
   // hands it to the model.
   void ApplyAction(UserAction action);
+  // What a left click at the point reaches: the topmost clickable map
+  // object there, or null on bare ground and where a HUD panel takes the
+  // point.
+  Map::cObject* ObjectForClick(IntPair point) const;
   // The model may step: no HUD panel blocks and the book is closed.
   bool CanStep() const;
   // The HUD's book (its blocking) hides the task flares.

@@ -84,7 +84,7 @@ void cObstacleCreature::AfterLoad() {
   creature.SetParentId(GetId());
   KeepCreatureInPlace();
   creature.AfterLoad();
-  if (isSmoothAppear && !startOnEffect) appearTimer.StartPeriod(periodBeforeAppear);
+  if (isSmoothAppear && !startOnEffect) ArriveAfter(periodBeforeAppear);
   SetHidden(startOnEffect);
   if (GetSubType() == kFireSubType) {
     effects[0].reset(new FxManager::cSimplePyro(kFireEffect));
@@ -97,8 +97,8 @@ void cObstacleCreature::OnEvent(const GameEvent& event) {
   if (!startOnEffect) return;
   // An untagged bonus must not call a creature that names none.
   if (event.id == kEventSourceHarvested && deletingBonusId != 0 && event.tag == deletingBonusId) {
-    appearTimer.StartPeriod(kCreatureTriggerDelayMs);
     Appear();
+    ArriveAfter(kCreatureTriggerDelayMs);
     GameEvent appeared(kEventWolvesAppear);
     const IntPair at = GetIntPosition();
     appeared.x = at.x;
@@ -111,6 +111,11 @@ void cObstacleCreature::OnEvent(const GameEvent& event) {
     appear.value = 0.0f;
     Appear();
   }
+}
+
+void cObstacleCreature::ArriveAfter(int32_t ms) {
+  appearTimer.StartPeriod(ms);
+  if (!appearTimer.IsFinished()) SetFlag(kFlagClickable, false);
 }
 
 void cObstacleCreature::Appear() {
@@ -132,6 +137,7 @@ bool cObstacleCreature::AssignWorker(int32_t workerId) {
 bool cObstacleCreature::Update(int32_t dt) {
   creature.Update(dt);
   if (appearTimer.Update(dt)) {
+    SetFlag(kFlagClickable, true);
     SpawnMapEffect(kAppearEffect, ClampedSum(GetLayer(), 1), 0, GetIntPosition());
     // A creature called by a pick-up comes silently.
     if (deletingBonus.Empty()) {

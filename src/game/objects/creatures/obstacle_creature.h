@@ -5,8 +5,10 @@
 // the start, shows after a delay (a smoothly appearing one), or waits hidden
 // until the bonus it names is picked up (event 80: it shows 2000 ms later,
 // silently, and tells the witches with event 189) or a witch's fireball
-// names it (event 188: it shows at once, fading in over 1000 ms). A worker's
-// arrival freezes it on its idle look. The subType "fireelem" burns.
+// names it (event 188: it shows at once, fading in over 1000 ms). Until a
+// delayed creature shows, a click does not find it: there is nothing to see
+// where it will stand. A worker's arrival freezes it on its idle look. The
+// subType "fireelem" burns.
 //
 // The map.bin record holds the bonus's fields, the delay, the trigger flag,
 // the creature's fields and its own 21 animation records, then the name of
@@ -60,6 +62,9 @@ class cObstacleCreature : public cBonus {
   // The creature's point follows the obstacle's (its sounds pan by it).
   void KeepCreatureInPlace();
   void Appear();
+  // The creature shows `ms` from now (at once for 0); meanwhile it takes no
+  // click.
+  void ArriveAfter(int32_t ms);
 
   cSimpleCreature creature;
   cPeriodTimer appearTimer;

@@ -1,7 +1,7 @@
 // Creature obstacles: the triggers (a named bonus picked up, a fireball
-// naming it), the delayed appearance with its sounds, the freeze on a
-// worker's arrival, the burning kind, and the map files with the embedded
-// creature.
+// naming it), the delayed appearance with its sounds (no click finds the
+// creature before it shows), the freeze on a worker's arrival, the burning
+// kind, and the map files with the embedded creature.
 #include "game/objects/creatures/obstacle_creature.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +70,13 @@ TEST_F(CreaturesTest, APickedBonusCallsItsCreatureSilentlyTwoSecondsLater) {
   EXPECT_EQ(journal.events.size(), 1u);
   EXPECT_TRUE(SpawnedEffects().empty());
 
+  // On its way it is not drawn, and a click on its place finds nothing.
   Steps(2000 / 25 - 1);
   EXPECT_FALSE(spider->AppearTimer().IsFinished());
+  EXPECT_EQ(map_->HitTest({500, 400}), nullptr);
   Step();
   EXPECT_TRUE(spider->AppearTimer().IsFinished());
+  EXPECT_EQ(map_->HitTest({500, 400}), spider);
   ASSERT_EQ(SpawnedEffects().size(), 1u);
   EXPECT_STREQ(SpawnedEffects()[0]->GetTagName(), "WolvesAppear");
   EXPECT_EQ(SpawnedEffects()[0]->GetLayer(), 4);
@@ -113,7 +116,9 @@ TEST_F(CreaturesTest, ADelayedCreatureShowsAfterItsDelayWithItsSounds) {
     auto* boar = Tagged<cObstacleCreature>("Boar");
     ASSERT_NE(boar, nullptr);
     EXPECT_FALSE(boar->IsHidden());
+    EXPECT_EQ(map_->HitTest({500, 400}), nullptr);
     ASSERT_TRUE(StepUntil([&] { return boar->AppearTimer().IsFinished(); }, 200));
+    EXPECT_EQ(map_->HitTest({500, 400}), boar);
     EXPECT_NEAR(boar->GetCreatureAlpha(), c.alphaAtArrival, 3);
     EXPECT_EQ(sounds.Names(), (std::vector<std::string>{"appear1", "appear2"}));
     map_->Teardown();

@@ -313,11 +313,9 @@ inline campaign::LevelPlan Level2Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = 2;
-  const campaign::Move mine1 =
-      ClickUntil(kLevel2Mines[0][0], kLevel2Mines[0][1], kEventActionCompleted, "Mine1");
-  const campaign::Move mine2 =
-      ClickUntil(kLevel2Mines[1][0], kLevel2Mines[1][1], kEventActionCompleted, "Mine2");
-  const campaign::Move farm = ClickUntil(kLevel2FarmX, kLevel2FarmY, kEventBuildingBuilt, "Farm1");
+  const campaign::Move mine1 = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
+  const campaign::Move mine2 = ClickUntil("Mine2", kEventActionCompleted, "Mine2");
+  const campaign::Move farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
   plan.taskOrder = {mine1, mine2, farm, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {farm, campaign::WaitResource(1, kLevel2CollectFood), mine1, mine2,
                        WaitEvent(kEventAllTasksDone)};

@@ -402,9 +402,9 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
-  const auto mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
-  const auto gold = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
+  const auto farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
+  const auto mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
+  const auto gold = ClickUntil("GoldMine1", kEventActionCompleted, "GoldMine1");
   plan.taskOrder = {farm, mine, gold, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {gold, WaitResource(3, kGold), mine, farm, WaitEvent(kEventAllTasksDone)};
   return plan;
@@ -451,9 +451,9 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto upgrade = ClickUntil(kBarnX, kBarnY, kEventBuildingUpgraded, "Barn1");
-  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
-  const auto mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
+  const auto upgrade = ClickUntil("Barn1", kEventBuildingUpgraded, "Barn1");
+  const auto farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
+  const auto mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
   plan.taskOrder = {upgrade, farm, mine, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {mine, farm, upgrade, WaitEvent(kEventAllTasksDone)};
   return plan;
@@ -506,9 +506,9 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto warehouse = ClickUntil(kWarehouseX, kWarehouseY, kEventActionCompleted, "Warehouse1");
-  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
-  const auto mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
+  const auto warehouse = ClickUntil("Warehouse1", kEventActionCompleted, "Warehouse1");
+  const auto farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
+  const auto mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
   plan.taskOrder = {warehouse, farm, mine, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {mine, farm, warehouse, WaitEvent(kEventAllTasksDone)};
   return plan;

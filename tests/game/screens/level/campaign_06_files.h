@@ -33,6 +33,8 @@ inline Level Make() {
   IniText ini("Level 6: the hunter's hut. One section per object, named by its tag.");
   Back(ini, kLevel);
   Barn(ini);
+  // Broken, it shows its broken look (slot 6): without one it would not be
+  // drawn at all until repaired. The shed of the later levels' huts.
   ini.Object("WarriorHut1", "building", "WarriorHut").At(kHutX, kHutY).Key("hunter", "Warrior");
   ini.Key("state", 4).Key("isBreak", 1);
   ini.Key("boundXS", 60).Key("boundYS", 50).Key("supportsAmount", 1);
@@ -75,10 +77,10 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto hut = ClickUntil(kHutX, kHutY, kEventActionCompleted, "WarriorHut1");
-  const auto wolf = ClickUntil(kWolfX, kWolfY, kEventCreatureDrivenAway, "Wolf1");
-  const auto gold = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
-  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const auto hut = ClickUntil("WarriorHut1", kEventActionCompleted, "WarriorHut1");
+  const auto wolf = ClickUntil("Wolf1", kEventCreatureDrivenAway, "Wolf1");
+  const auto gold = ClickUntil("GoldMine1", kEventActionCompleted, "GoldMine1");
+  const auto farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
   plan.taskOrder = {hut, wolf, gold, farm, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {farm, gold, hut, wolf, WaitEvent(kEventAllTasksDone)};
   return plan;
@@ -138,10 +140,10 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto crack = ClickUntil(kCrackX, kCrackY, kEventActionCompleted, "Crack1");
-  const auto sack1 = ClickUntil(kSack1X, kSack1Y, kEventSourceHarvested, "Sack1");
-  const auto sack2 = ClickUntil(kSack2X, kSack2Y, kEventSourceHarvested, "Sack2");
-  const auto mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
+  const auto crack = ClickUntil("Crack1", kEventActionCompleted, "Crack1");
+  const auto sack1 = ClickUntil("Sack1", kEventSourceHarvested, "Sack1");
+  const auto sack2 = ClickUntil("Sack2", kEventSourceHarvested, "Sack2");
+  const auto mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
   plan.taskOrder = {crack, sack1, sack2, mine, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {mine, sack2, sack1, crack, WaitEvent(kEventAllTasksDone)};
   return plan;

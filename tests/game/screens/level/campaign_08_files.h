@@ -95,11 +95,12 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well");
-  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const auto well = ClickUntil("Well", kEventActionCompleted, "Well");
+  const auto farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
   const auto lit = WaitEvent(kEventEvilSmokeCast, "Fire7");
   std::vector<campaign::Move> fires;
-  for (int i = 0; i < kFires; ++i) fires.push_back(campaign::Click(FireX(i), FireY(i), 2));
+  for (int i = 0; i < kFires; ++i)
+    fires.push_back(campaign::Click("Fire" + std::to_string(i + 1), 2));
   fires.push_back(WaitEvent(kEventTaskCompleted, "", 6000));
   plan.taskOrder = {well, lit};
   plan.taskOrder.insert(plan.taskOrder.end(), fires.begin(), fires.end());
@@ -184,11 +185,11 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
-  const auto gold = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
-  const auto warehouse = ClickUntil(kWarehouseX, kWarehouseY, kEventActionCompleted, "Warehouse1");
+  const auto farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
+  const auto gold = ClickUntil("GoldMine1", kEventActionCompleted, "GoldMine1");
+  const auto warehouse = ClickUntil("Warehouse1", kEventActionCompleted, "Warehouse1");
   const auto raised = WaitEvent(kEventEvilSmokeCast, "Totem11");
-  const auto totem = ClickUntil(kTotemX, kTotemY, kEventActionCompleted, "Totem11");
+  const auto totem = ClickUntil("Totem11", kEventActionCompleted, "Totem11");
   plan.taskOrder = {farm, warehouse, gold, totem, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {
       raised, totem, gold, WaitResource(3, kGold), warehouse, farm, WaitEvent(kEventAllTasksDone)};

@@ -25,7 +25,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 11;
 inline const std::string kBlock = BlockName(kLevel, "the giant's trail");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 170, kBarnY = 430;
 inline constexpr int kRidgeLeft = 540, kRidgeRight = 590;
 inline constexpr int kNorthPassY = 300, kSouthPassY = 540, kPassHalf = 30;
@@ -145,22 +145,12 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto repaired = [](int x, int y, const char* tag) {
-    return ClickUntil(x, y, kEventActionCompleted, tag);
-  };
-  const campaign::Move ore = ClickUntil(kOreX, kOreY, kEventCargoStored, "");
-  plan.taskOrder = {repaired(kCrack1X, kCrack1Y, "Crack1"),
-                    repaired(kCrack2X, kCrack2Y, "Crack2"),
-                    repaired(kTreeX, kTreeY - 40, "Tree1"),
-                    repaired(kMineX, kMineY, "Mine1"),
-                    ore,
-                    WaitEvent(kEventAllTasksDone)};
-  plan.reverseOrder = {repaired(kCrack1X, kCrack1Y, "Crack1"),
-                       repaired(kTreeX, kTreeY - 40, "Tree1"),
-                       ore,
-                       repaired(kMineX, kMineY, "Mine1"),
-                       repaired(kCrack2X, kCrack2Y, "Crack2"),
-                       WaitEvent(kEventAllTasksDone)};
+  const auto repaired = [](const char* tag) { return ClickUntil(tag, kEventActionCompleted, tag); };
+  const campaign::Move ore = ClickUntil("OreHeap", kEventCargoStored, "");
+  const campaign::Move crack1 = repaired("Crack1"), crack2 = repaired("Crack2");
+  const campaign::Move tree = repaired("Tree1"), mine = repaired("Mine1");
+  plan.taskOrder = {crack1, crack2, tree, mine, ore, WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {crack1, tree, ore, mine, crack2, WaitEvent(kEventAllTasksDone)};
   return plan;
 }
 

@@ -23,7 +23,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 12;
 inline const std::string kBlock = BlockName(kLevel, "gifts of the meadow");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 180, kBarnY = 400;
 inline constexpr int kFarmX = 700, kFarmY = 260, kFarmFood = 8;
 inline constexpr int kFoodX = 420, kFoodY = 330, kFoodValue = 5;
@@ -102,16 +102,16 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const std::vector<campaign::Move> farm = {
-      ClickUntil(kFoodX, kFoodY, kEventCargoStored),
-      ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1")};
+  const std::vector<campaign::Move> farm = {ClickUntil("FoodSack", kEventCargoStored),
+                                            ClickUntil("Farm1", kEventBuildingBuilt, "Farm1")};
   const std::vector<campaign::Move> ore = {
-      Click(kOreX, kOreY), ClickUntil(kPlaceX, kPlaceY, kEventBonusPlaceBonus),
-      ClickUntil(kPlaceX, kPlaceY, kEventResourcesAdded), WaitResource(kResourceOre, kOreWanted)};
+      Click("OreHeap"), campaign::ClickPlaceBonusUntil("OrePlace", kEventBonusPlaceBonus),
+      campaign::ClickPlaceBonusUntil("OrePlace", kEventResourcesAdded),
+      WaitResource(kResourceOre, kOreWanted)};
   // Picked up last, the level is won before he is home; first, he joins
   // once he is brought home.
-  const campaign::Move worker = ClickUntil(kWorkerX, kWorkerY, kEventSourceHarvested, "LostWorker");
-  const campaign::Move workerHome = ClickUntil(kWorkerX, kWorkerY, kEventCargoStored);
+  const campaign::Move worker = ClickUntil("LostWorker", kEventSourceHarvested, "LostWorker");
+  const campaign::Move workerHome = ClickUntil("LostWorker", kEventCargoStored);
   plan.taskOrder = farm;
   plan.taskOrder.insert(plan.taskOrder.end(), ore.begin(), ore.end());
   plan.taskOrder.push_back(worker);

@@ -24,7 +24,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 13;
 inline const std::string kBlock = BlockName(kLevel, "the old road's stones");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 180, kBarnY = 460;
 inline constexpr int kArchX = 460, kArchY = 260;
 inline constexpr int kManX = 680, kManY = 520;
@@ -110,13 +110,11 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto done = [](int x, int y, const char* tag) {
-    return ClickUntil(x, y, kEventActionCompleted, tag);
-  };
-  const campaign::Move man = done(kManX, kManY - 20, "Man1");
-  const campaign::Move arch = done(kArchX, kArchY, "Arch1");
-  const campaign::Move stone = done(kStoneX, kStoneY, "Stone1");
-  const campaign::Move mine = done(kMineX, kMineY, "Mine1");
+  const auto done = [](const char* tag) { return ClickUntil(tag, kEventActionCompleted, tag); };
+  const campaign::Move man = done("Man1");
+  const campaign::Move arch = done("Arch1");
+  const campaign::Move stone = done("Stone1");
+  const campaign::Move mine = done("Mine1");
   plan.taskOrder = {man, arch, stone, mine, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {mine, stone, arch, man, WaitEvent(kEventAllTasksDone)};
   return plan;

@@ -24,7 +24,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 14;
 inline const std::string kBlock = BlockName(kLevel, "fire in the hamlet");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 170, kBarnY = 450;
 inline constexpr int kWellX = 360, kWellY = 260;
 inline constexpr int kFire1X = 560, kFire1Y = 340;
@@ -115,23 +115,23 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const campaign::Move well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well");
-  const campaign::Move house = ClickUntil(kHouseX, kHouseY, kEventActionCompleted, "House");
-  const campaign::Move farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const campaign::Move well = ClickUntil("Well", kEventActionCompleted, "Well");
+  const campaign::Move house = ClickUntil("House", kEventActionCompleted, "House");
+  const campaign::Move farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
   plan.taskOrder = {well,
-                    Click(kHouseX, kHouseY),
-                    Click(kFire1X, kFire1Y),
-                    ClickUntil(kFire2X, kFire2Y, kEventActionCompleted, "Fire2"),
+                    Click("House"),
+                    Click("Fire1"),
+                    ClickUntil("Fire2", kEventActionCompleted, "Fire2"),
                     house,
                     farm,
                     WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {farm,
                        well,
-                       Click(kHouseX, kHouseY),
+                       Click("House"),
                        Wait(kHouseOutSteps),
                        house,
-                       Click(kFire1X, kFire1Y),
-                       ClickUntil(kFire2X, kFire2Y, kEventActionCompleted, "Fire2"),
+                       Click("Fire1"),
+                       ClickUntil("Fire2", kEventActionCompleted, "Fire2"),
                        WaitEvent(kEventAllTasksDone)};
   return plan;
 }

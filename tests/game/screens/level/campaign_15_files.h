@@ -25,7 +25,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 15;
 inline const std::string kBlock = BlockName(kLevel, "the ford and the cave");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 170, kBarnY = 430;
 inline constexpr int kRiverLeft = 600, kRiverRight = 650;
 inline constexpr int kFordTop = 390, kFordBottom = 450;
@@ -137,10 +137,10 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const campaign::Move lever = ClickUntil(kArmX, kArmY, kEventActionCompleted, "Arm");
-  const campaign::Move cave = ClickUntil(kBlockX, kBlockY, kEventActionCompleted, "CaveBlock");
-  const campaign::Move mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
-  const campaign::Move gold = ClickUntil(kGoldX, kGoldY, kEventCargoStored);
+  const campaign::Move lever = ClickUntil("Arm", kEventActionCompleted, "Arm");
+  const campaign::Move cave = ClickUntil("CaveBlock", kEventActionCompleted, "CaveBlock");
+  const campaign::Move mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
+  const campaign::Move gold = ClickUntil("CaveGold", kEventCargoStored);
   plan.taskOrder = {lever, cave, mine, gold, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {lever, cave, gold, mine, WaitEvent(kEventAllTasksDone)};
   return plan;

@@ -24,7 +24,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 16;
 inline const std::string kBlock = BlockName(kLevel, "wild things");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 170, kBarnY = 450;
 inline constexpr int kWoodTop = 300, kWoodBottom = 340, kGapX = 420, kGapHalf = 30;
 inline constexpr int kWolfX = kGapX, kWolfY = 320;
@@ -138,15 +138,13 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto away = [](int x, int y, const char* tag) {
-    return ClickUntil(x, y, kEventSourceHarvested, tag);
-  };
-  const campaign::Move wolf = away(kWolfX, kWolfY, "Wolf1");
-  const campaign::Move farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
-  const campaign::Move sack = away(kSackX, kSackY, "Sack1");
+  const auto away = [](const char* tag) { return ClickUntil(tag, kEventSourceHarvested, tag); };
+  const campaign::Move wolf = away("Wolf1");
+  const campaign::Move farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
+  const campaign::Move sack = away("Sack1");
   // The spider shows 2 s after the sack is picked up.
   const campaign::Move spiderShown = campaign::Wait(100);
-  const campaign::Move spider = ClickUntil(kSpiderX, kSpiderY, kEventCreatureDrivenAway, "Spider1");
+  const campaign::Move spider = ClickUntil("Spider1", kEventCreatureDrivenAway, "Spider1");
   plan.taskOrder = {wolf, farm, sack, spiderShown, spider, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {sack, spiderShown, spider, wolf, farm, WaitEvent(kEventAllTasksDone)};
   return plan;

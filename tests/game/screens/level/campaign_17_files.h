@@ -28,7 +28,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 17;
 inline const std::string kBlock = BlockName(kLevel, "the misty marsh");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 170, kBarnY = 430;
 inline constexpr int kRiverLeft = 470, kRiverRight = 520;
 // The perches stand on either bank of the shallows the eagle carries the
@@ -166,9 +166,9 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const campaign::Move mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
-  const campaign::Move farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
-  const campaign::Move ore = ClickUntil(kOreX, kOreY, kEventCargoStored);
+  const campaign::Move mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
+  const campaign::Move farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
+  const campaign::Move ore = ClickUntil("OreHeap", kEventCargoStored);
   plan.taskOrder = {mine, farm, ore, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {mine, ore, farm, WaitEvent(kEventAllTasksDone)};
   return plan;

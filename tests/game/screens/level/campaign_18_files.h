@@ -26,7 +26,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 18;
 inline const std::string kBlock = BlockName(kLevel, "the totem of the fog");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 170, kBarnY = 440;
 inline constexpr int kRiverLeft = 520, kRiverRight = 600;
 inline constexpr int kBridgeX = 560, kBridgeY = 500;
@@ -130,13 +130,11 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto done = [](int x, int y, const char* tag) {
-    return ClickUntil(x, y, kEventActionCompleted, tag);
-  };
-  const campaign::Move bridge = done(kBridgeX, kBridgeY, "Bridge1");
-  const campaign::Move totem = done(kTotemX, kTotemY, "Totem1");
-  const campaign::Move seid = done(kSeidX, kSeidY, "Seid1");
-  const campaign::Move farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const auto done = [](const char* tag) { return ClickUntil(tag, kEventActionCompleted, tag); };
+  const campaign::Move bridge = done("Bridge1");
+  const campaign::Move totem = done("Totem1");
+  const campaign::Move seid = done("Seid1");
+  const campaign::Move farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
   plan.taskOrder = {bridge, totem, seid, farm, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {farm, bridge, seid, totem, WaitEvent(kEventAllTasksDone)};
   return plan;

@@ -27,7 +27,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 19;
 inline const std::string kBlock = BlockName(kLevel, "signs on the road");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 180, kBarnY = 420;
 inline constexpr int kMineX = 420, kMineY = 230;
 inline constexpr int kWarehouseX = 760, kWarehouseY = 250;
@@ -114,10 +114,9 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const campaign::Move mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
-  const campaign::Move warehouse =
-      ClickUntil(kWarehouseX, kWarehouseY, kEventBuildingBuilt, "Warehouse1");
-  const campaign::Move farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const campaign::Move mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
+  const campaign::Move warehouse = ClickUntil("Warehouse1", kEventBuildingBuilt, "Warehouse1");
+  const campaign::Move farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
   // The smoke on the exit clears once the tasks are done.
   plan.taskOrder = {mine, warehouse, farm, WaitEvent(kEventAllTasksDone),
                     WaitEvent(kEventEvilSmokeVanished, "Exit1")};

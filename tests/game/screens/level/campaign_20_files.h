@@ -25,7 +25,7 @@ using namespace campaign_kit;
 inline constexpr int kLevel = 20;
 inline const std::string kBlock = BlockName(kLevel, "before the snow");
 
-// Where things stand; the plan clicks here.
+// Where things stand.
 inline constexpr int kBarnX = 170, kBarnY = 460;
 inline constexpr int kWellX = 300, kWellY = 230;
 inline constexpr int kFireX = 440, kFireY = 330;
@@ -142,12 +142,11 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const std::vector<campaign::Move> fire = {
-      ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
-      ClickUntil(kFireX, kFireY, kEventActionCompleted, "Fire1")};
-  const campaign::Move plank = ClickUntil(kPlankX, kPlankY, kEventActionCompleted, "Plank1");
-  const campaign::Move wolf = ClickUntil(kWolfX, kWolfY, kEventSourceHarvested, "Wolf1");
-  const std::vector<campaign::Move> gold = {Click(kGold1X, kGold1Y), Click(kGold2X, kGold2Y),
+  const std::vector<campaign::Move> fire = {ClickUntil("Well", kEventActionCompleted, "Well"),
+                                            ClickUntil("Fire1", kEventActionCompleted, "Fire1")};
+  const campaign::Move plank = ClickUntil("Plank1", kEventActionCompleted, "Plank1");
+  const campaign::Move wolf = ClickUntil("Wolf1", kEventSourceHarvested, "Wolf1");
+  const std::vector<campaign::Move> gold = {Click("Gold1"), Click("Gold2"),
                                             WaitResource(kResourceGold, 2 * kGoldValue)};
   plan.taskOrder = fire;
   plan.taskOrder.insert(plan.taskOrder.end(), {plank, wolf});

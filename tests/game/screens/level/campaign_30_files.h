@@ -168,9 +168,9 @@ inline float FogAt(int x) {
 // and in reverse.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const Move fountain = Click(kFountainX, kFountainY, 4);
-  const Move mine = Click(kMineX, kMineY, 4);
-  const Move farm = Click(kFarmX, kFarmY, 4);
+  const Move fountain = Click("Fountain1", 4);
+  const Move mine = Click("Mine1", 4);
+  const Move farm = Click("Farm1", 4);
   const std::vector<Move> done = {WaitEvent(kEventAllTasksDone)};
   LevelPlan plan;
   plan.level = kLevel;

@@ -45,8 +45,7 @@ TEST_F(Campaign30, TheRepairedFountainLiftsTheFogOverTheMine) {
                         campaign_30::kMineX / Map::cFog::kCellSize, 0);
   };
   EXPECT_GT(fogAtMine(), 200);
-  ASSERT_TRUE(RunPlan({campaign::ClickUntilTask(campaign_30::kFountainX, campaign_30::kFountainY,
-                                                "RepairFountain")}));
+  ASSERT_TRUE(RunPlan({campaign::ClickUntilTask("Fountain1", "RepairFountain")}));
   ASSERT_NE(journal.First(kEventFogRevealed), nullptr);
   Steps(120);
   EXPECT_LT(fogAtMine(), 60);

@@ -132,23 +132,22 @@ inline std::string TaskIni() {
 // and the torches from the last.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const Move well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well1");
+  const Move well = ClickUntil("Well1", kEventActionCompleted, "Well1");
   std::vector<Move> torches = {well}, reversed = {well};
   for (int i = 0; i < 3; ++i) {
     const std::string tag = "Torch" + std::to_string(i + 1);
-    torches.push_back(ClickUntil(kTorchX[i], kTorchY[i], kEventActionCompleted, tag));
-    const int j = 2 - i;
-    reversed.push_back(
-        ClickUntil(kTorchX[j], kTorchY[j], kEventActionCompleted, "Torch" + std::to_string(j + 1)));
+    torches.push_back(ClickUntil(tag, kEventActionCompleted, tag));
+    const std::string last = "Torch" + std::to_string(3 - i);
+    reversed.push_back(ClickUntil(last, kEventActionCompleted, last));
   }
-  const Move ghost = Click(kGhostX, kGhostY, 4);
-  const Move farm = Click(kFarmX, kFarmY, 4);
+  const Move ghost = Click("Ghost1", 4);
+  const Move farm = Click("Farm1", 4);
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder = Joined({torches,
                            {WaitTask("PutOutTheTorches"), ghost, farm, WaitTask("DriveTheGhost"),
                             WaitTask("BuildFarm"), WaitEvent(kEventAllTasksDone)}});
-  plan.reverseOrder = Joined({{farm, ClickUntilTask(kGhostX, kGhostY, "DriveTheGhost"),
+  plan.reverseOrder = Joined({{farm, ClickUntilTask("Ghost1", "DriveTheGhost"),
                                // Until the exorcist is back in his hut.
                                Wait(200)},
                               reversed,

@@ -41,10 +41,8 @@ TEST_F(CatalogueLevelTest, Level40TheExorcistPutsATorchOutWithASpell) {
   EnterLevel({kEventFireTorchChanged, kEventActionCompleted, kEventPersonSentHome});
   WaitUntilReady();
   journal.seen.clear();  // the workers' walk out of the barn at the start
-  ASSERT_TRUE(RunPlan({campaign::ClickUntil(campaign_40::kWellX, campaign_40::kWellY,
-                                            kEventActionCompleted, "Well1"),
-                       campaign::ClickUntil(campaign_40::kTorchX[0], campaign_40::kTorchY[0],
-                                            kEventFireTorchChanged, "Torch1")}));
+  ASSERT_TRUE(RunPlan({campaign::ClickUntil("Well1", kEventActionCompleted, "Well1"),
+                       campaign::ClickUntil("Torch1", kEventFireTorchChanged, "Torch1")}));
   EXPECT_NE(journal.First(kEventActionCompleted, Tagged("Torch1")->GetId()), nullptr);
   int exorcists = 0;
   for (const catalogue_test::Journal::Seen& s : journal.seen) {

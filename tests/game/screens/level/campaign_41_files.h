@@ -153,15 +153,14 @@ inline std::string TaskIni() {
 // the castle.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const std::vector<Move> castle = {Click(kCastleX, kCastleY, 4),
-                                    ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
-                                    ClickUntil(kRosesX, kRosesY, kEventRosesCargoHome), Wait(40),
-                                    ClickUntilTask(kCastleX, kCastleY, "RebuildCastle")};
+  const std::vector<Move> castle = {Click("Castle", 4),
+                                    ClickUntil("Well", kEventActionCompleted, "Well"),
+                                    ClickUntil("FireRoses", kEventRosesCargoHome), Wait(40),
+                                    ClickUntilTask("Castle", "RebuildCastle")};
   // The spider takes two workers at once: they wait for them in the barn.
-  const std::vector<Move> others = {Wait(160), Click(kSpiderX, kSpiderY, 4),
-                                    Click(kMineX, kMineY, 4), WaitTask("DriveTheSpider"),
-                                    WaitTask("RepairMine")};
-  const std::vector<Move> othersFirst = {Click(kMineX, kMineY, 4), Click(kSpiderX, kSpiderY, 4),
+  const std::vector<Move> others = {Wait(160), Click("Spider1", 4), Click("Mine1", 4),
+                                    WaitTask("DriveTheSpider"), WaitTask("RepairMine")};
+  const std::vector<Move> othersFirst = {Click("Mine1", 4), Click("Spider1", 4),
                                          WaitTask("RepairMine"), WaitTask("DriveTheSpider"),
                                          Wait(160)};
   LevelPlan plan;

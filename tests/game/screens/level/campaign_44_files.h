@@ -217,12 +217,12 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto hut = ClickUntil(kHutX, kHutY, kEventActionCompleted, "ExorcistHut1");
+  const auto hut = ClickUntil("ExorcistHut1", kEventActionCompleted, "ExorcistHut1");
   std::vector<campaign::Move> hydras;
   for (int i = 0; i < 3; ++i)
-    hydras.push_back(ClickUntil(kHydraX[i], kHydraY[i], kEventHydraDefeated));
+    hydras.push_back(ClickUntil("Hydra" + std::to_string(i + 1), kEventHydraDefeated));
   hydras.push_back(WaitEvent(kEventUnfacedThanks));
-  const auto gold = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
+  const auto gold = ClickUntil("GoldMine1", kEventActionCompleted, "GoldMine1");
   plan.taskOrder = {hut};
   plan.taskOrder.insert(plan.taskOrder.end(), hydras.begin(), hydras.end());
   plan.taskOrder.push_back(gold);
@@ -291,11 +291,11 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const std::vector<campaign::Move> trolls = {
-      Click(kTrollX, kTroll1Y, 2), ClickUntil(kTrollX, kTroll2Y, kEventTrollFed), Wait(20)};
-  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
-  const auto mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
-  const auto sack = ClickUntil(kSackX, kSackY, kEventSourceHarvested, "Sack1");
+  const std::vector<campaign::Move> trolls = {Click("Troll1", 2),
+                                              ClickUntil("Troll2", kEventTrollFed), Wait(20)};
+  const auto farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
+  const auto mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
+  const auto sack = ClickUntil("Sack1", kEventSourceHarvested, "Sack1");
   plan.taskOrder = {farm};
   plan.taskOrder.insert(plan.taskOrder.end(), trolls.begin(), trolls.end());
   plan.taskOrder.insert(plan.taskOrder.end(),
@@ -387,14 +387,14 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const std::vector<campaign::Move> totems = {Click(kTotemX[0], kCageY, 2),
-                                              ClickUntil(kTotemX[1], kCageY, kEventTaskCompleted)};
-  const auto cage = ClickUntil(kCageX, kCageY, kEventCageOpened);
-  const auto well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well");
+  const std::vector<campaign::Move> totems = {Click("TotemLeft", 2),
+                                              ClickUntil("TotemRight", kEventTaskCompleted)};
+  const auto cage = ClickUntil("SummerCage", kEventCageOpened);
+  const auto well = ClickUntil("Well", kEventActionCompleted, "Well");
   std::vector<campaign::Move> fires;
-  for (int i = 0; i < kFires; ++i) fires.push_back(Click(kFireX[i], kFireY[i], 2));
+  for (int i = 0; i < kFires; ++i) fires.push_back(Click("Fire" + std::to_string(i + 1), 2));
   fires.push_back(WaitEvent(kEventTaskCompleted));
-  const auto mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
+  const auto mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
   const auto then = [](std::vector<campaign::Move>& moves,
                        const std::vector<campaign::Move>& more) {
     moves.insert(moves.end(), more.begin(), more.end());

@@ -105,12 +105,12 @@ inline campaign::LevelPlan Plan() {
   campaign::LevelPlan plan;
   plan.level = kLevel;
   const std::vector<campaign::Move> brother = {
-      Click(kArchX, kArchY, 2), ClickUntil(kManX, kManY, kEventActionCompleted, "Man1"),
+      Click("Prop1", 2), ClickUntil("Man1", kEventActionCompleted, "Man1"),
       WaitEvent(kEventActionCompleted, "Prop1"),
-      ClickUntil(kBrotherX, kBrotherY, kEventActionCompleted, "Brother1")};
-  const auto seid = ClickUntil(kSeidX, kSeidY, kEventActionCompleted, "Seid1");
-  const auto stone = ClickUntil(kStoneX, kStoneY, kEventActionCompleted, "Stone1");
-  const auto mine = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
+      ClickUntil("Brother1", kEventActionCompleted, "Brother1")};
+  const auto seid = ClickUntil("Seid1", kEventActionCompleted, "Seid1");
+  const auto stone = ClickUntil("Stone1", kEventActionCompleted, "Stone1");
+  const auto mine = ClickUntil("GoldMine1", kEventActionCompleted, "GoldMine1");
   plan.taskOrder = brother;
   plan.taskOrder.insert(plan.taskOrder.end(),
                         {seid, stone, mine, WaitResource(3, kGold), WaitEvent(kEventAllTasksDone)});
@@ -185,10 +185,10 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto hut = ClickUntil(kHutX, kHutY, kEventActionCompleted, "WarriorHut1");
-  const auto wolf = ClickUntil(kWolfX, kWolfY, kEventCreatureDrivenAway, "Wolf1");
-  const auto spider = ClickUntil(kSpiderX, kSpiderY, kEventCreatureDrivenAway, "Spider1");
-  const auto mine = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
+  const auto hut = ClickUntil("WarriorHut1", kEventActionCompleted, "WarriorHut1");
+  const auto wolf = ClickUntil("Wolf1", kEventCreatureDrivenAway, "Wolf1");
+  const auto spider = ClickUntil("Spider1", kEventCreatureDrivenAway, "Spider1");
+  const auto mine = ClickUntil("GoldMine1", kEventActionCompleted, "GoldMine1");
   plan.taskOrder = {hut, wolf, spider, mine, WaitResource(3, kGold), WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {mine, WaitResource(3, kGold),       spider, hut,
                        wolf, WaitEvent(kEventAllTasksDone)};
@@ -270,15 +270,15 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const std::vector<campaign::Move> trolls = {
-      Click(kTrollX, kTroll1Y, 2), ClickUntil(kTrollX, kTroll2Y, kEventTrollFed), Wait(20)};
+  const std::vector<campaign::Move> trolls = {Click("Troll1", 2),
+                                              ClickUntil("Troll2", kEventTrollFed), Wait(20)};
   std::vector<campaign::Move> masks;
-  for (int i = 0; i < 4; ++i) masks.push_back(Click(kMaskX[i], kMaskY, 2));
+  for (int i = 1; i <= 4; ++i) masks.push_back(Click("Mask" + std::to_string(i), 2));
   masks.push_back(WaitEvent(kEventSearchedEmpty));
-  masks.push_back(ClickUntil(kMaskX[4], kMaskY, kEventMaskDelivered));
-  const auto well = ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well");
+  masks.push_back(ClickUntil("Mask5", kEventMaskDelivered));
+  const auto well = ClickUntil("Well", kEventActionCompleted, "Well");
   std::vector<campaign::Move> torches;
-  for (int i = 0; i < 4; ++i) torches.push_back(Click(kTorchX[i], kTorchY[i], 2));
+  for (int i = 1; i <= 4; ++i) torches.push_back(Click("Torch" + std::to_string(i), 2));
   torches.push_back(WaitEvent(kEventUnfacedCasts));
   const auto then = [](std::vector<campaign::Move>& moves,
                        const std::vector<campaign::Move>& more) {

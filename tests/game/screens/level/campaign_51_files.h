@@ -38,8 +38,6 @@ inline constexpr int kLakeX = 1060, kLakeY = 340, kLakeR = 230;
 inline constexpr int kMermanX = 900, kMermanY = 330;
 inline constexpr int kShoreX = 800, kShoreY = 390;
 inline constexpr int kRolloX = 470, kRolloY = 400;
-// Rollo is clicked above his feet, where his picture is.
-inline constexpr int kRolloClickY = kRolloY - 40;
 inline constexpr int kExitX = 840, kExitY = 680;
 inline constexpr int kFarmX = 300, kFarmY = 250;
 inline constexpr int kGoldMineX = 620, kGoldMineY = 600;
@@ -58,7 +56,8 @@ inline Level Make() {
   ini.Key("anim0", "rollo_merman").Key("anim1", "rollo_merman_done");
   ini.Key("Person_Repair_Time", 1500).Key("Person_Repair_Time_Food", kMermanFood);
   ini.Object("Rollo", "rollo_25", "rollo").At(kRolloX, kRolloY).Key("layer", 1);
-  ini.Key("boundY", -40).Key("boundXS", 30).Key("boundYS", 40).Key("supportsAmount", 1);
+  // His picture is centred on where he stands; so is where a click finds him.
+  ini.Key("boundXS", 30).Key("boundYS", 40).Key("supportsAmount", 1);
   ini.Key("supportX", 0).Key("supportY", 20);
   ini.Key("anim0", "rollo_idle").Key("anim1", "rollo_gesture");
   for (int d = 0; d < 8; ++d)
@@ -129,11 +128,11 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const std::vector<campaign::Move> merman = {ClickUntil(kMermanX, kMermanY, kEventMermanActs),
-                                              ClickUntil(kRolloX, kRolloClickY, kEventRolloAtExit),
+  const std::vector<campaign::Move> merman = {ClickUntil("Merman", kEventMermanActs),
+                                              ClickUntil("Rollo", kEventRolloAtExit),
                                               WaitEvent(kEventResume)};
-  const auto farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
-  const auto mine = ClickUntil(kGoldMineX, kGoldMineY, kEventActionCompleted, "GoldMine1");
+  const auto farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
+  const auto mine = ClickUntil("GoldMine1", kEventActionCompleted, "GoldMine1");
   plan.taskOrder = merman;
   plan.taskOrder.insert(plan.taskOrder.end(),
                         {farm, mine, WaitResource(3, kGold), WaitEvent(kEventAllTasksDone)});
@@ -233,15 +232,14 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const auto ice = ClickUntil(kIceX, kIceY, kEventActionCompleted, "Ice1");
+  const auto ice = ClickUntil("Ice1", kEventActionCompleted, "Ice1");
   const std::vector<campaign::Move> witch = {
-      Click(kNecroX, kNecro1Y, 2), ClickUntil(kNecroX, kNecro2Y, kEventWitch47Acts),
+      Click("Necro_SE1", 2), ClickUntil("Necro_SE2", kEventWitch47Acts),
       // Her flight into the gap.
-      Wait(Map::cWitch_47lvl::kFlightMs / 25 + 4),
-      ClickUntil(kFightX, kFightY, kEventWitchFlewAway),
+      Wait(Map::cWitch_47lvl::kFlightMs / 25 + 4), ClickUntil("Witch", kEventWitchFlewAway),
       // Beaten, she stands in the gap a second before she leaves it.
       Wait(Map::cWitch_47lvl::kBeatenMs / 25 + 4),
-      ClickUntil(kGoldX, kGoldY, kEventSourceHarvested, "Gold1")};
+      ClickUntil("Gold1", kEventSourceHarvested, "Gold1")};
   plan.taskOrder = {ice};
   plan.taskOrder.insert(plan.taskOrder.end(), witch.begin(), witch.end());
   plan.taskOrder.push_back(WaitEvent(kEventAllTasksDone));

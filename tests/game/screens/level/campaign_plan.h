@@ -1,16 +1,21 @@
 #pragma once
 // How a level of the sample's campaign is won by a player's clicks, so that
 // one test can play the whole campaign from the global map (and each level's
-// own test its part): a list of moves, each a left click at a map point (or
-// none) followed by logic steps until a condition holds.
+// own test its part): a list of moves, each a left click on an object (or
+// at a map point where no object is, or none) followed by logic steps until
+// a condition holds.
+//
+// A click on an object names it by its tag; the player who runs the plan
+// clicks at the middle of its picture as it is drawn at the moment of the
+// click (catalogue_fixture.h), never at a point found by trying.
 //
 // Each level generator (tests/game/screens/level/*_files.h) gives its plan:
 //
 //   inline campaign::LevelPlan Plan() {
 //     campaign::LevelPlan plan;
 //     plan.level = kLevel;
-//     plan.taskOrder = {campaign::ClickUntil(kMineX, kMineY, kEventBuildingRepaired, "Mine1"),
-//                       campaign::ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1")};
+//     plan.taskOrder = {campaign::ClickUntil("Mine1", kEventBuildingRepaired, "Mine1"),
+//                       campaign::ClickUntil("Farm1", kEventBuildingBuilt, "Farm1")};
 //     plan.reverseOrder = {...the tasks of task.ini done last to first...};
 //     return plan;
 //   }
@@ -32,7 +37,11 @@
 namespace campaign {
 
 struct Move {
-  // A left click at this map point first (x < 0: no click).
+  // A left click first: on the picture of the object of this tag (or of
+  // the bonus the bonus place of this tag keeps), or (no tag) at this map
+  // point, where no object is (x < 0: no click).
+  std::string object;
+  bool placeBonus = false;
   int x = -1, y = -1;
   // Then steps until a game event of this id comes (0: none), from the
   // object of this tag when one is named.
@@ -47,39 +56,73 @@ struct Move {
   // With no condition: exactly this many steps; with one: at most `limit`.
   int steps = 0;
   int limit = 4000;
+
+  bool Clicks() const { return !object.empty() || x >= 0; }
 };
 
-inline Move Click(int x, int y, int steps = 1) {
+// A click on the object of the tag, then `steps` steps.
+inline Move Click(const std::string& object, int steps = 1) {
   Move move;
-  move.x = x;
-  move.y = y;
+  move.object = object;
   move.steps = steps;
   return move;
 }
 
-inline Move ClickUntil(int x, int y, int event, const std::string& tag = "", int limit = 4000) {
+// A click on the object of the tag (none for an empty one), then steps
+// until the event comes (from the object of `tag` when one is named).
+inline Move ClickUntil(const std::string& object, int event, const std::string& tag = "",
+                       int limit = 4000) {
   Move move;
-  move.x = x;
-  move.y = y;
+  move.object = object;
   move.untilEvent = event;
   move.untilTag = tag;
   move.limit = limit;
   return move;
 }
 
+// The same with a click at a map point where no object is (a place on the
+// ground the level asks for).
+inline Move ClickPoint(int x, int y, int steps = 1) {
+  Move move;
+  move.x = x;
+  move.y = y;
+  move.steps = steps;
+  return move;
+}
+inline Move ClickPointUntil(int x, int y, int event, const std::string& tag = "",
+                            int limit = 4000) {
+  Move move = ClickUntil("", event, tag, limit);
+  move.x = x;
+  move.y = y;
+  return move;
+}
+
+// A click on the bonus the bonus place of the tag keeps.
+inline Move ClickPlaceBonus(const std::string& place, int steps = 1) {
+  Move move = Click(place, steps);
+  move.placeBonus = true;
+  return move;
+}
+inline Move ClickPlaceBonusUntil(const std::string& place, int event, const std::string& tag = "",
+                                 int limit = 4000) {
+  Move move = ClickUntil(place, event, tag, limit);
+  move.placeBonus = true;
+  return move;
+}
+
 inline Move WaitEvent(int event, const std::string& tag = "", int limit = 4000) {
-  return ClickUntil(-1, -1, event, tag, limit);
+  return ClickUntil("", event, tag, limit);
 }
 
 // Until the task of task.ini's section `name` is done (its event 2), after a
-// click at a map point (x < 0: none).
-inline Move ClickUntilTask(int x, int y, const std::string& name, int limit = 4000) {
-  Move move = ClickUntil(x, y, 2, name, limit);
+// click on the object of the tag (none for an empty one).
+inline Move ClickUntilTask(const std::string& object, const std::string& name, int limit = 4000) {
+  Move move = ClickUntil(object, 2, name, limit);
   move.untilTask = true;
   return move;
 }
 inline Move WaitTask(const std::string& name, int limit = 4000) {
-  return ClickUntilTask(-1, -1, name, limit);
+  return ClickUntilTask("", name, limit);
 }
 
 inline Move WaitResource(int kind, int amount, int limit = 4000) {

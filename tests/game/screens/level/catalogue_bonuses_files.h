@@ -330,16 +330,15 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const campaign::Move worker = ClickUntil(kWorkerX, kWorkerY, kEventCargoStored);
-  const std::vector<campaign::Move> statues = {
-      Click(kStatueX[0], kStatueY), Click(kStatueX[1], kStatueY),
-      ClickUntil(kStatueX[2], kStatueY, kEventStatueSurprise)};
+  const campaign::Move worker = ClickUntil("NewWorker", kEventCargoStored);
+  const std::vector<campaign::Move> statues = {Click("Statue1"), Click("Statue2"),
+                                               ClickUntil("Statue3", kEventStatueSurprise)};
   // 4 + the sack's 5 + six of the place's 3: six pick-ups, each after the
   // place has grown its bonus back.
-  std::vector<campaign::Move> food = {Click(kFoodX, kFoodY)};
+  std::vector<campaign::Move> food = {Click("FoodSack")};
   for (int i = 0; i < 5; ++i)
-    food.push_back(ClickUntil(kFoodPlaceX, kFoodPlaceY, kEventBonusPlaceBonus));
-  food.push_back(Click(kFoodPlaceX, kFoodPlaceY));
+    food.push_back(campaign::ClickPlaceBonusUntil("FoodPlace", kEventBonusPlaceBonus));
+  food.push_back(campaign::ClickPlaceBonus("FoodPlace"));
   food.push_back(WaitResource(kResourceFood, 25));
   plan.taskOrder = {worker};
   plan.taskOrder.insert(plan.taskOrder.end(), statues.begin(), statues.end());

@@ -507,23 +507,21 @@ inline std::vector<SampleBlock> MakeBlocks() {
 // task; the ice stones from the last the second time).
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const std::vector<Move> start = {ClickUntil(kFireX, kFireY, kEventOpenDialog), Wait(100),
-                                   Click(kStoneBrotherX, kStoneBrotherY - 10, 120),
-                                   Click(kAirBrotherX, kAirBrotherY - 10, 120)};
-  const std::vector<Move> end = {
-      WaitEvent(kEventDomeChanged),
-      Wait(80),
-      ClickUntil(kWaterBrotherX, kWaterBrotherY - 10, kEventWaterBrotherCast),
-      Wait(160),
-      ClickUntilTask(kDragonX, kDragonY - 40, "Dragon"),
-      WaitEvent(kEventAllTasksDone)};
+  const std::vector<Move> start = {ClickUntil("FireBrother", kEventOpenDialog), Wait(100),
+                                   Click("StoneBrother", 120), Click("AirBrother", 120)};
+  const std::vector<Move> end = {WaitEvent(kEventDomeChanged),
+                                 Wait(80),
+                                 ClickUntil("WaterBrother", kEventWaterBrotherCast),
+                                 Wait(160),
+                                 ClickUntilTask("Dragon", "Dragon"),
+                                 WaitEvent(kEventAllTasksDone)};
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder = start;
   plan.reverseOrder = start;
   for (int i = 0; i < 6; ++i) {
-    plan.taskOrder.push_back(Click(kStonesX[i], kStonesY[i], 160));
-    plan.reverseOrder.push_back(Click(kStonesX[5 - i], kStonesY[5 - i], 160));
+    plan.taskOrder.push_back(Click("IceStone" + std::to_string(i + 1), 160));
+    plan.reverseOrder.push_back(Click("IceStone" + std::to_string(6 - i), 160));
   }
   plan.taskOrder.insert(plan.taskOrder.end(), end.begin(), end.end());
   plan.reverseOrder.insert(plan.reverseOrder.end(), end.begin(), end.end());

@@ -303,10 +303,10 @@ inline campaign::LevelPlan Plan() {
   using namespace campaign;
   LevelPlan plan;
   plan.level = kLevel;
-  plan.taskOrder = {ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
-                    ClickUntil(kRosesX, kRosesY, kEventRosesCargoHome),
+  plan.taskOrder = {ClickUntil("Well", kEventActionCompleted, "Well"),
+                    ClickUntil("FireRoses", kEventRosesCargoHome),
                     Wait(40),
-                    ClickUntil(kMasterX, kMasterY, kEventMainBuilderFinished),
+                    ClickUntil("Master", kEventMainBuilderFinished),
                     WaitTask("BuildHouse1"),
                     WaitTask("BuildHouse2"),
                     WaitEvent(kEventAllTasksDone)};

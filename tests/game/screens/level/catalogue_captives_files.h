@@ -576,17 +576,17 @@ inline std::vector<SampleBlock> MakeBlocks() {
 // first.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const std::vector<Move> summer = {
-      ClickUntil(kTotemLX, kTotemY, kEventActionCompleted, "TotemLeft"),
-      ClickUntil(kTotemRX, kTotemY, kEventActionCompleted, "TotemRight"), Wait(40),
-      ClickUntilTask(kCageX, kCageY, "FreeSummer")};
-  const std::vector<Move> winter = {Click(kIceX, kIceY), Wait(240), Click(kIceX, kIceY), Wait(240),
-                                    ClickUntilTask(kIceX, kIceY, "FreeWinter")};
-  std::vector<Move> autumn = {ClickUntil(kRockLX, kRockY, kEventAutumnRockMoved),
-                              ClickUntil(kRockRX, kRockY, kEventAutumnRockMoved)};
-  for (const Point& m : kMushrooms) autumn.push_back(Click(m.x, m.y, 20));
+  const std::vector<Move> summer = {ClickUntil("TotemLeft", kEventActionCompleted, "TotemLeft"),
+                                    ClickUntil("TotemRight", kEventActionCompleted, "TotemRight"),
+                                    Wait(40), ClickUntilTask("SummerCage", "FreeSummer")};
+  const std::vector<Move> winter = {Click("WinterIce"), Wait(240), Click("WinterIce"), Wait(240),
+                                    ClickUntilTask("WinterIce", "FreeWinter")};
+  std::vector<Move> autumn = {ClickUntil("RockLeft", kEventAutumnRockMoved),
+                              ClickUntil("RockRight", kEventAutumnRockMoved)};
+  for (size_t i = 1; i <= std::size(kMushrooms); ++i)
+    autumn.push_back(Click("Mushroom" + std::to_string(i), 20));
   autumn.push_back(Wait(400));
-  autumn.push_back(ClickUntilTask(kDeerX, kDeerY, "FreeAutumn"));
+  autumn.push_back(ClickUntilTask("AutumnDeer", "FreeAutumn"));
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder = Joined({summer, winter, autumn, {WaitEvent(kEventAllTasksDone)}});

@@ -484,10 +484,11 @@ inline std::vector<SampleBlock> MakeBlocks() {
 // driven away; and last to first.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const std::vector<Move> wolf = {ClickUntilTask(kWolfX, kWolfY, "SaveWolf")};
-  const std::vector<Move> beast = {ClickUntilTask(kBeastX, kBeastY, "DriveTheWolf")};
-  const std::vector<Move> spider = {ClickUntil(kSackX, kSackY, kEventWolvesAppear), Wait(40),
-                                    ClickUntilTask(kSpiderX, kSpiderY, "DriveTheSpider")};
+  const std::vector<Move> wolf = {ClickUntilTask("Wolf1", "SaveWolf")};
+  const std::vector<Move> beast = {ClickUntilTask("WolfBeast", "DriveTheWolf")};
+  // The spider shows 2 s after the sack is picked up.
+  const std::vector<Move> spider = {ClickUntil("Sack1", kEventWolvesAppear), Wait(84),
+                                    ClickUntilTask("Spider1", "DriveTheSpider")};
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder = Joined({wolf, beast, spider, {WaitEvent(kEventAllTasksDone)}});

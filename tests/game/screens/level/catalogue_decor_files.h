@@ -454,8 +454,8 @@ inline std::vector<SampleBlock> MakeBlocks() {
 // A player's win: the mine repaired and the farm built, in either order.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const Move mine = ClickUntilTask(kMineX, kMineY, "RepairMine");
-  const Move farm = ClickUntilTask(kFarmX, kFarmY, "BuildFarm");
+  const Move mine = ClickUntilTask("Mine1", "RepairMine");
+  const Move farm = ClickUntilTask("Farm1", "BuildFarm");
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder = {mine, farm, WaitEvent(kEventAllTasksDone)};

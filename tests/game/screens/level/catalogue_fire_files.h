@@ -461,13 +461,12 @@ inline std::vector<SampleBlock> MakeBlocks() {
 // house repaired; in reverse, the house and the cave first.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const std::vector<Move> well = {ClickUntilTask(kWellX, kWellY, "RepairWell")};
-  const std::vector<Move> fires = {Click(kFire1X, kFire1Y), Click(kFire2X, kFire2Y),
-                                   WaitTask("PutOutFires")};
-  const std::vector<Move> cave = {ClickUntil(kArmX, kArmY, kEventActionCompleted, "Arm"),
-                                  ClickUntilTask(kBlockX, kBlockY, "ClearCave")};
-  const std::vector<Move> house = {Click(kHouseX, kHouseY), Wait(400),
-                                   ClickUntilTask(kHouseX, kHouseY, "RepairHouse")};
+  const std::vector<Move> well = {ClickUntilTask("Well", "RepairWell")};
+  const std::vector<Move> fires = {Click("Fire1"), Click("Fire2"), WaitTask("PutOutFires")};
+  const std::vector<Move> cave = {ClickUntil("Arm", kEventActionCompleted, "Arm"),
+                                  ClickUntilTask("CaveBlock", "ClearCave")};
+  const std::vector<Move> house = {Click("House"), Wait(400),
+                                   ClickUntilTask("House", "RepairHouse")};
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder = Joined({well, fires, cave, house, {WaitEvent(kEventAllTasksDone)}});

@@ -2,8 +2,13 @@
 // What the tests of the sample's catalogue levels share: the game's entry in
 // a copy of the sample folder, started straight into a level by its flags
 // (a fixed seed and the game log), logic steps of 25 ms drawn or not, clicks
-// at map points, a journal of game events with the step each came in, and
-// pictures of the window kept in build/artifacts.
+// on the pictures of objects as they are drawn (and at map points), a
+// journal of game events with the step each came in, and pictures of the
+// window kept in build/artifacts.
+//
+// A plan's run checks, at its start and after each move, that everything a
+// person is to click is drawn and answers a click on its picture
+// (ExpectPicturesAnswerClicks).
 //
 // A catalogue level's test: its files checked (sample_files::CheckSample), a
 // scripted run whose game log is the same twice and once drawn
@@ -15,10 +20,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign_plan.h"
+#include "engine/anim/period_timer.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "game/entry/entry_fixture.h"
@@ -26,14 +35,21 @@
 #include "game/entry/map_digest.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
+#include "game/levels/model/model_links.h"
+#include "game/levels/tasks/level_task_container.h"
 #include "game/levels/view/game_view.h"
 #include "game/map/map.h"
 #include "game/map/path_finder.h"
+#include "game/objects/bonuses/bonus_place.h"
+#include "game/objects/creatures/obstacle_creature.h"
+#include "game/objects/persons/person.h"
+#include "game/objects/subject_object.h"
 #include "game/rules/game_event.h"
 #include "game/rules/level_balance.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/quest_window.h"
+#include "game/screens/level/packed_point.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 
@@ -69,6 +85,76 @@ class Journal : public Game::cObserver {
   std::vector<Seen> seen;
   const int* step = nullptr;
 };
+
+// --- What a person sees and clicks ---
+
+// A left click at a map point.
+inline void LeftClick(int x, int y) {
+  UIDispatchKeyDown(1, level_test::At(x, y));
+}
+
+// The object's picture as the frame's pass would draw it now, read by a
+// draw capture: what it shows of its look (its current animation's sprite),
+// its signs, trails and effects aside; when its look shows nothing,
+// everything its sprites show.
+inline CapturedPicture PictureOf(Map::cObject& object) {
+  DrawCapture capture;
+  cMap* map = GetMap();
+  if (!map || !capture.IsOpen()) return {};
+  map->DrawObject(object);
+  if (const CSprite* look = object.GetAnimation(object.GetCurrentAnimation()).GetSprite()) {
+    const CapturedPicture own = capture.Picture(kPictureOrigins, cMap::kWidth, cMap::kHeight, look);
+    if (own.Shown()) return own;
+  }
+  return capture.Picture(kPictureOrigins, cMap::kWidth, cMap::kHeight);
+}
+
+// What a left click at the point reaches through the view (null: the
+// ground or the HUD).
+inline Map::cObject* ObjectForClick(IntPair point) {
+  auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+  return view ? view->Control().ObjectForClick(point) : nullptr;
+}
+
+inline std::string Named(const Map::cObject* object) {
+  if (!object) return "nothing";
+  const std::string tag = object->GetTagName();
+  return (tag.empty() ? std::string("an untagged ") : tag + ", a ") + object->GetTypeName() + " " +
+         object->GetSubTypeName();
+}
+
+// The middle of the object's picture, where a person clicks it: empty when
+// a click there reaches it, else what is wrong.
+inline std::string ClickPointOf(Map::cObject& object, IntPair* at) {
+  const CapturedPicture picture = PictureOf(object);
+  if (!picture.Shown()) return Named(&object) + " is not drawn";
+  *at = {picture.centreX, picture.centreY};
+  Map::cObject* reached = ObjectForClick(*at);
+  if (reached == &object) return "";
+  const bool underHud = !reached && GetMap()->HitTest(*at);
+  return "a click on " + Named(&object) + " at " + std::to_string(at->x) + "," +
+         std::to_string(at->y) + " (its picture " + std::to_string(picture.left) + "," +
+         std::to_string(picture.top) + " to " + std::to_string(picture.right) + "," +
+         std::to_string(picture.bottom) + ") reaches " +
+         (underHud ? std::string("the HUD over it") : Named(reached));
+}
+
+// A left click on the middle of the object's picture as it is drawn now, as
+// a person clicks it; none, and a failure saying why, when a click there
+// would not reach it.
+inline ::testing::AssertionResult ClickOn(Map::cObject& object) {
+  IntPair at;
+  if (const std::string fault = ClickPointOf(object, &at); !fault.empty())
+    return ::testing::AssertionFailure() << fault;
+  LeftClick(at.x, at.y);
+  return ::testing::AssertionSuccess();
+}
+inline ::testing::AssertionResult ClickOn(const char* tag) {
+  cMap* map = GetMap();
+  Map::cObject* object = map ? map->FindByTag(tag) : nullptr;
+  if (!object) return ::testing::AssertionFailure() << "no object " << tag;
+  return ClickOn(*object);
+}
 
 class CatalogueLevelTest : public entry_test::EntryTest {
  protected:
@@ -134,16 +220,19 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   ::testing::AssertionResult RunPlan(const std::vector<campaign::Move>& moves) {
     for (const campaign::Move& move : moves)
       if (move.untilEvent) Listen(move.untilEvent);
+    faultsSeen.clear();
+    ExpectPicturesAnswerClicks("at the plan's start");
     // A wait without a click also sees what the last click brought about.
     size_t from = journal.seen.size();
     for (size_t i = 0; i < moves.size(); ++i) {
       const campaign::Move& move = moves[i];
-      if (move.x >= 0) {
+      if (move.Clicks()) {
         // A player reads and closes what is open before clicking the map.
         if (!StepUntil([&] { return !PassTipsAndDialogs(); }, 800))
           return ::testing::AssertionFailure() << "move " << i << ": a tip or dialog stays open";
         from = journal.seen.size();
-        Click(move.x, move.y);
+        if (::testing::AssertionResult clicked = ClickMove(move); !clicked)
+          return ::testing::AssertionFailure() << "move " << i << ": " << clicked.message();
       }
       const NameId tag = move.untilTag.empty() ? 0 : GetNameId(move.untilTag.c_str());
       const bool waits = move.untilEvent != 0 || move.untilResource >= 0;
@@ -169,8 +258,117 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
         AfterStep();
       }
+      ExpectPicturesAnswerClicks("after move " + std::to_string(i));
     }
     return ::testing::AssertionSuccess();
+  }
+  // The move's click: on the middle of its object's picture as drawn now
+  // (when that reaches the object), or at its map point.
+  ::testing::AssertionResult ClickMove(const campaign::Move& move) {
+    if (move.object.empty()) {
+      Click(move.x, move.y);
+      return ::testing::AssertionSuccess();
+    }
+    Map::cObject* object = Tagged(move.object.c_str());
+    if (object && move.placeBonus) {
+      auto* place = dynamic_cast<Map::cBonusPlace*>(object);
+      object = place ? GetMap()->FindById(place->GetCurrentBonusId()) : nullptr;
+    }
+    if (!object)
+      return ::testing::AssertionFailure()
+             << "no object " << (move.placeBonus ? "on the place " : "") << move.object;
+    const ClickAnswer before = AnswerOf(*object);
+    if (::testing::AssertionResult clicked = ClickOn(*object); !clicked) return clicked;
+    if (!Answered(before, AnswerOf(*object)))
+      return ::testing::AssertionFailure()
+             << "a click on " << Named(object) << " gives neither its order nor its refusal sign";
+    return ::testing::AssertionSuccess();
+  }
+  // What a person sees of an object's answer to a click: its order in the
+  // queue, its yes and no signs. No step passes between two of these around
+  // a click, so a sign that differs was started by it.
+  struct ClickAnswer {
+    bool subject = false;
+    bool queued = false;
+    cPeriodTimer yes, no;
+  };
+  static ClickAnswer AnswerOf(const Map::cObject& object) {
+    ClickAnswer answer;
+    if (Game::IModelOperationsQueue* queue = Game::GetModelOperationsQueue())
+      answer.queued = queue->Contains(object.GetId());
+    if (const auto* worked = dynamic_cast<const Map::cSubjectObject*>(&object)) {
+      answer.subject = true;
+      answer.yes = worked->yesSign.Timer();
+      answer.no = worked->noSign.Timer();
+    }
+    return answer;
+  }
+  // The click gave an order (queued, or taken by the object's own way with
+  // its yes sign), took one back, or showed the refusal sign; an object that
+  // is not worked on answers in its own way.
+  static bool Answered(const ClickAnswer& before, const ClickAnswer& after) {
+    const auto differ = [](const cPeriodTimer& a, const cPeriodTimer& b) {
+      return a.current != b.current || a.flags != b.flags || a.period != b.period;
+    };
+    return !after.subject || before.queued != after.queued || differ(before.yes, after.yes) ||
+           differ(before.no, after.no);
+  }
+  // The objects a person is to click now, neither hidden nor going: every
+  // one that takes orders (a worked-on object the map's click may reach,
+  // its work not all done) and every one an unfinished task names.
+  static std::vector<Map::cObject*> ObjectsToClick() {
+    std::vector<Map::cObject*> found;
+    cMap* map = GetMap();
+    if (!map) return found;
+    auto* tasks = dynamic_cast<Task::cLevelTaskContainer*>(GetLevelTaskContainer());
+    const auto named = [&](const Map::cObject& object) {
+      for (int i = 0; tasks && i < tasks->Count(); ++i) {
+        const Task::cLevelTask* task = tasks->At(i);
+        if (task->isFinished || task->isHidden) continue;
+        if (task->objectTagId != 0 && task->objectTagId == object.GetTag()) return true;
+        if (task->objectTypeId != 0 &&
+            (task->objectTypeId == object.GetType() || task->objectTypeId == object.GetSubType()))
+          return true;
+      }
+      return false;
+    };
+    for (int32_t i = 0; i < map->Count(); ++i) {
+      Map::cObject* object = map->ObjectAt(i);
+      if (object->HasFlag(Map::kFlagHidden | Map::kFlagDeleted) || object->IsFading()) continue;
+      // Workers, places (their bonuses take the orders) and what is done
+      // with take none; plain objects take none either.
+      const auto* worked = dynamic_cast<const Map::cSubjectObject*>(object);
+      if (worked && (worked->finished || dynamic_cast<const Map::cPerson*>(object) ||
+                     dynamic_cast<const Map::cBonusPlace*>(object)))
+        continue;
+      // A creature on its way is not there yet.
+      const auto* creature = dynamic_cast<const Map::cObstacleCreature*>(object);
+      if (creature && !creature->AppearTimer().IsFinished()) continue;
+      if ((worked && object->HasFlag(Map::kFlagClickable)) || named(*object))
+        found.push_back(object);
+    }
+    return found;
+  }
+  // What is wrong now with what a person is to click: each object not
+  // drawn, or whose picture a click at its middle does not reach.
+  static std::vector<std::pair<const Map::cObject*, std::string>> PictureFaults() {
+    std::vector<std::pair<const Map::cObject*, std::string>> faults;
+    for (Map::cObject* object : ObjectsToClick()) {
+      IntPair at;
+      if (std::string fault = ClickPointOf(*object, &at); !fault.empty())
+        faults.emplace_back(object, std::move(fault));
+    }
+    return faults;
+  }
+  // Everything a person is to click is drawn, and a click at the middle of
+  // its picture reaches it; each fault once a run, with the moment it was
+  // first seen.
+  void ExpectPicturesAnswerClicks(const std::string& when) {
+    for (const auto& [object, fault] : PictureFaults()) {
+      if (!faultsSeen.insert(Named(object)).second) continue;
+      const Game::cGameModel* model = Game::GetLevelModel();
+      ADD_FAILURE() << "level " << (model ? model->level : 0) << ", " << when << ": " << fault;
+    }
   }
   // The tasks done, the level ends won inside the gold time, with a quarter
   // of it to spare.
@@ -214,7 +412,11 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       if (!tips.RequiresClick()) {
         Click(2, 2);
       } else if (Map::cObject* target = GetMap() ? GetMap()->FindByTagId(tips.Target()) : nullptr) {
-        const IntPair at = target->GetIntPosition();
+        IntPair at;
+        if (const std::string fault = ClickPointOf(*target, &at); !fault.empty()) {
+          ADD_FAILURE() << "the tip's object: " << fault;
+          at = target->GetIntPosition();
+        }
         Click(at.x, at.y);
       }
     }
@@ -268,10 +470,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         800));
   }
   // A left click at a map point.
-  static void Click(int x, int y) {
-    UIDispatchKeyDown(1, static_cast<int64_t>(static_cast<uint16_t>(x)) | static_cast<int64_t>(y)
-                                                                              << 16);
-  }
+  static void Click(int x, int y) { LeftClick(x, y); }
   static Map::cObject* Tagged(const char* tag) {
     cMap* map = GetMap();
     return map ? map->FindByTag(tag) : nullptr;
@@ -364,6 +563,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   }
 
   Journal journal;
+  // The objects whose fault a plan's run has told.
+  std::set<std::string> faultsSeen;
   std::vector<int> listened;
   int step = 0;
   bool draw = false;

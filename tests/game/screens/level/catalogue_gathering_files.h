@@ -303,15 +303,15 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitResource;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const campaign::Move berries = Click(kBerryX, kBerryY);
-  const std::vector<campaign::Move> mask = {ClickUntil(kMaskX, kMaskY, kEventMaskDelivered)};
+  const campaign::Move berries = Click("Berries");
+  const std::vector<campaign::Move> mask = {ClickUntil("Mask", kEventMaskDelivered)};
   const std::vector<campaign::Move> shrine = {
-      Click(kShrineX, kShrineY), ClickUntil(kRosesX, kRosesY, kEventRosesCargoHome),
-      ClickUntil(kIceRosesX, kIceRosesY, kEventRosesCargoHome),
-      ClickUntil(kShrineX, kShrineY, kEventActionCompleted, "Shrine")};
+      Click("Shrine"), ClickUntil("RoseBush", kEventRosesCargoHome),
+      ClickUntil("IceRoses", kEventRosesCargoHome),
+      ClickUntil("Shrine", kEventActionCompleted, "Shrine")};
   const std::vector<campaign::Move> gold = {
-      Click(kFishX, kFishY), Click(kBushX, kBushY), WaitResource(kResourceFood, kTradeFood),
-      Click(kMerchantX, kMerchantY), WaitResource(kResourceGold, kTradeGold)};
+      Click("Fishing"), Click("FoodBush"), WaitResource(kResourceFood, kTradeFood),
+      Click("Merchant"), WaitResource(kResourceGold, kTradeGold)};
   for (const auto& part : {mask, shrine, gold})
     plan.taskOrder.insert(plan.taskOrder.end(), part.begin(), part.end());
   for (const auto& part : {gold, shrine, mask})

@@ -53,7 +53,6 @@ inline constexpr int kCrossingTop = 380, kCrossingBottom = 420;
 // The bridge's position: its trees are drawn 50 pixels above it, over the
 // crossing.
 inline constexpr int kBridgeX = 640, kBridgeY = 450;
-inline constexpr int kBridgeClickX = 640, kBridgeClickY = 400;
 inline constexpr int kGiantX = 800, kGiantY = 300;
 inline constexpr int kGiantEntryX = 440, kGiantEntryY = -60;
 inline constexpr int kTentaclesX = 900, kTentaclesY = 560;
@@ -262,8 +261,7 @@ inline campaign::LevelPlan Plan() {
   plan.level = kLevel;
   plan.taskOrder = {WaitEvent(kEventObjectDeleted, "Giant", 1600)};
   for (int work = 0; work < 3; ++work) {
-    plan.taskOrder.push_back(
-        ClickUntil(kBridgeClickX, kBridgeClickY, kEventProgressWorkStarted, "", 800));
+    plan.taskOrder.push_back(ClickUntil("Bridge", kEventProgressWorkStarted, "", 800));
     plan.taskOrder.push_back(campaign::Wait(210));
   }
   plan.taskOrder.push_back(WaitEvent(kEventAllTasksDone));

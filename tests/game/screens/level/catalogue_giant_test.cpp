@@ -88,7 +88,7 @@ class CatalogueGiant : public CatalogueLevelTest {
     // Three works: the repair and the two upgrades.
     for (int work = 0; work < 3; ++work) {
       const int32_t waiting = bridge->state;
-      Click(catalogue_giant::kBridgeClickX, catalogue_giant::kBridgeClickY);
+      EXPECT_TRUE(catalogue_test::ClickOn("Bridge"));
       ASSERT_TRUE(StepUntil([&] { return bridge->state == waiting + 1; }, 800)) << work;
       if (work == 1) moment("rebuilding");
       ASSERT_TRUE(StepUntil([&] { return bridge->state == waiting + 2; }, 200)) << work;

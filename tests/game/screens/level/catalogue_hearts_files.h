@@ -51,7 +51,9 @@ inline constexpr const char* kBlockName = "catalogue level 35: heart holders";
 // Where things stand; the tests click and probe here.
 inline constexpr int kBarnX = 120, kBarnY = 640;
 inline constexpr int kBatX = 330, kBatY = 620;
-inline constexpr int kBatTargets[2][2] = {{330, 470}, {470, 540}};
+// Its second stop is clear of the evil stone beside it: a heart sitting on
+// the stone would take the clicks meant for it.
+inline constexpr int kBatTargets[2][2] = {{330, 470}, {420, 530}};
 inline constexpr int kCageX = 640, kCageY = 640;
 inline constexpr int kStone1X = 790, kStone1Y = 600, kStone2X = 500, kStone2Y = 560;
 inline constexpr int kJumpX = 900, kJumpY = 90, kJumpTargetX = 760, kJumpTargetY = 220;
@@ -399,13 +401,13 @@ inline campaign::LevelPlan Plan() {
   using namespace campaign;
   LevelPlan plan;
   plan.level = kLevel;
-  plan.taskOrder = {Click(kBatX, kBatY),
+  plan.taskOrder = {Click("BatHeart"),
                     Wait(240),
-                    Click(kBatTargets[0][0], kBatTargets[0][1]),
+                    Click("BatHeart"),
                     Wait(240),
-                    ClickUntilTask(kBatTargets[1][0], kBatTargets[1][1], "BringAHeart"),
+                    ClickUntilTask("BatHeart", "BringAHeart"),
                     WaitEvent(kEventAllTasksDone)};
-  plan.reverseOrder = {ClickUntilTask(kIceX, kIceY, "BringAHeart"), WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {ClickUntilTask("IceHeart", "BringAHeart"), WaitEvent(kEventAllTasksDone)};
   return plan;
 }
 

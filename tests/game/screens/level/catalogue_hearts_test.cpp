@@ -73,11 +73,8 @@ class CatalogueHearts : public CatalogueLevelTest {
   bool UntilEvent(int id, int limit = 2000) {
     return StepUntil([&] { return journal.First(id) != nullptr; }, limit);
   }
-  // Clicks the object where it stands now.
-  static void ClickAt(const Map::cObject& object) {
-    const IntPair at = object.GetIntPosition();
-    Click(at.x, at.y);
-  }
+  // Clicks the object's picture where it is drawn now.
+  static void ClickAt(Map::cObject& object) { EXPECT_TRUE(catalogue_test::ClickOn(object)); }
 
   // The holder's level played to the win; `moment` called at its looks.
   void Play(Holder holder, const HeartsMoment& moment) {

@@ -439,7 +439,7 @@ inline campaign::LevelPlan Plan() {
   using namespace campaign;
   LevelPlan plan;
   plan.level = kLevel;
-  plan.taskOrder = {ClickUntilTask(kMineX, kMineY, "RepairMine"), WaitEvent(kEventAllTasksDone)};
+  plan.taskOrder = {ClickUntilTask("Mine1", "RepairMine"), WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = plan.taskOrder;
   return plan;
 }

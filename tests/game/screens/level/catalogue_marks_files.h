@@ -228,8 +228,8 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = kLevel;
-  const campaign::Move mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
-  const campaign::Move farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
+  const campaign::Move mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
+  const campaign::Move farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
   plan.taskOrder = {mine, farm, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {farm, mine, WaitEvent(kEventAllTasksDone)};
   return plan;

@@ -337,7 +337,8 @@ inline std::string MermanMapIni(bool mermanDone) {
   ini.Key("anim0", "rollo_merman").Key("anim1", "rollo_merman_done");
   ini.Key("Person_Repair_Time", kMermanMs).Key("Person_Repair_Time_Food", kMermanFood);
   ini.Object("Rollo", "rollo_25", "rollo").At(kRolloX, kRolloY).Key("layer", 1);
-  ini.Key("boundY", -40).Key("boundXS", 30).Key("boundYS", 40).Key("supportsAmount", 1);
+  // His picture is centred on where he stands; so is where a click finds him.
+  ini.Key("boundXS", 30).Key("boundYS", 40).Key("supportsAmount", 1);
   ini.Key("supportX", 0).Key("supportY", 20);
   ini.Key("anim0", "rollo_idle").Key("anim1", "rollo_gesture");
   for (int d = 0; d < 8; ++d)
@@ -598,8 +599,7 @@ inline campaign::LevelPlan MermanPlan() {
   using namespace campaign;
   LevelPlan plan;
   plan.level = kMermanLevel;
-  plan.taskOrder = {ClickUntilTask(kRolloX, kRolloY - 40, "DefeatMerman"),
-                    WaitEvent(kEventAllTasksDone)};
+  plan.taskOrder = {ClickUntilTask("Rollo", "DefeatMerman"), WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = plan.taskOrder;
   return plan;
 }

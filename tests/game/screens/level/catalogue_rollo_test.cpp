@@ -44,19 +44,19 @@ using campaign::WaitEvent;
 // time.
 std::vector<Move> Masks() {
   std::vector<Move> moves;
-  for (int x : r::kMaskX) moves.push_back(Click(x, r::kMaskY, 2));
+  for (int i = 1; i <= 5; ++i) moves.push_back(Click("Mask" + std::to_string(i), 2));
   moves.push_back(WaitEvent(kEventMaskDelivered));
   return moves;
 }
 std::vector<Move> Hydras() {
   std::vector<Move> moves;
-  for (int i = 0; i < 3; ++i) moves.push_back(Click(r::kHydraX[i], r::kHydraY[i], 2));
+  for (int i = 1; i <= 3; ++i) moves.push_back(Click("Hydra" + std::to_string(i), 2));
   moves.push_back(WaitEvent(kEventUnfacedThanks));
   return moves;
 }
 std::vector<Move> Torches() {
-  std::vector<Move> moves = {ClickUntil(r::kWellX, r::kWellY, kEventActionCompleted, "Well")};
-  for (int i = 0; i < 4; ++i) moves.push_back(Click(r::kTorchX[i], r::kTorchY[i], 2));
+  std::vector<Move> moves = {ClickUntil("Well", kEventActionCompleted, "Well")};
+  for (int i = 1; i <= 4; ++i) moves.push_back(Click("Torch" + std::to_string(i), 2));
   moves.push_back(WaitEvent(kEventUnfacedCasts));
   return moves;
 }
@@ -81,9 +81,8 @@ campaign::LevelPlan UnfacedPlan() {
 campaign::LevelPlan TrollPlan() {
   campaign::LevelPlan plan;
   plan.level = r::kTrollLevel;
-  plan.taskOrder = {Click(r::kTrollX, r::kTroll1Y, 2),
-                    ClickUntil(r::kTrollX, r::kTroll2Y, kEventTrollFed), campaign::Wait(20),
-                    ClickUntil(r::kSackX, r::kSackY, kEventSourceHarvested, "Sack"),
+  plan.taskOrder = {Click("Troll1", 2), ClickUntil("Troll2", kEventTrollFed), campaign::Wait(20),
+                    ClickUntil("Sack", kEventSourceHarvested, "Sack"),
                     WaitEvent(kEventAllTasksDone)};
   // Its one task is its own reverse.
   plan.reverseOrder = plan.taskOrder;
@@ -136,12 +135,7 @@ class CatalogueRollo : public CatalogueLevelTest {
   bool UntilCount(int id, int count, int limit = 1200) {
     return StepUntil([&] { return journal.Count(id) >= count; }, limit);
   }
-  static void ClickAt(const char* tag, int dy = 0) {
-    Map::cObject* object = Tagged(tag);
-    ASSERT_NE(object, nullptr) << tag;
-    const IntPair at = object->GetIntPosition();
-    Click(at.x, at.y + dy);
-  }
+  static void ClickAt(const char* tag) { EXPECT_TRUE(catalogue_test::ClickOn(tag)); }
 
   // The merman's level (29, or the run's with the bargain) to the win and
   // Rollo's exit.
@@ -162,7 +156,7 @@ class CatalogueRollo : public CatalogueLevelTest {
       ASSERT_TRUE(UntilCount(kEventMermanActs, 1));
     }
     EXPECT_TRUE(rollo->HasFlag(Map::kFlagClickable));
-    ClickAt("Rollo", -40);
+    ClickAt("Rollo");
     ASSERT_TRUE(StepUntil([&] { return rollo->state == cRollo_25::kToMerman; }, 1200));
     seen.walk = step;
     ASSERT_TRUE(UntilCount(kEventCinematicBarsBegin, 1, 100));

@@ -489,12 +489,12 @@ inline std::vector<SampleBlock> MakeBlocks() {
 // spring freed; and last to first.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const std::vector<Move> totem = {ClickUntilTask(kTotemX, kTotemY, "KnockDownTotem")};
-  const std::vector<Move> brother = {ClickUntil(kManX, kManY, kEventActionCompleted, "Man1"),
-                                     ClickUntil(kPropX, kPropY, kEventActionCompleted, "Prop1"),
-                                     ClickUntilTask(kBrotherX, kBrotherY, "RaiseBrother")};
-  const std::vector<Move> seid = {ClickUntilTask(kSeidX, kSeidY, "AwakenSeid")};
-  const std::vector<Move> spring = {ClickUntilTask(kStoneX, kStoneY, "FreeSpring")};
+  const std::vector<Move> totem = {ClickUntilTask("Totem1", "KnockDownTotem")};
+  const std::vector<Move> brother = {ClickUntil("Man1", kEventActionCompleted, "Man1"),
+                                     ClickUntil("Prop1", kEventActionCompleted, "Prop1"),
+                                     ClickUntilTask("Brother1", "RaiseBrother")};
+  const std::vector<Move> seid = {ClickUntilTask("Seid1", "AwakenSeid")};
+  const std::vector<Move> spring = {ClickUntilTask("Stone1", "FreeSpring")};
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder = Joined({totem, brother, seid, spring, {WaitEvent(kEventAllTasksDone)}});

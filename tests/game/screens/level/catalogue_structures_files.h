@@ -454,14 +454,13 @@ inline std::vector<SampleBlock> MakeBlocks() {
 // the rebuilt castle opens.
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const std::vector<Move> gate = {ClickUntilTask(kGateX, kGateY, "RepairGateWall")};
-  const std::vector<Move> doors = {ClickUntilTask(kDoorsX, kDoorsY, "OpenTheDoors")};
-  const std::vector<Move> castle = {
-      ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
-      ClickUntil(kRosesX, kRosesY, kEventActionCompleted, "FireRoses"),
-      ClickUntil(kCastleX, kCastleY, kEventRosesCargoHome), Wait(120),
-      ClickUntilTask(kCastleX, kCastleY, "RebuildCastle")};
-  const std::vector<Move> drums = {ClickUntilTask(kDrumsX, kDrumsY, "RainOnTheFires")};
+  const std::vector<Move> gate = {ClickUntilTask("GateWall", "RepairGateWall")};
+  const std::vector<Move> doors = {ClickUntilTask("Doors", "OpenTheDoors")};
+  const std::vector<Move> castle = {ClickUntil("Well", kEventActionCompleted, "Well"),
+                                    ClickUntil("FireRoses", kEventActionCompleted, "FireRoses"),
+                                    ClickUntil("Castle", kEventRosesCargoHome), Wait(120),
+                                    ClickUntilTask("Castle", "RebuildCastle")};
+  const std::vector<Move> drums = {ClickUntilTask("Drums", "RainOnTheFires")};
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder = Joined({gate, doors, castle, drums, {WaitEvent(kEventAllTasksDone)}});

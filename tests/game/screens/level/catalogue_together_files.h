@@ -493,10 +493,9 @@ inline campaign::LevelPlan Plan() {
   using namespace campaign;
   LevelPlan plan;
   plan.level = kLevel;
-  plan.taskOrder = {ClickUntilTask(kIceX, kIceY, "BreakIce"), WaitEvent(kEventAllTasksDone)};
-  plan.reverseOrder = {ClickUntil(kSpiderX, kSpiderY, kEventCreatureDrivenAway, "Spider1"),
-                       Wait(200), ClickUntilTask(kIceX, kIceY, "BreakIce"),
-                       WaitEvent(kEventAllTasksDone)};
+  plan.taskOrder = {ClickUntilTask("Ice1", "BreakIce"), WaitEvent(kEventAllTasksDone)};
+  plan.reverseOrder = {ClickUntil("Spider1", kEventCreatureDrivenAway, "Spider1"), Wait(200),
+                       ClickUntilTask("Ice1", "BreakIce"), WaitEvent(kEventAllTasksDone)};
   return plan;
 }
 

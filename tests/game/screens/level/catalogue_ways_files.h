@@ -477,13 +477,13 @@ inline std::vector<SampleFile> MakeFiles() {
 // the road and is then cleared).
 inline campaign::LevelPlan Plan() {
   using namespace campaign;
-  const std::vector<Move> bridge = {ClickUntilTask(kBridgeX, kBridgeY, "RepairBridge")};
-  const std::vector<Move> tree = {ClickUntilTask(kTreeX, kTreeY - 40, "CutTree")};
-  const std::vector<Move> hole = {ClickUntilTask(kHoleX, kHoleY, "CloseHole")};
-  const std::vector<Move> mine1 = {ClickUntilTask(kMine1X, kMine1Y, "RepairMine")};
-  const std::vector<Move> mine2 = {ClickUntilTask(kMine2X, kMine2Y, "RepairMine2")};
-  const std::vector<Move> road = {ClickUntil(kCrackX, kCrackY, kEventActionCompleted, "Crack1"),
-                                  Wait(80), ClickUntilTask(kCrackX, kCrackY, "ClearRoad")};
+  const std::vector<Move> bridge = {ClickUntilTask("Bridge1", "RepairBridge")};
+  const std::vector<Move> tree = {ClickUntilTask("Tree1", "CutTree")};
+  const std::vector<Move> hole = {ClickUntilTask("Hole1", "CloseHole")};
+  const std::vector<Move> mine1 = {ClickUntilTask("Mine1", "RepairMine")};
+  const std::vector<Move> mine2 = {ClickUntilTask("Mine2", "RepairMine2")};
+  const std::vector<Move> road = {ClickUntil("Crack1", kEventActionCompleted, "Crack1"), Wait(80),
+                                  ClickUntilTask("Stone1", "ClearRoad")};
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder =

@@ -33,14 +33,11 @@
 #include "game/objects/ways/wind_hole.h"
 #include "game/rules/game_event_ids.h"
 #include "game/screens/flow/level_flow.h"
-#include "game/screens/level/packed_point.h"
 #include "support/png_image.h"
 
 namespace {
 
 using catalogue_test::CatalogueLevelTest;
-
-using level_test::At;
 
 namespace fs = std::filesystem;
 namespace ways = catalogue_ways;
@@ -182,7 +179,6 @@ class CatalogueWays : public EntryTest {
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_TRUE(StepUntil([&] { return model && model->state == Game::kLevelReady; }, 400));
   }
-  void Click(int x, int y) { UIDispatchKeyDown(1, At(x, y)); }
   int32_t IdOf(const char* tag) {
     const Map::cObject* object = Tagged(tag);
     return object ? object->GetId() : -1;
@@ -205,7 +201,7 @@ class CatalogueWays : public EntryTest {
     // The dry tree: cut, fallen, the road through the fence open.
     EXPECT_EQ(paths->GetPathLength(door, south, cPathFinder::kWalkMask), -1);
     const int32_t treeId = IdOf("Tree1");
-    Click(ways::kTreeX, ways::kTreeY - 40);
+    EXPECT_TRUE(catalogue_test::ClickOn("Tree1"));
     EXPECT_TRUE(StepUntil([&] { return journal.First(kEventActionCompleted, treeId); }, 600));
     auto* tree = Tagged<Map::cDryTree>("Tree1");
     EXPECT_TRUE(tree && tree->GetCurrentAnimation() == Map::cDryTree::kLying);
@@ -214,7 +210,7 @@ class CatalogueWays : public EntryTest {
 
     // The far mine: the way leads through the portal; the eagle carries
     // the worker over and it walks on to the mine.
-    Click(ways::kMine2X, ways::kMine2Y);
+    EXPECT_TRUE(catalogue_test::ClickOn("Mine2"));
     EXPECT_TRUE(StepUntil([&] { return journal.First(kEventEagleFlightStarts); }, 600));
     if (pictures) {
       EXPECT_TRUE(StepUntil(
@@ -240,9 +236,9 @@ class CatalogueWays : public EntryTest {
 
     // The bridge: its worker walks through the open wind hole; the hole is
     // closed meanwhile.
-    Click(ways::kBridgeX, ways::kBridgeY);
+    EXPECT_TRUE(catalogue_test::ClickOn("Bridge1"));
     EXPECT_TRUE(StepUntil([&] { return watch.slowedInHole; }, 400));
-    Click(ways::kHoleX, ways::kHoleY);
+    EXPECT_TRUE(catalogue_test::ClickOn("Hole1"));
     // The closed hole reports itself done without an object id (it stays).
     EXPECT_TRUE(StepUntil(
         [&] {
@@ -252,14 +248,14 @@ class CatalogueWays : public EntryTest {
         1200));
 
     // The near mine, over the repaired bridge.
-    Click(ways::kMine1X, ways::kMine1Y);
+    EXPECT_TRUE(catalogue_test::ClickOn("Mine1"));
     EXPECT_TRUE(StepUntil([&] { return Done("Mine1"); }, 1200));
     // Its worker walks home over the bridge.
     EXPECT_TRUE(StepUntil([&] { return watch.bridgeLift > 15.0f; }, 600));
     EXPECT_TRUE(StepUntil([&] { return Done("Mine2"); }, 400));
 
     // The crack: repaired, it goes, and the stalactite over it falls.
-    Click(ways::kCrackX, ways::kCrackY);
+    EXPECT_TRUE(catalogue_test::ClickOn("Crack1"));
     EXPECT_TRUE(StepUntil(
         [&] {
           auto* stone = Tagged<Map::cFallingStalactite>("Stone1");
@@ -267,7 +263,7 @@ class CatalogueWays : public EntryTest {
         },
         800));
     EXPECT_EQ(Tagged("Crack1"), nullptr);
-    Click(ways::kCrackX, ways::kCrackY);
+    EXPECT_TRUE(catalogue_test::ClickOn("Stone1"));
     EXPECT_TRUE(StepUntil([&] { return Done("Stone1"); }, 800));
     Wait(20);
     if (pictures) Save("catalogue_ways_repaired.png");

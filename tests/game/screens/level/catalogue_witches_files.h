@@ -58,7 +58,8 @@ inline constexpr const char* kBlockName = "catalogue level 47: the witch";
 // Where things stand; the tests click and probe here.
 inline constexpr int kBarnX = 130, kBarnY = 620;
 inline constexpr int kWarriorHutX = 130, kWarriorHutY = 410;
-inline constexpr int kExorcistHutX = 130, kExorcistHutY = 200;
+// Below the clock's panel, which takes the clicks on what lies under it.
+inline constexpr int kExorcistHutX = 130, kExorcistHutY = 280;
 inline constexpr int kWitchX = 860, kWitchY = 170;
 // The fighting place, in the ridge's gap; the ridge's cells are closed but
 // for the gap, which her obstacle closes while she is there.
@@ -516,9 +517,9 @@ inline std::vector<SampleFile> CampaignSceneFiles() {
 inline campaign::LevelPlan IcePlan() {
   using namespace campaign;
   const Move witch = WaitEvent(kEventWitch33Acts);
-  const Move heart = Click(kTotemX, kTotemY, 4);
-  const Move mine = Click(kSceneMineX, kSceneMineY, 4);
-  const Move sack = Click(kSackX, kSackY, 4);
+  const Move heart = Click("IceHeart1", 4);
+  const Move mine = Click("Mine1", 4);
+  const Move sack = Click("Sack1", 4);
   const std::vector<Move> done = {WaitEvent(kEventAllTasksDone)};
   LevelPlan plan;
   plan.level = static_cast<int>(Scene::kIce);
@@ -532,10 +533,10 @@ inline campaign::LevelPlan IcePlan() {
 // wolf is gone: in reverse the mine comes first, then the wolf and the path.
 inline campaign::LevelPlan SnowslipPlan() {
   using namespace campaign;
-  const Move wolf = ClickUntilTask(kWolfX, kWolfY, "FeedTheWolf");
-  const Move mine = Click(kSceneMineX, kSceneMineY, 4);
+  const Move wolf = ClickUntilTask("Wolf_SE1", "FeedTheWolf");
+  const Move mine = Click("Mine1", 4);
   std::vector<Move> path = {WaitEvent(kEventSnowSlides), Wait(40)};
-  for (const auto& patch : kPatches) path.push_back(Click(patch[0], patch[1], 4));
+  for (const char* patch : kPatchTags) path.push_back(Click(patch, 4));
   const std::vector<Move> done = {WaitTask("MendThePath"), WaitEvent(kEventAllTasksDone)};
   LevelPlan plan;
   plan.level = static_cast<int>(Scene::kSnowslip);
@@ -593,10 +594,11 @@ inline std::string PersonsBlock() {
 }
 
 inline SampleBlock TranslationBlock() {
-  return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#OBJ_WITCH=the witch\n#OBJ_WITCH_GOLD=the gold behind the witch\n"
-                                "#OBJ_NECROS=necromancer\n#OBJ_NECROS4=necromancers\n#OBJ_NECROS5=necromancers\n",
-                                true);
+  return sample_files::IniBlock(
+      "data/translation.ini", kBlockName,
+      "#OBJ_WITCH=the witch\n#OBJ_WITCH_GOLD=the gold behind the witch\n"
+      "#OBJ_NECROS=necromancer\n#OBJ_NECROS4=necromancers\n#OBJ_NECROS5=necromancers\n",
+      true);
 }
 
 // The witches' spells, the snowslip and the fires they light (the bats and the fighters' blows

@@ -44,15 +44,13 @@ campaign::LevelPlan Witch47Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = w::kLevel;
-  plan.taskOrder = {Click(w::kNecro1X, w::kNecro1Y, 2),
-                    ClickUntil(w::kNecro2X, w::kNecro2Y, kEventWitch47Acts),
-                    // Her flight into the gap.
-                    Wait(Map::cWitch_47lvl::kFlightMs / 25 + 4),
-                    ClickUntil(w::kFightX, w::kFightY, kEventWitchFlewAway),
-                    // Beaten, she stands in the gap a second before she leaves it.
-                    Wait(Map::cWitch_47lvl::kBeatenMs / 25 + 4),
-                    ClickUntil(w::kGoldX, w::kGoldY, kEventSourceHarvested, "Gold1"),
-                    WaitEvent(kEventAllTasksDone)};
+  plan.taskOrder = {
+      Click("Necro_SE1", 2), ClickUntil("Necro_SE2", kEventWitch47Acts),
+      // Her flight into the gap.
+      Wait(Map::cWitch_47lvl::kFlightMs / 25 + 4), ClickUntil("Witch", kEventWitchFlewAway),
+      // Beaten, she stands in the gap a second before she leaves it.
+      Wait(Map::cWitch_47lvl::kBeatenMs / 25 + 4),
+      ClickUntil("Gold1", kEventSourceHarvested, "Gold1"), WaitEvent(kEventAllTasksDone)};
   plan.fixedOrder = "the gold lies beyond the gap, which the necromancers and then the witch close";
   return plan;
 }
@@ -75,7 +73,7 @@ TEST_F(CatalogueLevelTest, Level47OpensWithItsDialogAndItsGoldIsOutOfReach) {
     ASSERT_NE(quest, nullptr);
     EXPECT_TRUE(StepUntil([&] { return !quest->IsHidden() && quest->animation; }, 40));
     PassUntilReady();
-    Click(catalogue_witches::kGoldX, catalogue_witches::kGoldY);
+    EXPECT_TRUE(catalogue_test::ClickOn("Gold1"));
     Steps(2);
     EXPECT_NE(journal.First(kEventNoPath), nullptr);
   });
@@ -113,10 +111,7 @@ class CatalogueWitches : public CatalogueLevelTest {
     Game::cGameModel* model = Game::GetLevelModel();
     return model && model->state == Game::kLevelOver && model->result.won == 1;
   }
-  static void ClickAt(const Map::cObject& object) {
-    const IntPair at = object.GetIntPosition();
-    Click(at.x, at.y);
-  }
+  static void ClickAt(Map::cObject& object) { EXPECT_TRUE(catalogue_test::ClickOn(object)); }
   void Enter() {
     recorded = 0;
     digest.Clear();
@@ -188,7 +183,7 @@ class CatalogueWitch47 : public CatalogueWitches {
     seen.atPlaceStep = step;
 
     // The fight.
-    Click(catalogue_witches::kFightX, catalogue_witches::kFightY);
+    ClickAt(*Tagged("Witch"));
     if (busyExorcist) {
       Steps(1);
       ClickAt(*Tagged("Ghost1"));

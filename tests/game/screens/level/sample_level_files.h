@@ -209,8 +209,8 @@ inline campaign::LevelPlan Plan() {
   using campaign::WaitEvent;
   campaign::LevelPlan plan;
   plan.level = 1;
-  const campaign::Move farm = ClickUntil(kFarmX, kFarmY, kEventBuildingBuilt, "Farm1");
-  const campaign::Move mine = ClickUntil(kMineX, kMineY, kEventActionCompleted, "Mine1");
+  const campaign::Move farm = ClickUntil("Farm1", kEventBuildingBuilt, "Farm1");
+  const campaign::Move mine = ClickUntil("Mine1", kEventActionCompleted, "Mine1");
   plan.taskOrder = {farm, mine, WaitEvent(kEventAllTasksDone)};
   plan.reverseOrder = {mine, farm, WaitEvent(kEventAllTasksDone)};
   return plan;
