@@ -8,6 +8,8 @@
 // drawn in the font's disabled look (grey, hard to read on the boards).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -19,8 +21,18 @@
 
 #include "campaign_level_test.h"
 #include "engine/core/files/log.h"
+#include "engine/render/fonts/font_text.h"
+#include "engine/ui/widgets/wnd_sprite.h"
+#include "game/levels/tasks/level_task_container.h"
+#include "game/levels/view/game_view.h"
+#include "game/map/map.h"
+#include "game/map/map_object.h"
 #include "game/rules/progress/game_modes.h"
+#include "game/rules/resource_values.h"
+#include "game/rules/text_helpers.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/task_interface.h"
+#include "game/screens/hud/task_rows.h"
 
 namespace {
 
@@ -64,6 +76,130 @@ TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
     ++entered;
   }
   EXPECT_EQ(entered, kLevelCount);
+}
+
+// What a person reads on a task row: its text, or for a collect row its
+// caption, the amount and the name of the kind's picture.
+std::string RowReading(const Task::UILevelTask& row) {
+  const auto utf8 = [](const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+  };
+  if (const auto* collect = dynamic_cast<const Task::UICollectResource*>(&row)) {
+    std::string text;
+    if (const UIWnd* caption = row.FindChild("CollectResource")) text = utf8(caption->Text());
+    if (const UIWnd* amount = row.FindChild("ResourceValue")) text += " " + utf8(amount->Text());
+    const char* kind = ResourceNames::GetName(collect->resourceKind);
+    return text + " [" + (kind && row.FindChild(kind) ? kind : "no picture") + "]";
+  }
+  const UIWnd* text = row.FindChild("TaskText");
+  return text ? utf8(text->Text()) : std::string();
+}
+
+// The text of a row's child fits its window on one line.
+void ExpectOneLine(const Task::UILevelTask& row, const char* child) {
+  const UIWnd* text = row.FindChild(child);
+  ASSERT_NE(text, nullptr) << child;
+  ASSERT_NE(text->font, nullptr) << child;
+  const int width =
+      GetTextWidth(text->font, text->Text().c_str(), static_cast<int32_t>(text->Text().size()));
+  EXPECT_LE(width, text->xs) << child << " \"" << RowReading(row) << "\" is " << width
+                             << " pixels wide";
+}
+
+// Every level's task panel once its rows are revealed: a row for every task
+// (those that show later too), each shown, one line inside its width; a
+// counting row names its objects in the form of each number it will show,
+// any other row names its object, a collect row shows the kind's picture.
+// The panel takes the points of its rows and not those between and below
+// them, and no orderable object's centre lies under a row.
+TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
+  const bool print = std::getenv("QV_PRINT_TASK_ROWS") != nullptr;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ForgetPlayers();
+    Flags(level);
+    draw = false;
+    pace = entry_test::kNoFrames;
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
+    auto* tasks = dynamic_cast<Task::cLevelTaskContainer*>(GetLevelTaskContainer());
+    Interface::UIInterface* hud = GetGameInterface();
+    ASSERT_TRUE(tasks && hud);
+    auto* panel = dynamic_cast<Interface::UITaskInterface*>(hud->FindChild("TaskInterface"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->RowCount(), tasks->Count());
+    // The tasks that show later are shown as their appear rule shows them.
+    for (int i = 0; i < tasks->Count(); ++i) {
+      if (!tasks->At(i)->isHidden) continue;
+      tasks->At(i)->isHidden = 0;
+      SendGameEvent(GameEvent(kEventTaskListChanged));
+    }
+    const auto revealed = [&] {
+      for (int i = 0; i < panel->RowCount(); ++i) {
+        const Task::UILevelTask* row = panel->Row(i);
+        if (row->IsHidden() || !row->appearTimer.IsFinished()) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(StepUntil(revealed, 800));
+    for (int i = 0; i < panel->RowCount(); ++i) {
+      Task::UILevelTask* row = panel->Row(i);
+      Task::cLevelTask* task = tasks->FindById(row->taskId);
+      ASSERT_NE(task, nullptr);
+      SCOPED_TRACE(std::string("row ") + std::to_string(i + 1) + " " + task->name.c_str());
+      if (print)
+        std::printf("| %d | %s | %s |\n", level, task->name.c_str(), RowReading(*row).c_str());
+      EXPECT_GE(row->x, 0);
+      EXPECT_LE(row->x + row->xs, 1024);
+      EXPECT_GE(row->y - 10, 0);
+      // The row takes the pointer; the map takes it right below the row.
+      EXPECT_TRUE(hud->HitTest(row->x + row->xs / 2, row->y - 2));
+      EXPECT_FALSE(hud->HitTest(row->x + row->xs / 2, row->y + 7));
+      if (auto* collect = dynamic_cast<Task::UICollectResource*>(row)) {
+        ExpectOneLine(*row, "CollectResource");
+        const char* kind = ResourceNames::GetName(collect->resourceKind);
+        const auto* picture = dynamic_cast<const UIWndSprite*>(row->FindChild(kind));
+        int left = 0, top = 0, w = 0, h = 0;
+        EXPECT_TRUE(picture && picture->StateSpriteRect(&left, &top, &w, &h))
+            << "no picture of " << kind;
+        continue;
+      }
+      ExpectOneLine(*row, "TaskText");
+      if (dynamic_cast<Task::UITitleTask*>(row)) {
+        EXPECT_FALSE(row->title.empty());
+        continue;
+      }
+      // Each number the row will show (all of them, then fewer as the
+      // objects are done) takes a name text of its form.
+      const int32_t counted = task->objectsCount;
+      for (task->objectsCount = 0; task->objectsCount < std::max(task->objectsMax, 1);
+           ++task->objectsCount) {
+        const std::u16string name = GetTranslationText(task->GetObjectsNameKey());
+        EXPECT_FALSE(name.empty()) << task->GetObjectsNameKey() << " with "
+                                   << task->objectsMax - task->objectsCount << " to do";
+        if (task->objectsMax > 1) {
+          EXPECT_EQ(task->GetObjectsNameKey() == task->objectsName.c_str(),
+                    task->objectsMax - task->objectsCount == 1)
+              << "a count of " << task->objectsMax - task->objectsCount << " takes "
+              << task->GetObjectsNameKey();
+        }
+      }
+      task->objectsCount = counted;
+    }
+    // Every object that takes orders is clicked where the map has it.
+    if (cMap* map = GetMap()) {
+      for (int32_t i = 0; i < map->Count(); ++i) {
+        const Map::cObject* object = map->ObjectAt(i);
+        if (!object || !object->HasFlag(Map::kFlagClickable)) continue;
+        const IntPair at = object->GetIntPosition();
+        const IntPair centre{at.x + object->GetBoundOffset().x, at.y + object->GetBoundOffset().y};
+        for (int r = 0; r < panel->RowCount(); ++r)
+          EXPECT_FALSE(panel->Row(r)->HitTest(centre.x, centre.y))
+              << object->GetTagName() << " lies under task row " << r + 1;
+      }
+    }
+    StopGame();
+  }
 }
 
 // "[section]" or "[section] key" for each name the ini text gives twice.
