@@ -1,11 +1,13 @@
 // Every level of the sample entered as a developer opens it (Game_Test_Level),
 // undrawn and for a few steps each, in one process: its entry writes nothing
 // to the engine log nor the terminal (no unknown type, missing file, sound,
-// effect or text), and the HUD names the level entered. The files the levels
-// share name each section once and each key once in its section: a reader
-// takes the first, so a second one is a text or an effect some level's
-// generator wanted and does not get. No text of the menus and the HUD is
-// drawn in the font's disabled look (grey, hard to read on the boards).
+// effect or text), and the HUD names the level entered; its task panel shows
+// every task, each row naming its object; the HUD's texts over the map read
+// on its ground in the drawn frame. The files the levels share name each
+// section once and each key once in its section: a reader takes the first,
+// so a second one is a text or an effect some level's generator wanted and
+// does not get. No text of the menus and the HUD is drawn in the font's
+// disabled look (grey, hard to read on the boards).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "campaign_level_test.h"
 #include "engine/core/files/log.h"
 #include "engine/render/fonts/font_text.h"
+#include "engine/render/graphics/graphics.h"
 #include "engine/ui/widgets/wnd_sprite.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/levels/view/game_view.h"
@@ -31,8 +34,10 @@
 #include "game/rules/resource_values.h"
 #include "game/rules/text_helpers.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/resource_interface.h"
 #include "game/screens/hud/task_interface.h"
 #include "game/screens/hud/task_rows.h"
+#include "support/text_contrast.h"
 
 namespace {
 
@@ -197,6 +202,94 @@ TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
           EXPECT_FALSE(panel->Row(r)->HitTest(centre.x, centre.y))
               << object->GetTagName() << " lies under task row " << r + 1;
       }
+    }
+    StopGame();
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The HUD's texts over the map read on every level's ground, the light ones
+// of snow and ice among them: the level's caption, the food, ore and gold
+// values with their incomes, and the task rows, measured on the drawn frame
+// against what lies under each (the sanitizer build looks at the two snowy
+// levels only).
+TEST_F(SampleLevels, EachLevelsHudTextsReadOnItsGround) {
+  KeepPicturesForReadBack();
+  int32_t width = 0, height = 0;
+  const std::vector<int> levels = [] {
+    std::vector<int> all;
+    for (int level = 1; level <= kLevelCount; ++level) all.push_back(level);
+    return kSanitized ? std::vector<int>{27, 33} : all;
+  }();
+  for (int level : levels) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ForgetPlayers();
+    Flags(level);
+    draw = false;
+    pace = entry_test::kNoFrames;
+    EnterLevel({});
+    grGetClientSize(&width, &height);
+    if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+    PassUntilReady();
+    Interface::UIInterface* hud = GetGameInterface();
+    ASSERT_NE(hud, nullptr);
+    Interface::UIResourceInterface* resources = hud->ResourcePanel();
+    Interface::UITaskInterface* tasks = hud->TaskPanel();
+    ASSERT_TRUE(resources && tasks);
+    const auto settled = [&] {
+      for (int i = 0; i < tasks->RowCount(); ++i) {
+        const Task::cLevelTaskContainer* container =
+            dynamic_cast<Task::cLevelTaskContainer*>(GetLevelTaskContainer());
+        const Task::cLevelTask* task =
+            container ? container->FindById(tasks->Row(i)->taskId) : nullptr;
+        if (task && !task->isHidden &&
+            (tasks->Row(i)->IsHidden() || !tasks->Row(i)->appearTimer.IsFinished()))
+          return false;
+      }
+      return resources->fadeInState == 3;
+    };
+    ASSERT_TRUE(StepUntil(settled, 400));
+    // The texts, each with the rectangle it is drawn in.
+    std::vector<std::pair<std::string, UIWnd*>> texts;
+    if (UIWnd* caption = hud->FindChild("Level")) texts.push_back({"caption", caption});
+    for (int kind = kResourceFood; kind <= kResourceGold; ++kind)
+      if (UIWnd* value = resources->Value(kind); value && !value->IsHidden())
+        texts.push_back({ResourceNames::GetName(kind), value});
+    for (int i = 0; i < tasks->RowCount(); ++i) {
+      if (tasks->Row(i)->IsHidden()) continue;
+      for (const char* child : {"TaskText", "CollectResource", "ResourceValue"})
+        if (UIWnd* text = tasks->Row(i)->FindChild(child))
+          texts.push_back({"task row " + std::to_string(i + 1) + " " + child, text});
+    }
+    std::vector<uint32_t> with, again, without;
+    const auto frame = [&](std::vector<uint32_t>* pixels) {
+      GameRender();
+      ASSERT_TRUE(grDevice()->ReadBackBuffer(pixels, &width, &height));
+    };
+    frame(&with);
+    frame(&again);
+    for (auto& [name, window] : texts) {
+      window->SetText(u"");
+      if (auto* value = dynamic_cast<Interface::UIResourceValue*>(window))
+        value->incomeText.clear();
+    }
+    frame(&without);
+    for (const auto& [name, window] : texts) {
+      const text_contrast::Reading reading = text_contrast::Measure(
+          with, again, without, width, {window->x, window->y, window->xs, window->ys});
+      EXPECT_GT(reading.glyphPixels, 20) << name;
+      EXPECT_GE(reading.ratio, 4.5) << name << " reads at a contrast of " << reading.ratio;
     }
     StopGame();
   }
