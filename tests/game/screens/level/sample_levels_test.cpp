@@ -148,6 +148,9 @@ TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
     };
     EXPECT_TRUE(StepUntil(revealed, 800));
     for (int i = 0; i < panel->RowCount(); ++i) {
+      // The pad has a slot, revealed by its own track, under every row.
+      const std::string track = std::to_string(i + 1) + "_Task";
+      EXPECT_TRUE(panel->animation && panel->animation->HasTrack(track.c_str())) << track;
       Task::UILevelTask* row = panel->Row(i);
       Task::cLevelTask* task = tasks->FindById(row->taskId);
       ASSERT_NE(task, nullptr);
@@ -160,6 +163,11 @@ TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
       // The row takes the pointer; the map takes it right below the row.
       EXPECT_TRUE(hud->HitTest(row->x + row->xs / 2, row->y - 2));
       EXPECT_FALSE(hud->HitTest(row->x + row->xs / 2, row->y + 7));
+      // The row's dot, red until the task is done, green then.
+      const auto* dot = dynamic_cast<const UIWndSprite*>(
+          row->FindChild(task->isFinished ? "DotGreen" : "DotRed"));
+      int dotX = 0, dotY = 0, dotW = 0, dotH = 0;
+      EXPECT_TRUE(dot && !dot->IsHidden() && dot->StateSpriteRect(&dotX, &dotY, &dotW, &dotH));
       if (auto* collect = dynamic_cast<Task::UICollectResource*>(row)) {
         ExpectOneLine(*row, "CollectResource");
         const char* kind = ResourceNames::GetName(collect->resourceKind);
