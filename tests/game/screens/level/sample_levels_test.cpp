@@ -83,6 +83,18 @@ TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
   EXPECT_EQ(entered, kLevelCount);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // What a person reads on a task row: its text, or for a collect row its
 // caption, the amount and the name of the kind's picture.
 std::string RowReading(const Task::UILevelTask& row) {
@@ -116,10 +128,17 @@ void ExpectOneLine(const Task::UILevelTask& row, const char* child) {
 // counting row names its objects in the form of each number it will show,
 // any other row names its object, a collect row shows the kind's picture.
 // The panel takes the points of its rows and not those between and below
-// them, and no orderable object's centre lies under a row.
+// them, and no orderable object's centre lies under a row. (The sanitizer
+// build looks at the levels of the most rows, of tasks shown later, of a
+// worker to collect and of retitled story tasks.)
 TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
   const bool print = std::getenv("QV_PRINT_TASK_ROWS") != nullptr;
-  for (int level = 1; level <= kLevelCount; ++level) {
+  std::vector<int> levels = {4, 16, 22, 24, 37, 51};
+  if (!kSanitized) {
+    levels.clear();
+    for (int level = 1; level <= kLevelCount; ++level) levels.push_back(level);
+  }
+  for (int level : levels) {
     SCOPED_TRACE("level " + std::to_string(level));
     ForgetPlayers();
     Flags(level);
@@ -214,18 +233,6 @@ TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
     StopGame();
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The HUD's texts over the map read on every level's ground, the light ones
 // of snow and ice among them: the level's caption, the food, ore and gold
