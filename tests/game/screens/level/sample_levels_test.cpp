@@ -1,13 +1,14 @@
 // Every level of the sample entered as a developer opens it (Game_Test_Level),
 // undrawn and for a few steps each, in one process: its entry writes nothing
 // to the engine log nor the terminal (no unknown type, missing file, sound,
-// effect or text), and the HUD names the level entered; its task panel shows
-// every task, each row naming its object; the HUD's texts over the map read
-// on its ground in the drawn frame. The files the levels share name each
-// section once and each key once in its section: a reader takes the first,
-// so a second one is a text or an effect some level's generator wanted and
-// does not get. No text of the menus and the HUD is drawn in the font's
-// disabled look (grey, hard to read on the boards).
+// effect or text), and the HUD names the level entered as the global map's
+// button that starts it names it for a player; its task panel shows every
+// task, each row naming its object; the HUD's texts over the map read on its
+// ground in the drawn frame. The files the levels share name each section
+// once and each key once in its section: a reader takes the first, so a
+// second one is a text or an effect some level's generator wanted and does
+// not get. No text of the menus and the HUD is drawn in the font's disabled
+// look (grey, hard to read on the boards).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,10 +51,16 @@ class SampleLevels : public campaign_test::CampaignLevelTest {
 };
 
 TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
+  const std::vector<int> buttons = MapButtonLevels();
   int entered = 0;
   for (int level = 1; level <= kLevelCount; ++level) {
     if (!HasMap(level)) continue;
     SCOPED_TRACE("level " + std::to_string(level));
+    // The first button that starts it.
+    int label = 0;
+    for (int i = kLevelCount; i >= 1; --i)
+      if (buttons[i] == level) label = i;
+    EXPECT_GT(label, 0) << "no button of the global map starts it";
     ForgetPlayers();
     Flags(level);
     ::testing::internal::CaptureStdout();
@@ -77,7 +84,9 @@ TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
     EXPECT_TRUE(shown);
     for (const std::string& line : engineLog) ADD_FAILURE() << "engine log: " << line;
     EXPECT_EQ(terminal, "");
-    EXPECT_TRUE(caption == GetLevelTitle(level)) << std::string(caption.begin(), caption.end());
+    if (label > 0) {
+      EXPECT_TRUE(caption == ButtonTitle(label)) << std::string(caption.begin(), caption.end());
+    }
     ++entered;
   }
   EXPECT_EQ(entered, kLevelCount);
@@ -133,7 +142,7 @@ void ExpectOneLine(const Task::UILevelTask& row, const char* child) {
 // worker to collect and of retitled story tasks.)
 TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
   const bool print = std::getenv("QV_PRINT_TASK_ROWS") != nullptr;
-  std::vector<int> levels = {4, 16, 22, 24, 37, 51};
+  std::vector<int> levels = {4, 16, 22, 24, 37, 52};
   if (!kSanitized) {
     levels.clear();
     for (int level = 1; level <= kLevelCount; ++level) levels.push_back(level);
