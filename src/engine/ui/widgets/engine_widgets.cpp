@@ -1,6 +1,7 @@
 #include "engine/ui/widgets/engine_widgets.h"
 
 #include "engine/ui/widget_factory.h"
+#include "engine/ui/widgets/check_box.h"
 #include "engine/ui/widgets/edit_ie.h"
 #include "engine/ui/widgets/progress.h"
 #include "engine/ui/widgets/progress2.h"
@@ -14,6 +15,7 @@ void RegisterEngineWidgets() {
   RegisterWidgetClass<UITextStatic>("text");
   RegisterWidgetClass<UIWndLabel>("label");
   RegisterWidgetClass<UISwitchBase>("switch");
+  RegisterWidgetClass<UICheckBox>("checkBox");
   RegisterWidgetClass<UIProgress>("progress");
   RegisterWidgetClass<UIProgress2>("progress2");
   RegisterWidgetClass<UISwitchSelect>("switchselect");

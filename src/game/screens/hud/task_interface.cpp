@@ -114,6 +114,14 @@ int UITaskInterface::Draw() {
   return UIWnd::Draw();
 }
 
+bool UITaskInterface::HitTest(int px, int py) {
+  if (IsHidden()) return false;
+  for (Task::UILevelTask* row : rows) {
+    if (row->HitTest(px, py)) return true;
+  }
+  return false;
+}
+
 int UITaskInterface::OnMouseMove(uint64_t wParam, int64_t lParam) {
   SelectChildUnderMouse(this, lParam);
   if (UIWnd* active = ActiveChild()) active->OnMouseMove(wParam, lParam);

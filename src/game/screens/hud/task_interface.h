@@ -37,6 +37,10 @@ class UITaskInterface : public UIWnd, public Game::cObserver {
   // Nothing: the panel reads its own keys when it builds its rows.
   void Load(const char* iniFile, const char* section) override;
   int OnMouseMove(uint64_t wParam, int64_t lParam) override;
+  // Only the rows take the pointer: a point of the panel's rectangle that
+  // no shown row holds belongs to the map under it, so that the panel may
+  // be as tall as its most rows need without covering the map between them.
+  bool HitTest(int px, int py) override;
   // The reveal, the rows' refresh from their tasks, the table, the children.
   int Update(int dt) override;
   // The animation, then the children.

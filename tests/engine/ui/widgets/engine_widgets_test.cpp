@@ -24,7 +24,7 @@ TEST_F(WidgetTest, EngineKeywordsMakeTheirWidgets) {
       {"text", "text"},        {"Label", "label"},
       {"switch", "switch"},    {"progress", "progress"},
       {"progress2", "switch"}, {"switchSelect", "switchselect"},
-      {"ieedit", "ieEdit"},
+      {"ieedit", "ieEdit"},    {"CheckBox", "checkBox"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keyword);
@@ -41,7 +41,7 @@ TEST_F(WidgetTest, EngineKeywordsMakeTheirWidgets) {
   EXPECT_FALSE(static_cast<UIProgress2*>(slider)->vertical);
   delete slider;
   for (const char* keyword : {"sprite", "ieButton", "text", "label", "switch", "progress",
-                              "progress2", "switchselect", "ieEdit"}) {
+                              "progress2", "switchselect", "ieEdit", "checkBox"}) {
     EXPECT_TRUE(UnregisterWidgetType(keyword)) << keyword;
   }
 }

@@ -3,11 +3,13 @@
 // the arrows pressed on the switch's behalf, and the arrow switch's layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_modes.h"
+#include "engine/ui/widgets/check_box.h"
 #include "engine/ui/widgets/switch_select.h"
 #include "widget_fixture.h"
 
@@ -98,6 +100,35 @@ TEST_F(WidgetTest, SwitchCyclesByClicksAndKeys) {
     EXPECT_EQ(screen_.clicks, c.clicks);
     screen_.RemoveChild(w);
   }
+}
+
+// The check box's value is its tick: set without a click, toggled by a
+// click, which is reported; a box without a ticked position stays empty.
+TEST_F(WidgetTest, CheckBoxValueIsItsTick) {
+  auto* box =
+      Load<UICheckBox>("[w]\nx=10\ny=10\nxs=24\nys=24\n0=empty\n1=ticked\n[empty]\n[ticked]\n");
+  EXPECT_EQ(box->GetValue(), 1.0f);  // a switch shows its last position
+  for (const float value : {0.0f, 0.49f, std::nanf("")}) {
+    box->SetValue(1.0f);
+    box->SetValue(value);
+    EXPECT_EQ(box->GetValue(), 0.0f) << value;
+    EXPECT_EQ(box->activeChild, 0);
+  }
+  box->SetValue(0.5f);
+  EXPECT_EQ(box->GetValue(), 1.0f);
+  EXPECT_TRUE(screen_.clicks.empty());
+  box->SetValue(0.0f);
+  box->state = kWndStateActive;
+  ASSERT_EQ(box->OnKeyDown(kKeyMouseLeft, At(20, 20)), 1);
+  ASSERT_EQ(box->OnKeyUp(kKeyMouseLeft, At(20, 20)), 1);
+  EXPECT_EQ(box->GetValue(), 1.0f);
+  EXPECT_EQ(screen_.clicks, Names{"w"});
+  ASSERT_EQ(box->OnKeyDown(kKeyReturn, 0), 1);
+  ASSERT_EQ(box->OnKeyUp(kKeyReturn, 0), 1);
+  EXPECT_EQ(box->GetValue(), 0.0f);
+  auto* lone = Load<UICheckBox>("[w]\n0=empty\n[empty]\n");
+  lone->SetValue(1.0f);
+  EXPECT_EQ(lone->GetValue(), 0.0f);
 }
 
 TEST_F(WidgetTest, SwitchReleasedOutsideStaysPressedWithoutAClick) {

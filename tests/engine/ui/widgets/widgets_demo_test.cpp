@@ -93,7 +93,7 @@ class WidgetsDemo : public WidgetPixels {
   }
   void TearDown() override {
     for (const char* keyword : {"sprite", "ieButton", "text", "label", "switch", "progress",
-                                "progress2", "switchselect", "ieEdit"}) {
+                                "progress2", "switchselect", "ieEdit", "checkBox"}) {
       UnregisterWidgetType(keyword);
     }
     WidgetPixels::TearDown();

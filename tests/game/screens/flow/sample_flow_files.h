@@ -33,7 +33,11 @@ inline constexpr char kFont[] = "data/menu/widgets_demo/sample";
 // The global map: 2048 pixels wide; level i's button centre.
 inline constexpr int kMapWidth = 2048;
 inline constexpr uint32_t kMapGrass = 0xFF5E9A48, kMapWater = 0xFF3F78B8;
-inline constexpr uint32_t kButtonOpen = 0xFFE0B040, kButtonLocked = 0xFF707070;
+// The level buttons' faces are dark under a coloured rim, so that the
+// level's number (drawn in the font's light looks: white, grey when locked,
+// yellow when hovered, blue when pressed) reads on every one of them.
+inline constexpr uint32_t kButtonOpen = 0xFF5A3B1E, kButtonOpenRim = 0xFFE0B040;
+inline constexpr uint32_t kButtonLocked = 0xFF303030, kButtonLockedRim = 0xFF707070;
 inline constexpr uint32_t kLoadingSky = 0xFF23364A;
 inline constexpr int kButtonSize = 64;
 
@@ -87,6 +91,38 @@ inline Picture Round(uint32_t colour, int size) {
   Picture p(size, size);
   Disc(p, size / 2, size / 2, size / 2 - 2, 0xFF302010);
   Disc(p, size / 2, size / 2, size / 2 - 6, colour);
+  return p;
+}
+
+// A level button's face: a dark disc inside a rim of the button's colour.
+inline Picture ButtonFace(uint32_t face, uint32_t rim, int size) {
+  Picture p(size, size);
+  Disc(p, size / 2, size / 2, size / 2 - 2, 0xFF302010);
+  Disc(p, size / 2, size / 2, size / 2 - 4, rim);
+  Disc(p, size / 2, size / 2, size / 2 - 8, face);
+  return p;
+}
+
+// The glow around a button: a soft halo outside its rim.
+inline Picture GlowRing(int size) {
+  Picture p(size, size);
+  const double c = size / 2.0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double d = std::sqrt((x + 0.5 - c) * (x + 0.5 - c) + (y + 0.5 - c) * (y + 0.5 - c));
+      if (d <= c - 1 && d >= c - 11) p.argb[static_cast<size_t>(y) * size + x] = 0x80FFF0C0;
+    }
+  }
+  return p;
+}
+
+// The selected button, drawn in the place of its face: the dark face in a
+// bright, broad ring.
+inline Picture SelectedFace(int size) {
+  Picture p(size, size);
+  Disc(p, size / 2, size / 2, size / 2 - 2, 0xFF302010);
+  Disc(p, size / 2, size / 2, size / 2 - 3, 0xFFFFF0A0);
+  Disc(p, size / 2, size / 2, size / 2 - 10, kButtonOpen);
   return p;
 }
 
@@ -369,12 +405,13 @@ inline std::vector<SampleFile> MakeSampleFlowFiles() {
   files.push_back({"data/interface/UILevelMenuButton.ini", none, ButtonIni(false)});
   files.push_back({"data/interface/UILevelMenuBonusButton.ini", none, ButtonIni(true)});
   const std::string dir = "data/interface/levelButton/";
-  files.push_back({dir + "open.png", Round(kButtonOpen, kButtonSize), {}});
-  files.push_back({dir + "bonus.png", Round(0xFFB060E0, kButtonSize), {}});
-  files.push_back({dir + "locked.png", Round(kButtonLocked, kButtonSize), {}});
-  files.push_back({dir + "hover.png", Round(0xFFF8D870, kButtonSize), {}});
-  files.push_back({dir + "selected.png", Round(0xFFFFF0A0, kButtonSize), {}});
-  files.push_back({dir + "glow.png", Round(0x60FFFFFF, kButtonSize + 16), {}});
+  files.push_back({dir + "open.png", ButtonFace(kButtonOpen, kButtonOpenRim, kButtonSize), {}});
+  files.push_back({dir + "bonus.png", ButtonFace(0xFF4A2060, 0xFFB060E0, kButtonSize), {}});
+  files.push_back(
+      {dir + "locked.png", ButtonFace(kButtonLocked, kButtonLockedRim, kButtonSize), {}});
+  files.push_back({dir + "hover.png", ButtonFace(0xFF7A5230, 0xFFF8D870, kButtonSize), {}});
+  files.push_back({dir + "selected.png", SelectedFace(kButtonSize), {}});
+  files.push_back({dir + "glow.png", GlowRing(kButtonSize + 16), {}});
   files.push_back({dir + "star.png", sample_hud::Star(0xFFF5C518, 20), {}});
   files.push_back({"data/maps/2/map.ini", none, Level2MapIni()});
   files.push_back({"data/maps/2/task.ini", none, Level2TaskIni()});

@@ -234,14 +234,15 @@ inline std::string DialogDescription() {
 }
 
 // The dialogs the levels' own characters open (by their numbers): the
-// hydras' merman, a freed brother, the giant, Rollo; each with its two lines.
+// merman striking his bargain, a freed brother, the giant, Rollo; each with
+// its two lines.
 struct CharacterDialog {
   int number;
   const char* line1;
   const char* line2;
 };
 inline constexpr CharacterDialog kCharacterDialogs[] = {
-    {26, "Merman: This water is mine!", "Merman: Get past my hydras first."},
+    {26, "Merman: This water is mine!", "Merman: Only Rollo may take me from it."},
     {44, "Brother: You set me free!", "Brother: My brothers still wait for you."},
     {101, "Giant: Who walks on my road?", "Giant: Mend the great bridge, then pass."},
     {262, "Rollo: Leave the merman to me.", "Rollo: Clear my way and I will take him."},

@@ -32,6 +32,7 @@
 #include "game/screens/level/sample_level_files.h"
 #include "sample_flow_files.h"
 #include "support/png_image.h"
+#include "support/text_contrast.h"
 
 namespace {
 
@@ -337,6 +338,47 @@ TEST_F(LevelMenu, ButtonsOpenByProgressAndStarsAndTheMarkerIsSelectedAndCentred)
   LoadDeveloperFlags();
   menu = Open();
   for (int label : {11, 45, 50}) EXPECT_FALSE(menu->FindButton(label)->Locked()) << label;
+}
+
+// The level's number reads on its button in every look the map gives it:
+// won and open, selected, hovered and locked (measured on the drawn frame
+// against the button's face under the number).
+TEST_F(LevelMenu, EveryButtonsNumberReadsInEveryLook) {
+  // The frames are read back: the game starts again keeping them.
+  StopGame();
+  KeepPicturesForReadBack();
+  StartGame();
+  CloseLevel();
+  int32_t width = 0, height = 0;
+  grGetClientSize(&width, &height);
+  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+  Profile().Current().levelMax = 3;
+  Profile().Current().levelLabel = 2;
+  Profile().Current().lp[0] = 3;
+  Menu::UILevelMenu* menu = Open();
+  Menu::UILevelMenuButton* hovered = menu->FindButton(3);
+  Move(hovered->x + hovered->xs / 2, hovered->y + hovered->ys / 2);
+  Steps(20);
+  ASSERT_EQ(menu->Selected(), menu->FindButton(2));
+  ASSERT_TRUE(menu->FindButton(4)->Locked());
+  ASSERT_EQ(hovered->FindChild("Button")->state, kWndStateActive);
+  const int looks[] = {1, 2, 3, 4};
+  std::vector<uint32_t> with, again, without;
+  const auto frame = [&](std::vector<uint32_t>* pixels) {
+    GameRender();
+    ASSERT_TRUE(grDevice()->ReadBackBuffer(pixels, &width, &height));
+  };
+  frame(&with);
+  frame(&again);
+  for (int label : looks) menu->FindButton(label)->FindChild("Level")->SetText(u"");
+  frame(&without);
+  for (int label : looks) {
+    const Menu::UILevelMenuButton* button = menu->FindButton(label);
+    const text_contrast::Reading reading = text_contrast::Measure(
+        with, again, without, width, {button->x, button->y, button->xs, button->ys});
+    EXPECT_GT(reading.glyphPixels, 10) << "button " << label;
+    EXPECT_GE(reading.ratio, 4.5) << "button " << label << " reads at " << reading.ratio;
+  }
 }
 
 TEST_F(LevelMenu, The30thStarUnlocksTheFirstBonusLevelOnce) {

@@ -440,11 +440,24 @@ TEST_F(HudRoot, ThePanelsClaimTheirPointsAndABlockClaimsAll) {
   } points[] = {
       {sample_hud::kBarX + 5, sample_hud::kBarY + 100, true},            // the time bar
       {sample_hud::kResourceX + 20, sample_hud::kResourceY + 20, true},  // resources
-      {sample_hud::kTaskX + 40, sample_hud::kTaskY + 40, true},          // tasks
       {sample_hud::kMenuX + 10, sample_hud::kMenuY + 10, true},          // the menu button
       {sample_level::kFarmX, sample_level::kFarmY, false},               // the map
   };
   for (const auto& p : points) EXPECT_EQ(hud->HitTest(p.x, p.y), p.hud) << p.x << "," << p.y;
+  // The task panel takes the points of its shown rows only: the map keeps
+  // those between and below them, and those of rows still to come.
+  const int rowX = sample_hud::kTaskRowX + 40, firstRow = sample_hud::kTaskRowY - 2;
+  const int secondRow = firstRow + sample_hud::kTaskRowStep;
+  EXPECT_FALSE(hud->HitTest(rowX, firstRow));
+  UntilReady();
+  ASSERT_FALSE(Tasks()->Row(1)->IsHidden());
+  EXPECT_TRUE(hud->HitTest(rowX, firstRow));
+  EXPECT_TRUE(hud->HitTest(rowX, secondRow));
+  // Between the rows, and where a third row would stand.
+  EXPECT_FALSE(hud->HitTest(rowX, sample_hud::kTaskRowY + 6));
+  EXPECT_FALSE(hud->HitTest(rowX, secondRow + sample_hud::kTaskRowStep));
+  EXPECT_TRUE(Tasks()->UIWnd::HitTest(rowX, sample_hud::kTaskRowY + 6));
+  EXPECT_TRUE(Tasks()->UIWnd::HitTest(rowX, secondRow + sample_hud::kTaskRowStep));
   hud->SetBlocked(true, true);
   EXPECT_TRUE(hud->HitTest(sample_level::kFarmX, sample_level::kFarmY));
   hud->SetBlocked(false, true);

@@ -27,6 +27,16 @@ using sample_start::SampleFile;
 inline constexpr int kBarX = 20, kBarY = 20, kBarW = 28, kBarH = 226;
 inline constexpr int kResourceX = 330, kResourceY = 4;
 inline constexpr int kTaskX = 700, kTaskY = 8;
+// The task rows: as many as the sample's levels have tasks (level 24 has
+// six), one under the other. A row takes the pointer in a band from 10
+// pixels above its place to 6 below it; the row is drawn in that band (its
+// slot on the pad, its dot, its text), so what a person sees of a row is
+// what takes the click, and the map between and below the rows stays the
+// map's.
+inline constexpr int kTaskRows = 6;
+inline constexpr int kTaskRowX = kTaskX + 10, kTaskRowW = 296;
+inline constexpr int kTaskRowY = kTaskY + 20, kTaskRowStep = 20;
+inline constexpr int kTaskBandAbove = 10, kTaskBandH = 16;
 inline constexpr int kMenuX = 930, kMenuY = 724;
 inline constexpr uint32_t kGreenBar = 0xFF3FBF3F, kBarBack = 0xFF2A2218;
 inline constexpr uint32_t kSlot = 0xD84A3520, kRedDot = 0xFFD83020, kGreenDot = 0xFF30C040;
@@ -140,6 +150,46 @@ inline Picture ResourceIcon(int kind) {
   return p;
 }
 
+// The kind's picture at half size, for a collect row's band.
+inline Picture TaskResourceIcon(int kind) {
+  Picture p(16, 16);
+  switch (kind) {
+    case 0:  // a worker
+      Disc(p, 8, 4, 3, 0xFFF2C9A0);
+      p.Fill(4, 8, 8, 7, 0xFF2F6FB0);
+      break;
+    case 1:  // a loaf
+      Disc(p, 8, 9, 6, 0xFFC98A3A);
+      p.Fill(3, 9, 11, 5, 0xFFB0742A);
+      break;
+    case 2:  // a lump of ore
+      Disc(p, 7, 9, 6, 0xFF7A7A86);
+      Disc(p, 10, 7, 4, 0xFF9A9AA6);
+      break;
+    default:  // a coin
+      Disc(p, 8, 8, 7, 0xFFE0B020);
+      Disc(p, 8, 8, 5, 0xFFF5D050);
+      break;
+  }
+  return p;
+}
+
+// The board under the resource values (the panel's whole width) and the
+// level's caption (narrower, below them): dark and mostly opaque.
+inline constexpr int kTopBoardW = 360, kTopBoardH = 76, kTopBoardValuesH = 48;
+inline constexpr int kCaptionBoardW = 170;
+inline Picture TopBoard() {
+  Picture p(kTopBoardW, kTopBoardH);
+  const int captionLeft = (kTopBoardW - kCaptionBoardW) / 2;
+  p.Fill(0, 0, kTopBoardW, kTopBoardValuesH, 0xE05A3B1E);
+  p.Fill(2, 2, kTopBoardW - 4, kTopBoardValuesH - 4, 0xE0302418);
+  p.Fill(captionLeft, kTopBoardValuesH - 2, kCaptionBoardW, kTopBoardH - kTopBoardValuesH + 2,
+         0xE05A3B1E);
+  p.Fill(captionLeft + 2, kTopBoardValuesH - 4, kCaptionBoardW - 4,
+         kTopBoardH - kTopBoardValuesH + 2, 0xE0302418);
+  return p;
+}
+
 inline Picture Dot(uint32_t colour) {
   Picture p(16, 16);
   Disc(p, 8, 8, 7, colour);
@@ -198,7 +248,7 @@ ys=46
 x=700
 y=8
 xs=316
-ys=136
+ys=140
 
 [TimeInterface]
 x=0
@@ -224,16 +274,20 @@ normal=data/interface/menu_normal.png
 active=data/interface/menu_active.png
 press=data/interface/menu_press.png
 
+; The level's caption, at the foot of the board it draws: the board lies
+; under the resource values too, so that the light texts read on every
+; level's ground, snow included.
 [Level]
 type=text
 x=330
-y=52
+y=2
 xs=360
-ys=24
+ys=76
 stage=0
 select=1
 xalign=0
-yalign=0
+yalign=1
+ignore=data/interface/top_board.png
 
 [YouWin]
 Font=data/menu/widgets_demo/sample
@@ -432,8 +486,8 @@ animationDirectory=data/interface/task
 [Table]
 type=table
 x=10
-y=10
-stepY=30
+y=20
+stepY=20
 rows=1
 
 [TaskCompletedColor]
@@ -446,15 +500,17 @@ a=255
 
 inline std::string TaskRowIni() {
   return R"(; One row of the task panel: its own window, its children and the title of
-; each row kind ("name" is a text key).
+; each row kind ("name" is a text key). A row's place is the line its text
+; stands on: the row takes the pointer from 10 pixels above it to 6 below,
+; and its dot, text and pictures are drawn in that band.
 [Task]
 xs=296
-ys=28
+ys=16
 
 [TaskText]
 type=colorText
 x=26
-y=0
+y=-15
 xs=270
 ys=28
 stage=0
@@ -465,21 +521,21 @@ yalign=0
 [DotRed]
 type=sprite
 x=4
-y=6
+y=-10
 stage=0
 ignore=data/interface/task/dot_red.png
 
 [DotGreen]
 type=sprite
 x=4
-y=6
+y=-10
 stage=0
 ignore=data/interface/task/dot_green.png
 
 [Parts]
 type=colorText
 x=240
-y=0
+y=-15
 xs=50
 ys=28
 stage=0
@@ -490,7 +546,7 @@ yalign=0
 [CollectResource]
 type=colorText
 x=26
-y=0
+y=-15
 xs=120
 ys=28
 stage=0
@@ -502,7 +558,7 @@ name=#TASK_COLLECT
 [ResourceValue]
 type=colorText
 x=150
-y=0
+y=-15
 xs=50
 ys=28
 stage=0
@@ -510,24 +566,30 @@ select=1
 xalign=1
 yalign=0
 
+[Worker]
+type=sprite
+x=206
+y=-10
+stage=0
+ignore=data/interface/task/worker.png
 [Food]
 type=sprite
 x=206
-y=-2
+y=-10
 stage=0
-ignore=data/interface/resources/food.png
+ignore=data/interface/task/food.png
 [Ore]
 type=sprite
 x=206
-y=-2
+y=-10
 stage=0
-ignore=data/interface/resources/ore.png
+ignore=data/interface/task/ore.png
 [Gold]
 type=sprite
 x=206
-y=-2
+y=-10
 stage=0
-ignore=data/interface/resources/gold.png
+ignore=data/interface/task/gold.png
 
 [Build]
 name=#TASK_BUILD
@@ -544,7 +606,7 @@ name=#TASK_PUT_OUT
 [Pick]
 name=#TASK_PICK
 [RemoveObstacle]
-name=#TASK_REMOVE
+name=#TASK_DRIVE_OFF
 [SummerDaughter]
 name=#TASK_TITLE_SummerDaughter
 [AutumnDaughter]
@@ -583,31 +645,35 @@ name=#TASK_TITLE_ActivateTotems
 }
 
 // The pad behind the task rows: one slot per row, each fading in during its
-// track ("1_Task" .. "4_Task", 0.4 s each). The panel draws it with its
-// origin at (384, 512); the slots stand under the table's rows.
+// track ("1_Task" .. "6_Task", 0.4 s each). The panel draws it with its
+// origin at (384, 512); each slot covers its row's band.
 inline std::string TaskPadDescription() {
-  std::string xml = R"(<?xml version="1.0"?>
-<animation name="taskPad">
-  <track name="1_Task" start="0" end="0.4"/>
-  <track name="2_Task" start="0.4" end="0.8"/>
-  <track name="3_Task" start="0.8" end="1.2"/>
-  <track name="4_Task" start="1.2" end="1.6"/>
-  <channel name="Alpha"><key time="0" value="1"/></channel>
+  const auto seconds = [](int tenths) {
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+  };
+  std::string xml = "<?xml version=\"1.0\"?>\n<animation name=\"taskPad\">\n";
+  for (int i = 0; i < kTaskRows; ++i)
+    xml += "  <track name=\"" + std::to_string(i + 1) + "_Task\" start=\"" + seconds(4 * i) +
+           "\" end=\"" + seconds(4 * i + 4) + "\"/>\n";
+  xml += R"(  <channel name="Alpha"><key time="0" value="1"/></channel>
   <channel name="ScaleX"><key time="0" value="1"/></channel>
   <channel name="ScaleY"><key time="0" value="1"/></channel>
   <channel name="Colour"><key time="0" value="0" colour="255 255 255"/></channel>
 )";
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kTaskRows; ++i) {
     const std::string n = std::to_string(i + 1);
-    const std::string x = std::to_string(kTaskX + 8 + 150 - 384);
-    const std::string y = std::to_string(kTaskY + 10 + 30 * i + 14 - 512);
-    // Each slot fades in over its track: 0.4 s from 0.4 x i.
-    const char* starts[] = {"0", "0.4", "0.8", "1.2"};
-    const char* ends[] = {"0.4", "0.8", "1.2", "1.6"};
+    const std::string x = std::to_string(kTaskRowX + kTaskRowW / 2 - 384);
+    const int top = kTaskRowY + kTaskRowStep * i - kTaskBandAbove;
+    const std::string y = std::to_string(top + kTaskBandH / 2 - 512);
+    // Each slot fades in over its track.
     xml += "  <node name=\"slot" + n +
            "\" image=\"slot.png\">\n"
-           "    <channel name=\"Width\"><key time=\"0\" value=\"300\"/></channel>\n"
-           "    <channel name=\"Height\"><key time=\"0\" value=\"28\"/></channel>\n"
+           "    <channel name=\"Width\"><key time=\"0\" value=\"" +
+           std::to_string(kTaskRowW) +
+           "\"/></channel>\n"
+           "    <channel name=\"Height\"><key time=\"0\" value=\"" +
+           std::to_string(kTaskBandH) +
+           "\"/></channel>\n"
            "    <channel name=\"PosX\"><key time=\"0\" value=\"" +
            x +
            "\"/></channel>\n"
@@ -619,7 +685,7 @@ inline std::string TaskPadDescription() {
            "    <channel name=\"Colour\"><key time=\"0\" value=\"0\" colour=\"255 255 "
            "255\"/></channel>\n"
            "    <channel name=\"Alpha\"><key time=\"" +
-           std::string(starts[i]) + "\" value=\"0\"/><key time=\"" + ends[i] +
+           seconds(4 * i) + "\" value=\"0\"/><key time=\"" + seconds(4 * i + 4) +
            "\" value=\"1\" kind=\"curve\"/></channel>\n"
            "  </node>\n";
   }
@@ -647,7 +713,8 @@ inline std::vector<SampleBlock> MakeSampleHudBlocks() {
        "#LEVEL=Level\n#BONUS_LEVEL=Bonus level\n#HUD_MENU=Menu\n"
        "#BONUS_NAME_Worker=Workers\n#BONUS_NAME_Food=Food\n#BONUS_NAME_Ore=Ore\n"
        "#BONUS_NAME_Gold=Gold\n#TASK_BUILD=Build\n#TASK_REPAIR=Repair\n#TASK_DESTROY=Destroy\n"
-       "#TASK_REMOVE=Remove\n#TASK_RESCUE=Rescue\n#TASK_PUT_OUT=Put out\n#TASK_PICK=Pick\n"
+       "#TASK_REMOVE=Remove\n#TASK_RESCUE=Rescue\n#TASK_PUT_OUT=Put out\n#TASK_PICK=Pick "
+       "up\n#TASK_DRIVE_OFF=Drive off\n"
        "#TASK_COLLECT=Collect\n#OBJ_FARM=the farm\n#OBJ_MINE=the mine\n#OBJ_MINE4=mines\n"
        "#OBJ_MINES=mine\n#OBJ_MINES4=mines\n#OBJ_MINES5=mines\n"
        // The rows of the story tasks, titled by their type word.
@@ -656,14 +723,14 @@ inline std::vector<SampleBlock> MakeSampleHudBlocks() {
        "#TASK_TITLE_WinterDaughter=Free the winter daughter\n"
        "#TASK_TITLE_PickaQuill=Bring a quill home\n"
        "#TASK_TITLE_PickaHeart=Bring a heart home\n"
-       "#TASK_TITLE_PickaMask=Find the mask\n"
-       "#TASK_TITLE_PickaHydra=Drive a hydra away\n"
+       "#TASK_TITLE_PickaMask=Open the enchanted mask\n"
+       "#TASK_TITLE_PickaHydra=Drive off the hydras\n"
        "#TASK_TITLE_SaveWolf=Feed the white wolf\n"
        "#TASK_TITLE_FeedWolf=Feed the wolf\n"
        "#TASK_TITLE_FindForester=Find the forester\n"
-       "#TASK_TITLE_FindWinterDaughter=Find the winter daughter\n"
+       "#TASK_TITLE_FindWinterDaughter=Find the surprise in the statues\n"
        "#TASK_TITLE_OpenADoor=Open the doors\n"
-       "#TASK_TITLE_DefeatMerman=Defeat the merman\n"
+       "#TASK_TITLE_DefeatMerman=Let Rollo take the merman\n"
        "#TASK_TITLE_PutOutFireDrums=Rain on the fires\n"
        "#TASK_TITLE_DefeatFireUnfaced=Put out the torches\n"
        "#TASK_TITLE_DefeatDragon=Drive the dragon away\n"
@@ -689,7 +756,7 @@ inline std::vector<SampleFile> MakeSampleHudFiles() {
   const auto [pad, tracks] = TaskPadFiles();
   files.push_back({"data/interface/task/taskPad.anm2", none, pad});
   files.push_back({"data/interface/task/taskPad.apl", none, tracks});
-  files.push_back({"data/interface/task/slot.png", Strip(300, 28, kSlot), {}});
+  files.push_back({"data/interface/task/slot.png", Strip(kTaskRowW, kTaskBandH, kSlot), {}});
   files.push_back({"data/interface/task/dot_red.png", Dot(kRedDot), {}});
   files.push_back({"data/interface/task/dot_green.png", Dot(kGreenDot), {}});
   files.push_back({"data/interface/time/board.png", Board(), {}});
@@ -706,14 +773,18 @@ inline std::vector<SampleFile> MakeSampleHudFiles() {
   files.push_back({"data/interface/time/minute_strip.png", Strip(140, 12, 0xFF6FA8DC), {}});
   files.push_back({"data/interface/time/minute_claw.png", Strip(6, 24, 0xFFF0C020), {}});
   const char* kinds[] = {"worker", "food", "ore", "gold"};
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < 4; ++i) {
     files.push_back(
         {std::string("data/interface/resources/") + kinds[i] + ".png", ResourceIcon(i), {}});
+    files.push_back(
+        {std::string("data/interface/task/") + kinds[i] + ".png", TaskResourceIcon(i), {}});
+  }
   files.push_back({"data/interface/resources/hint.png", Strip(140, 26, 0xE0302418), {}});
   files.push_back({"data/interface/menu_normal.png", Button(0xFF8C6239), {}});
   files.push_back({"data/interface/menu_active.png", Button(0xFFB07A48), {}});
   files.push_back({"data/interface/menu_press.png", Button(0xFF6B4A2B), {}});
   files.push_back({"data/interface/cursor.png", Cursor(), {}});
+  files.push_back({"data/interface/top_board.png", TopBoard(), {}});
   return files;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/render/graphics/graphics.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/rules/progress/player_list.h"
+#include "game/rules/progress/scores.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/hud/task_rows.h"
 #include "game/screens/level/sample_level_files.h"
@@ -72,6 +74,16 @@ TEST(SampleHudFiles, AreTheMakersOwn) {
       ASSERT_TRUE(testing_support::WriteFile(path, made));
     }
     EXPECT_TRUE(testing_support::ReadFile(path) == made);
+  }
+}
+
+// Every action the level model scores gets points from the sample's
+// scores.ini, in the file's own order of the action numbers.
+TEST(SampleHudFiles, EveryScoredActionHasPoints) {
+  ASSERT_EQ(std::size(sample_result::kScorePoints), static_cast<size_t>(kScoreValueCount));
+  for (int i = 0; i < kScoreValueCount; ++i) {
+    EXPECT_STREQ(sample_result::kScorePoints[i].first, ScoreValueKey(i));
+    EXPECT_GT(sample_result::kScorePoints[i].second, 0) << ScoreValueKey(i);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sample_hud_files.h"
@@ -139,11 +140,73 @@ inline std::vector<SampleBlock> MakeSampleResultBlocks() {
 }
 
 // The points of the sample's actions, so that its levels score.
+// Points per scored action, one for each of the 56 the level model scores
+// by, in the order of their numbers: the big deeds (a dragon, the witch
+// flown off, a heart home) weigh most, a picked berry least.
+inline constexpr std::pair<const char*, int> kScorePoints[] = {
+    {"collected_resource", 10},
+    {"removed_resource_obstacles", 50},
+    {"building_repaired", 200},
+    {"mine_built", 300},
+    {"building_upgraded", 150},
+    {"roadcrack_repaired", 100},
+    {"bridge_repaired", 150},
+    {"stoneL_removed", 50},
+    {"stoneXL_removed", 100},
+    {"stoneXXL_removed", 150},
+    {"evil_root_destroyed", 100},
+    {"evil_stone_removed", 150},
+    {"feather_picked", 50},
+    {"berries_picked", 20},
+    {"dry_tree_fallen", 100},
+    {"wolf_driven_away", 150},
+    {"evil_flower_driven_away", 100},
+    {"spider_driven_away", 150},
+    {"skeleton_driven_away", 150},
+    {"ghost_driven_away", 200},
+    {"necro_driven_away", 250},
+    {"white_wolf_feeded", 200},
+    {"resource_at_the_end", 5},
+    {"three_stars_bonus", 500},
+    {"two_stars_bonus", 300},
+    {"one_star_bonus", 100},
+    {"one_second_bonus", 10},
+    {"lakebridge_repaired", 150},
+    {"frozenpath_repaired", 100},
+    {"resources_exchanged", 50},
+    {"snowball_removed", 150},
+    {"drummer_burns", 100},
+    {"troll_feeded", 200},
+    {"mushroom_picked", 50},
+    {"cave_searched", 100},
+    {"witch_flew_away", 500},
+    {"heart_picked", 300},
+    {"yeti_driven_away", 200},
+    {"statue_repaired", 150},
+    {"totem_repaired", 200},
+    {"windelem_driven_away", 200},
+    {"stoneelem_driven_away", 200},
+    {"waterelem_driven_away", 200},
+    {"fireelem_driven_away", 200},
+    {"smalldragon_driven_away", 250},
+    {"scorpion_driven_away", 150},
+    {"grif_driven_away", 250},
+    {"fire_complete", 100},
+    {"arm_repaired", 100},
+    {"stoneman_repaired", 150},
+    {"well_repaired", 150},
+    {"bonusrespawn_use", 50},
+    {"defeat_dragon", 1000},
+    {"brother_cast", 200},
+    {"bigspider_away", 300},
+    {"soul_free", 300},
+};
+
 inline std::string ScoresIni() {
-  return "; Points per scored action (the keys the level model scores by).\n"
-         "[Main]\ncollected_resource=10\nbuilding_repaired=200\nmine_built=300\n"
-         "building_upgraded=150\nresource_at_the_end=5\nthree_stars_bonus=500\n"
-         "two_stars_bonus=300\none_star_bonus=100\none_second_bonus=10\n";
+  std::string ini = "; Points per scored action (the keys the level model scores by).\n[Main]\n";
+  for (const auto& [action, points] : kScorePoints)
+    ini += std::string(action) + "=" + std::to_string(points) + "\n";
+  return ini;
 }
 
 inline std::vector<SampleFile> MakeSampleResultFiles() {

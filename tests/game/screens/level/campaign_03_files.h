@@ -248,6 +248,9 @@ struct Task {
   int objectsMax = 1;
   std::string resource;
   int resourceValue = 0;
+  // A pick task that drives a creature off (its row says so) rather than
+  // picking a thing up.
+  bool isRemove = false;
 };
 inline Task OfTag(const char* name, const char* type, const char* tag, const char* objectsName) {
   Task task;
@@ -263,6 +266,12 @@ inline Task OfType(const char* name, const char* type, const char* objectType,
   Task task = OfTag(name, type, "", objectsName);
   task.objectType = objectType;
   task.objectsMax = count;
+  return task;
+}
+// A creature to drive off (a pick task whose row says "Drive off").
+inline Task DriveOff(const char* name, const char* tag, const char* objectsName) {
+  Task task = OfTag(name, "pick", tag, objectsName);
+  task.isRemove = true;
   return task;
 }
 inline Task Collect(const char* name, const char* resource, int amount) {
@@ -281,6 +290,7 @@ inline std::string TaskIni(const std::vector<Task>& tasks) {
     if (t.resource.empty()) ini.Key("objectsMax", t.objectsMax);
     if (!t.objectsName.empty()) ini.Key("objectsName", t.objectsName);
     if (!t.resource.empty()) ini.Key("resource", t.resource).Key("resourceValue", t.resourceValue);
+    if (t.isRemove) ini.Key("isRemove", 1);
   }
   return ini.Text();
 }

@@ -54,7 +54,7 @@ inline Level Make() {
   Farm(ini, "Farm1", kFarmX, kFarmY);
   level.mapIni = ini.Text();
   level.taskIni = TaskIni({OfTag("RepairHut", "repair", "WarriorHut1", "#OBJ_WARRIOR_HUT"),
-                           OfTag("DriveTheWolf", "pick", "Wolf1", "#OBJ_WOLF"),
+                           DriveOff("DriveTheWolf", "Wolf1", "#OBJ_WOLF"),
                            OfTag("RepairGoldMine", "repair", "GoldMine1", "#OBJ_GOLD_MINE"),
                            OfTag("BuildFarm", "build", "Farm1", "#OBJ_FARM")});
   level.balance.levelTimeMs = 150000;

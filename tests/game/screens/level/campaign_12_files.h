@@ -129,7 +129,7 @@ inline std::vector<SampleFile> MakeFiles() {
 
 inline std::vector<SampleBlock> MakeBlocks() {
   return {AnimationsBlock(kBlock, Animation("campaign12_ground", LevelDir(kLevel) + "ground.png")),
-          TextsBlock(kBlock, "#OBJ_LOST_WORKER=up the lost worker\n")};
+          TextsBlock(kBlock, "#OBJ_LOST_WORKER=the lost worker\n")};
 }
 
 }  // namespace campaign_12

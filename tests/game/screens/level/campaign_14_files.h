@@ -94,7 +94,7 @@ inline Level Files() {
   level.tasks = {
       {"RepairWell", "repair", "Well", 1, "", "#OBJ_WELL"},
       {"PutOutFires", "PutOutFire", "", 2, "fire", "#OBJ_FIRES"},
-      {"RepairHouse", "repair", "House", 1, "", "#OBJ_HOUSE"},
+      {"RepairHouse", "repair", "House", 1, "", "#OBJ_C14_HOUSE"},
       {"BuildFarm", "build", "Farm1", 1, "", "#OBJ_FARM"},
   };
   level.balance.levelTimeMs = 240000;
@@ -141,7 +141,8 @@ inline std::vector<SampleFile> MakeFiles() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {AnimationsBlock(kBlock, Animation("campaign14_ground", LevelDir(kLevel) + "ground.png"))};
+  return {AnimationsBlock(kBlock, Animation("campaign14_ground", LevelDir(kLevel) + "ground.png")),
+          TextsBlock(kBlock, "#OBJ_C14_HOUSE=the burnt house\n")};
 }
 
 }  // namespace campaign_14

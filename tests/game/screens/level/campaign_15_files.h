@@ -151,9 +151,9 @@ inline std::vector<SampleFile> MakeFiles() {
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {AnimationsBlock(kBlock, Animation("campaign15_ground", LevelDir(kLevel) + "ground.png")),
-          TextsBlock(kBlock,
-                     "#OBJ_LEVER=the ford's lever\n#OBJ_CAVE_BLOCK=the boulder from the cave\n")};
+  return {
+      AnimationsBlock(kBlock, Animation("campaign15_ground", LevelDir(kLevel) + "ground.png")),
+      TextsBlock(kBlock, "#OBJ_LEVER=the ford's lever\n#OBJ_CAVE_BLOCK=the boulder at the cave\n")};
 }
 
 }  // namespace campaign_15

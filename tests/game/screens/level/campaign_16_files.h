@@ -158,7 +158,7 @@ inline std::vector<SampleBlock> MakeBlocks() {
   return {AnimationsBlock(kBlock, Animation("campaign16_ground", LevelDir(kLevel) + "ground.png")),
           TextsBlock(kBlock,
                      // The wolf keeps the name level 6 gave it.
-                     "#OBJ_FOOD_SACK=up the food sack\n#OBJ_SPIDER=the spider\n")};
+                     "#OBJ_FOOD_SACK=the food sack\n#OBJ_SPIDER=the spider\n")};
 }
 
 }  // namespace campaign_16

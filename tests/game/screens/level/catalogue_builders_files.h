@@ -214,9 +214,9 @@ inline sample_files::LevelBalance Balance() {
 inline std::string TaskIni() {
   IniText ini("The level's tasks: both houses built.");
   ini.Section("BuildHouse1").Key("type", "repair").Key("order", 1);
-  ini.Key("objectTag", "House1").Key("objectsMax", 1).Key("objectsName", "#OBJ_HOUSE");
+  ini.Key("objectTag", "House1").Key("objectsMax", 1).Key("objectsName", "#OBJ_C39_HOUSE1");
   ini.Section("BuildHouse2").Key("type", "repair").Key("order", 2);
-  ini.Key("objectTag", "House2").Key("objectsMax", 1).Key("objectsName", "#OBJ_HOUSE");
+  ini.Key("objectTag", "House2").Key("objectsMax", 1).Key("objectsName", "#OBJ_C39_HOUSE2");
   return ini.Text();
 }
 
@@ -288,7 +288,8 @@ inline std::string AnimationsXmlBlock() {
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
                                 "#BUILDER_NEEDS_ROSES=Bring %d roses to the master builder!\n"
-                                "#OBJ_HOUSE=houses built\n",
+                                "#OBJ_C39_HOUSE1=the north house\n"
+                                "#OBJ_C39_HOUSE2=the east house\n",
                                 true);
 }
 

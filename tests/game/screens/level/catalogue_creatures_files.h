@@ -358,9 +358,10 @@ inline sample_files::LevelBalance Balance() {
 }
 
 inline std::vector<sample_files::LevelTask> Tasks() {
-  return {{"SaveWolf", "SaveWolf", "Wolf1"},
-          {"DriveTheWolf", "pick", "WolfBeast"},
-          {"DriveTheSpider", "pick", "Spider1"}};
+  return {
+      {"SaveWolf", "SaveWolf", "Wolf1"},
+      {"DriveTheWolf", "pick", "WolfBeast", 1, "", "#OBJ_C31_WOLF", "", 0, {{"isRemove", "1"}}},
+      {"DriveTheSpider", "pick", "Spider1", 1, "", "#OBJ_C31_SPIDER", "", 0, {{"isRemove", "1"}}}};
 }
 
 // The white wolf's look: the state word, "_anim" and the facing; the left
@@ -475,8 +476,14 @@ inline SampleBlock ObstacleIconsBlock() {
   return sample_files::IniBlock("data/obstacles/icons.ini", kBlockName, ini.Text());
 }
 
+// The names in the task panel (keys before the first section).
+inline SampleBlock TranslationBlock() {
+  return sample_files::IniBlock("data/translation.ini", kBlockName,
+                                "#OBJ_C31_WOLF=the wolf\n#OBJ_C31_SPIDER=the spider\n", true);
+}
+
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {EffectsBlock(), ObstacleIconsBlock()};
+  return {EffectsBlock(), ObstacleIconsBlock(), TranslationBlock()};
 }
 
 // A player's win: the white wolf fed (it runs to the bend), the wolf on the

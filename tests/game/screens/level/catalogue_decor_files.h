@@ -361,7 +361,8 @@ inline sample_files::LevelBalance Balance() {
 }
 
 inline std::vector<sample_files::LevelTask> Tasks() {
-  return {{"RepairMine", "repair", "Mine1"}, {"BuildFarm", "build", "Farm1"}};
+  return {{"RepairMine", "repair", "Mine1", 1, "", "#OBJ_C32_MINE"},
+          {"BuildFarm", "build", "Farm1", 1, "", "#OBJ_C32_FARM"}};
 }
 
 // The fog: clear in the west, thick east of kFogFrom (a ramp of 60 units).
@@ -447,8 +448,14 @@ inline SampleBlock EffectsBlock() {
                                 "[MagicTree]\nname = data/fx/magic_tree.pyro\n");
 }
 
+// The names in the task panel (keys before the first section).
+inline SampleBlock TranslationBlock() {
+  return sample_files::IniBlock("data/translation.ini", kBlockName,
+                                "#OBJ_C32_MINE=the mine\n#OBJ_C32_FARM=the farm\n", true);
+}
+
 inline std::vector<SampleBlock> MakeBlocks() {
-  return {EffectsBlock()};
+  return {EffectsBlock(), TranslationBlock()};
 }
 
 // A player's win: the mine repaired and the farm built, in either order.

@@ -440,7 +440,7 @@ inline SampleBlock TranslationBlock() {
       "data/translation.ini", kBlockName,
       "#REPAIR_THE_WELL=Repair the well first!\n"
       "#OBJ_WELL=the well\n#OBJ_FIRES=fire\n#OBJ_FIRES4=fires\n#OBJ_FIRES5=fires\n"
-      "#OBJ_CAVE=the cave\n#OBJ_FIREHOUSE=the house\n",
+      "#OBJ_CAVE=the rock at the cave\n#OBJ_FIREHOUSE=the burnt house\n",
       true);
 }
 

@@ -301,7 +301,7 @@ inline sample_files::LevelBalance Balance() {
 }
 
 inline std::vector<sample_files::LevelTask> Tasks() {
-  return {{"RepairMine", "repair", "Mine1"}};
+  return {{"RepairMine", "repair", "Mine1", 1, "", "#OBJ_C38_MINE"}};
 }
 
 // The level's own files and the hint window's.
@@ -390,7 +390,8 @@ inline SampleBlock TranslationBlock() {
                                 "#OBJECT_HINT_UPGRADE=Upgrade\n"
                                 "#OBJECT_HINT_BUILDING=Building...\n"
                                 "#OBJECT_HINT_UPGRADING=Upgrading...\n"
-                                "#OBJECT_HINT_HARVEST=Harvesting...\n",
+                                "#OBJECT_HINT_HARVEST=Harvesting...\n"
+                                "#OBJ_C38_MINE=the old mine\n",
                                 true);
 }
 

@@ -573,7 +573,7 @@ inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
                                 "#OBJ_MERMAN=the merman\n#OBJ_UNFACED_MASK=the Unfaced's mask\n"
                                 "#OBJ_HYDRAS=the hydras\n#OBJ_TORCHES=the fire torches\n"
-                                "#OBJ_SACK=the sack behind the trolls\n"
+                                "#OBJ_SACK=the sack past the trolls\n"
                                 "#MERMAN_HINT=The merman waits for Rollo.\n"
                                 "#ROLLO_MERMAN_PATH_HINT=Rollo cannot reach the merman yet.\n",
                                 true);

@@ -391,10 +391,10 @@ inline sample_files::LevelBalance Balance() {
 }
 
 inline std::vector<sample_files::LevelTask> Tasks() {
-  return {{"KnockDownTotem", "remove", "Totem1"},
-          {"RaiseBrother", "repair", "Brother1"},
-          {"AwakenSeid", "repair", "Seid1"},
-          {"FreeSpring", "remove", "Stone1"}};
+  return {{"KnockDownTotem", "remove", "Totem1", 1, "", "#OBJ_C26_TOTEM"},
+          {"RaiseBrother", "repair", "Brother1", 1, "", "#OBJ_C26_BROTHER"},
+          {"AwakenSeid", "repair", "Seid1", 1, "", "#OBJ_C26_SEID"},
+          {"FreeSpring", "remove", "Stone1", 1, "", "#OBJ_C26_STONE"}};
 }
 
 // The fog: clear in the west, thick east of kFogFrom (a ramp of 60 units).
@@ -466,7 +466,10 @@ inline std::string AnimationEntries() {
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock(
       "data/translation.ini", kBlockName,
-      "#HINT_BROTHERTOTEM_ACTIVATE=Bring its parts, then raise the brother totem\n", true);
+      "#HINT_BROTHERTOTEM_ACTIVATE=Bring its parts, then raise the brother totem\n"
+      "#OBJ_C26_TOTEM=the totem of the fog\n#OBJ_C26_BROTHER=the brother totem\n"
+      "#OBJ_C26_SEID=the seid\n#OBJ_C26_STONE=the evil stone\n",
+      true);
 }
 
 // The effects the stones name.

@@ -403,7 +403,7 @@ inline sample_files::LevelBalance Balance() {
 }
 
 inline std::vector<sample_files::LevelTask> Tasks() {
-  return {{"BreakIce", "remove", "Ice1"}};
+  return {{"BreakIce", "remove", "Ice1", 1, "", "#OBJ_C27_ICE"}};
 }
 
 // The level's own files.
@@ -468,7 +468,8 @@ inline std::string AnimationEntries() {
 
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#NO_PATH_TO_FIRE_BROTHER=Only the fire brother can thaw this.\n",
+                                "#NO_PATH_TO_FIRE_BROTHER=Only the fire brother can thaw this.\n"
+                                "#OBJ_C27_ICE=the block of ice\n",
                                 true);
 }
 

@@ -21,10 +21,13 @@
 #include "game/entry/sample_start_files.h"
 #include "game/rules/game_event_ids.h"
 #include "support/map_bin_writer.h"
+#include "support/sample_files.h"
 
 namespace catalogue_ways {
 
 using font_fixtures::Picture;
+using sample_files::SampleBlock;
+using sample_files::SampleFile;
 using sample_start::Disc;
 
 inline constexpr int kLevel = 24;
@@ -55,12 +58,6 @@ inline constexpr uint32_t kRoad = 0xFFC8B07A;
 inline constexpr uint32_t kWood = 0xFF8A5A2B;
 inline constexpr uint32_t kDarkWood = 0xFF5A3A1A;
 inline constexpr uint32_t kStone = 0xFF8C8C96;
-
-struct SampleFile {
-  std::string path;  // below the sample folder
-  Picture picture = Picture(0, 0);
-  std::string bytes;  // files that are no pictures
-};
 
 // A straight stroke of the thickness from (x0, y0) to (x1, y1), clipped.
 inline void Stroke(Picture& p, float x0, float y0, float x1, float y1, int thickness,
@@ -352,11 +349,30 @@ inline std::string MapIni() {
 inline std::string TaskIni() {
   return "; Catalogue level 24's tasks, in the order of the task panel.\n"
          "[RepairBridge]\ntype=repair\norder=1\nobjectTag=Bridge1\nobjectsMax=1\n"
+         "objectsName=#OBJ_C24_BRIDGE\n"
          "[CutTree]\ntype=remove\norder=2\nobjectTag=Tree1\nobjectsMax=1\n"
+         "objectsName=#OBJ_C24_TREE\n"
          "[CloseHole]\ntype=repair\norder=3\nobjectTag=Hole1\nobjectsMax=1\n"
+         "objectsName=#OBJ_C24_HOLE\n"
          "[RepairMine]\ntype=repair\norder=4\nobjectTag=Mine1\nobjectsMax=1\n"
+         "objectsName=#OBJ_C24_MINE1\n"
          "[RepairMine2]\ntype=repair\norder=5\nobjectTag=Mine2\nobjectsMax=1\n"
-         "[ClearRoad]\ntype=repair\norder=6\nobjectTag=Stone1\nobjectsMax=1\n";
+         "objectsName=#OBJ_C24_MINE2\n"
+         // The stalactite the crack's repair drops is cleared away.
+         "[ClearRoad]\ntype=remove\norder=6\nobjectTag=Stone1\nobjectsMax=1\n"
+         "objectsName=#OBJ_C24_STONE\n";
+}
+
+// The names in the task panel (keys before the first section of
+// data/translation.ini).
+inline std::vector<SampleBlock> MakeBlocks() {
+  return {sample_files::IniBlock("data/translation.ini", "catalogue level 24: the workers' ways",
+                                 "#OBJ_C24_BRIDGE=the broken bridge\n#OBJ_C24_TREE=the dry tree\n"
+                                 "#OBJ_C24_HOLE=the wind hole\n"
+                                 "#OBJ_C24_MINE1=the mine past the bridge\n"
+                                 "#OBJ_C24_MINE2=the mine in the south\n"
+                                 "#OBJ_C24_STONE=the stalactite\n",
+                                 true)};
 }
 
 inline std::string BalanceIni() {

@@ -43,29 +43,11 @@ namespace fs = std::filesystem;
 namespace ways = catalogue_ways;
 using entry_test::EntryTest;
 
-// QV_UPDATE_SAMPLE=1 in the environment writes the files into the sample
-// folder instead of comparing them.
+// QV_UPDATE_SAMPLE=1 in the environment writes the files (and the level's
+// block of translation.ini) into the sample folder instead of comparing
+// them.
 TEST(CatalogueWaysFiles, AreTheMakersOwn) {
-  const bool update = std::getenv("QV_UPDATE_SAMPLE") != nullptr;
-  for (const ways::SampleFile& file : ways::MakeFiles()) {
-    SCOPED_TRACE(file.path);
-    const fs::path path = fs::path(QV_SAMPLE_DIR) / file.path;
-    const bool picture = file.bytes.empty();
-    if (update) {
-      fs::create_directories(path.parent_path());
-      ASSERT_TRUE(picture ? file.picture.Save(path.string())
-                          : testing_support::WriteFile(path.string(), file.bytes));
-    }
-    if (picture) {
-      ways::Picture committed(0, 0);
-      ASSERT_TRUE(testing_support::ReadPng(path.string(), &committed.argb, &committed.width,
-                                           &committed.height));
-      EXPECT_EQ(committed.width, file.picture.width);
-      EXPECT_TRUE(committed.argb == file.picture.argb);
-    } else {
-      EXPECT_TRUE(testing_support::ReadFile(path.string()) == file.bytes);
-    }
-  }
+  sample_files::CheckSample(QV_SAMPLE_DIR, ways::MakeFiles(), ways::MakeBlocks());
 }
 
 // Every event of the numbers, with the logic step it came in.

@@ -596,7 +596,7 @@ inline std::string PersonsBlock() {
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock(
       "data/translation.ini", kBlockName,
-      "#OBJ_WITCH=the witch\n#OBJ_WITCH_GOLD=the gold behind the witch\n"
+      "#OBJ_WITCH=the witch\n#OBJ_WITCH_GOLD=the gold past the witch\n"
       "#OBJ_NECROS=necromancer\n#OBJ_NECROS4=necromancers\n#OBJ_NECROS5=necromancers\n",
       true);
 }

@@ -568,6 +568,51 @@ TEST_F(SampleLevel, TheTipClosesWithItsOkButtonAndWithEnter) {
   }
 }
 
+// The tip's check box: ticked by a click, the tip closed with OK turns the
+// tips off (the tip window and the player's option); unticked, a tip closed
+// leaves them on.
+TEST_F(SampleLevel, TheTipsCheckBoxTickedTurnsTheTipsOff) {
+  Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Test_Level=2\nGame_Random_Seed=7\n");
+  StartGame();
+  Game::cGameView* view = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        view = IsLevelViewShown() ? dynamic_cast<Game::cGameView*>(GetGameView()) : nullptr;
+        return view && view->Tips().IsShown();
+      },
+      800));
+  const auto click = [&](int x, int y) {
+    UIDispatchMessage(platform::kMsgMouseMove, 0, At(x, y));
+    UIDispatchKeyDown(platform::kKeyMouseLeft, At(x, y));
+    UIDispatchMessage(platform::kMsgKeyUp, platform::kKeyMouseLeft, At(x, y));
+  };
+  const int boxX = sample_tips::kBoxX + sample_tips::kBoxSize / 2;
+  const int boxY = sample_tips::kBoxY + sample_tips::kBoxSize / 2;
+  constexpr int kOkX = 512, kOkY = 442;
+  UIWnd* box = view->Tips().FindChild("Tips");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetValue(), 0.0f);
+  // Ticked and unticked again: the tips stay on.
+  click(boxX, boxY);
+  EXPECT_EQ(box->GetValue(), 1.0f);
+  click(boxX, boxY);
+  EXPECT_EQ(box->GetValue(), 0.0f);
+  click(kOkX, kOkY);
+  EXPECT_FALSE(view->Tips().IsShown());
+  EXPECT_EQ(view->Tips().enabled, 1);
+  EXPECT_TRUE(GetPlayerProfile().tipsOn);
+  // Ticked: closing the tip turns them off.
+  view->Tips().ShowTip(2, 0, 0, 0);
+  ASSERT_TRUE(view->Tips().IsShown());
+  box = view->Tips().FindChild("Tips");
+  click(boxX, boxY);
+  EXPECT_EQ(box->GetValue(), 1.0f);
+  click(kOkX, kOkY);
+  EXPECT_FALSE(view->Tips().IsShown());
+  EXPECT_EQ(view->Tips().enabled, 0);
+  EXPECT_FALSE(GetPlayerProfile().tipsOn);
+}
+
 // A task that counts its objects names them with a text of each form: the
 // one for a single object, the "4" form for two to four, the "5" form for
 // five and more. Without them a row reads "Repair 1 mines".

@@ -3,14 +3,17 @@
 // to the engine log nor the terminal (no unknown type, missing file, sound,
 // effect or text), the HUD names the level entered as the global map's
 // button that starts it names it for a player, and every building to
-// repair, build or upgrade wears its icon; a fog shown lies over the ground.
-// The files the levels share name each section once and each key once in its
-// section: a reader takes the first, so a second one is a text or an effect
-// some level's generator wanted and does not get. No text of the menus and
-// the HUD is drawn in the font's disabled look (grey, hard to read on the
-// boards).
+// repair, build or upgrade wears its icon; a fog shown lies over the ground;
+// its task panel shows every task, each row naming its object; the HUD's
+// texts over the map read on its ground in the drawn frame. The files the
+// levels share name each section once and each key once in its section: a
+// reader takes the first, so a second one is a text or an effect some level's
+// generator wanted and does not get. No text of the menus and the HUD is
+// drawn in the font's disabled look (grey, hard to read on the boards).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -22,12 +25,25 @@
 
 #include "campaign_level_test.h"
 #include "engine/core/files/log.h"
+#include "engine/render/fonts/font_text.h"
+#include "engine/render/graphics/graphics.h"
+#include "engine/ui/widgets/wnd_sprite.h"
+#include "game/levels/tasks/level_task_container.h"
+#include "game/levels/view/game_view.h"
 #include "game/map/load/fog.h"
 #include "game/map/load/map_load.h"
+#include "game/map/map.h"
+#include "game/map/map_object.h"
 #include "game/objects/buildings/building.h"
 #include "game/objects/decor/backdrop.h"
 #include "game/rules/progress/game_modes.h"
+#include "game/rules/resource_values.h"
+#include "game/rules/text_helpers.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/resource_interface.h"
+#include "game/screens/hud/task_interface.h"
+#include "game/screens/hud/task_rows.h"
+#include "support/text_contrast.h"
 
 namespace {
 
@@ -105,6 +121,233 @@ TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
     ++entered;
   }
   EXPECT_EQ(entered, kLevelCount);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// What a person reads on a task row: its text, or for a collect row its
+// caption, the amount and the name of the kind's picture.
+std::string RowReading(const Task::UILevelTask& row) {
+  const auto utf8 = [](const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+  };
+  if (const auto* collect = dynamic_cast<const Task::UICollectResource*>(&row)) {
+    std::string text;
+    if (const UIWnd* caption = row.FindChild("CollectResource")) text = utf8(caption->Text());
+    if (const UIWnd* amount = row.FindChild("ResourceValue")) text += " " + utf8(amount->Text());
+    const char* kind = ResourceNames::GetName(collect->resourceKind);
+    return text + " [" + (kind && row.FindChild(kind) ? kind : "no picture") + "]";
+  }
+  const UIWnd* text = row.FindChild("TaskText");
+  return text ? utf8(text->Text()) : std::string();
+}
+
+// The text of a row's child fits its window on one line.
+void ExpectOneLine(const Task::UILevelTask& row, const char* child) {
+  const UIWnd* text = row.FindChild(child);
+  ASSERT_NE(text, nullptr) << child;
+  ASSERT_NE(text->font, nullptr) << child;
+  const int width =
+      GetTextWidth(text->font, text->Text().c_str(), static_cast<int32_t>(text->Text().size()));
+  EXPECT_LE(width, text->xs) << child << " \"" << RowReading(row) << "\" is " << width
+                             << " pixels wide";
+}
+
+// Every level's task panel once its rows are revealed: a row for every task
+// (those that show later too), each shown, one line inside its width; a
+// counting row names its objects in the form of each number it will show,
+// any other row names its object, a collect row shows the kind's picture.
+// The panel takes the points of its rows and not those between and below
+// them, and no orderable object's centre lies under a row. (The sanitizer
+// build looks at the levels of the most rows, of tasks shown later, of a
+// worker to collect and of retitled story tasks.)
+TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
+  const bool print = std::getenv("QV_PRINT_TASK_ROWS") != nullptr;
+  std::vector<int> levels = {4, 16, 22, 24, 37, 52};
+  if (!kSanitized) {
+    levels.clear();
+    for (int level = 1; level <= kLevelCount; ++level) levels.push_back(level);
+  }
+  for (int level : levels) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ForgetPlayers();
+    Flags(level);
+    draw = false;
+    pace = entry_test::kNoFrames;
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return IsLevelViewShown(); }, 400));
+    auto* tasks = dynamic_cast<Task::cLevelTaskContainer*>(GetLevelTaskContainer());
+    Interface::UIInterface* hud = GetGameInterface();
+    ASSERT_TRUE(tasks && hud);
+    auto* panel = dynamic_cast<Interface::UITaskInterface*>(hud->FindChild("TaskInterface"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->RowCount(), tasks->Count());
+    // The tasks that show later are shown as their appear rule shows them.
+    for (int i = 0; i < tasks->Count(); ++i) {
+      if (!tasks->At(i)->isHidden) continue;
+      tasks->At(i)->isHidden = 0;
+      SendGameEvent(GameEvent(kEventTaskListChanged));
+    }
+    const auto revealed = [&] {
+      for (int i = 0; i < panel->RowCount(); ++i) {
+        const Task::UILevelTask* row = panel->Row(i);
+        if (row->IsHidden() || !row->appearTimer.IsFinished()) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(StepUntil(revealed, 800));
+    for (int i = 0; i < panel->RowCount(); ++i) {
+      // The pad has a slot, revealed by its own track, under every row.
+      const std::string track = std::to_string(i + 1) + "_Task";
+      EXPECT_TRUE(panel->animation && panel->animation->HasTrack(track.c_str())) << track;
+      Task::UILevelTask* row = panel->Row(i);
+      Task::cLevelTask* task = tasks->FindById(row->taskId);
+      ASSERT_NE(task, nullptr);
+      SCOPED_TRACE(std::string("row ") + std::to_string(i + 1) + " " + task->name.c_str());
+      if (print)
+        std::printf("| %d | %s | %s |\n", level, task->name.c_str(), RowReading(*row).c_str());
+      EXPECT_GE(row->x, 0);
+      EXPECT_LE(row->x + row->xs, 1024);
+      EXPECT_GE(row->y - 10, 0);
+      // The row takes the pointer; the map takes it right below the row.
+      EXPECT_TRUE(hud->HitTest(row->x + row->xs / 2, row->y - 2));
+      EXPECT_FALSE(hud->HitTest(row->x + row->xs / 2, row->y + 7));
+      // The row's dot, red until the task is done, green then.
+      const auto* dot = dynamic_cast<const UIWndSprite*>(
+          row->FindChild(task->isFinished ? "DotGreen" : "DotRed"));
+      int dotX = 0, dotY = 0, dotW = 0, dotH = 0;
+      EXPECT_TRUE(dot && !dot->IsHidden() && dot->StateSpriteRect(&dotX, &dotY, &dotW, &dotH));
+      if (auto* collect = dynamic_cast<Task::UICollectResource*>(row)) {
+        ExpectOneLine(*row, "CollectResource");
+        const char* kind = ResourceNames::GetName(collect->resourceKind);
+        const auto* picture = dynamic_cast<const UIWndSprite*>(row->FindChild(kind));
+        int left = 0, top = 0, w = 0, h = 0;
+        EXPECT_TRUE(picture && picture->StateSpriteRect(&left, &top, &w, &h))
+            << "no picture of " << kind;
+        continue;
+      }
+      ExpectOneLine(*row, "TaskText");
+      if (dynamic_cast<Task::UITitleTask*>(row)) {
+        EXPECT_FALSE(row->title.empty());
+        continue;
+      }
+      // Each number the row will show (all of them, then fewer as the
+      // objects are done) takes a name text of its form.
+      const int32_t counted = task->objectsCount;
+      for (task->objectsCount = 0; task->objectsCount < std::max(task->objectsMax, 1);
+           ++task->objectsCount) {
+        const std::u16string name = GetTranslationText(task->GetObjectsNameKey());
+        EXPECT_FALSE(name.empty()) << task->GetObjectsNameKey() << " with "
+                                   << task->objectsMax - task->objectsCount << " to do";
+        if (task->objectsMax > 1) {
+          EXPECT_EQ(task->GetObjectsNameKey() == task->objectsName.c_str(),
+                    task->objectsMax - task->objectsCount == 1)
+              << "a count of " << task->objectsMax - task->objectsCount << " takes "
+              << task->GetObjectsNameKey();
+        }
+      }
+      task->objectsCount = counted;
+    }
+    // Every object that takes orders is clicked where the map has it.
+    if (cMap* map = GetMap()) {
+      for (int32_t i = 0; i < map->Count(); ++i) {
+        const Map::cObject* object = map->ObjectAt(i);
+        if (!object || !object->HasFlag(Map::kFlagClickable)) continue;
+        const IntPair at = object->GetIntPosition();
+        const IntPair centre{at.x + object->GetBoundOffset().x, at.y + object->GetBoundOffset().y};
+        for (int r = 0; r < panel->RowCount(); ++r)
+          EXPECT_FALSE(panel->Row(r)->HitTest(centre.x, centre.y))
+              << object->GetTagName() << " lies under task row " << r + 1;
+      }
+    }
+    StopGame();
+  }
+}
+
+// The HUD's texts over the map read on every level's ground, the light ones
+// of snow and ice among them: the level's caption, the food, ore and gold
+// values with their incomes, and the task rows, measured on the drawn frame
+// against what lies under each (the sanitizer build looks at the two snowy
+// levels only).
+TEST_F(SampleLevels, EachLevelsHudTextsReadOnItsGround) {
+  KeepPicturesForReadBack();
+  int32_t width = 0, height = 0;
+  const std::vector<int> levels = [] {
+    std::vector<int> all;
+    for (int level = 1; level <= kLevelCount; ++level) all.push_back(level);
+    return kSanitized ? std::vector<int>{27, 33} : all;
+  }();
+  for (int level : levels) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ForgetPlayers();
+    Flags(level);
+    draw = false;
+    pace = entry_test::kNoFrames;
+    EnterLevel({});
+    grGetClientSize(&width, &height);
+    if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+    PassUntilReady();
+    Interface::UIInterface* hud = GetGameInterface();
+    ASSERT_NE(hud, nullptr);
+    Interface::UIResourceInterface* resources = hud->ResourcePanel();
+    Interface::UITaskInterface* tasks = hud->TaskPanel();
+    ASSERT_TRUE(resources && tasks);
+    const auto settled = [&] {
+      for (int i = 0; i < tasks->RowCount(); ++i) {
+        const Task::cLevelTaskContainer* container =
+            dynamic_cast<Task::cLevelTaskContainer*>(GetLevelTaskContainer());
+        const Task::cLevelTask* task =
+            container ? container->FindById(tasks->Row(i)->taskId) : nullptr;
+        if (task && !task->isHidden &&
+            (tasks->Row(i)->IsHidden() || !tasks->Row(i)->appearTimer.IsFinished()))
+          return false;
+      }
+      return resources->fadeInState == 3;
+    };
+    ASSERT_TRUE(StepUntil(settled, 400));
+    // The texts, each with the rectangle it is drawn in.
+    std::vector<std::pair<std::string, UIWnd*>> texts;
+    if (UIWnd* caption = hud->FindChild("Level")) texts.push_back({"caption", caption});
+    for (int kind = kResourceFood; kind <= kResourceGold; ++kind)
+      if (UIWnd* value = resources->Value(kind); value && !value->IsHidden())
+        texts.push_back({ResourceNames::GetName(kind), value});
+    for (int i = 0; i < tasks->RowCount(); ++i) {
+      if (tasks->Row(i)->IsHidden()) continue;
+      for (const char* child : {"TaskText", "CollectResource", "ResourceValue"})
+        if (UIWnd* text = tasks->Row(i)->FindChild(child))
+          texts.push_back({"task row " + std::to_string(i + 1) + " " + child, text});
+    }
+    std::vector<uint32_t> with, again, without;
+    const auto frame = [&](std::vector<uint32_t>* pixels) {
+      GameRender();
+      ASSERT_TRUE(grDevice()->ReadBackBuffer(pixels, &width, &height));
+    };
+    frame(&with);
+    frame(&again);
+    for (auto& [name, window] : texts) {
+      window->SetText(u"");
+      if (auto* value = dynamic_cast<Interface::UIResourceValue*>(window))
+        value->incomeText.clear();
+    }
+    frame(&without);
+    for (const auto& [name, window] : texts) {
+      const text_contrast::Reading reading = text_contrast::Measure(
+          with, again, without, width, {window->x, window->y, window->xs, window->ys});
+      EXPECT_GT(reading.glyphPixels, 20) << name;
+      EXPECT_GE(reading.ratio, 4.5) << name << " reads at a contrast of " << reading.ratio;
+    }
+    StopGame();
+  }
 }
 
 // "[section]" or "[section] key" for each name the ini text gives twice.
