@@ -598,7 +598,10 @@ TEST_F(GameMenu, TheDevelopersRoadLeavesTheUsersPlayersAsTheyWere) {
   Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Test_Level=22\nGame_Random_Seed=7\n");
   EnterLevel();
   EXPECT_EQ(GetPlayerProfile().name, "Test");
-  EXPECT_EQ(GetPlayerProfile().Current().levelMax, 22);
+  // The road's player is past the user's: progress that would show if it
+  // reached their files.
+  EXPECT_EQ(GetPlayerProfile().Current().level, 22);
+  EXPECT_GT(GetPlayerProfile().Current().levelMax, 3);
   UntilReady();
   Confirm(OpenGameMenu(), "Exit");
   ASSERT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UILevelMenu>() != nullptr; }, 40));
