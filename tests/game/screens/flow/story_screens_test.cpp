@@ -315,10 +315,8 @@ TEST_F(Story, TheWinScreenCheersThreeTimesAndWaitsTenSecondsForAKey) {
 
 TEST_F(Story, ExitGoesThroughBothLastPagesWithTheirTextsAndTheProgramEndsWithItsFilesSaved) {
   Start(true);
-  // A player of the user's list (the road's own is never stored), whose
-  // files the end of the program writes again.
+  // A player of the user's list: the road's own is never stored.
   PlayAsStoredPlayer();
-  ForgetPlayers();
   ASSERT_TRUE(GetScreenMakers().lastPage(1));
   auto* last = ScreenAs<Menu::UILast>();
   ASSERT_NE(last, nullptr);

@@ -378,10 +378,9 @@ TEST_F(SampleLevel, AWinIsKeptForTheNextRun) {
   next.name = "Ann";
   ASSERT_TRUE(next.ProfileLoad(kProfileAll));
   EXPECT_EQ(next.Current().lw[0], 1);
-  // Level 2 is open on the map (the marker itself stands at the level the
-  // developers' flag opens).
+  // Level 2 is open on the map, and the marker stands at it.
   EXPECT_EQ(next.Current().levelMax, 2);
-  EXPECT_EQ(next.Current().levelLabel, 1);
+  EXPECT_EQ(next.Current().levelLabel, 2);
 }
 
 // The win's fireworks are drawn over the map; the profiler has measured the
