@@ -25,6 +25,7 @@ function(qv_test name)
   qv_unity(${name})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
   target_precompile_headers(${name} REUSE_FROM test_support)
+  qv_ccache_pch(${name})
   # Position-dependent test programs: a position-independent one spends a
   # good part of each of the suite's thousand-odd starts applying its own
   # relocations (three quarters of a million in the sanitizer build).

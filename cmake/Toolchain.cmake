@@ -36,12 +36,35 @@ function(qv_warnings target)
 endfunction()
 
 # Rebuilds of several checkouts of the project share compiled objects when
-# ccache is installed; without it the compiler runs directly.
+# ccache is installed (scripts/install-deps installs it); without it the
+# compiler runs directly. The cache is the user's own (ccache's folder under
+# the user's cache home, or CCACHE_DIR), one for every clone on the machine:
+# paths inside the checkout are hashed relative to it and the build folder's
+# path is left out, so a fresh clone anywhere finds what another compiled.
+# The debug information names the checkout's files relative to it, so that
+# an object taken from the cache is the same whichever clone compiled it.
+# The test programs reuse a precompiled header, which ccache takes only when
+# told that the header's macros and the time macros do not matter (the tests'
+# code uses none of the latter): they get a launcher of their own
+# (qv_ccache_pch), and the rest of the code keeps the strict one.
 find_program(QV_CCACHE ccache)
 if(QV_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${QV_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE})
+  set(QV_CCACHE_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${QV_CCACHE})
+  set(QV_CCACHE_PCH_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros ${QV_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${QV_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE_LAUNCHER})
+  add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 endif()
+
+# qv_ccache_pch(<target>)
+# A target that makes or reuses a precompiled header compiles through ccache
+# with the sloppiness such headers need.
+function(qv_ccache_pch target)
+  if(QV_CCACHE)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${QV_CCACHE_PCH_LAUNCHER}")
+  endif()
+endfunction()
 
 # Linking the test programs takes a fair share of the build: Debian's lld links
 # several times faster than the default linker, used when installed. (mold 1.10

@@ -132,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   table.Load();
   Check(table.Entries().size() == static_cast<size_t>(Menu::kScoreRows));
   for (const Menu::ScoreEntry& entry : table.Entries()) Check(entry.score >= 0);
-  // The profgame.ini the list read may have been repaired twice (its lines,
-  // then its players): at most one copy a file, and two for profgame.ini.
-  Check(KeptAside() <= 4);
+  // A file repaired twice in one read (profgame.ini's lines, then its
+  // players) is kept aside once: at most one copy a file.
+  Check(KeptAside() <= 3);
 
   // A file that could not be kept aside is not saved over: nothing to compare.
   const Snapshot loaded = Take(list);

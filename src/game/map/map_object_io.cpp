@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "engine/anim/animation_manager.h"
+#include "engine/core/base/text.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
-#include "engine/core/base/text.h"
 #include "game/map/map_math.h"
 #include "game/map/map_object.h"
 #include "game/rules/bin_stream.h"
+#include "game/rules/data_values.h"
 #include "game/rules/game_names.h"
 
 namespace Map {
@@ -80,7 +81,8 @@ bool cObject::LoadFromIni(const char* file, const char* section) {
   boundY_ = readInt("boundY");
   boundXS_ = readInt("boundXS");
   boundYS_ = readInt("boundYS");
-  supportsAmount_ = SupportsOrDefault(readInt("supportsAmount"));
+  supportsAmount_ =
+      SupportsOrDefault(ReadDataInt(file, section, "supportsAmount", 0, 0, kSupportPoints));
   supports_[0] = {readInt("supportX"), readInt("supportY")};
   supports_[1] = {readInt("support1X"), readInt("support1Y")};
   supports_[2] = {readInt("support2X"), readInt("support2Y")};

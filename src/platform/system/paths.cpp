@@ -3,6 +3,7 @@
 #include "platform/system/memory_files.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -138,7 +139,8 @@ bool IsRegularFile(const std::string& nativePath) {
 
 bool PathPresent(const std::string& nativePath) {
   struct stat st {};
-  return IsMemoryFile(nativePath) || lstat(nativePath.c_str(), &st) == 0;
+  if (IsMemoryFile(nativePath) || lstat(nativePath.c_str(), &st) == 0) return true;
+  return errno != ENOENT;
 }
 
 }  // namespace platform

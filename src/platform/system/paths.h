@@ -25,7 +25,9 @@ void InvalidatePathCache();
 // Whether a native path names an existing directory / regular file.
 bool IsDirectory(const std::string& nativePath);
 bool IsRegularFile(const std::string& nativePath);
-// Whether anything (a file, folder, link or memory file) stands at the path.
+// Whether anything (a file, folder, link or memory file) stands at the path,
+// or may: a path whose folders cannot be looked into (no permission, a file
+// where a folder should be, a loop of links) is not known to be free.
 bool PathPresent(const std::string& nativePath);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/files/file_manager_impl.h"
 #include "engine/core/files/file_names.h"
@@ -19,10 +20,16 @@ bool Empty(const char* text) {
   return !text || !text[0];
 }
 
+// A file name as the log shows it: the path the system knows ("/" between
+// folders), not the engine's spelling of it.
+std::string Shown(const char* name) {
+  return platform::NativePath(name ? name : "");
+}
+
 // A relative name that leads out of the working folder is no data file's.
 bool Refused(const char* name) {
   if (!ClimbsOutOfFolder(name ? name : "")) return false;
-  LogPrintf("File name %s leads out of the working folder; refused", name);
+  LogPrintf("File name %s leads out of the working folder; refused", Shown(name).c_str());
   return true;
 }
 
@@ -161,7 +168,7 @@ int cFileManagerImpl::LoadFile(const char* name, char** buffer, FileLoadError* e
     // the file's place) is not the same as nothing.
     if ((InPack(path) && pack.Contains(PackKey(path).c_str())) ||
         folderReader.Present(path.c_str())) {
-      LogPrintf("File %s is there but cannot be opened", name);
+      LogPrintf("File %s is there but cannot be opened", Shown(name).c_str());
       why = FileLoadError::kUnreadable;
     }
     return 0;
@@ -170,7 +177,8 @@ int cFileManagerImpl::LoadFile(const char* name, char** buffer, FileLoadError* e
   if (size <= 0 || size > kMaxLoadFileBytes) {
     Close(file);
     why = size <= 0 ? FileLoadError::kEmpty : FileLoadError::kTooLarge;
-    if (size > 0) LogPrintf("File %s: larger than %d bytes; not read", name, kMaxLoadFileBytes);
+    if (size > 0)
+      LogPrintf("File %s: larger than %d bytes; not read", Shown(name).c_str(), kMaxLoadFileBytes);
     return 0;
   }
   char* data = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1));
@@ -178,7 +186,7 @@ int cFileManagerImpl::LoadFile(const char* name, char** buffer, FileLoadError* e
   Close(file);
   // A file that ends before its promised size is not handed out half read.
   if (!data || done != size) {
-    LogPrintf("File %s: read %d of %d bytes", name, done, size);
+    LogPrintf("File %s: read %d of %d bytes", Shown(name).c_str(), done, size);
     std::free(data);
     why = FileLoadError::kUnreadable;
     return 0;
@@ -198,7 +206,7 @@ int cFileManagerImpl::SaveFile(const char* name, const void* buffer, int count) 
   // A temporary file beside the target, flushed to disk and renamed over it:
   // a crash never leaves a half-written user file.
   if (!platform::WriteFileAtomic(platform::NativePath(path), buffer, static_cast<size_t>(count))) {
-    LogPrintf("File %s: could not be saved", name);
+    LogPrintf("File %s: could not be saved", Shown(name).c_str());
     return 0;
   }
   platform::InvalidatePathCache();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -201,6 +202,10 @@ void SetIniUserFiles(std::vector<std::string> files) {
 
 std::string KeepIniFileAside(const char* file) {
   if (!file) return std::string();
+  // One copy of the file as it was read: its load may have kept it aside
+  // already, and a later repair of the same read needs no second one.
+  if (const gINI* ini = FindIni(file); ini && !ini->KeptAsideAs().empty())
+    return ini->KeptAsideAs();
   std::string bytes;
   if (ReadIniFileBytes(file, bytes) != FileLoadError::kNone || bytes.empty()) return std::string();
   return KeepFileBytesAside(file, bytes);
@@ -338,6 +343,53 @@ int ParseIniInt(const char* text) {
 
 float ParseIniFloat(const char* text) {
   return text ? ParseIniFloatN(text) : 0.0f;
+}
+
+namespace {
+
+bool IsIniBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// The text without the blanks around it, its sign taken off.
+std::string_view Unsigned(std::string_view text, bool* negative) {
+  while (!text.empty() && IsIniBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsIniBlank(text.back())) text.remove_suffix(1);
+  *negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+bool ParseIniIntWhole(std::string_view text, int* out) {
+  bool negative = false;
+  text = Unsigned(text, &negative);
+  if (text.empty() || text.size() > 12) return false;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  if (out) *out = static_cast<int>(value);
+  return true;
+}
+
+bool ParseIniFloatWhole(std::string_view text, float* out) {
+  bool negative = false;
+  text = Unsigned(text, &negative);
+  // Digits first: no "nan", "inf" nor hexadecimal forms.
+  if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
+    return false;
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  if (!(value <= 3.4028234663852886e38)) return false;  // beyond a float, or not a number
+  if (out) *out = static_cast<float>(negative ? -value : value);
+  return true;
 }
 
 IniTranslateHook SetIniTranslateHook(IniTranslateHook hook) {

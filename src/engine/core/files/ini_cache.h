@@ -16,6 +16,7 @@
 // Main thread only.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/files/ini_file.h"
@@ -32,7 +33,8 @@ void ClearIniCache();
 void SetIniUserFiles(std::vector<std::string> files);
 // Copies the file as it now is on disk to a name of its own beside it
 // (KeepFileBytesAside), before a repair writes over it. The copy's path;
-// empty when the file is not there or could not be copied.
+// empty when the file is not there or could not be copied. A file whose
+// load kept it aside already gives that copy's path, and is not copied again.
 std::string KeepIniFileAside(const char* file);
 
 // The value with one leading double quote skipped (a closing one stays), or
@@ -85,6 +87,14 @@ size_t SaveIniIfLoaded(const char* file);
 // fraction digits count); no exponent, so "1e3" gives 1.
 int ParseIniInt(const char* text);
 float ParseIniFloat(const char* text);
+// Whether the whole text (blanks around it aside) is one number of the form
+// the setters write, and what it is: an int in decimal within the int's
+// range; a finite float as a decimal with an optional sign, fraction and
+// exponent. False for an empty text, trailing characters ("12abc"), another
+// base ("0x10"), "nan", "inf" or a value that does not fit ("1e999");
+// `out` is then untouched. For readers that must tell damage from a value.
+bool ParseIniIntWhole(std::string_view text, int* out);
+bool ParseIniFloatWhole(std::string_view text, float* out);
 // The texts SetIniInt and SetIniFloat store.
 void FormatIniInt(int value, char (&buffer)[128]);
 void FormatIniFloat(float value, char (&buffer)[128]);

@@ -193,6 +193,7 @@ void gINI::Clear() {
   moreRuns_.clear();
   keyIndex_.clear();
   indexedKeys_ = 0;
+  replaced_.clear();
   modified_ = false;
   readState_ = ReadState::kWhole;
 }
@@ -340,6 +341,28 @@ void gINI::PointKeyAt(gIniKey& key, const char* text, size_t nameSize, size_t va
 }
 
 namespace {
+
+// The bytes of the run of UTF-8 signatures a text starts with: a file saved
+// by a program that wrote its own signature in front of ours holds two, and
+// a run is read as one.
+size_t Utf8SignaturesSize(std::string_view bytes) {
+  size_t size = 0;
+  while (bytes.substr(size, 3) == "\xEF\xBB\xBF") size += 3;
+  return size;
+}
+
+// The text of a UTF-16 file (signature FF FE) without its signature, nor the
+// further signatures that may follow it. Copied out: the bytes need not be
+// aligned for 16-bit access.
+std::u16string WideText(const std::string& bytes) {
+  std::u16string wide((bytes.size() - 2) / 2, u'\0');
+  std::memcpy(wide.data(), bytes.data() + 2, wide.size() * sizeof(char16_t));
+  size_t signatures = 0;
+  while (signatures < wide.size() && wide[signatures] == 0xFEFF) ++signatures;
+  wide.erase(0, signatures);
+  return wide;
+}
+
 // Files named by a full path live in the user's folders (settings,
 // profiles); data files are named relative to the game's folder.
 bool IsUserFile(const std::string& fileName) {
@@ -361,16 +384,19 @@ size_t FirstBinaryByte(const std::string& bytes) {
   return std::string::npos;
 }
 
-// Says that Load found nothing: a log line for a user file not made yet, a
-// terminal line for a missing data file.
-void ReportNothingLoaded(const std::string& fileName) {
+// Says that Load found nothing: a log line for a user file, a terminal line
+// for a missing data file.
+void ReportNothingLoaded(const std::string& fileName, FileLoadError why) {
   const std::string path = platform::NativePath(fileName);
   // Files named by a full path live in the user's folders (settings,
   // profiles): on a first start none of them exists yet, and each is made
   // when first saved. Data files are named relative to the game's folder; one
   // missing there is a fault of the installation worth a line on the terminal.
   if (IsUserFile(fileName)) {
-    LogPrintf("Ini file %s is not there yet (made when first saved)", path.c_str());
+    if (why == FileLoadError::kEmpty)
+      LogPrintf("Ini file %s is empty (written whole when next saved)", path.c_str());
+    else
+      LogPrintf("Ini file %s is not there yet (made when first saved)", path.c_str());
   } else {
     VerbosePrintf(0, "Cannot load ini from file (%s)\n", path.c_str());
   }
@@ -385,11 +411,10 @@ std::string DecodedText(const std::string& bytes) {
   const size_t size = bytes.size();
   std::string text;
   if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
-    std::u16string wide((size - 2) / 2, u'\0');
-    std::memcpy(wide.data(), bytes.data() + 2, wide.size() * sizeof(char16_t));
+    const std::u16string wide = WideText(bytes);
     AppendWideToUTF8Lenient(text, wide.data(), wide.size());
-  } else if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
-    text.assign(bytes, 3);
+  } else if (const size_t signatures = Utf8SignaturesSize(bytes); signatures > 0) {
+    text.assign(bytes, signatures);
   } else if (UTF8IsValid(bytes.data(), size)) {
     text = bytes;
   } else {
@@ -398,32 +423,57 @@ std::string DecodedText(const std::string& bytes) {
   return text;
 }
 
-// Whether a line (without its line end) is one that no save writes: its
-// name (a key, or a section header) holds a control character other than the
-// dialect's blanks (C0, DEL, or C1 in UTF-8), or it is a section header that
-// would stop the parse. Such names come of a crash's zeros or of junk, and
-// their lines carry nothing the program wrote; a value is left to its reader.
-bool NoSaveWrites(std::string_view line) {
+bool HasControl(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < name.size()) {
+      const auto next = static_cast<unsigned char>(name[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return false;
+}
+
+// The name of a section header as the parse reads it ("[" name "]", blanks
+// around the name dropped); empty when the header would stop the parse.
+std::string_view HeaderName(std::string_view key) {
+  const size_t close = key.find(']');
+  if (key.empty() || key[0] != '[' || close == std::string_view::npos) return {};
+  std::string_view name = key.substr(1, close - 1);
+  while (!name.empty() && (ClassOf(name.front()) & kBlank)) name.remove_prefix(1);
+  while (!name.empty() && (ClassOf(name.back()) & kBlank)) name.remove_suffix(1);
+  return name;
+}
+
+// What a line of a user file is to its repair. Every save writes a section
+// header first, and neither names nor headers with control characters (C0,
+// DEL, or C1 in UTF-8), nor headers the parse would stop at; so such lines,
+// and keys before any header, come of a crash's zeros or of junk and carry
+// nothing the program wrote. A key that holds a whole header after stray
+// bytes (a second signature, zeros, junk glued in front) is that header. A
+// value is left to its reader.
+struct LineRepair {
+  enum Kind { kKeep, kLeaveOut, kHeaderBehindJunk } kind = kKeep;
+  size_t headerAt = 0;  // kHeaderBehindJunk: where the header starts
+};
+
+LineRepair RepairOf(std::string_view line, bool headerSeen) {
   size_t p = 0;
   while (p < line.size() && (ClassOf(line[p]) & kBlank)) ++p;
   size_t keyEnd = p;
   while (keyEnd < line.size() && !(ClassOf(line[keyEnd]) & (kBlank | kEquals))) ++keyEnd;
   const std::string_view key = line.substr(p, keyEnd - p);
-  for (size_t i = 0; i < key.size(); ++i) {
-    const auto c = static_cast<unsigned char>(key[i]);
-    if (c < 0x20 || c == 0x7F) return true;
-    if (c == 0xC2 && i + 1 < key.size()) {
-      const auto next = static_cast<unsigned char>(key[i + 1]);
-      if (next >= 0x80 && next <= 0x9F) return true;
-    }
+  if (key.empty() || key[0] == ';') return {};
+  if (key[0] == '[') {
+    const std::string_view name = HeaderName(key);
+    return {name.empty() || HasControl(name) ? LineRepair::kLeaveOut : LineRepair::kKeep};
   }
-  if (key.empty() || key[0] != '[') return false;
-  const size_t close = key.find(']');
-  if (close == std::string_view::npos) return true;
-  std::string_view name = key.substr(1, close - 1);
-  while (!name.empty() && (ClassOf(name.front()) & kBlank)) name.remove_prefix(1);
-  while (!name.empty() && (ClassOf(name.back()) & kBlank)) name.remove_suffix(1);
-  return name.empty();
+  if (const size_t open = key.find('['); open != std::string_view::npos) {
+    const std::string_view name = HeaderName(key.substr(open));
+    if (!name.empty() && !HasControl(name)) return {LineRepair::kHeaderBehindJunk, p + open};
+  }
+  return {HasControl(key) || !headerSeen ? LineRepair::kLeaveOut : LineRepair::kKeep};
 }
 
 }  // namespace
@@ -431,44 +481,63 @@ bool NoSaveWrites(std::string_view line) {
 bool gINI::LeaveOutDamagedLines(std::string& bytes) {
   const std::string text = DecodedText(bytes);
   std::string kept = "\xEF\xBB\xBF";
-  size_t left = 0;
+  size_t left = 0, headers = 0;
   int64_t line = 1;
   int64_t first = 0;
+  bool headerSeen = false;
   for (size_t begin = 0; begin < text.size();) {
     size_t end = begin;
     while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    const std::string_view piece(text.data() + begin, end - begin);
-    if (NoSaveWrites(piece)) {
+    std::string_view piece(text.data() + begin, end - begin);
+    const LineRepair repair = RepairOf(piece, headerSeen);
+    if (repair.kind != LineRepair::kKeep && first == 0) first = line;
+    if (repair.kind == LineRepair::kLeaveOut) {
       ++left;
-      if (first == 0) first = line;
-    } else if (!piece.empty()) {
-      kept.append(piece);
-      kept += "\r\n";
+    } else {
+      if (repair.kind == LineRepair::kHeaderBehindJunk) {
+        ++headers;
+        piece.remove_prefix(repair.headerAt);
+      }
+      if (!piece.empty()) {
+        size_t at = 0;
+        while (at < piece.size() && (ClassOf(piece[at]) & kBlank)) ++at;
+        if (at < piece.size() && piece[at] == '[') headerSeen = true;
+        kept.append(piece);
+        kept += "\r\n";
+      }
     }
     if (end < text.size() && text[end] == '\n') ++line;
     begin = end + 1;
   }
-  if (left == 0) return false;
+  if (left == 0 && headers == 0) return false;
+  std::string what;
+  if (left > 0) what = std::to_string(left) + " lines no save writes are left out";
+  if (headers > 0) {
+    if (!what.empty()) what += " and ";
+    what += std::to_string(headers) + " section headers behind stray bytes are read as headers";
+  }
   const std::string path = platform::NativePath(fileName_);
   const std::string aside = KeepFileBytesAside(fileName_, bytes);
   if (aside.empty()) {
     readState_ = ReadState::kUnreadable;
     LogAndDebugOutPrintf(
-        "Ini file %s is damaged (%zu lines no save writes, the first on line %lld) and could "
-        "not be kept aside: it is read as it is and not saved over",
-        path.c_str(), left, static_cast<long long>(first));
+        "Ini file %s is damaged (%s, the first on line %lld) and could not be kept aside: it is "
+        "read as it is and not saved over",
+        path.c_str(), what.c_str(), static_cast<long long>(first));
     return false;
   }
+  keptAside_ = aside;
   LogAndDebugOutPrintf(
-      "Ini file %s is damaged: %zu lines no save writes are left out (the first on line %lld); "
-      "the file as it was is kept as %s",
-      path.c_str(), left, static_cast<long long>(first), aside.c_str());
+      "Ini file %s is damaged: %s (the first on line %lld); the file as it was "
+      "is kept as %s",
+      path.c_str(), what.c_str(), static_cast<long long>(first), aside.c_str());
   bytes = std::move(kept);
   return true;
 }
 
 bool gINI::Load() {
   readState_ = ReadState::kWhole;
+  keptAside_.clear();
   std::string bytes;
   const FileLoadError read = ReadIniFileBytes(fileName_, bytes);
   // A data file of binary junk would give keys and sections of garbage:
@@ -502,7 +571,7 @@ bool gINI::Load() {
     LogAndDebugOutPrintf("Ini file %s is there but could not be read; it is not saved over",
                          platform::NativePath(fileName_).c_str());
   } else if (empty) {
-    ReportNothingLoaded(fileName_);
+    ReportNothingLoaded(fileName_, read);
   }
   return parsed;
 }
@@ -517,15 +586,11 @@ bool gINI::LoadFromBytes(std::string&& bytes) {
   const size_t size = bytes.size();
   if (size == 0) return false;
   if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
-    // Copied out: the bytes need not be aligned for 16-bit access.
-    std::u16string wide((size - 2) / 2, u'\0');
-    std::memcpy(wide.data(), bytes.data() + 2, wide.size() * sizeof(char16_t));
+    const std::u16string wide = WideText(bytes);
     ParseQVBufferW(wide.data(), wide.size());
   } else {
-    size_t skip = 0;
-    if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
-      skip = 3;
-    } else {
+    const size_t skip = Utf8SignaturesSize(bytes);
+    if (skip == 0) {
       if (GetVerboseLevel() >= 1) {
         VerbosePrintf(
             1, "Performance warning: please use utf-8 or utf-16 files with signatures (%s)\n",
@@ -573,6 +638,7 @@ char* gINI::AddParsedKey(gIniSection& section, char* packed, const char* keyBegi
     LinkKey(section, text, nameSize, valueSize);
   } else {
     // A key repeated in its section: the last line wins, its name's case too.
+    if (userFile_) NoteReplaced(section, keys_[static_cast<size_t>(found)]);
     PointKeyAt(keys_[static_cast<size_t>(found)], text, nameSize, valueSize);
   }
   return text + nameSize + valueSize;
@@ -588,6 +654,7 @@ void gINI::AddParsedKey(gIniSection& section, const char16_t* keyBegin, const ch
     return;
   }
   gIniKey& key = keys_[static_cast<size_t>(found)];
+  if (userFile_) NoteReplaced(section, key);
   std::memcpy(const_cast<char*>(key.text_), name.data(), name.size());
   SetKeyValue(key, value);
 }
@@ -709,6 +776,18 @@ void gINI::ParseLines(const Unit* p, size_t count) {
 
 template void gINI::ParseLines<char>(const char*, size_t);
 template void gINI::ParseLines<char16_t>(const char16_t*, size_t);
+
+void gINI::NoteReplaced(const gIniSection& section, const gIniKey& key) {
+  replaced_.push_back({section.id_, std::string(key.GetName()), std::string(key.GetValue())});
+}
+
+std::vector<std::pair<std::string, std::string>> gINI::ReplacedKeys(
+    const gIniSection& section) const {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const ReplacedKey& key : replaced_)
+    if (key.section == section.id_) found.emplace_back(key.name, key.value);
+  return found;
+}
 
 void gINI::InvalidHeader(std::string_view header, int64_t line) {
   readState_ = ReadState::kStoppedAtHeader;

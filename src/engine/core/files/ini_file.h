@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/large_block_allocator.h"
@@ -160,6 +161,13 @@ class gINI {
   // as any file and never saved over.
   bool Load();
   void SetUserFile(bool userFile) { userFile_ = userFile; }
+  // Where the last Load kept a damaged user file aside; empty when it did not.
+  const std::string& KeptAsideAs() const { return keptAside_; }
+  // A user file's keys given more than once in a section: the values of the
+  // earlier lines, which the last line replaced, as name and value in file
+  // order (the dialect keeps the last; a reader that must not lose any of
+  // them finds them here). Empty for other files.
+  std::vector<std::pair<std::string, std::string>> ReplacedKeys(const gIniSection& section) const;
   // Parses a whole file's bytes: byte-order mark, encoding, then the lines.
   // Replaces what the object held. False when there was nothing to parse.
   bool LoadFromBytes(const char* data, size_t size);
@@ -230,6 +238,8 @@ class gINI {
   // A key line of a parsed UTF-16 text, converted into the arena.
   void AddParsedKey(gIniSection& section, const char16_t* keyBegin, const char16_t* keyEnd,
                     const char16_t* valueBegin, const char16_t* valueEnd);
+  // Keeps the name and value of a user file's key that a later line replaces.
+  void NoteReplaced(const gIniSection& section, const gIniKey& key);
   // Calls `visit(slot)` for the section's keys in order while it returns true.
   template <class Visit>
   void VisitKeys(const gIniSection& section, Visit visit) const;
@@ -272,6 +282,12 @@ class gINI {
   // Logs a save that did not happen; the box once per file and run.
   void ReportSaveFailure(const std::string& why) const;
 
+  struct ReplacedKey {
+    int32_t section;
+    std::string name, value;
+  };
+  std::vector<ReplacedKey> replaced_;
+  std::string keptAside_;
   bool modified_ = false;
   bool userFile_ = false;
   ReadState readState_ = ReadState::kWhole;

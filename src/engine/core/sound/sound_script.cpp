@@ -124,7 +124,7 @@ SoundHandle LoadScriptSection(const char* file, const char* section, const std::
   SoundEntry* entry = SoundResolve(sound);
   ReadFlags(entry, file, section);
   for (int i = 0; i < kSoundMaxVariants; ++i) {
-    char key[16];
+    char key[24];  // "event" and any int
     std::snprintf(key, sizeof key, "name%d", i);
     const std::string name = GetIniString(file, section, key, "");
     std::snprintf(key, sizeof key, "event%d", i);

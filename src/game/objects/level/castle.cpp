@@ -9,6 +9,7 @@
 #include "game/map/map_math.h"
 #include "game/objects/level/level_objects_common.h"
 #include "game/rules/bin_stream.h"
+#include "game/rules/data_values.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/random.h"
 #include "game/rules/resource_store.h"
@@ -51,7 +52,7 @@ void cCastle::SaveBinary(BinWriter& writer) {
 bool cCastle::LoadFromIni(const char* file, const char* section) {
   if (!cSubjectObject::LoadFromIni(file, section)) return false;
   soundSet.Load(kObstacleSoundsFile, kSoundKey);
-  maxRoses = GetIniInt(file, section, kMaxRosesKey, kDefaultMaxRoses);
+  maxRoses = ReadDataCount(file, section, kMaxRosesKey, kDefaultMaxRoses);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/ini_file.h"
 #include "engine/core/files/ini_name_index.h"
+#include "engine/core/files/ini_whole.h"
 #include "engine/core/files/log.h"
 #include "engine/core/settings/player_store.h"
 #include "engine/core/settings/settings.h"
@@ -177,6 +178,38 @@ std::vector<int> StoredPlayerNumbers() {
   return numbers;
 }
 
+// The value of a [Players] key in the last layer that has it, whole: a C
+// string would end at a zero byte inside a damaged name. Empty when no
+// layer has the key.
+std::string StoredText(const std::string& key) {
+  gINI* ini = GetOrLoadIni(GetProfGameIniPath().c_str());
+  const gIniSection* section = ini ? ini->FindSection(kPlayersSection) : nullptr;
+  if (section && section->FindKey(key))
+    return GetIniStringWhole(GetProfGameIniPath().c_str(), kPlayersSection, key.c_str(), "");
+  char text[1024];
+  GetSettingString(kPlayersSection, key.c_str(), text, sizeof text, "");
+  return text;
+}
+
+std::string StoredName(int n) {
+  return StoredText(PlayerKey(n));
+}
+
+// The names of profgame.ini's "player" keys that a later line of the same
+// key replaced, by number, in file order.
+std::vector<std::pair<int, std::string>> EarlierPlayerLines() {
+  std::vector<std::pair<int, std::string>> lines;
+  gINI* ini = GetOrLoadIni(GetProfGameIniPath().c_str());
+  const gIniSection* section = ini ? ini->FindSection(kPlayersSection) : nullptr;
+  if (!section) return lines;
+  for (auto& [key, value] : ini->ReplacedKeys(*section)) {
+    const int n = PlayerKeyNumber(key);
+    // As the settings read values: one leading double quote is skipped.
+    if (n > 0) lines.emplace_back(n, value.substr(!value.empty() && value[0] == '"' ? 1 : 0));
+  }
+  return lines;
+}
+
 bool HasStoredProfile(const std::string& name) {
   if (name.empty()) return false;
   gINI* ini = GetOrLoadIni(GetProfileIniPath().c_str());
@@ -210,6 +243,7 @@ bool PlayerList::Load() {
   entries_.clear();
   current_ = -1;
   profile_.reset();
+  runOnly_ = false;
   const int release = GetSettingInt(kPlayersSection, "release", nullptr, 0);
   const int amount = GetSettingInt(kPlayersSection, "amount", nullptr, 0);
   // A player the file names is never dropped, hidden or renamed without a
@@ -223,13 +257,7 @@ bool PlayerList::Load() {
   // with them); one with a stored profile is a player a damaged amount hid.
   std::vector<int> numbers;
   for (const int n : StoredPlayerNumbers()) {
-    if (amount < 1 || n <= amount) {
-      numbers.push_back(n);
-      continue;
-    }
-    char text[1024];
-    GetSettingString(kPlayersSection, PlayerKey(n).c_str(), text, sizeof text, "");
-    if (HasStoredProfile(text)) numbers.push_back(n);
+    if (amount < 1 || n <= amount || HasStoredProfile(StoredName(n))) numbers.push_back(n);
   }
   if (numbers.empty() && release == 0) return false;
   if (release == 0) {
@@ -246,22 +274,25 @@ bool PlayerList::Load() {
     repair("profgame.ini [Players] amount is " + std::to_string(amount) + " but only " +
            std::to_string(numbers.size()) + " players are stored");
   }
-  const int current = GetSettingInt(kPlayersSection, "current", nullptr, 0);
-  // The stored number of the current player ("player" + n), 0 for none.
+  // The stored number of the current player ("player" + n), 0 for none. A
+  // text that is no number in the int's range names no player (it is not
+  // wrapped round into one).
+  const std::string currentText = StoredText("current");
+  int current = 0;
+  if (!currentText.empty() && !ParseIniIntWhole(currentText, &current)) current = -1;
   const int currentNumber = current >= 0 && current < kMaxStoredPlayerNumber ? current + 1 : 0;
 
   // Where each stored player went in the list (-1: left out).
   std::map<int, int> placed;
   int leftOut = 0;
   std::vector<std::pair<std::string, std::string>> renamed;  // UTF-8: stored, kept
-  const auto take = [&](int n, int replacing) {
-    char text[1024];
-    GetSettingString(kPlayersSection, PlayerKey(n).c_str(), text, sizeof text, "");
-    const std::string stored = text;
+  // Takes the stored name into the list, at the end or in place of the
+  // entry `replacing`; the index it went to, or that of the player it
+  // already is.
+  const auto take = [&](const std::string& where, const std::string& stored, int replacing) {
     std::u16string wide;
     AppendUTF8ToWideLenient(wide, stored.data(), stored.size());
     std::u16string name = ShowableName(wide);
-    const std::string where = "profgame.ini [Players] player" + std::to_string(n);
     if (name.empty()) {
       name = Contains(u"Player") ? UntakenName(*this, u"Player") : u"Player";
       repair(where + " \"" + Shown(stored) + "\" has no character that can be shown: kept as " +
@@ -269,8 +300,7 @@ bool PlayerList::Load() {
     } else if (const int same = FindByName(name.c_str()); same >= 0 && wide == name) {
       repair(where + " \"" + Shown(stored) + "\" is already player " + std::to_string(same + 1) +
              " of the list: listed once");
-      placed[n] = same;
-      return;
+      return same;
     } else if (Contains(name.c_str())) {
       const std::u16string untaken = UntakenName(*this, name);
       repair(where + " \"" + Shown(stored) + "\" would share another player's profile: kept as " +
@@ -285,15 +315,15 @@ bool PlayerList::Load() {
       entries_[static_cast<size_t>(replacing)] = PlayerEntry{name};
       for (auto& [number, index] : placed)
         if (index == replacing) index = -1;
-      placed[n] = replacing;
-    } else {
-      PushBack(PlayerEntry{name});
-      placed[n] = Count() - 1;
+      return replacing;
     }
+    PushBack(PlayerEntry{name});
+    return Count() - 1;
   };
+  const auto where = [](int n) { return "profgame.ini [Players] player" + std::to_string(n); };
   for (const int n : numbers) {
     if (Count() < kMaxPlayers) {
-      take(n, -1);
+      placed[n] = take(where(n), StoredName(n), -1);
     } else {
       placed[n] = -1;
       ++leftOut;
@@ -301,11 +331,27 @@ bool PlayerList::Load() {
   }
   // The current player stays among the eight the list holds.
   const auto currentAt = placed.find(currentNumber);
-  if (currentAt != placed.end() && currentAt->second < 0) take(currentNumber, kMaxPlayers - 1);
+  if (currentAt != placed.end() && currentAt->second < 0)
+    placed[currentNumber] = take(where(currentNumber), StoredName(currentNumber), kMaxPlayers - 1);
   if (leftOut > 0) {
     repair("profgame.ini [Players] names " + std::to_string(numbers.size()) +
            " players; the list holds " + std::to_string(kMaxPlayers) + ": " +
            std::to_string(leftOut) + " are left out (the file as it was keeps them)");
+  }
+  // A key given twice: the file's last line names the player of that number,
+  // and the name of each earlier line is one more player.
+  for (const auto& [n, stored] : EarlierPlayerLines()) {
+    if (!std::binary_search(numbers.begin(), numbers.end(), n)) continue;
+    const std::string line = where(n) + " is given more than once: \"" + Shown(stored) + "\"";
+    if (Count() >= kMaxPlayers) {
+      repair(line + " of an earlier line is left out (the list holds " +
+             std::to_string(kMaxPlayers) + "; the file as it was keeps it)");
+      continue;
+    }
+    const int before = Count();
+    const int index = take(where(n) + " (an earlier line)", stored, -1);
+    if (Count() > before)
+      repair(line + " of an earlier line is kept as player " + std::to_string(index + 1));
   }
   // A renamed player keeps its progress, copied from its old name's profile.
   for (const auto& [stored, kept] : renamed) CopyStoredProfile(stored, kept);
@@ -313,7 +359,8 @@ bool PlayerList::Load() {
   const auto found = placed.find(currentNumber);
   int index = found != placed.end() ? found->second : -1;
   if (index < 0 && Count() > 0) {
-    repair("profgame.ini [Players] current " + std::to_string(current) +
+    repair("profgame.ini [Players] current " +
+           (currentText.empty() ? std::string("0") : "\"" + Shown(currentText) + "\"") +
            " names no player of the list: the first player is chosen");
     index = 0;
   }
@@ -331,7 +378,18 @@ bool PlayerList::Load() {
   return true;
 }
 
+void PlayerList::PlayRunOnly(const char16_t* name) {
+  if (runOnly_ && FindByName(name) >= 0) return;
+  entries_.clear();
+  current_ = -1;
+  profile_.reset();
+  runOnly_ = true;
+  if (!Add(name)) return;
+  Select(0);
+}
+
 bool PlayerList::Save() {
+  if (runOnly_) return true;
   const bool profileSaved = WriteProfileOnce([&] {
     RemoveStalePlayerKeys();
     SetProfGameInt(kPlayersSection, "release", 1, true);
@@ -386,9 +444,11 @@ bool PlayerList::Delete(int index) {
   if (index < 0 || index >= Count()) return false;
   return WriteProfileOnce([&] {
     const std::string name = GetNameUtf8(At(index));
-    DeletePlayer(name.c_str());
-    for (int mode = 0; mode < kGameModeCount; ++mode)
-      DeletePlayer((name + "_" + GetGameModeName(mode)).c_str());
+    if (!runOnly_) {
+      DeletePlayer(name.c_str());
+      for (int mode = 0; mode < kGameModeCount; ++mode)
+        DeletePlayer((name + "_" + GetGameModeName(mode)).c_str());
+    }
     RemoveAt(index);
     if (current_ > 0 && current_ >= index) --current_;
     profile_.reset();
@@ -412,6 +472,7 @@ bool PlayerList::Select(int index) {
 void PlayerList::LoadCurrentProfile() {
   if (!profile_) profile_ = std::make_unique<PlayerProfile>();
   profile_->name = GetNameUtf8(At(current_));
+  profile_->stored = !runOnly_;
   profile_->ReadProfile(kProfileAll);
   profile_->ApplyAudio();
 }
@@ -449,7 +510,10 @@ std::string PlayerList::GetNameUtf8(const PlayerEntry& entry) {
 }
 
 PlayerProfile& PlayerList::GetProfile() {
-  if (!profile_) profile_ = std::make_unique<PlayerProfile>();
+  if (!profile_) {
+    profile_ = std::make_unique<PlayerProfile>();
+    profile_->stored = !runOnly_;
+  }
   return *profile_;
 }
 

@@ -40,14 +40,24 @@ class PlayerList {
   // player's profile gets a number, an amount that leaves stored players out
   // is not believed, a current index that names no player chooses the first,
   // and beyond eight players the first ones and the current one are kept.
+  // A name given twice ("player1" on two lines) is kept as one more player,
+  // or named in the log when the list has no room left.
   // Each repair is logged, the file as it was is kept aside
   // (profgame.ini.damaged) and the repaired list saved at once. False when
   // no list was stored.
   bool Load();
   // Writes [Players] (without the "player" keys of players it no longer
   // has) and the current profile, each file once. False when a file could
-  // not be saved.
+  // not be saved. A run-only list writes nothing and gives true.
   bool Save();
+  // Makes a player of that name current for this run only, in a list of its
+  // own that is never saved: neither the list nor the profiles of its
+  // players are read from or written to the user's files, so that a run
+  // that plays so (the developers' road) leaves the user's players, their
+  // progress and which of them is current as they were. A list that is
+  // run-only already and holds the name keeps it as it is.
+  void PlayRunOnly(const char16_t* name);
+  bool IsRunOnly() const { return runOnly_; }
   // Appends a valid name that is not taken while fewer than eight players
   // exist; neither selects nor saves. True when it was added.
   bool Add(const char16_t* name);
@@ -95,6 +105,7 @@ class PlayerList {
   std::vector<PlayerEntry> entries_;
   int current_ = -1;
   std::unique_ptr<PlayerProfile> profile_;
+  bool runOnly_ = false;
 };
 
 // The run's player list, and its current profile (made when missing).

@@ -16,6 +16,8 @@
 
 namespace {
 
+// Room for a stored number as a log line shows it.
+constexpr size_t kStoredTextBytes = 64;
 // The range of the stored ints that have no range of their own.
 constexpr int kWide = 1048575;
 constexpr int kMaxAchievementProgress = 60000001;
@@ -33,49 +35,34 @@ bool gGameCursorOn = true;
 struct Section {
   std::string name;
 
-  // A missing or empty value gives the default. A stored value outside
-  // min..max is damage, not a choice: it is brought into the range (or, for
-  // a choice such as the mode, where the nearest end means something else,
-  // takes the default), and a text that holds no number takes the default,
-  // each with a log line.
-  enum OutOfRange { kNearest, kDefault };
-  int Int(const std::string& key, int min, int max, int defaultValue,
-          OutOfRange outOfRange = kNearest) const {
-    char text[64] = {};
+  // A missing or empty value gives the default. A stored value that is not
+  // a number or lies outside min..max is damage, not a choice: it takes the
+  // default, with a log line, and the default is stored in its place (saved
+  // with the load's batch), so that the next start finds nothing to repair.
+  int Int(const std::string& key, int min, int max, int defaultValue) const {
+    char text[kStoredTextBytes] = {};
     if (!GetPlayerString(name.c_str(), key.c_str(), text, sizeof text) || !*text)
       return defaultValue;
-    const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if (*p < '0' || *p > '9') {
-      Repaired(key, text, defaultValue);
-      return defaultValue;
-    }
-    int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-      value = std::min<int64_t>(value * 10 + (*p - '0'), INT64_C(1) << 40);
-    if (negative) value = -value;
-    if (value >= min && value <= max) return static_cast<int>(value);
-    const int kept = outOfRange == kDefault ? defaultValue : value < min ? min : max;
-    Repaired(key, text, kept);
-    return kept;
+    int value = 0;
+    if (ParseIniIntWhole(text, &value) && value >= min && value <= max) return value;
+    Repaired(key, text, std::to_string(defaultValue));
+    SetPlayerInt(name.c_str(), key.c_str(), defaultValue, true);
+    return defaultValue;
   }
   float Float(const char* key, float defaultValue) const {
-    float value = defaultValue;
-    GetPlayerFloat(name.c_str(), key, &value, -HUGE_VALF, HUGE_VALF, defaultValue);
-    if (value >= 0.0f && value <= 1.0f) return value;
-    const float kept = value < 0.0f ? 0.0f : 1.0f;
-    char text[64] = {};
-    GetPlayerString(name.c_str(), key, text, sizeof text);
-    Repaired(key, text, kept);
-    return kept;
+    char text[kStoredTextBytes] = {};
+    if (!GetPlayerString(name.c_str(), key, text, sizeof text) || !*text) return defaultValue;
+    float value = 0.0f;
+    if (ParseIniFloatWhole(text, &value) && value >= 0.0f && value <= 1.0f) return value;
+    char shown[128];
+    FormatIniFloat(defaultValue, shown);
+    Repaired(key, text, shown);
+    SetPlayerFloat(name.c_str(), key, defaultValue, true);
+    return defaultValue;
   }
-  template <class Value>
-  void Repaired(const std::string& key, const char* stored, Value kept) const {
-    const std::string shown = std::to_string(kept);
+  void Repaired(const std::string& key, const char* stored, const std::string& kept) const {
     LogPrintf("profile.ini [%s] %s holds \"%s\", which no play gives: %s is used", name.c_str(),
-              PlayerValueKey(name.c_str(), key.c_str()).c_str(), stored, shown.c_str());
+              PlayerValueKey(name.c_str(), key.c_str()).c_str(), stored, kept.c_str());
   }
   // A flag text: "1" sets the flag of its level, any other character clears
   // it; a short text changes only the flags it covers.
@@ -189,6 +176,7 @@ bool PlayerProfile::ReadProfile(int part) {
 }
 
 bool PlayerProfile::ReadOptions(int part) {
+  if (!stored) return !name.empty();
   if (!OpenProfileSection(name.c_str())) return false;
   const Section player{name};
   if (part == kProfileAll) {
@@ -199,7 +187,7 @@ bool PlayerProfile::ReadOptions(int part) {
     tipsOn = player.Int("tips", 0, 1, 1) != 0;
     cursor = player.Int("cursor", -255, 255, 1) != 0;
     voices = player.Int("voices", -255, 255, 1) != 0;
-    mode = player.Int("mode", 0, kNoGameMode, kGameModeNormal, Section::kDefault);
+    mode = player.Int("mode", 0, kNoGameMode, kGameModeNormal);
     isChooseMode = player.Int("isChooseMode", -kWide, kWide, 0) != 0;
   }
   for (int n = 1; n <= kTipFlagCount; ++n)
@@ -218,6 +206,7 @@ bool PlayerProfile::WriteProfile(int part) {
 }
 
 bool PlayerProfile::WriteOptions(int part) {
+  if (!stored) return !name.empty();
   if (!OpenProfileSection(name.c_str())) return false;
   const Section player{name};
   if (part == kProfileAll || part == kProfileOptions) {
@@ -255,6 +244,7 @@ bool PlayerProfile::WriteStored() {
 
 bool PlayerProfile::ReadModeProgress(int which) {
   if (!ValidMode(which)) return false;
+  if (!stored) return !name.empty();
   const Section section{ModeSectionName(name, which)};
   if (name.empty() || !OpenProfileSection(section.name.c_str())) return false;
   ModeProgress& m = modes_[which];
@@ -281,7 +271,9 @@ bool PlayerProfile::ReadModeProgress(int which) {
 }
 
 bool PlayerProfile::WriteModeProgress(int which) {
-  if (!ValidMode(which) || !OpenProfileSection(name.c_str())) return false;
+  if (!ValidMode(which)) return false;
+  if (!stored) return !name.empty();
+  if (!OpenProfileSection(name.c_str())) return false;
   Section{name}.SetInt("mode", which);
   const Section section{ModeSectionName(name, which)};
   if (!OpenProfileSection(section.name.c_str())) return false;
@@ -318,8 +310,10 @@ bool PlayerProfile::SelectMode(int which) {
       ReadProfile(kProfileModeProgress);
       // The choice is kept at once, as every other option: a run that ends
       // before a level closes starts the next one in this mode.
-      written = OpenProfileSection(name.c_str()) && written;
-      Section{name}.SetInt("mode", mode);
+      if (stored) {
+        written = OpenProfileSection(name.c_str()) && written;
+        Section{name}.SetInt("mode", mode);
+      }
     }
     return written;
   });

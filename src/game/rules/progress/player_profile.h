@@ -55,6 +55,9 @@ class PlayerProfile {
   // The player's name in UTF-8, kept whole; also the name of its profile.ini
   // section. Empty means no player: loads and saves then do nothing.
   std::string name;
+  // False for a profile that lives for the run only: its loads and saves
+  // leave profile.ini alone (its values stay as they are in memory).
+  bool stored = true;
   int32_t mode = kGameModeNormal;    // 0..3
   bool isChooseMode = false;         // a mode was chosen at least once
   int32_t tips[kTipFlagCount] = {};  // the tips of level n were shown

@@ -1,9 +1,13 @@
 #include "game/screens/flow/scores_menu.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "engine/core/base/utf.h"
 #include "engine/core/files/file_manager.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_whole.h"
 #include "engine/core/files/log.h"
 #include "engine/core/settings/player_store.h"
 #include "engine/core/settings/settings.h"
@@ -21,9 +25,6 @@ using flow::kEscape;
 
 namespace {
 
-// Room for whatever a file holds; FitName cuts it.
-constexpr size_t kReadCapacity = 1024;
-
 std::string RowSection(int row) {
   return "Score" + std::to_string(row);
 }
@@ -38,6 +39,30 @@ bool IsHigh(char16_t c) {
 
 bool IsLow(char16_t c) {
   return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  WideToUTF8(out, text.c_str());
+  return out;
+}
+
+// A stored text as a log line shows it: at most 40 bytes, control
+// characters as \xNN.
+std::string ShownText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < 40; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > 40) out += "...";
+  return out;
 }
 
 }  // namespace
@@ -72,21 +97,33 @@ std::u16string ScoreTable::FitName(std::u16string_view name) {
 
 void ScoreTable::Load() {
   entries_.clear();
-  char16_t buffer[kReadCapacity];
+  const std::string file = GetScoresIniPath();
   int missing = -1;  // the first row without a name
   for (int row = 0; row < kScoreRows; ++row) {
     const std::string section = RowSection(row);
-    GetScoreWString(section.c_str(), "name", buffer, kReadCapacity, u"");
-    std::u16string name = FitName(buffer);
+    // Whole, so that a name cut to fit the row says so.
+    const std::string stored = GetIniStringWhole(file.c_str(), section.c_str(), "name", "");
+    std::u16string wide;
+    AppendUTF8ToWideLenient(wide, stored.data(), stored.size());
+    std::u16string name = FitName(wide);
     if (name.empty()) {
       if (missing < 0) missing = row;
       continue;
     }
+    if (name != wide) {
+      LogPrintf("scores.ini [%s] name \"%s\" (%zu characters) does not fit a row: \"%s\" is used",
+                section.c_str(), ShownText(stored).c_str(),
+                static_cast<size_t>(
+                    std::count_if(wide.begin(), wide.end(), [](char16_t c) { return !IsLow(c); })),
+                Utf8(name).c_str());
+    }
+    // Every save writes a row's value beside its name: a missing value, or
+    // one that is not a score a game gives, is damage.
+    const std::string text = GetIniStringWhole(file.c_str(), section.c_str(), "value", "");
     int score = 0;
-    GetScoreInt(section.c_str(), "value", &score, 0);
-    if (score < 0) {
-      LogPrintf("scores.ini [%s] value %d is below 0, which no game gives: 0 is used",
-                section.c_str(), score);
+    if (!ParseIniIntWhole(text, &score) || score < 0 || score > kScoreValueMax) {
+      LogPrintf("scores.ini [%s] value \"%s\" is not a score a game gives: 0 is used",
+                section.c_str(), ShownText(text).c_str());
       score = 0;
     }
     entries_.push_back({std::move(name), score});

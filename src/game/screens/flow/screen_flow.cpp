@@ -118,9 +118,6 @@ void RunStartupStage(int stage) {
 void OnAppInit() {
   ProfilerScope scope(kProfileAppInit);
   DumpHeap("OnAppInit:Start", false);
-  // The developers' road keeps the stored players, so that a later save
-  // from the menus keeps them too.
-  GetPlayerList().Load();
   sndInit();
   for (int stage = 0; stage < kStartupStages; ++stage) {
     RunStartupStage(stage);
@@ -128,19 +125,13 @@ void OnAppInit() {
     label.AppendFormat("[OnAppInit:Stage%d", stage);
     DumpHeap(label.c_str(), true);
   }
-  // The road plays as the user's own current player; "Test" is made only
-  // for an empty list. A player made or chosen here is stored at once: a
-  // first run's progress belongs to a player the next run finds in the list.
-  PlayerList& players = GetPlayerList();
-  bool chosen = false;
-  if (players.Count() == 0 && players.Add(kTestPlayer)) {
-    chosen = players.Select(players.FindByName(kTestPlayer));
-    SetGlobalMapStarTotal(0);
-  } else if (!players.HasProfile() && players.Count() > 0) {
-    chosen = players.Select(players.GetCurrent() >= 0 ? players.GetCurrent() : 0);
-  }
-  if (chosen && !players.Save())
-    LogPrintf("The player list could not be saved: progress is kept for this run only");
+  // The developers' road plays as "Test", a player of this run alone: the
+  // stored list is not read, and nothing the road does (its progress, a
+  // player made or chosen in the menus) reaches the user's files, so that a
+  // normal start finds the user's players, their progress and the current
+  // one as they were.
+  GetPlayerList().PlayRunOnly(kTestPlayer);
+  SetGlobalMapStarTotal(0);
   GetPlayerProfile().ApplyAudio();
   UseTestLevel();
   // The game data's load dumped the animation catalogue when asked to.

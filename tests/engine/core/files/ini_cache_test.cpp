@@ -1,6 +1,7 @@
 // The cached files and the calls the program reads and writes settings with:
 // lookups, result buffers, numbers, display texts, and saving.
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_file.h"
 #include "engine/core/files/ini_whole.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/base/text.h"
+#include "engine/core/files/folders.h"
 #include "engine/core/files/log.h"
 #include "platform/system/memory_files.h"
+#include "platform/system/paths.h"
 #include "support/test_support.h"
 
 namespace {
@@ -111,31 +119,190 @@ TEST_F(IniCache, ResultRingHoldsFourTextsAndCutsLongValues) {
 }
 
 TEST_F(IniCache, ParseIniNumbers) {
+  // The data's lenient reading, and the whole-text reading of readers that
+  // must tell damage from a value (-1234567: no whole number).
+  constexpr int kNone = -1234567;
   const struct {
     const char* text;
     int i;
     float f;
+    int wholeInt = kNone;
+    float wholeFloat = kNone;
   } cases[] = {
       {"12abc", 12, 12.0f},
       {"abc", 0, 0.0f},
       {"0x10", 0, 0.0f},
-      {" \t+5", 5, 5.0f},
-      {"  -7", -7, -7.0f},
+      {" \t+5", 5, 5.0f, 5, 5.0f},
+      {"  -7 ", -7, -7.0f, -7, -7.0f},
       {"\n5", 0, 0.0f},
-      {"1e3", 1, 1.0f},
-      {"1.5", 1, 1.5f},
-      {"-0.25", 0, -0.25f},
-      {".5", 0, 0.5f},
-      {"3.", 3, 3.0f},
-      {"0.1234567891", 0, 0.123456789f},
-      {"4294967297", 1, 4294967297.0f},  // wraps as the data always did
+      {"1e3", 1, 1.0f, kNone, 1000.0f},
+      {"1.5", 1, 1.5f, kNone, 1.5f},
+      {"-0.25", 0, -0.25f, kNone, -0.25f},
+      {".5", 0, 0.5f, kNone, 0.5f},
+      {"3.", 3, 3.0f, kNone, 3.0f},
+      {"0.1234567891", 0, 0.123456789f, kNone, 0.1234567891f},
+      {"4294967297", 1, 4294967297.0f, kNone, 4294967297.0f},  // wraps as the data always did
+      {"2147483647", 2147483647, 2147483647.0f, 2147483647, 2147483647.0f},
+      {"-2147483648", INT32_MIN, -2147483648.0f, INT32_MIN, -2147483648.0f},
+      {"nan", 0, 0.0f},
+      {"-inf", 0, -0.0f},
+      {"1e999", 1, 1.0f},
+      {"0.700000", 0, 0.7f, kNone, 0.7f},
+      {"--1", 0, 0.0f},
       {"", 0, 0.0f},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseIniInt(c.text), c.i) << c.text;
     EXPECT_FLOAT_EQ(ParseIniFloat(c.text), c.f) << c.text;
+    int i = kNone;
+    float f = kNone;
+    EXPECT_EQ(ParseIniIntWhole(c.text, &i), c.wholeInt != kNone) << c.text;
+    EXPECT_EQ(i, c.wholeInt) << c.text;
+    EXPECT_EQ(ParseIniFloatWhole(c.text, &f), c.wholeFloat != kNone) << c.text;
+    EXPECT_FLOAT_EQ(f, c.wholeFloat) << c.text;
   }
   EXPECT_EQ(ParseIniInt(nullptr), 0);
+}
+
+// A user file holds only what saves write: one signature, then sections,
+// each key under its header, names without control characters. A run of
+// signatures reads as one; a header glued behind stray bytes is read as
+// that header, and lines no save writes (keys before any header, names with
+// control characters, headers the parse would stop at) are left out. Either
+// repair is logged, the file as it was kept aside once, and the next save
+// writes only what was read.
+TEST_F(IniCache, ADamagedUserFileIsReadForWhatSavesWrite) {
+  const std::string bom = kUtf8Bom;
+  std::string junk;
+  for (int i = 0; i < 3000; ++i) junk += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  const struct {
+    std::string text;
+    std::string saved;   // what a save then writes, signature aside
+    const char* logged;  // null: not damaged
+  } cases[] = {
+      {bom + bom + "[Players]\namount=1\n", "[Players]\r\namount=1\r\n", nullptr},
+      {bom + bom + bom + "[Players]\namount=1\n", "[Players]\r\namount=1\r\n", nullptr},
+      {std::string("\xFF\xFE\xFF\xFE[\0A\0]\0\n\0k\0=\0\x31\0", 18), "[A]\r\nk=1\r\n", nullptr},
+      {"; [not a header]\n[A]\nk=1\n", "[A]\r\nk=1\r\n", nullptr},
+      {bom + "[A]\nk=1\n" + bom + "[Players]\namount=1\n",
+       "[A]\r\nk=1\r\n[Players]\r\namount=1\r\n",
+       "1 section headers behind stray bytes are read as headers (the first on line 3)"},
+      {std::string("\0\0\0[Players]\namount=1\n", 22), "[Players]\r\namount=1\r\n",
+       "1 section headers behind stray bytes"},
+      {"junk\x01[Players] tail\namount=1\n", "[Players]\r\namount=1\r\n",
+       "1 section headers behind stray bytes"},
+      {"release=1\namount=1\n[A]\nk=1\n", "[A]\r\nk=1\r\n",
+       "2 lines no save writes are left out (the first on line 1)"},
+      {"[Players\namount=1\n[A]\nk=1\n", "[A]\r\nk=1\r\n", "2 lines no save writes"},
+      {"[A]\nk=1\nx\x02y=2\n[\x7F]\nz=3\n", "[A]\r\nk=1\r\nz=3\r\n", "2 lines no save writes"},
+      {"x=1\n\x01[A]\nk=1\n", "[A]\r\nk=1\r\n",
+       "1 lines no save writes are left out and 1 section headers behind stray bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 40)));
+    const std::string f = File(c.text, "user.ini");
+    SetIniUserFiles({f});
+    testing::internal::CaptureStderr();
+    gINI* ini = GetOrLoadIni(f.c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(ini, nullptr);
+    if (c.logged) {
+      EXPECT_NE(said.find("Ini file " + f + " is damaged: " + c.logged), std::string::npos) << said;
+      EXPECT_EQ(ReadFile(f + ".damaged"), c.text);
+      EXPECT_EQ(ini->KeptAsideAs(), f + ".damaged");
+      // A repair of the same read takes the same copy.
+      EXPECT_EQ(KeepIniFileAside(f.c_str()), f + ".damaged");
+      EXPECT_FALSE(FileExists(f + ".damaged2"));
+      EXPECT_TRUE(ini->IsModified());
+    } else {
+      EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
+      EXPECT_FALSE(FileExists(f + ".damaged"));
+    }
+    ASSERT_GT(SaveIni(ini), 0u);
+    EXPECT_EQ(ReadFile(f), bom + c.saved);
+    ClearIniCache();
+  }
+
+  // Junk in a user file's place: what is left after its repair is sections
+  // whose keys all stand under their header, and the saved file reads back
+  // as it is, with nothing to repair.
+  const std::string f = File(junk, "junk.ini");
+  SetIniUserFiles({f});
+  testing::internal::CaptureStderr();
+  gINI* ini = GetOrLoadIni(f.c_str());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("is damaged"), std::string::npos);
+  ASSERT_NE(ini, nullptr);
+  EXPECT_EQ(ini->FindSection(kIniDefaultSection), nullptr);
+  SaveIni(ini);
+  const std::string saved = ReadFile(f);
+  ClearIniCache();
+  testing::internal::CaptureStderr();
+  ini = GetOrLoadIni(f.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("is damaged"), std::string::npos);
+  SaveIni(ini);
+  EXPECT_EQ(ReadFile(f), saved);
+  SetIniUserFiles({});
+}
+
+// A user file that reads as nothing says why, naming it as the system does
+// (the engine spells the user's folders with backslashes): not made yet,
+// empty, or there but not readable (a folder in its place, a file in its
+// folder's place), which is then never saved over.
+TEST_F(IniCache, AUserFileThatReadsAsNothingSaysWhy) {
+  const std::string folder = testing_support::MakeTempFolder("user");
+  WriteFile(folder + "/empty.ini", "");
+  WriteFile(folder + "/plain", "not a folder");
+  std::filesystem::create_directories(folder + "/folder.ini");
+  const struct {
+    const char* name;
+    const char* said;
+    bool saves;
+  } cases[] = {
+      {"missing.ini", "is not there yet (made when first saved)", true},
+      {"empty.ini", "is empty (written whole when next saved)", true},
+      {"folder.ini", "is there but could not be read; it is not saved over", false},
+      {"plain\\user.ini", "is there but could not be read; it is not saved over", false},
+  };
+  const std::string logPath = platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = folder + "\\" + c.name;
+    std::string native = folder + "/" + c.name;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    SetIniUserFiles({name});
+    LogClose();
+    std::remove(logPath.c_str());
+    SetLogEnabled(true);
+    gINI* ini = GetOrLoadIni(name.c_str());
+    LogClose();
+    SetLogEnabled(false);
+    const std::string log = ReadFile(logPath);
+    EXPECT_NE(log.find("Ini file " + native + " " + c.said), std::string::npos) << log;
+    EXPECT_EQ(log.find('\\'), std::string::npos) << log;
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ini->IsIncomplete(), !c.saves);
+    ClearIniCache();
+  }
+  SetIniUserFiles({});
+}
+
+// A key given twice in a user file's section: the last line is its value,
+// and the earlier lines stay known to the reader that must not lose them.
+TEST_F(IniCache, KeysGivenTwiceInAUserFileKeepTheirEarlierValues) {
+  const std::string text = "[P]\nplayer1=Ann\nx=1\nplayer1=Bob\n[Q]\nx=2\n[P]\nplayer1=Cy\n";
+  for (bool user : {true, false}) {
+    const std::string f = File(text);
+    SetIniUserFiles(user ? std::vector<std::string>{f} : std::vector<std::string>{});
+    gINI* ini = GetOrLoadIni(f.c_str());
+    ASSERT_NE(ini, nullptr);
+    EXPECT_STREQ(GetIniString(f.c_str(), "P", "player1", ""), "Cy");
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ini->ReplacedKeys(*ini->FindSection("P")),
+              user ? (Keys{{"player1", "Ann"}, {"player1", "Bob"}}) : Keys{});
+    EXPECT_EQ(ini->ReplacedKeys(*ini->FindSection("Q")), Keys{});
+    ClearIniCache();
+  }
+  SetIniUserFiles({});
 }
 
 const char16_t* UpperHook(const char*, const char16_t*) {

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/core/files/folders.h"
+#include "engine/core/files/log.h"
 #include "game/objects/gathering/gathering_fixture.h"
+#include "game/rules/data_values.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/random.h"
 
@@ -154,6 +158,27 @@ TEST_F(CastleTest, TheGlowAlternatesHighAndLowLevelsTheSameInAReplay) {
     }
   }
   EXPECT_EQ(glow(), levels);
+}
+
+// A count no level gives (a damaged file's INT_MAX) is pulled to the largest
+// count, with its line in the engine log.
+TEST_F(CastleTest, ARosesCountNoLevelGivesIsPulledInWithALine) {
+  std::string ini = kCastleLevelIni;
+  ini.replace(ini.find("max_roses_count=2"), 17, "max_roses_count=2147483647");
+  Write("map.ini", ini);
+  const std::string log = platform::NativePath(GetTempFolder() + "/gerr.log");
+  LogClose();
+  std::remove(log.c_str());
+  SetLogEnabled(true);
+  cCastle* castle = Load<cCastle>("", "Castle");
+  LogClose();
+  SetLogEnabled(false);
+  ASSERT_NE(castle, nullptr);
+  EXPECT_EQ(castle->maxRoses, kDataCountMax);
+  EXPECT_NE(testing_support::ReadFile(log).find(
+                "[Castle] max_roses_count=2147483647 is outside 0 to 100000: 100000 is used"),
+            std::string::npos)
+      << testing_support::ReadFile(log);
 }
 
 TEST_F(CastleTest, TheRecordKeepsTheRosesNeeded) {

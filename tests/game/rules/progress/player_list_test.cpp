@@ -192,19 +192,28 @@ TEST_F(PlayerListTest, EightPlayersInManyScriptsSurviveARestart) {
 // Damaged [Players] sections: every player whose name can be shown is kept
 // (cut to what can be shown, or numbered where it would share another's
 // profile) and the current one chosen, each repair logged, the file as it was
-// kept aside, and the repaired list saved at once: a second start repairs
-// nothing and finds the same list.
+// kept aside once, and the repaired list saved at once: a second start
+// repairs nothing and finds the same list. Damage around the section's
+// header (signatures, stray bytes, keys before any header) is the reader's to
+// repair and say.
 TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
   std::string thousands = "release=1\namount=10000\ncurrent=9999\n";
   for (int n = 1; n <= 10000; ++n)
     thousands += "player" + std::to_string(n) + "=P" + std::to_string(n) + "\n";
+  std::string eightAndOneTwice = "release=1\namount=8\ncurrent=0\nplayer1=Zed\n";
+  for (int n = 1; n <= 8; ++n)
+    eightAndOneTwice += "player" + std::to_string(n) + "=P" + std::to_string(n) + "\n";
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string header = "[Players]\n";
+  const std::string plain = "release=1\namount=1\nplayer1=Newcomer\ncurrent=0\n";
   const struct {
     std::string players;
     std::vector<std::u16string> names;
     int current;
     const char* logged;  // null: nothing to repair
     std::string profile = "";
-    int level = 0;  // of the current player, when not 0
+    int level = 0;                       // of the current player, when not 0
+    std::string before = "[Players]\n";  // what stands before the players' keys
   } cases[] = {
       {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=1\n", {u"Ann", u"Bob"}, 1, nullptr},
       {"release=1\namount=3\nplayer1=Ann\nplayer2=" + std::string(100000, 'Z') +
@@ -218,6 +227,10 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
        {u"ABC", u"../../et", u"[a]%s%n"},
        2,
        "player1 \"A\\x01B\\xC2\\x85C\" cannot be shown whole: kept as ABC"},
+      {std::string("release=1\namount=2\nplayer1=New") + '\0' + "comer\nplayer2=Bob\ncurrent=0\n",
+       {u"Newcomer", u"Bob"},
+       0,
+       "player1 \"New\\x00comer\" cannot be shown whole: kept as Newcomer"},
       {"release=1\namount=1\nplayer1=\x01\x02\ncurrent=0\n",
        {u"Player"},
        0,
@@ -230,6 +243,20 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
        {u"Ann", u"Bob"},
        1,
        "is already player 1 of the list"},
+      // A key given twice: the last line names player1, the earlier one is
+      // one more player, or said to be left out of a full list.
+      {"release=1\namount=2\nplayer1=Ann\nplayer2=Cy\nplayer1=Bob\ncurrent=0\n",
+       {u"Bob", u"Cy", u"Ann"},
+       0,
+       "player1 is given more than once: \"Ann\" of an earlier line is kept as player 3"},
+      {"release=1\namount=1\nplayer1=Ann\nplayer1=ann\ncurrent=0\n",
+       {u"ann"},
+       0,
+       "player1 (an earlier line) \"Ann\" is already player 1 of the list"},
+      {eightAndOneTwice,
+       {u"P1", u"P2", u"P3", u"P4", u"P5", u"P6", u"P7", u"P8"},
+       0,
+       "player1 is given more than once: \"Zed\" of an earlier line is left out (the list holds 8"},
       {"release=1\namount=0\nplayer1=Ann\nplayer2=Bob\ncurrent=1\n",
        {u"Ann", u"Bob"},
        1,
@@ -243,11 +270,16 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
       {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=7\n",
        {u"Ann", u"Bob"},
        0,
-       "current 7 names no player"},
+       "current \"7\" names no player"},
       {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=-1\n",
        {u"Ann", u"Bob"},
        0,
-       "current -1 names no player"},
+       "current \"-1\" names no player"},
+      // A number past the int's range is not wrapped round into player 2.
+      {"release=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=4294967297\n",
+       {u"Ann", u"Bob"},
+       0,
+       "current \"4294967297\" names no player"},
       // A key past amount that a deletion left behind, and one whose player
       // has a profile.
       {"release=1\namount=1\nplayer1=Ann\nplayer2=Old\ncurrent=0\n", {u"Ann"}, 0, nullptr},
@@ -267,13 +299,42 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
        "cannot be shown whole",
        "[Alexandra]\nAlexandra_mode=1\n[Alexandra_Multiclick]\nAlexandra_Multiclick_level=7\n",
        7},
+      // The header: a run of signatures reads as one; a header behind stray
+      // bytes is the header; keys before any header are no save's.
+      {plain, {u"Newcomer"}, 0, nullptr, "", 0, bom + bom + header},
+      {plain, {u"Newcomer"}, 0, nullptr, "", 0, bom + bom + bom + header},
+      {plain,
+       {u"Newcomer"},
+       0,
+       "section headers behind stray bytes are read",
+       "",
+       0,
+       "[main]\nx=3\n" + bom + header},
+      {plain,
+       {u"Newcomer"},
+       0,
+       "section headers behind stray bytes are read",
+       "",
+       0,
+       std::string("\0\0\0", 3) + header},
+      {plain,
+       {u"Newcomer"},
+       0,
+       "section headers behind stray bytes are read",
+       "",
+       0,
+       "\x7F\x01junk" + header},
+      {plain, {}, -1, "4 lines no save writes are left out", "", 0, ""},
+      {plain, {}, -1, "5 lines no save writes are left out", "", 0, "[Players\n"},
   };
   for (const auto& c : cases) {
-    const std::string what = c.players.substr(0, 60);
+    const std::string original = c.before + c.players;
+    const std::string what = testing::PrintToString(original.substr(0, 60));
     Restart();
-    for (const char* suffix : {"", ".damaged"}) std::remove((ProfGamePath() + suffix).c_str());
+    for (const char* suffix : {"", ".damaged", ".damaged2"})
+      std::remove((ProfGamePath() + suffix).c_str());
     WriteProfile(c.profile);
-    WriteProfGame("[Players]\n" + c.players);
+    WriteProfGame(original);
     StartEngineLog();
     list.Load();
     std::string log = EngineLog();
@@ -286,8 +347,9 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
     const std::string aside = ProfGamePath() + ".damaged";
     if (c.logged) {
       EXPECT_NE(log.find(c.logged), std::string::npos) << what << "\n" << log;
-      EXPECT_NE(log.find("profgame.ini as it was is kept as " + aside), std::string::npos) << what;
-      EXPECT_EQ(testing_support::ReadFile(aside), "[Players]\n" + c.players) << what;
+      EXPECT_NE(log.find("kept as " + aside), std::string::npos) << what;
+      EXPECT_EQ(testing_support::ReadFile(aside), original) << what;
+      EXPECT_FALSE(testing_support::FileExists(aside + "2")) << what;
     } else {
       EXPECT_EQ(log.find("profgame.ini"), std::string::npos) << what << "\n" << log;
       EXPECT_FALSE(testing_support::FileExists(aside)) << what;
@@ -305,6 +367,8 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
     EXPECT_EQ(list.GetCurrent(), c.current) << what;
     EXPECT_EQ(log.find("profgame.ini"), std::string::npos) << what << "\n" << log;
   }
+  for (const char* suffix : {".damaged", ".damaged2"})
+    std::remove((ProfGamePath() + suffix).c_str());
 }
 
 // Junk in place of the user's files: each is kept aside and read as empty,

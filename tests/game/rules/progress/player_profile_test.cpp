@@ -146,9 +146,9 @@ TEST_F(PlayerProfileTest, FlagTextsCoverTheirLevelsOnly) {
   EXPECT_EQ(normal.lw[2], 1);
   EXPECT_EQ(normal.lw[10], 1);  // beyond the short text: unchanged
   EXPECT_EQ(normal.lgms[51], 1);
-  EXPECT_EQ(normal.level, 52);  // out of range: brought into it
+  EXPECT_EQ(normal.level, 1);  // out of range: its default
   EXPECT_EQ(normal.levelMax, 45);
-  EXPECT_EQ(normal.achievements.entries[0].progress, 60000001);
+  EXPECT_EQ(normal.achievements.entries[0].progress, 0);
   EXPECT_EQ(normal.achievements.entries[1].progress, 60000001);
 
   ASSERT_TRUE(profile.SaveModeProgress(kGameModeNormal));
@@ -267,38 +267,89 @@ TEST_F(PlayerProfileTest, ADamagedFileIsKeptAsideAndTheRestRead) {
   EXPECT_EQ(testing_support::ReadFile(ProfilePath() + ".damaged2").size(), 24u);
 }
 
-// Values no play gives are brought into their range, each with a log line;
-// a flag holds any number.
-TEST_F(PlayerProfileTest, AbsurdValuesAreBroughtIntoRangeAndLogged) {
+// Values no play gives, out of their range or no number at all, take their
+// defaults, each with a log line naming the section, key, value and default;
+// the repaired values are saved at once, so that the next start reads them
+// without a word. A flag holds any number.
+TEST_F(PlayerProfileTest, AbsurdValuesTakeTheirDefaultsOnceAndAreSaved) {
   WriteProfile(
-      "[Ann]\nAnn_music=7.5\nAnn_mode=9\nAnn_tips3=-44\n"
+      "[Ann]\nAnn_music=7.5\nAnn_sound=nan\nAnn_mode=9\nAnn_tips3=-44\nAnn_isSound=1x\n"
       "[Ann_Normal]\nAnn_Normal_level=-5\nAnn_Normal_levelMax=99999999999\n"
-      "Ann_Normal_sl4=-2147483648\nAnn_Normal_lp4=-99\nAnn_Normal_lp5=7\n"
-      "Ann_Normal_t4=abc\nAnn_Normal_lp6=2\n");
+      "Ann_Normal_sl4=-2147483648\nAnn_Normal_lp4=-99\nAnn_Normal_lp5=2147483647\n"
+      "Ann_Normal_t4=abc\nAnn_Normal_t5=0x10\nAnn_Normal_t6=12abc\nAnn_Normal_t7=1e999\n"
+      "Ann_Normal_lp6=2\nAnn_Normal_levelLabel=4\n");
   StartEngineLog();
   ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
-  const std::string log = EngineLog();
+  std::string log = EngineLog();
   const ModeProgress& normal = profile.Mode(kGameModeNormal);
   const struct {
     const char* key;
+    const char* stored;
     int value;
     int kept;
   } cases[] = {
-      {"Ann_Normal_level", normal.level, 1},       {"Ann_Normal_levelMax", normal.levelMax, 52},
-      {"Ann_Normal_sl4", normal.sl[3], 0},         {"Ann_Normal_lp4", normal.lp[3], 0},
-      {"Ann_Normal_lp5", normal.lp[4], 3},         {"Ann_Normal_t4", normal.t[3], 0},
-      {"Ann_mode", profile.mode, kGameModeNormal},
+      {"Ann_Normal_level", "-5", normal.level, 1},
+      {"Ann_Normal_levelMax", "99999999999", normal.levelMax, 1},
+      {"Ann_Normal_sl4", "-2147483648", normal.sl[3], 0},
+      {"Ann_Normal_lp4", "-99", normal.lp[3], 0},
+      {"Ann_Normal_lp5", "2147483647", normal.lp[4], 0},
+      {"Ann_Normal_t4", "abc", normal.t[3], 0},
+      {"Ann_Normal_t5", "0x10", normal.t[4], 0},
+      {"Ann_Normal_t6", "12abc", normal.t[5], 0},
+      {"Ann_Normal_t7", "1e999", normal.t[6], 0},
+      {"Ann_mode", "9", profile.mode, kGameModeNormal},
+      {"Ann_isSound", "1x", profile.isSound, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.value, c.kept) << c.key;
-    EXPECT_NE(log.find(std::string("] ") + c.key + " holds"), std::string::npos) << c.key;
+    const std::string line = std::string("] ") + c.key + " holds \"" + c.stored +
+                             "\", which no play gives: " + std::to_string(c.kept) + " is used";
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
-  EXPECT_EQ(profile.music, 1.0f);
-  EXPECT_NE(log.find("Ann_music holds \"7.5\""), std::string::npos);
+  EXPECT_EQ(profile.music, 0.7f);
+  EXPECT_NE(log.find("[Ann] Ann_music holds \"7.5\", which no play gives: 0.700000 is used"),
+            std::string::npos);
+  EXPECT_EQ(profile.sound, 1.0f);
+  EXPECT_NE(log.find("[Ann] Ann_sound holds \"nan\", which no play gives: 1.000000 is used"),
+            std::string::npos);
   EXPECT_EQ(normal.lp[5], 2);
+  EXPECT_EQ(normal.levelLabel, 4);
   EXPECT_EQ(profile.tips[2], 1);
   EXPECT_EQ(log.find("Ann_Normal_lp6"), std::string::npos);
   EXPECT_EQ(log.find("Ann_tips3"), std::string::npos);
+  // Saved with the load: the file holds the defaults, and the next start
+  // reads them without a word.
+  const std::string text = ProfileText();
+  EXPECT_NE(text.find("\r\nAnn_Normal_levelMax=1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nAnn_sound=1.000000\r\n"), std::string::npos) << text;
+  ClearIniCache();
+  PlayerProfile again;
+  again.name = "Ann";
+  StartEngineLog();
+  ASSERT_TRUE(again.ProfileLoad(kProfileAll));
+  log = EngineLog();
+  EXPECT_EQ(log.find("which no play gives"), std::string::npos) << log;
+  EXPECT_EQ(again.Mode(kGameModeNormal).levelMax, 1);
+  EXPECT_EQ(again.Mode(kGameModeNormal).levelLabel, 4);
+  EXPECT_EQ(again.sound, 1.0f);
+}
+
+// A profile of this run alone neither reads nor writes profile.ini: its
+// values live in memory, whatever it loads or saves.
+TEST_F(PlayerProfileTest, ARunOnlyProfileLeavesTheFileAlone) {
+  WriteProfile("[Ann]\nmain_name=Ann\nAnn_music=0.25\n");
+  const std::string before = ProfileText();
+  profile.stored = false;
+  ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
+  EXPECT_EQ(profile.music, 1.0f);  // not read
+  profile.SetLevelLabel(9, false);
+  profile.music = 0.5f;
+  EXPECT_TRUE(profile.SaveProfile(kProfileAll));
+  EXPECT_TRUE(profile.SelectMode(kGameModeMulticlick));
+  EXPECT_TRUE(profile.SelectMode(kGameModeNormal));
+  EXPECT_EQ(profile.Current().levelMax, 9);  // kept in memory across the modes
+  EXPECT_TRUE(profile.isChooseMode);
+  EXPECT_EQ(ProfileText(), before);
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ TEST_F(DamagedData, LevelNumbersOutOfRangeAreLoggedKeyByKeyAndTheLevelRuns) {
       {"map.ini", "Farm1", "resourceValue", kIntMin, "is outside 0 to 1000000: 0"},
       {"map.ini", "Farm1", "Person_Build_Time", kIntMax, "is outside 0 to 86400000"},
       {"map.ini", "Mine1", "Person_Repair_Time_Food", kIntMin, "is outside 0 to 1000000: 0"},
+      {"map.ini", "Farm1", "supportsAmount", kIntMax, "is outside 0 to 3: 3"},
   };
   for (const Case& c : cases)
     SetKey(std::string("data/maps/1/") + c.file, c.section, c.key, c.value);

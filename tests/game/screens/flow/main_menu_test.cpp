@@ -194,6 +194,7 @@ TEST_F(Menus, AChosenModeIsKeptByTheNextProcess) {
   if (child == 0) {
     UIMainMenu* menu = OpenMenu();
     if (!menu) _exit(2);
+    PlayAsStoredPlayer();
     ClickCentre(sample_menu::kModeX, sample_menu::kModeY, 200, 56);
     ClickCentre(sample_menu::kModeSwitchX, sample_menu::kModeSwitchY + 2 * sample_menu::kModeRow,
                 36, 36);
@@ -216,28 +217,6 @@ TEST_F(Menus, AChosenModeIsKeptByTheNextProcess) {
   EXPECT_EQ(Profile().mode, kGameModeNoTime);
   EXPECT_TRUE(Profile().isChooseMode);
   EXPECT_EQ(ScreenAs<UIMainMenu>()->FindChild("PlayerMode")->Text(), u"Relaxed mode");
-}
-
-// The developers' road plays as the user's own current player, and makes
-// "Test" only for an empty list.
-TEST_F(Menus, TheDevelopersRoadKeepsTheUsersCurrentPlayer) {
-  const fs::path home = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
-  fs::create_directories(home);
-  ASSERT_TRUE(testing_support::WriteFile(
-      (home / "profgame.ini").string(),
-      "[Players]\nrelease=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=1\n"));
-  Flags();
-  StartGame();
-  EXPECT_EQ(GetPlayerList().Count(), 2);
-  EXPECT_EQ(GetPlayerList().GetCurrent(), 1);
-  EXPECT_EQ(GetPlayerProfile().name, "Bob");
-  StopGame();
-
-  ForgetPlayers();
-  GetPlayerList() = PlayerList();
-  StartGame();
-  ASSERT_EQ(GetPlayerList().Count(), 1);
-  EXPECT_EQ(GetPlayerProfile().name, "Test");
 }
 
 TEST_F(Menus, ExitAsksFirstAndAYesEndsTheProgram) {
@@ -588,6 +567,62 @@ class GameMenu : public Menus {
   }
 };
 
+// The developers' road plays as "Test", a player of its run alone: a road
+// into level 22 (started, progress saved on the way out) leaves the user's
+// files as they were, and the next normal start finds the user's players,
+// the current one and their progress unchanged.
+TEST_F(GameMenu, TheDevelopersRoadLeavesTheUsersPlayersAsTheyWere) {
+  const fs::path home = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
+  fs::create_directories(home);
+  const std::string profGame =
+      "\xEF\xBB\xBF[Players]\r\nrelease=1\r\namount=2\r\nplayer1=Ann\r\nplayer2=Bob\r\n"
+      "current=1\r\n";
+  std::string profile = "\xEF\xBB\xBF";
+  for (const char* name : {"Ann", "Bob"}) {
+    const std::string n = name;
+    profile += "[" + n + "]\r\nmain_name=" + n + "\r\n" + n + "_version=0\r\n" + n +
+               "_music=0.250000\r\n[" + n + "_Normal]\r\nmain_name=" + n + "_Normal\r\n" + n +
+               "_Normal_version=0\r\n" + n + "_Normal_level=3\r\n" + n +
+               "_Normal_levelLabel=3\r\n" + n + "_Normal_levelMax=3\r\n";
+  }
+  ASSERT_TRUE(testing_support::WriteFile((home / "profgame.ini").string(), profGame));
+  ASSERT_TRUE(testing_support::WriteFile((home / "profile.ini").string(), profile));
+  const auto players = [&] {
+    // [Players] alone: the window's place is the program's, stored beside it.
+    const std::string text = testing_support::ReadFile((home / "profgame.ini").string());
+    const size_t at = text.find("[Players]");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("[", at + 1) - at);
+  };
+  const std::string storedPlayers = players();
+
+  Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Test_Level=22\nGame_Random_Seed=7\n");
+  EnterLevel();
+  EXPECT_EQ(GetPlayerProfile().name, "Test");
+  // The road's player is past the user's: progress that would show if it
+  // reached their files.
+  EXPECT_EQ(GetPlayerProfile().Current().level, 22);
+  EXPECT_GT(GetPlayerProfile().Current().levelMax, 3);
+  UntilReady();
+  Confirm(OpenGameMenu(), "Exit");
+  ASSERT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UILevelMenu>() != nullptr; }, 40));
+  StopGame();
+  EXPECT_EQ(testing_support::ReadFile((home / "profile.ini").string()), profile);
+  EXPECT_EQ(players(), storedPlayers);
+
+  Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+  GetPlayerList() = PlayerList();
+  StartGame();
+  EXPECT_EQ(GetPlayerList().Count(), 2);
+  EXPECT_EQ(GetPlayerList().GetCurrent(), 1);
+  PlayerProfile& bob = GetPlayerProfile();
+  EXPECT_EQ(bob.name, "Bob");
+  EXPECT_EQ(bob.Current().levelMax, 3);
+  EXPECT_TRUE(bob.IsLevelOpen(3));
+  EXPECT_FALSE(bob.IsLevelOpen(22));
+  EXPECT_EQ(bob.music, 0.25f);
+  EXPECT_EQ(players(), storedPlayers);
+}
+
 TEST_F(GameMenu, EscapeClosesItAndResumesTheLevel) {
   Flags();
   EnterLevel();
@@ -643,6 +678,7 @@ TEST_F(GameMenu, ExitAndAbortSaveTheLevelAndOpenTheLevelMenu) {
     Flags();
     EnterLevel();
     UntilReady();
+    PlayAsStoredPlayer();
     Menu::UIGameMenu* menu = OpenGameMenu();
     Confirm(menu, button);
     // Both leave the level for the map, and both ask the level's own
@@ -656,7 +692,7 @@ TEST_F(GameMenu, ExitAndAbortSaveTheLevelAndOpenTheLevelMenu) {
     // The level's start counted and was saved with the player.
     const std::string profiles = testing_support::ReadFile(
         (fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers" / "profile.ini").string());
-    EXPECT_NE(profiles.find("Test"), std::string::npos);
+    EXPECT_NE(profiles.find("\r\nAnn_Normal_lft=1"), std::string::npos) << profiles;
     StopGame();
   }
 }

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "engine/core/app/app_state.h"
+#include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/ini_file.h"
+#include "engine/core/files/log.h"
 #include "engine/core/settings/settings.h"
 #include "engine/core/sound/sound.h"
 #include "engine/render/graphics/graphics.h"
@@ -35,6 +37,7 @@
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/game_menu.h"
 #include "game/screens/hud/hud_fixture.h"
+#include "platform/system/paths.h"
 #include "platform/window/input_codes.h"
 #include "sample_options_files.h"
 #include "support/png_image.h"
@@ -189,6 +192,7 @@ TEST_F(Options, SlidersSnapAtTheirEndsAndSwitchTheirGroup) {
 
 TEST_F(Options, CancelGivesBackEveryValueAndFlagAndOkSaves) {
   Start();
+  PlayAsStoredPlayer();
   Profile().music = 0.6f;
   Profile().sound = 0.8f;
   Profile().ApplyAudio();
@@ -289,6 +293,7 @@ TEST_F(Options, WithoutAProfileTheDialogOnlyOpensAndCloses) {
 // Escape cancels and the menu stays open.
 TEST_F(Options, OpenedFromTheMenusAndKeptForTheNextStart) {
   Start();
+  PlayAsStoredPlayer();
   UIMainMenu* menu = ShowMenu();
   ASSERT_NE(menu, nullptr);
   MenuButton(sample_menu::kOptionsY);
@@ -310,12 +315,15 @@ TEST_F(Options, OpenedFromTheMenusAndKeptForTheNextStart) {
   EXPECT_TRUE(DrawnUntil([&] { return menu->Dialog() == nullptr; }, 40));
   StopGame();
 
-  Start();
-  EXPECT_NEAR(GetPlayerProfile().sound, sound, 1e-5f);
-  EXPECT_FALSE(GetPlayerProfile().voices);
+  // What the next start reads.
+  ClearIniCache();
+  PlayerProfile stored;
+  stored.name = "Ann";
+  ASSERT_TRUE(stored.ProfileLoad(kProfileAll));
+  EXPECT_NEAR(stored.sound, sound, 1e-5f);
+  EXPECT_FALSE(stored.voices);
 
   // The in-game menu's Options.
-  StopGame();
   Flags();
   EnterLevel();
   Hud()->OpenGameMenu();
@@ -411,6 +419,42 @@ TEST_F(Scores, AnIncompleteFileGivesTheDefaultsWrittenBackAndLongNamesAreCut) {
   read.Load();
   ASSERT_EQ(read.Entries().size(), 8u);
   EXPECT_EQ(read.Entries()[3], (ScoreEntry{u"Longernam", 97}));
+}
+
+// Rows a save never writes: each value that is not a score a game gives
+// reads as 0 and each name cut to fit its row, with a line naming the row,
+// the key, what it held and what is used.
+TEST_F(Scores, DamagedValuesAndNamesTooLongAreSaidRowByRow) {
+  Start();
+  const char* values[] = {"nan", "inf", "0x10", "1e999", "12abc", "-5", "", "7"};
+  std::string rows;
+  for (int i = 0; i < 8; ++i) {
+    rows += "[Score" + std::to_string(i) +
+            "]\nname=" + (i == 7 ? std::string(100000, 'N') : "P" + std::to_string(i)) + "\n";
+    if (*values[i]) rows += std::string("value=") + values[i] + "\n";
+  }
+  ASSERT_TRUE(testing_support::WriteFile(UserFile("scores.ini"), rows));
+  ClearIniCache();
+  const std::string logPath = platform::NativePath(GetTempFolder() + "/gerr.log");
+  LogClose();
+  fs::remove(logPath);
+  ScoreTable read;
+  read.Load();
+  LogClose();
+  const std::string log = testing_support::ReadFile(logPath);
+  ASSERT_EQ(read.Entries().size(), 8u);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(read.Entries()[i].score, 0) << values[i];
+    const std::string line = "scores.ini [Score" + std::to_string(i) + "] value \"" + values[i] +
+                             "\" is not a score a game gives: 0 is used";
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(read.Entries()[7], (ScoreEntry{u"NNNNNNNNN", 7}));
+  EXPECT_NE(log.find("scores.ini [Score7] name \"" + std::string(40, 'N') +
+                     "...\" (100000 characters) does not fit a row: \"NNNNNNNNN\" is used"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("[Score7] value"), std::string::npos);
 }
 
 TEST_F(Scores, RowsShowFiftyMillisecondsApartFromEightHundred) {

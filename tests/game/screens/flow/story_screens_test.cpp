@@ -315,6 +315,8 @@ TEST_F(Story, TheWinScreenCheersThreeTimesAndWaitsTenSecondsForAKey) {
 
 TEST_F(Story, ExitGoesThroughBothLastPagesWithTheirTextsAndTheProgramEndsWithItsFilesSaved) {
   Start(true);
+  // A player of the user's list: the road's own is never stored.
+  PlayAsStoredPlayer();
   ASSERT_TRUE(GetScreenMakers().lastPage(1));
   auto* last = ScreenAs<Menu::UILast>();
   ASSERT_NE(last, nullptr);

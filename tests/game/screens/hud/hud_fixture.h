@@ -17,6 +17,7 @@
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
 #include "game/rules/game_event.h"
+#include "game/rules/progress/player_list.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/hud_root.h"
 #include "game/screens/hud/resource_interface.h"
@@ -55,6 +56,23 @@ class HudLevel : public entry_test::EntryTest {
   }
   // The tests of one run share the user's folder: each starts with no
   // stored players, so no earlier test's progress or shown tips count.
+  // The developers' road plays as a player of its run alone, whose
+  // progress is never stored: a test of what a level stores plays on as a
+  // player of the user's list, stored at once (its progress so far taken
+  // along), whom the next normal start finds current.
+  void PlayAsStoredPlayer(const char16_t* name = u"Ann") {
+    const PlayerProfile road = GetPlayerProfile();
+    PlayerList& players = GetPlayerList();
+    players = PlayerList();
+    ASSERT_TRUE(players.Add(name));
+    ASSERT_TRUE(players.Select(0));
+    PlayerProfile& profile = players.GetProfile();
+    const std::string stored = profile.name;
+    profile = road;
+    profile.name = stored;
+    profile.stored = true;
+    ASSERT_TRUE(players.Save());
+  }
   void ForgetPlayers() {
     for (const char* file : {"profile.ini", "profgame.ini"})
       std::filesystem::remove(std::filesystem::path(std::getenv("XDG_DATA_HOME")) /

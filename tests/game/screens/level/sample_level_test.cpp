@@ -145,8 +145,10 @@ class SampleLevel : public EntryTest {
   }
   Map::cObject* Tagged(const char* tag) { return GetMap()->FindByTag(tag); }
   // Into the level, the farm built, then the mine repaired: true once won.
-  bool PlayToWin() {
+  // `entered` runs once the level is entered, before any play.
+  bool PlayToWin(const std::function<void()>& entered = {}) {
     EnterLevel();
+    if (entered) entered();
     Game::cGameModel* model = Game::GetLevelModel();
     if (!model || !StepUntil([&] { return model->state == Game::kLevelReady; }, 400)) return false;
     Click(sample_level::kFarmX, sample_level::kFarmY);
@@ -334,14 +336,26 @@ TEST_F(SampleLevel, StartingMarksTheLevelAndQuittingWhileLoadingTearsItDown) {
   EXPECT_EQ(Game::GetLevelModel(), nullptr);
 }
 
-// A first run's win is there in the next run: the player the first start
-// made is stored with its progress. The first run is a process of its own.
+// A first run's win is there in the next run: the player is stored with its
+// progress. The developers' road plays as a player of its run alone, so the
+// run takes a player of the user's list along (the road's progress so far
+// with it). The first run is a process of its own.
 TEST_F(SampleLevel, AWinIsKeptForTheNextRun) {
   Flags();
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    const bool won = PlayToWin();
+    const bool won = PlayToWin([] {
+      const PlayerProfile road = GetPlayerProfile();
+      PlayerList& players = GetPlayerList();
+      players = PlayerList();
+      if (!players.Add(u"Ann") || !players.Select(0)) _exit(2);
+      PlayerProfile& profile = players.GetProfile();
+      profile = road;
+      profile.name = "Ann";
+      profile.stored = true;
+      if (!players.Save()) _exit(3);
+    });
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
     StopGame();
     _exit(won ? 0 : 1);
@@ -353,18 +367,20 @@ TEST_F(SampleLevel, AWinIsKeptForTheNextRun) {
   InitSettingsPaths();
   const std::string stored = testing_support::ReadFile(platform::NativePath(GetProfGameIniPath()));
   EXPECT_NE(stored.find("amount=1"), std::string::npos) << stored;
-  EXPECT_NE(stored.find("Test"), std::string::npos) << stored;
-  StartGame();
-  PlayerList& players = GetPlayerList();
+  EXPECT_NE(stored.find("Ann"), std::string::npos) << stored;
+  // What the next normal start reads.
+  PlayerList players;
+  ASSERT_TRUE(players.Load());
   ASSERT_EQ(players.Count(), 1);
   EXPECT_EQ(players.GetCurrent(), 0);
-  EXPECT_TRUE(players.At(0).name == u"Test");
-  EXPECT_EQ(GetPlayerProfile().name, "Test");
-  EXPECT_EQ(GetPlayerProfile().Current().lw[0], 1);
-  // Level 2 is open on the map (the marker itself stands at the level the
-  // developers' flag opens).
-  EXPECT_EQ(GetPlayerProfile().Current().levelMax, 2);
-  EXPECT_EQ(GetPlayerProfile().Current().levelLabel, 1);
+  EXPECT_TRUE(players.At(0).name == u"Ann");
+  PlayerProfile next;
+  next.name = "Ann";
+  ASSERT_TRUE(next.ProfileLoad(kProfileAll));
+  EXPECT_EQ(next.Current().lw[0], 1);
+  // Level 2 is open on the map, and the marker stands at it.
+  EXPECT_EQ(next.Current().levelMax, 2);
+  EXPECT_EQ(next.Current().levelLabel, 2);
 }
 
 // The win's fireworks are drawn over the map; the profiler has measured the
