@@ -18,6 +18,7 @@
 #include "engine/core/app/app_timer.h"
 #include "engine/core/app/game_contract.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/core/sound/sound.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/render/graphics/graphics_hooks.h"
@@ -112,11 +113,14 @@ class EntryTest : public ::testing::Test {
     GameInit();
     started_ = true;
   }
-  // The game's done and the engine's shutdown.
+  // The game's done and the engine's shutdown, and the engine log closed as
+  // the program's end closes it: the next start empties the temporary
+  // folder, and a log left open would go on writing into the file removed.
   void StopGame() {
     started_ = false;
     GameDone();
     appShutdown();
+    LogClose();
   }
   // The frames of `pace` after logic step `step` (counted from 1).
   static void DrawFrames(int step, const FramePace& pace) {
