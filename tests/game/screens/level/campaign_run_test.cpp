@@ -43,6 +43,7 @@
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/sample_result_files.h"
 #include "platform/system/paths.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -372,6 +373,7 @@ class CampaignPictures : public campaign_test::CampaignLevelTest {};
 TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStart) {
   const int width = kColumns * kTileW, height = kRows * kTileH;
   std::vector<uint32_t> sheet(static_cast<size_t>(width) * height, 0xFF202020);
+  std::vector<uint32_t> previous;
   int shown = 0;
   for (int level = 1; level <= kLevelCount; ++level) {
     const int tx = (level - 1) % kColumns * kTileW, ty = (level - 1) / kColumns * kTileH;
@@ -379,15 +381,20 @@ TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStart) {
     const bool exists =
         std::filesystem::exists(map + "map.ini") || std::filesystem::exists(map + "map.bin");
     std::vector<uint32_t> pixels;
-    int32_t w = 0, h = 0;
     if (exists) {
       Flags(level);
       StartPictures();
       EnterLevel({});
-      GameRender();
-      ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &w, &h));
+      pixels = FrameNow();
       StopGame();
-      if (w != 1024 || h != 768) GTEST_SKIP() << "the display scales windows";
+      ASSERT_FALSE(pixels.empty());
+      // Each level shows a picture of its own: another ground, other objects.
+      EXPECT_TRUE(picture_checks::Varied(pixels, 1024, {0, 0, 1024, 768}, 16)) << level;
+      if (!previous.empty()) {
+        EXPECT_TRUE(picture_checks::Changed(previous, pixels, 1024, {0, 0, 1024, 768}, 0.03))
+            << "level " << level << " looks as the level before it";
+      }
+      previous = pixels;
       ++shown;
     }
     for (int y = 0; y < kTileH - 2; ++y)
@@ -410,6 +417,7 @@ TEST_F(CampaignPictures, TheWinScreen) {
   Flags(1);
   StartPictures();
   EnterLevel({});
+  const std::vector<uint32_t> level = FrameNow();
   CloseLevel();
   ShowWinScreen();
   auto* win = ScreenAs<Menu::UIWin>();
@@ -419,6 +427,8 @@ TEST_F(CampaignPictures, TheWinScreen) {
   EXPECT_GT(win->cheers, 0);
   EXPECT_EQ(GetPlayerProfile().Current().level, kLevelCount);
   SavePicture("final_screen.png");
+  // The screen took the level's place, all of it.
+  EXPECT_TRUE(picture_checks::Changed(level, last, 1024, {0, 0, 1024, 768}, 0.8));
 }
 
 }  // namespace
