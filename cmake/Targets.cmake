@@ -52,7 +52,7 @@ function(qv_test name)
   # the single tests, rather than last on their own.
   if(NOT QV_SANITIZE AND NOT QV_TSAN)
     add_test(NAME Whole.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(Whole.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
+    set_tests_properties(Whole.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;QV_WHOLE_RUN=1"
                          TIMEOUT 600 COST 100 LABELS whole)
   endif()
 endfunction()

@@ -28,6 +28,7 @@
 #include "platform/system/paths.h"
 #include "support/picture_checks.h"
 #include "support/png_image.h"
+#include "support/test_support.h"
 
 namespace campaign_test {
 
@@ -142,8 +143,12 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
       ADD_FAILURE() << "level " << plan.level << " has no plan";
       return first;
     }
+    // Run whole, the program looks for what one test leaves to the next: a
+    // run undrawn and one drawn show it; the repeat and the reverse order are
+    // the level's own run's.
+    const bool whole = testing_support::WholeProgramRun();
     first = Play(plan.level, plan.taskOrder, false, checks.atEnd);
-    const Run second = Play(plan.level, plan.taskOrder, false);
+    const Run second = whole ? first : Play(plan.level, plan.taskOrder, false);
     KeepPicturesForReadBack();
     const Run drawn = Play(plan.level, plan.taskOrder, true, {}, checks.picture);
     EXPECT_TRUE(first.won);
@@ -159,7 +164,7 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     EXPECT_EQ(first.terminal, "");
     if (plan.reverseOrder.empty()) {
       EXPECT_FALSE(plan.fixedOrder.empty());
-    } else {
+    } else if (!whole) {
       EXPECT_TRUE(Play(plan.level, plan.reverseOrder, false, checks.atEndReverse).won)
           << "in reverse order";
     }
