@@ -17,7 +17,9 @@ endfunction()
 # qv_test(<name> [DEPS <targets...>])
 # Builds the *_test.cpp files of the calling folder into one GoogleTest program
 # and registers each test with CTest. Every test runs headless in its own
-# temporary HOME and XDG folders (see tests/support/test_main.cpp).
+# temporary HOME and XDG folders (see tests/support/test_main.cpp). The release
+# build also runs the program whole as Whole.<name>: every test in order in one
+# process, so that state a test leaves behind fails a later one.
 function(qv_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -46,6 +48,14 @@ function(qv_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
                TIMEOUT ${timeout})
+  # The sanitizer builds leave it out: the release run finds the same leaks
+  # in a fraction of the time. A high cost starts the whole runs first, beside
+  # the single tests, rather than last on their own.
+  if(NOT QV_SANITIZE AND NOT QV_TSAN)
+    add_test(NAME Whole.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(Whole.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;QV_WHOLE_RUN=1"
+                         TIMEOUT 600 COST 100 LABELS whole)
+  endif()
 endfunction()
 
 # qv_test_code(<target>)

@@ -1,9 +1,11 @@
 #include "support/png_image.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "support/test_support.h"
@@ -24,7 +26,9 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& argb, int wi
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGBA;
-  const std::string temp = path + ".tmp";
+  // A temporary file of this process's own: two test processes (a program
+  // run whole beside its tests run one by one) may write the same picture.
+  const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
   if (!png_image_write_to_file(&image, temp.c_str(), 0, rgba.data(), width * 4, nullptr)) {
     std::remove(temp.c_str());
     return false;

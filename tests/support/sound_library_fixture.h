@@ -110,7 +110,7 @@ class SoundLibraryTest : public ::testing::Test {
     SetEngineClock(nullptr);
     ClearIniCache();
     DestroyAllSingletons();
-    SetLanguage(nullptr);
+    ResetLanguage();
     work_.reset();
   }
 

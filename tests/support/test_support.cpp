@@ -20,6 +20,17 @@ std::string MakeTempFolder(const std::string& hint) {
   return pattern;
 }
 
+std::u16string FreshFolderName(const std::string& hint) {
+  static int made = 0;
+  const std::string name = hint + " " + std::to_string(++made);
+  return std::u16string(name.begin(), name.end());
+}
+
+bool WholeProgramRun() {
+  const char* value = std::getenv("QV_WHOLE_RUN");
+  return value && *value && std::string(value) != "0";
+}
+
 bool WriteFile(const std::string& path, const std::string& content) {
   for (size_t pos = 1; (pos = path.find('/', pos)) != std::string::npos; ++pos) {
     mkdir(path.substr(0, pos).c_str(), 0755);

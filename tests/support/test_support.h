@@ -14,6 +14,17 @@ const std::string& TestRoot();
 // A fresh empty folder below TestRoot().
 std::string MakeTempFolder(const std::string& hint = "dir");
 
+// `hint` with a number no earlier call of this process gave, as a user
+// folder's name (SetUserFolderSettings): a test that keeps its files under it
+// starts with none of an earlier test's.
+std::u16string FreshFolderName(const std::string& hint);
+
+// True when the whole program runs in one process (ctest's Whole.<program>
+// sets QV_WHOLE_RUN): that run looks for state a test leaves to the tests
+// after it, so a long test may do less of itself there, as long as its own
+// run (a process of its own) does it all.
+bool WholeProgramRun();
+
 // Writes / reads a whole file (native path). WriteFile makes missing parents.
 bool WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);

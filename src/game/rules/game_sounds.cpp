@@ -29,7 +29,9 @@ void FreeGameSounds() {
 }
 
 float GetSoundPan(int x) {
-  static const float panFactor = GetIniFloat(kSoundsScript, "main", "pan_factor", 0.0f);
+  // The script's value now: a script read again (another resource pack or
+  // language) may give another.
+  const float panFactor = GetIniFloat(kSoundsScript, "main", "pan_factor", 0.0f);
   // A position from map data may be any int: the offset is taken in 64 bits.
   const float pan = static_cast<float>(int64_t{x} - 512) / 512.0f * panFactor;
   return !(pan > -1.0f) ? -1.0f : pan > 1.0f ? 1.0f : pan;

@@ -18,6 +18,7 @@
 #include "engine/core/app/app_timer.h"
 #include "engine/core/app/game_contract.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/core/sound/sound.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/render/graphics/graphics_hooks.h"
@@ -31,6 +32,8 @@
 #include "platform/sound/recording_sound_device.h"
 #include "platform/sound/sound_device.h"
 #include "platform/system/paths.h"
+#include "support/picture_checks.h"
+#include "support/png_image.h"
 #include "support/test_support.h"
 
 namespace entry_test {
@@ -112,11 +115,14 @@ class EntryTest : public ::testing::Test {
     GameInit();
     started_ = true;
   }
-  // The game's done and the engine's shutdown.
+  // The game's done and the engine's shutdown, and the engine log closed as
+  // the program's end closes it: the next start empties the temporary
+  // folder, and a log left open would go on writing into the file removed.
   void StopGame() {
     started_ = false;
     GameDone();
     appShutdown();
+    LogClose();
   }
   // The frames of `pace` after logic step `step` (counted from 1).
   static void DrawFrames(int step, const FramePace& pace) {
@@ -145,6 +151,42 @@ class EntryTest : public ::testing::Test {
     } else {
       UseRecordingGraphics();
     }
+  }
+  // The frame drawn now, read back (pictures kept for reading back, in the
+  // offscreen window): 1024 x 768 pixels, the map's; none, and the test
+  // failed, when the window is of another size or the frame cannot be read.
+  static std::vector<uint32_t> FrameNow() {
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    grGetClientSize(&width, &height);
+    if (width != 1024 || height != 768) {
+      ADD_FAILURE() << "the window is " << width << " x " << height << ", not 1024 x 768";
+      return pixels;
+    }
+    GameRender();
+    if (!grDevice()->ReadBackBuffer(&pixels, &width, &height) || width != 1024 || height != 768) {
+      ADD_FAILURE() << "the frame was not read back at 1024 x 768";
+      pixels.clear();
+    }
+    return pixels;
+  }
+  // A frame as <folder>/<name>, for people to look at; a frame of one or two
+  // colours (nothing drawn, or a fill) fails.
+  static void WritePicture(const std::string& folder, const std::string& name,
+                           const std::vector<uint32_t>& frame) {
+    ASSERT_EQ(frame.size(), size_t{1024} * 768) << name;
+    EXPECT_TRUE(picture_checks::Varied(frame, 1024, {0, 0, 1024, 768}, 3)) << name;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    EXPECT_TRUE(testing_support::WritePng((fs::path(folder) / name).string(), frame, 1024, 768))
+        << name;
+  }
+  // The frame drawn now, written so; its pixels (none when it could not be
+  // read).
+  static std::vector<uint32_t> SaveFrame(const std::string& folder, const std::string& name) {
+    std::vector<uint32_t> frame = FrameNow();
+    if (!frame.empty()) WritePicture(folder, name, frame);
+    return frame;
   }
   // One pass of the main loop's frame after `frameMs` of wall time.
   static int Frame(uint64_t frameMs) {

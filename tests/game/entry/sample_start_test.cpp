@@ -95,7 +95,7 @@ TEST_F(SampleStart, ShowsTheLogosThenTheLoadingScreenAndEndsOnSigterm) {
   StartGame();
   int32_t width = 0, height = 0;
   grGetClientSize(&width, &height);
-  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+  ASSERT_TRUE(width == 1024 && height == 768) << "the window is " << width << " x " << height;
   // Frames of 40 ms until the loading screen has faded in: every screen in
   // turn shows its own colour fully at least once.
   std::vector<Seen> shown;

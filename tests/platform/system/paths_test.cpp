@@ -14,11 +14,8 @@ using testing_support::WriteFile;
 
 class PathsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    root_ = testing_support::MakeTempFolder("paths");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-  }
-  std::string root_;
+  testing_support::ScopedWorkingFolder work_{"paths"};
+  std::string root_ = work_.Path();
 };
 
 TEST_F(PathsTest, ResolvesEachComponentWithoutRegardToCase) {
@@ -75,6 +72,7 @@ TEST(PathsCache, FollowsTheWorkingFolder) {
   const std::string b = testing_support::MakeTempFolder("wb");
   testing_support::WriteFile(a + "/data/Menu.ini", "a");
   testing_support::WriteFile(b + "/data/MENU.INI", "b");
+  testing_support::ScopedWorkingFolder back("wc");
   ASSERT_EQ(chdir(a.c_str()), 0);
   EXPECT_EQ(platform::NativePath("data\\menu.ini"), "data/Menu.ini");
   ASSERT_EQ(chdir(b.c_str()), 0);

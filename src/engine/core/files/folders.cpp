@@ -86,17 +86,14 @@ std::u16string UserSubFolderName(std::u16string_view path, std::u16string_view n
 }
 
 void SetUserFolderSettings(std::u16string_view path, std::u16string_view name) {
+  ResetFolders();
   FolderStateOf().settingsGiven = true;
   FolderStateOf().pathSetting = path;
   FolderStateOf().nameSetting = name;
-  ResetFolders();
 }
 
 void ResetFolders() {
-  FolderState& s = FolderStateOf();
-  s.userData.reset();
-  s.localData.reset();
-  s.temp.reset();
+  FolderStateOf() = FolderState();
 }
 
 std::u16string GetUserDataFolderW() {

@@ -28,8 +28,9 @@ std::u16string UserSubFolderName(std::u16string_view path, std::u16string_view n
 // The user sub-folder comes from game.ini [main] `path` and `name` (read on
 // the first folder request); this gives both values instead (tools, tests).
 void SetUserFolderSettings(std::u16string_view path, std::u16string_view name);
-// Forgets the folders worked out so far (the next request works them out
-// again); for tests and for a changed setting.
+// Forgets the folders worked out so far and any settings given (the next
+// request works them out again from game.ini); for tests and for a changed
+// setting.
 void ResetFolders();
 
 // Create the folder and its missing parents; true when it was created (false

@@ -76,6 +76,10 @@ void SetLanguage(const char* code) {
   GetLocalisation()->SetLanguage(code, "");
 }
 
+void ResetLanguage() {
+  LanguageStateOf() = LanguageState();
+}
+
 std::string GetLanguage() {
   const LanguageState& s = LanguageStateOf();
   if (s.chosen && !s.chosen->empty()) return *s.chosen;

@@ -11,5 +11,7 @@ std::string GetLanguage();
 // (LC_ALL, then LC_MESSAGES, then LANG), mapped to the codes the engine knows;
 // "en" for anything else. Worked out once per run.
 std::string GetSystemLanguage();
+// Forgets the chosen language and the system's worked out so far (tests).
+void ResetLanguage();
 // The mapping itself, for a locale name such as "de_DE.UTF-8".
 std::string LanguageFromLocaleName(const char* locale);

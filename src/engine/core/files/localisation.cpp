@@ -89,6 +89,14 @@ cLocalisationImpl::cLocalisationImpl() {
   if (!gLegacyEnabled) DebugOutPrintf("Legacy translation.ini disabled!");
 }
 
+// The ini texts' hook would otherwise make a new localisation at the next
+// "#" value read once this one is gone (at shutdown, or when the singletons
+// are made afresh); a hook someone else set since stays.
+cLocalisationImpl::~cLocalisationImpl() {
+  const IniTranslateHook hook = SetIniTranslateHook(nullptr);
+  if (hook != TranslateW) SetIniTranslateHook(hook);
+}
+
 bool cLocalisationImpl::Load() {
   loaded_ = true;
   texts_.clear();

@@ -27,6 +27,7 @@ class cLocalisation {
 class cLocalisationImpl : public cLocalisation, public cSingleton<cLocalisation> {
  public:
   cLocalisationImpl();
+  ~cLocalisationImpl() override;
   bool Load() override;
   void EnsureLoaded() override;
   void SetLanguage(const char* language, const char* variant) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/core/base/text.h"
 #include "engine/core/files/file_manager.h"
@@ -167,9 +168,11 @@ std::string MakeQVEngineIniPath(const std::string& userDataFolder) {
   return userDataFolder + "/QVEngine.ini";
 }
 
+// The user folder may have been set again since the last call.
 const std::string& GetQVEngineIniPath() {
   std::optional<std::string>& path = State().qvEngineIni;
-  if (!path) path = MakeQVEngineIniPath(GetUserDataFolder());
+  std::string now = MakeQVEngineIniPath(GetUserDataFolder());
+  if (path != now) path = std::move(now);
   return *path;
 }
 

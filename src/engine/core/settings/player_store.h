@@ -62,8 +62,8 @@ bool SetScoreWString(const char* section, const char* key, const char16_t* value
 // the log, unless a level was set already. The read itself runs at level 1 so
 // that trouble with the file shows. The file is only read, never written.
 void InitVerboseLevel();
-// The user-data folder, "/" and "QVEngine.ini", built on first use (a lone
-// "/" before the name when the folder text is empty).
+// The user-data folder (the current one), "/" and "QVEngine.ini" (a lone "/"
+// before the name when the folder text is empty).
 const std::string& GetQVEngineIniPath();
 std::string MakeQVEngineIniPath(const std::string& userDataFolder);
 int GetQVEngineIniInt(const char* key, int defaultValue);

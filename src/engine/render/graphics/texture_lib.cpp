@@ -132,10 +132,13 @@ CBaseTexture* GetOrCreateRegularTexture(const char* name, int32_t width, int32_t
   return texture.release();
 }
 
+// The emptied library names the textures made next as a fresh start does,
+// so that a restart of the graphics makes the same names.
 void TextureLibReleaseAll() {
   Library& lib = Lib();
   while (!lib.byOrder.empty()) Destroy(lib.byOrder.begin()->second);
   lib.byName.clear();
+  lib.generatedNames = 0;
 }
 
 void TextureLibDump() {

@@ -39,7 +39,7 @@ class FxPixels : public ::testing::Test {
     std::filesystem::create_directories("data");
     std::filesystem::copy(sample / "data/fx", "data/fx", std::filesystem::copy_options::recursive);
     ASSERT_TRUE(render_test::StartWindowGraphics("fireworks", render_test::Layers::kSprites));
-    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::WindowIsUnscaled()) << "the window is not 1024 x 768";
     GameServices hooks;
     hooks.visualRandom = &NextVisual;
     SetGameServices(hooks);

@@ -36,10 +36,13 @@ constexpr const char* kId = "3f0c9e21-5a7d-4b18-9c62-d04e7a1b85f3";
 
 class ShellTest : public testing::Test {
  protected:
+  // Each start reads its own game.ini afresh: the user folder and the ini
+  // files an earlier start worked out stay with the process otherwise.
   void SetUp() override {
-    root_ = testing_support::MakeTempFolder("work");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    root_ = work_.Path();
     ResetAppState();
+    ResetFolders();
+    ClearIniCache();
     TheFakeGame() = FakeGame();
   }
   void WriteGameIni(const std::string& main) {
@@ -48,6 +51,7 @@ class ShellTest : public testing::Test {
   std::string ProfGame(const char* folderName) {
     return ReadFile(std::string(getenv("XDG_DATA_HOME")) + "/" + folderName + "/profgame.ini");
   }
+  testing_support::ScopedWorkingFolder work_{"work"};
   std::string root_;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/core/files/file_manager_impl.h"
 #include "engine/core/files/file_names.h"
 #include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/core/files/language.h"
 #include "engine/core/files/zip_reader.h"
 #include "pack_builder.h"
@@ -40,7 +41,9 @@ class FileManagerTest : public ::testing::Test {
   void TearDown() override {
     DestroyAllSingletons();
     SetResourcePackListener(nullptr);
-    SetLanguage(nullptr);
+    ResetLanguage();
+    // The localisation read this folder's game.ini.
+    ClearIniCache();
     work_.reset();
   }
 

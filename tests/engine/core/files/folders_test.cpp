@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/base/text.h"
+#include "engine/core/files/ini_cache.h"
 #include "platform/system/paths.h"
 #include "support/test_support.h"
 
@@ -77,11 +78,13 @@ TEST(Folders, ClearFolderDeletesFilesAndKeepsSubfolders) {
 namespace {
 
 TEST(Folders, UserFolderNameComesFromGameIni) {
-  const std::string root = testing_support::MakeTempFolder("gameini");
-  ASSERT_EQ(chdir(root.c_str()), 0);
-  WriteFile(root + "/game.ini", "[main]\r\nname=My Game!\r\n");
+  testing_support::ScopedWorkingFolder work("gameini");
+  WriteFile(work.Path() + "/game.ini", "[main]\r\nname=My Game!\r\n");
+  ClearIniCache();
   ResetFolders();
   EXPECT_EQ(platform::NativePath(GetUserDataFolder()), Env("XDG_DATA_HOME") + "/My_Game_");
+  ClearIniCache();
+  ResetFolders();
 }
 
 }  // namespace

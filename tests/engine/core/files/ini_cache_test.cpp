@@ -536,6 +536,7 @@ TEST_F(IniCache, FloatsAreWrittenTheSameInEveryLocale) {
   EXPECT_EQ(ReadFile(f), kUtf8Bom + "[S]\r\nf=1.500000\r\ng=-1234567.250000\r\ni=-1234567\r\n");
   EXPECT_FLOAT_EQ(GetIniFloat(f.c_str(), "S", "f", 0), 1.5f);
   std::setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
 }
 
 // Whether the save of process `pid` has its temporary file beside `name`.

@@ -3,10 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "engine/core/base/singleton.h"
 
 namespace {
 
-TEST(Language, LocaleNamesMapToEngineCodes) {
+// The locale variables as the test found them, put back with the language
+// worked out from them.
+class Language : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+      if (const char* value = std::getenv(kNames[i])) saved_[i] = value;
+    }
+    ResetLanguage();
+  }
+  void TearDown() override {
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+      if (saved_[i]) {
+        setenv(kNames[i], saved_[i]->c_str(), 1);
+      } else {
+        unsetenv(kNames[i]);
+      }
+    }
+    ResetLanguage();
+    DestroyAllSingletons();
+  }
+  static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::optional<std::string> saved_[std::size(kNames)];
+};
+
+TEST_F(Language, LocaleNamesMapToEngineCodes) {
   const struct {
     const char* locale;
     const char* code;
@@ -33,7 +63,7 @@ TEST(Language, LocaleNamesMapToEngineCodes) {
   }
 }
 
-TEST(Language, ChosenLanguageWinsOverTheSystemOne) {
+TEST_F(Language, ChosenLanguageWinsOverTheSystemOne) {
   setenv("LC_ALL", "", 1);
   setenv("LC_MESSAGES", "it_IT.UTF-8", 1);
   setenv("LANG", "de_DE.UTF-8", 1);

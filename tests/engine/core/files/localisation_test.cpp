@@ -1,7 +1,6 @@
 #include "engine/core/files/localisation.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <string>
@@ -123,8 +122,8 @@ TEST(Localisation, DamagedSpreadsheetsFailCleanly) {
 }
 
 TEST(Localisation, LoadsFromDataFolderAndFollowsTheLanguage) {
-  const std::string root = testing_support::MakeTempFolder("loc");
-  ASSERT_EQ(chdir(root.c_str()), 0);
+  testing_support::ScopedWorkingFolder work("loc");
+  const std::string& root = work.Path();
   testing_support::WriteFile(
       root + "/data/localization.ods",
       MakeOds(ContentXml({{"key", "c", "en", "de"}, {"#play", "c", "Play", "Spielen"}})));
@@ -140,7 +139,10 @@ TEST(Localisation, LoadsFromDataFolderAndFollowsTheLanguage) {
   const char* first = loc->GetText("#play", nullptr);
   for (int i = 0; i < 3; ++i) loc->GetText("#play", nullptr);
   EXPECT_EQ(loc->GetText("#play", nullptr), first);
+  // The language and what was read of this folder go with it.
   DestroyAllSingletons();
+  ResetLanguage();
+  ClearIniCache();
 }
 
 }  // namespace
@@ -150,8 +152,7 @@ namespace {
 class LegacyTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = testing_support::MakeTempFolder("legacy");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    root_ = work_.Path();
     testing_support::WriteFile(
         root_ + "/data/localization.ods",
         MakeOds(ContentXml({{"key", "c", "en"}, {"#in_table", "c", "From table"}})));
@@ -161,8 +162,10 @@ class LegacyTest : public testing::Test {
   }
   void TearDown() override {
     DestroyAllSingletons();
+    ResetLanguage();
     ClearIniCache();
   }
+  testing_support::ScopedWorkingFolder work_{"legacy"};
   std::string root_;
 };
 

@@ -33,13 +33,14 @@ std::string LogPath() {
 class LogTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetUserFolderSettings(u"", u"Log Test");
+    SetUserFolderSettings(u"", testing_support::FreshFolderName("Log Test"));
     SetLogClock(FixedClock);
   }
   void TearDown() override {
     LogClose();
     SetLogEnabled(false);
     SetLogClock(nullptr);
+    ResetFolders();
   }
 };
 

@@ -21,10 +21,16 @@ using testing_support::WriteFile;
 class PlayerStore : public testing::Test {
  protected:
   void SetUp() override {
-    SetUserFolderSettings(u"", u"Store Test");
+    SetUserFolderSettings(u"", testing_support::FreshFolderName("Store Test"));
     InitSettingsPaths();
   }
-  void TearDown() override { ClearIniCache(); }
+  // The player chosen goes with the test's folder.
+  void TearDown() override {
+    const std::string current = GetCurrentPlayer();
+    DeletePlayer(current.c_str());
+    ClearIniCache();
+    ResetFolders();
+  }
   static std::string ProfileText() { return ReadFile(platform::NativePath(GetProfileIniPath())); }
   static void WriteProfile(const std::string& text) {
     WriteFile(platform::NativePath(GetProfileIniPath()), text);
@@ -214,12 +220,24 @@ TEST_F(PlayerStore, Scores) {
             "enya\r\n");
 }
 
-TEST(VerboseLevel, QVEngineIniPath) {
+// The level is read once a run: each test starts before the read and leaves
+// no level behind.
+class VerboseLevel : public testing::Test {
+ protected:
+  void SetUp() override { SetVerboseLevel(kVerboseLevelUnset); }
+  void TearDown() override {
+    SetVerboseLevel(kVerboseLevelUnset);
+    ClearIniCache();
+    ResetFolders();
+  }
+};
+
+TEST_F(VerboseLevel, QVEngineIniPath) {
   EXPECT_EQ(MakeQVEngineIniPath(""), "/QVEngine.ini");
   EXPECT_EQ(MakeQVEngineIniPath("C:\\Users\\u\\Game"), "C:\\Users\\u\\Game/QVEngine.ini");
 }
 
-TEST(VerboseLevel, ReadOnceFromTheUserDataFolder) {
+TEST_F(VerboseLevel, ReadOnceFromTheUserDataFolder) {
   SetUserFolderSettings(u"", u"Verbose Test");
   EXPECT_EQ(GetVerboseLevel(), kVerboseLevelUnset);
   EXPECT_EQ(GetQVEngineIniPath(), GetUserDataFolder() + "/QVEngine.ini");
@@ -235,7 +253,7 @@ TEST(VerboseLevel, ReadOnceFromTheUserDataFolder) {
 
 // On a first start the user's QVEngine.ini is not there yet: normal, so
 // nothing on the terminal.
-TEST(VerboseLevel, MissingFileGivesZeroQuietly) {
+TEST_F(VerboseLevel, MissingFileGivesZeroQuietly) {
   SetUserFolderSettings(u"", u"Verbose Missing");
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();

@@ -21,16 +21,20 @@ using testing_support::WriteFile;
 class Settings : public testing::Test {
  protected:
   void SetUp() override {
-    // game.ini lies in the working folder, which is the current directory.
-    ASSERT_EQ(chdir(testing_support::MakeTempFolder("work").c_str()), 0);
-    SetUserFolderSettings(u"", u"Layer Test");
+    SetUserFolderSettings(u"", testing_support::FreshFolderName("Layer Test"));
     InitSettingsPaths();
   }
-  void TearDown() override { ClearIniCache(); }
+  void TearDown() override {
+    ClearIniCache();
+    ResetFolders();
+  }
   static void WriteGameIni(const std::string& text) { WriteFile("game.ini", text); }
   static void WriteProfGame(const std::string& text) {
     WriteFile(platform::NativePath(GetProfGameIniPath()), text);
   }
+
+  // game.ini lies in the working folder, which is the current directory.
+  testing_support::ScopedWorkingFolder work_{"work"};
 };
 
 TEST_F(Settings, PathsLieInTheUserDataFolder) {

@@ -28,7 +28,7 @@ class SoundFileTest : public ::testing::Test {
   }
   void TearDown() override {
     DestroyAllSingletons();
-    SetLanguage(nullptr);
+    ResetLanguage();
     work_.reset();
   }
   void Put(const std::string& relative, const std::string& content) {

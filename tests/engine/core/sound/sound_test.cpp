@@ -99,7 +99,7 @@ class SoundTest : public ::testing::Test {
     platform::SetSoundDeviceFactory(previousFactory_);
     SetEngineClock(nullptr);
     DestroyAllSingletons();
-    SetLanguage(nullptr);
+    ResetLanguage();
     work_.reset();
   }
 
@@ -600,9 +600,8 @@ TEST_F(SoundTest, DebugDumpListsEverySlot) {
 
 // The real device on SDL's dummy driver opens and plays silently.
 TEST(SoundSdl, RealDeviceOpensAndPlays) {
-  const std::string root = testing_support::MakeTempFolder("work");
-  ASSERT_EQ(chdir(root.c_str()), 0);
-  platform::InvalidatePathCache();
+  testing_support::ScopedWorkingFolder work("work");
+  const std::string& root = work.Path();
   ASSERT_TRUE(testing_support::WriteFile(root + "/data/a.wav", Wav(1, 44100, 16, Ramp16(44100))));
   sndSetStreamingThreadEnabled(false);
   sndInit(nullptr);
@@ -619,6 +618,7 @@ TEST(SoundSdl, RealDeviceOpensAndPlays) {
   sndDone();
   EXPECT_FALSE(sndIsValid(sound));
   DestroyAllSingletons();
+  sndSetStreamingThreadEnabled(true);
 }
 
 // With the streaming thread running: many sounds started, faded and freed

@@ -42,7 +42,7 @@ class DrawPixels : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(render_test::StartWindowGraphics("draws", render_test::Layers::kBatch));
-    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::WindowIsUnscaled()) << "the window is not 1024 x 768";
   }
   void TearDown() override {
     sprites_.clear();

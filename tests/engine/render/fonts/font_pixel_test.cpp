@@ -55,7 +55,7 @@ class FontPixels : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(render_test::StartWindowGraphics("fonts", render_test::Layers::kFonts));
-    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::WindowIsUnscaled()) << "the window is not 1024 x 768";
     ASSERT_TRUE(WriteBlockFonts());
   }
   void TearDown() override {

@@ -62,7 +62,7 @@ TEST(TexturePixels, UploadedPieceAndItsBorderOnScreen) {
   ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
   int32_t cw = 0, ch = 0;
   grGetClientSize(&cw, &ch);
-  if (cw != 1024 || ch != 768) GTEST_SKIP() << "the display scales windows";
+  ASSERT_TRUE(cw == 1024 && ch == 768) << "the window is " << cw << " x " << ch;
 
   CBaseTexture* atlas = CreateAtlasTexture(8, 8, grChooseTextureFormat(true, false));
   ASSERT_NE(atlas, nullptr);

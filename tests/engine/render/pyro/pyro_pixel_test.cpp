@@ -52,7 +52,7 @@ class PyroPixels : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(render_test::StartWindowGraphics("particles", render_test::Layers::kSprites));
-    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::WindowIsUnscaled()) << "the window is not 1024 x 768";
     LoadPyroLibrary();
     ASSERT_NE(GetPyroKitLibrary(), nullptr);
     GetPyroKitLibrary()->SetSeed(7);

@@ -40,7 +40,7 @@ class SpritePixels : public ::testing::Test {
       if (message == kMessageDeviceReset) ++gSpriteResets;
     };
     ASSERT_TRUE(render_test::StartWindowGraphics("sprites", render_test::Layers::kSprites, shell));
-    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::WindowIsUnscaled()) << "the window is not 1024 x 768";
   }
   void TearDown() override {
     outsider_.reset();

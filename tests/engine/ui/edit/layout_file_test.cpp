@@ -79,7 +79,7 @@ TEST(LayoutFilePatch, ChangesOnlyTheEditedValues) {
 class LayoutFileWrite : public edit_test::EditTest {
  protected:
   void TearDown() override {
-    SetLanguage(nullptr);
+    ResetLanguage();
     EditTest::TearDown();
   }
 };

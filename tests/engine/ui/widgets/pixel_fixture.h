@@ -36,7 +36,7 @@ class WidgetPixels : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(render_test::StartWindowGraphics("widgets", render_test::Layers::kFonts));
-    if (!render_test::WindowIsUnscaled()) GTEST_SKIP() << "the display scales windows";
+    ASSERT_TRUE(render_test::WindowIsUnscaled()) << "the window is not 1024 x 768";
   }
   void TearDown() override {
     UIDestroyWindow(UIGetRootWindow());

@@ -23,12 +23,13 @@ class ProgressTest : public rules_fixture::RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
-    SetUserFolderSettings(u"", u"Progress Test");
+    SetUserFolderSettings(u"", testing_support::FreshFolderName("Progress Test"));
     InitSettingsPaths();
     ResetProgress();
   }
   void TearDown() override {
     ResetProgress();
+    ResetFolders();
     RulesTest::TearDown();
   }
 

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@
 #include "platform/window/window.h"
 #include "sample_menu_files.h"
 #include "sample_story_files.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -776,19 +778,18 @@ TEST_F(GameMenu, ACloseRequestOrSigtermEndsTheLoopAtOnceAtEveryScreen) {
 // the same game log either way.
 class Road : public Menus {
  protected:
-  void Shoot(const char* name) {
+  // With `pictures`, the frame as build/artifacts/<name>, kept in `shots`;
+  // the window `shown` (a dialog) holds a picture of detail, not a fill.
+  void Shoot(const char* name, const UIWnd* shown = nullptr) {
     if (!pictures) return;
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) return;
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    const fs::path artifacts = QV_ARTIFACT_DIR;
-    std::error_code error;
-    fs::create_directories(artifacts, error);
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+    shots[name] = SaveFrame(QV_ARTIFACT_DIR, name);
+    if (shown && !shots[name].empty()) {
+      EXPECT_TRUE(picture_checks::Varied(
+          shots[name], 1024, picture_checks::BoxAt(shown->x, shown->y, shown->xs, shown->ys), 16))
+          << name;
+    }
   }
+  std::map<std::string, std::vector<uint32_t>> shots;
   // With `win` the level is won and left for the level menu, else it runs
   // 600 steps.
   std::string RunLog(bool levelDrawn, bool win) {
@@ -809,13 +810,13 @@ class Road : public Menus {
     DrawnUntil([] { return false; }, 20);
     Type(u"Ann");
     DrawnUntil([] { return false; }, 12);
-    Shoot("menu_name_entry.png");
+    Shoot("menu_name_entry.png", menu->Dialog());
     Key(kEnter);
     EXPECT_TRUE(UntilDialogGone(menu));
     Play();
     EXPECT_EQ(menu->DialogKindOpen(), UIMainMenu::kGameMode);
     DrawnUntil([] { return false; }, 20);
-    Shoot("menu_mode_choice.png");
+    Shoot("menu_mode_choice.png", menu->Dialog());
     Key(kEnter);
     // A new player's Play starts the story: comics 0, its second page, Skip.
     EXPECT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UIComics>() != nullptr; }, 80));
@@ -900,6 +901,10 @@ TEST_F(Road, TheSameRunWritesTheSameGameLogWithTheLevelDrawnOrNot) {
   EXPECT_NE(first.find("[Action]:"), std::string::npos);
   EXPECT_TRUE(first == second);
   EXPECT_TRUE(first == drawn);
+  // The comics' second page is another picture.
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_TRUE(picture_checks::Changed(shots["comics_page1.png"], shots["comics_page2.png"], 1024,
+                                      {0, 0, 1024, 768}, 0.2));
 }
 
 TEST_F(Road, PictureOfTheGameMenuAskingRestart) {
@@ -908,12 +913,17 @@ TEST_F(Road, PictureOfTheGameMenuAskingRestart) {
   pictures = true;
   EnterLevel();
   UntilReady();
+  const std::vector<uint32_t> level = FrameNow();
   Hud()->OpenGameMenu();
   ClickCentre(sample_menu::kGameMenuX + sample_menu::kGameMenuButtonX,
               sample_menu::kGameMenuY + sample_menu::kRestartY, sample_menu::kGameMenuButtonW,
               sample_menu::kGameMenuButtonH);
   DrawnUntil([] { return false; }, 20);
   Shoot("game_menu_restart.png");
+  // The question stands over the level where the menu opened.
+  const picture_checks::Box menuBox =
+      picture_checks::BoxAt(sample_menu::kGameMenuX, sample_menu::kGameMenuY, 400, 330);
+  EXPECT_TRUE(picture_checks::Changed(level, shots["game_menu_restart.png"], 1024, menuBox, 0.5));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/input_codes.h"
 #include "sample_options_files.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -139,17 +140,16 @@ class Dialogs : public hud_test::HudLevel {
   std::string UserFile(const char* name) {
     return (fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers" / name).string();
   }
-  void Shoot(const char* name) {
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) return;
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    const fs::path artifacts = QV_ARTIFACT_DIR;
-    std::error_code error;
-    fs::create_directories(artifacts, error);
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+  // The frame as build/artifacts/<name>: the menu's open dialog stands
+  // drawn over the menu as `menu` showed it before it opened.
+  void Shoot(const char* name, const std::vector<uint32_t>& menu, const UIWnd* dialog) {
+    const std::vector<uint32_t> frame = SaveFrame(QV_ARTIFACT_DIR, name);
+    ASSERT_FALSE(frame.empty()) << name;
+    ASSERT_NE(dialog, nullptr) << name;
+    const picture_checks::Box box =
+        picture_checks::BoxAt(dialog->x, dialog->y, dialog->xs, dialog->ys);
+    EXPECT_TRUE(picture_checks::Varied(frame, 1024, box, 16)) << name;
+    EXPECT_TRUE(picture_checks::Changed(menu, frame, 1024, box, 0.3)) << name;
   }
 
   UIWnd* dialog = nullptr;
@@ -689,17 +689,18 @@ TEST_F(Dialogs, PicturesOfTheOptionsTheScoresAndTheBook) {
   for (int n : {3, 17, 40}) GetAchievementTable()->AddProgress(n, 1000);
   UIMainMenu* menu = ShowMenu();
   ASSERT_NE(menu, nullptr);
+  const std::vector<uint32_t> bare = FrameNow();
   MenuButton(sample_menu::kOptionsY);
   ASSERT_EQ(menu->DialogKindOpen(), UIMainMenu::kOptions);
   DrawnUntil([] { return false; }, 20);
-  Shoot("options_dialog.png");
+  Shoot("options_dialog.png", bare, menu->Dialog());
   Key(platform::kKeyEscape);
   ASSERT_TRUE(DrawnUntil([&] { return menu->Dialog() == nullptr; }, 40));
 
   MenuButton(sample_menu::kScoresY);
   ASSERT_EQ(menu->DialogKindOpen(), UIMainMenu::kScores);
   DrawnUntil([] { return false; }, 60);
-  Shoot("score_table.png");
+  Shoot("score_table.png", bare, menu->Dialog());
   Key(platform::kKeyReturn);
   ASSERT_TRUE(DrawnUntil([&] { return menu->Dialog() == nullptr; }, 40));
 
@@ -709,7 +710,7 @@ TEST_F(Dialogs, PicturesOfTheOptionsTheScoresAndTheBook) {
   book->scrollBar->SetValue(0.5f);
   book->OnValueChange(book->scrollBar, kValueChange);
   DrawnUntil([] { return false; }, 20);
-  Shoot("achievements_book.png");
+  Shoot("achievements_book.png", bare, book);
 }
 
 }  // namespace

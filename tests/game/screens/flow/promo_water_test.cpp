@@ -32,6 +32,7 @@
 #include "platform/window/window.h"
 #include "sample_menu_files.h"
 #include "sample_promo_files.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -512,18 +513,10 @@ TEST_F(Water, ALayerWithoutAPictureIsSkippedAndTilesStayWithinTheScreen) {
 // device or the offscreen window: the same game log either way.
 class PromoRun : public Promo {
  protected:
+  // With `pictures`, the frame as build/artifacts/<name>, and in `keep`.
   void Shoot(const char* name, std::vector<uint32_t>* keep = nullptr) {
     if (!pictures) return;
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) return;
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    const fs::path artifacts = QV_ARTIFACT_DIR;
-    std::error_code error;
-    fs::create_directories(artifacts, error);
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+    std::vector<uint32_t> pixels = SaveFrame(QV_ARTIFACT_DIR, name);
     if (keep) *keep = std::move(pixels);
   }
   void Key(uint32_t key) {
@@ -566,9 +559,15 @@ class PromoRun : public Promo {
     }
     UIPromoMenu* page = OpenPage(menu);
     if (!page) return {};
+    std::vector<uint32_t> unhinted, hinted;
+    if (pictures) unhinted = FrameNow();
     HoverEntry(2);
     DrawnUntil([] { return false; }, 16);
-    Shoot("promo_page_hint.png");
+    Shoot("promo_page_hint.png", &hinted);
+    if (pictures) {
+      // The entry under the pointer shows its hint.
+      EXPECT_TRUE(picture_checks::Changed(unhinted, hinted, 1024, {0, 0, 1024, 768}, 0.02));
+    }
     ClickCentre(sample_promo::kEntryX[2], sample_promo::kEntryY, sample_promo::kEntryW,
                 sample_promo::kEntryH);
     EXPECT_EQ(gOpened.size(), 1u);

@@ -31,6 +31,7 @@
 #include "game/screens/hud/sample_result_files.h"
 #include "game/screens/level/sample_level_files.h"
 #include "sample_flow_files.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 #include "support/text_contrast.h"
 
@@ -448,27 +449,18 @@ TEST_F(Flow, FromTheFirstLevelThroughTheLevelMenuIntoTheSecond) {
   Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Random_Seed=7\n");
   KeepPicturesForReadBack();
   StartGame();
-  const fs::path artifacts = QV_ARTIFACT_DIR;
-  std::error_code error;
-  fs::create_directories(artifacts, error);
-  int32_t width = 0, height = 0;
-  grGetClientSize(&width, &height);
-  const bool pictures = width == 1024 && height == 768;
-  std::vector<uint32_t> pixels;
-  auto save = [&](const char* name) {
-    if (!pictures) return;
-    GameRender();
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
-  };
   PassComics(0);
   auto* loading = ScreenAs<Menu::UILevelLoading>();
   ASSERT_NE(loading, nullptr) << (Screen() ? typeid(*Screen()).name() : "none") << " "
                               << GetPlayerProfile().Current().level << " "
                               << GetPlayerProfile().Current().lft[0];
   EXPECT_EQ(loading->level, 1);
+  // The loading bar grows between two moments of the loading.
+  ASSERT_TRUE(DrawnUntil([&] { return loading->stepsDone >= 2; }, 60));
+  const std::vector<uint32_t> early = FrameNow();
   ASSERT_TRUE(DrawnUntil([&] { return loading->stepsDone >= 8; }, 60));
-  save("flow_level_loading.png");
+  const std::vector<uint32_t> later = SaveFrame(QV_ARTIFACT_DIR, "flow_level_loading.png");
+  EXPECT_TRUE(picture_checks::Changed(early, later, 1024, {0, 0, 1024, 768}, 0.001));
   ASSERT_TRUE(DrawnUntil([] { return IsLevelViewShown(); }, 100));
   // The farm built, the mine repaired: won.
   Watch({30});
@@ -497,7 +489,11 @@ TEST_F(Flow, FromTheFirstLevelThroughTheLevelMenuIntoTheSecond) {
   const int cx = two->x + two->xs / 2, cy = two->y + two->ys / 2;
   Move(cx, cy);
   Steps(2);
-  save("flow_level_menu.png");
+  // Level 2's button, chosen, is drawn with its picture.
+  const std::vector<uint32_t> map = SaveFrame(QV_ARTIFACT_DIR, "flow_level_menu.png");
+  ASSERT_FALSE(map.empty());
+  EXPECT_TRUE(picture_checks::Varied(map, 1024,
+                                     picture_checks::BoxAt(two->x, two->y, two->xs, two->ys), 4));
   DoubleClick(cx, cy);
   EXPECT_EQ(menu->levelChosen, 1);
   ASSERT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UIComics>() != nullptr; }, 80));

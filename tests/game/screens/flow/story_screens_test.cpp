@@ -34,6 +34,7 @@
 #include "game/screens/hud/quest_window.h"
 #include "platform/window/input_codes.h"
 #include "sample_story_files.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -104,18 +105,10 @@ class Story : public hud_test::HudLevel {
     }
     return ink;
   }
-  void Shoot(const char* name) {
-    if (!pictures) return;
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) return;
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    const fs::path artifacts = QV_ARTIFACT_DIR;
-    std::error_code error;
-    fs::create_directories(artifacts, error);
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+  // With `pictures`, the frame as build/artifacts/<name>; its pixels.
+  std::vector<uint32_t> Shoot(const char* name) {
+    if (!pictures) return {};
+    return SaveFrame(QV_ARTIFACT_DIR, name);
   }
   bool pictures = false;
 };
@@ -289,16 +282,21 @@ TEST_F(Story, APageThatDoesNotLastEndsAtOnce) {
 
 TEST_F(Story, TheWinScreenCheersThreeTimesAndWaitsTenSecondsForAKey) {
   Start(true);
+  const std::vector<uint32_t> before = pictures ? FrameNow() : std::vector<uint32_t>();
   ShowWinScreen();
   auto* win = ScreenAs<Menu::UIWin>();
   ASSERT_NE(win, nullptr);
   ASSERT_TRUE(DrawnUntil([&] { return win->fadeState == Menu::UIWin::kShown; }, 40));
   std::vector<int> cheerSteps;
   for (int step = 1; step <= 400; ++step) {
-    const int before = win->cheers;
+    const int cheers = win->cheers;
     ASSERT_TRUE(GameLogicStep());
-    if (win->cheers != before) cheerSteps.push_back(step);
-    if (step == 60) Shoot("story_win.png");
+    if (win->cheers != cheers) cheerSteps.push_back(step);
+    if (step == 60 && pictures) {
+      // The win screen took the place of the screen before it.
+      const std::vector<uint32_t> shown = Shoot("story_win.png");
+      EXPECT_TRUE(picture_checks::Changed(before, shown, 1024, {0, 0, 1024, 768}, 0.5));
+    }
     if (step == 200 || step == 390) {
       Key(' ');
       Key(platform::kKeyMouseLeft);
@@ -406,6 +404,7 @@ TEST_F(Quest, KeysWaitOneAndAHalfSecondsThenMoveTheStoryOnAndTheWindowClosesAfte
 }
 
 TEST_F(Quest, ATrackEndWaitsForAKeyWithTheSignBlinking) {
+  const std::vector<uint32_t> level = FrameNow();
   Open(sample_story::kSampleDialog);
   ASSERT_TRUE(StepUntil([&] { return quest->waitingForKey != 0; }, 90));
   EXPECT_EQ(Track(), 0);
@@ -419,7 +418,11 @@ TEST_F(Quest, ATrackEndWaitsForAKeyWithTheSignBlinking) {
   EXPECT_EQ(*std::max_element(alphas.begin(), alphas.end()) > 200, true);
   EXPECT_EQ(quest->waitingForKey, 1);
   EXPECT_FALSE(quest->IsHidden());
-  Shoot("story_window.png");
+  // The window stands drawn over the level.
+  const std::vector<uint32_t> shown = Shoot("story_window.png");
+  const picture_checks::Box box = picture_checks::BoxAt(quest->x, quest->y, quest->xs, quest->ys);
+  EXPECT_TRUE(picture_checks::Varied(shown, 1024, box, 4));
+  EXPECT_TRUE(picture_checks::Changed(level, shown, 1024, box, 0.1));
   Key(platform::kKeyMouseLeft);
   EXPECT_EQ(Track(), 1);
   EXPECT_EQ(quest->waitingForKey, 0);

@@ -570,17 +570,9 @@ class BonusRun : public HudLevel {
     Put("data/interface/achievements.ini", achievements);
   }
   void Save(const char* name) {
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) return;
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    const fs::path artifacts = QV_ARTIFACT_DIR;
-    std::error_code error;
-    fs::create_directories(artifacts, error);
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
-    shots.push_back(pixels);
+    std::vector<uint32_t> pixels = SaveFrame(QV_ARTIFACT_DIR, name);
+    ASSERT_FALSE(pixels.empty()) << name;
+    shots.push_back(std::move(pixels));
   }
   std::vector<std::vector<uint32_t>> shots;
 };
@@ -597,7 +589,8 @@ TEST_F(BonusRun, TheWorkerBonusBringsAWorkerOutTheSameDrawnOrNot) {
   EXPECT_GT(first.size(), 2000u);
   EXPECT_TRUE(first == second);
   EXPECT_TRUE(first == drawn);
-  if (shots.size() == 2) {
+  ASSERT_EQ(shots.size(), 2u);
+  {
     auto at = [](const std::vector<uint32_t>& pixels, int x, int y) {
       return pixels[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF;
     };

@@ -28,6 +28,7 @@
 #include "game/screens/level/sample_level_files.h"
 #include "hud_fixture.h"
 #include "sample_result_files.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -435,19 +436,12 @@ TEST_F(SampleResults, PicturesOfTheResultsAndTheLetters) {
   Flags();
   KeepPicturesForReadBack();
   EnterLevel({30});
-  int32_t width = 0, height = 0;
-  grGetClientSize(&width, &height);
-  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
-  const fs::path artifacts = QV_ARTIFACT_DIR;
-  std::error_code error;
-  fs::create_directories(artifacts, error);
   std::vector<uint32_t> pixels;
   auto save = [&](const char* name) {
-    GameRender();
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+    pixels = SaveFrame(QV_ARTIFACT_DIR, name);
+    ASSERT_FALSE(pixels.empty()) << name;
   };
-  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; };
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF; };
   UntilReady();
   Click(sample_level::kFarmX, sample_level::kFarmY);
   ASSERT_TRUE(StepUntil([&] { return journal.Count(30) > 0; }, 2000));
@@ -456,6 +450,12 @@ TEST_F(SampleResults, PicturesOfTheResultsAndTheLetters) {
   ASSERT_TRUE(StepUntil([&] { return letters->messageState != 0; }, 4000));
   Steps(12);
   save("hud_win_letters.png");
+  // The letters fall over the level: the same moment drawn without them
+  // differs.
+  letters->SetHidden(true);
+  const std::vector<uint32_t> without = FrameNow();
+  letters->SetHidden(false);
+  EXPECT_TRUE(picture_checks::Changed(without, pixels, 1024, {0, 0, 1024, 768}, 0.0002));
   auto* statistics = dynamic_cast<UILevelStatistics*>(Child("Statistics"));
   ASSERT_TRUE(StepUntil(
       [&] {
@@ -470,11 +470,17 @@ TEST_F(SampleResults, PicturesOfTheResultsAndTheLetters) {
   EXPECT_GT(star >> 16, 0xC0u);
   EXPECT_LT(star & 0xFF, 0x60u);
   // "Again" plays the level once more, to be lost this time.
+  const std::vector<uint32_t> counted = pixels;
   Press(sample_result::kStatsX + 60 + 80, sample_result::kOkY + 22);
   Steps(1);
   Lose();
   Steps(20);
   save("hud_lose_screen.png");
+  // The lose screen, not the statistics, stands in its place.
+  const picture_checks::Box lose =
+      picture_checks::BoxAt(sample_result::kLoseX, sample_result::kLoseY, 500, 300);
+  EXPECT_TRUE(picture_checks::Varied(pixels, 1024, lose, 4));
+  EXPECT_TRUE(picture_checks::Changed(counted, pixels, 1024, lose, 0.1));
 }
 
 }  // namespace

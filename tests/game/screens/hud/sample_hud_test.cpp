@@ -22,6 +22,7 @@
 #include "hud_fixture.h"
 #include "sample_hud_files.h"
 #include "sample_result_files.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 #include "support/sample_files.h"
 
@@ -193,21 +194,15 @@ TEST_F(HudLevel, PicturesOfTheHudAtTheStartMidFillUpAndAtTheWin) {
   KeepPicturesForReadBack();
   draw = true;
   EnterLevel({2});
-  int32_t width = 0, height = 0;
-  grGetClientSize(&width, &height);
-  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
-  const fs::path artifacts = QV_ARTIFACT_DIR;
-  std::error_code error;
-  fs::create_directories(artifacts, error);
   std::vector<uint32_t> pixels;
   auto save = [&](const char* name) {
-    GameRender();
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+    pixels = SaveFrame(QV_ARTIFACT_DIR, name);
+    ASSERT_FALSE(pixels.empty()) << name;
   };
-  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; };
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF; };
   Steps(20);
   save("hud_level_start.png");
+  const std::vector<uint32_t> start = pixels;
   // The menu button and the resource panel's food picture are up.
   EXPECT_EQ(at(sample_hud::kMenuX + 5, sample_hud::kMenuY + 5), 0x8C6239u);
   Steps(60);
@@ -222,6 +217,10 @@ TEST_F(HudLevel, PicturesOfTheHudAtTheStartMidFillUpAndAtTheWin) {
   Click(sample_level::kMineX, sample_level::kMineY);
   ASSERT_TRUE(StepUntil([&] { return Game::GetLevelModel()->state == Game::kLevelOver; }, 4000));
   save("hud_won.png");
+  // The task panel shows its tasks done.
+  const UIWnd* tasks = Tasks();
+  const picture_checks::Box panel = picture_checks::BoxAt(tasks->x, tasks->y, tasks->xs, tasks->ys);
+  EXPECT_TRUE(picture_checks::Changed(start, pixels, 1024, panel, 0.05));
 }
 
 }  // namespace

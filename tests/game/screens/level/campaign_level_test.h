@@ -26,6 +26,9 @@
 #include "game/rules/game_event_ids.h"
 #include "game/rules/level_balance.h"
 #include "platform/system/paths.h"
+#include "support/picture_checks.h"
+#include "support/png_image.h"
+#include "support/test_support.h"
 
 namespace campaign_test {
 
@@ -140,8 +143,12 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
       ADD_FAILURE() << "level " << plan.level << " has no plan";
       return first;
     }
+    // Run whole, the program looks for what one test leaves to the next: a
+    // run undrawn and one drawn show it; the repeat and the reverse order are
+    // the level's own run's.
+    const bool whole = testing_support::WholeProgramRun();
     first = Play(plan.level, plan.taskOrder, false, checks.atEnd);
-    const Run second = Play(plan.level, plan.taskOrder, false);
+    const Run second = whole ? first : Play(plan.level, plan.taskOrder, false);
     KeepPicturesForReadBack();
     const Run drawn = Play(plan.level, plan.taskOrder, true, {}, checks.picture);
     EXPECT_TRUE(first.won);
@@ -157,7 +164,7 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     EXPECT_EQ(first.terminal, "");
     if (plan.reverseOrder.empty()) {
       EXPECT_FALSE(plan.fixedOrder.empty());
-    } else {
+    } else if (!whole) {
       EXPECT_TRUE(Play(plan.level, plan.reverseOrder, false, checks.atEndReverse).won)
           << "in reverse order";
     }
@@ -182,14 +189,27 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     SaveLevelPicture(level);
   }
 
-  // build/artifacts/level_<nn>.png, unless the display scales the window.
+  // build/artifacts/level_<nn>.png. The level's ground picture shows (a fifth
+  // of the window at least is its pixels), and the barn, every level's,
+  // stands drawn over it.
   void SaveLevelPicture(int level) {
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) return;
     char name[32];
     std::snprintf(name, sizeof name, "level_%02d.png", level);
     SavePicture(name);
+    if (last.empty()) return;
+    std::vector<uint32_t> ground;
+    int width = 0, height = 0;
+    const std::string groundFile = "data/maps/" + std::to_string(level) + "/ground.png";
+    ASSERT_TRUE(testing_support::ReadPng(Path(groundFile), &ground, &width, &height)) << groundFile;
+    ASSERT_TRUE(width == 1024 && height == 768) << groundFile;
+    const Map::cObject* barn = Tagged("Barn1");
+    ASSERT_NE(barn, nullptr);
+    const IntPair at = barn->GetIntPosition();
+    const picture_checks::Box map{0, 0, 1024, 768};
+    EXPECT_TRUE(picture_checks::Unchanged(ground, last, 1024, map, 0.8)) << "level " << level;
+    EXPECT_TRUE(
+        picture_checks::Changed(ground, last, 1024, picture_checks::Around(at.x, at.y, 25), 0.5))
+        << "level " << level;
   }
 
   // The engine log's lines so far, but for the notes every start writes.

@@ -18,8 +18,10 @@
 // The run fails at the first button whose level has no plan or no map,
 // naming it.
 //
-// Under the sanitizers (several times slower) only the first pass is
-// played: the reverse orders are each level's own test's work there too.
+// Under the sanitizers (several times slower), and when the program runs
+// whole (which looks for what the tests before leave behind), only the first
+// pass is played: the reverse orders are each level's own test's work there
+// too.
 //
 // Developer-only: QV_CAMPAIGN_LAST=<n> in the environment stops each pass
 // after button n; past the finale's button the final screens are checked.
@@ -52,7 +54,9 @@
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/sample_result_files.h"
 #include "platform/system/paths.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -426,7 +430,7 @@ TEST_F(CampaignRun, TheWholeCampaignFromTheLogosToTheFinalScreensTwice) {
   Pass(last, false, &winScreens);
   if (HasFatalFailure()) return;
   int passes = 1;
-  if (!kSanitized) {
+  if (!kSanitized && !testing_support::WholeProgramRun()) {
     ASSERT_TRUE(ChooseOnTheMap(1, MapButtonLevels()[1]));
     Pass(last, true, &winScreens);
     if (HasFatalFailure()) return;
@@ -487,6 +491,7 @@ TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStartInMapOrder) {
   const int width = kColumns * kTileW, height = kRows * kTileH;
   std::vector<uint32_t> sheet(static_cast<size_t>(width) * height, 0xFF202020);
   const std::vector<int> levels = MapButtonLevels();
+  std::vector<uint32_t> previous;
   int shown = 0;
   for (int label = 1; label <= kLevelCount; ++label) {
     const int level = levels[label];
@@ -495,15 +500,20 @@ TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStartInMapOrder) {
     const bool exists = IsLevelNumber(level) && (std::filesystem::exists(map + "map.ini") ||
                                                  std::filesystem::exists(map + "map.bin"));
     std::vector<uint32_t> pixels;
-    int32_t w = 0, h = 0;
     if (exists) {
       Flags(level);
       StartPictures();
       EnterLevel({});
-      GameRender();
-      ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &w, &h));
+      pixels = FrameNow();
       StopGame();
-      if (w != 1024 || h != 768) GTEST_SKIP() << "the display scales windows";
+      ASSERT_FALSE(pixels.empty());
+      // Each level shows a picture of its own: another ground, other objects.
+      EXPECT_TRUE(picture_checks::Varied(pixels, 1024, {0, 0, 1024, 768}, 16)) << level;
+      if (!previous.empty()) {
+        EXPECT_TRUE(picture_checks::Changed(previous, pixels, 1024, {0, 0, 1024, 768}, 0.03))
+            << "level " << level << " looks as the level before it";
+      }
+      previous = pixels;
       ++shown;
     }
     for (int y = 0; y < kTileH - 2; ++y)
@@ -531,6 +541,7 @@ TEST_F(CampaignPictures, TheWinScreen) {
   Flags(1);
   StartPictures();
   EnterLevel({});
+  const std::vector<uint32_t> level = FrameNow();
   CloseLevel();
   ShowWinScreen();
   auto* win = ScreenAs<Menu::UIWin>();
@@ -540,6 +551,8 @@ TEST_F(CampaignPictures, TheWinScreen) {
   EXPECT_GT(win->cheers, 0);
   EXPECT_EQ(GetPlayerProfile().Current().level, kLevelCount);
   SavePicture("final_screen.png");
+  // The screen took the level's place, all of it.
+  EXPECT_TRUE(picture_checks::Changed(level, last, 1024, {0, 0, 1024, 768}, 0.8));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/level/packed_point.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -246,17 +248,15 @@ TEST_F(CatalogueBonuses, PicturesOfTheStartTheRespawningAndThePickUps) {
   const fs::path artifacts = QV_ARTIFACT_DIR;
   std::error_code error;
   fs::create_directories(artifacts, error);
-  bool scaled = false;
+  std::map<std::string, std::vector<uint32_t>> at;
   ASSERT_TRUE(Run(true, [&](const char* moment) {
     int32_t width = 0, height = 0;
     grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) {
-      scaled = true;
-      return;
-    }
+    ASSERT_TRUE(width == 1024 && height == 768) << "the window is " << width << " x " << height;
     GameRender();
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    ASSERT_TRUE(width == 1024 && height == 768);
     // The meadow shows where nothing stands (the HUD leaves the right edge
     // below the task panel free).
     EXPECT_EQ(pixels[static_cast<size_t>(300) * width + 1000] & 0xFFFFFF,
@@ -264,9 +264,20 @@ TEST_F(CatalogueBonuses, PicturesOfTheStartTheRespawningAndThePickUps) {
         << moment;
     const std::string name = std::string("catalogue_bonuses_") + moment + ".png";
     ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+    at[moment] = std::move(pixels);
   }));
   Leave();
-  if (scaled) GTEST_SKIP() << "the display scales windows";
+  ASSERT_EQ(at.size(), 3u);
+  // The sack gone from where it lay and the place emptied, sparkling; then
+  // the sphere used.
+  using picture_checks::Around;
+  using namespace catalogue_bonuses;
+  EXPECT_TRUE(
+      picture_checks::Changed(at["start"], at["respawning"], 1024, Around(kFoodX, kFoodY, 10)));
+  EXPECT_TRUE(picture_checks::Changed(at["start"], at["respawning"], 1024,
+                                      Around(kFoodPlaceX, kFoodPlaceY, 10)));
+  EXPECT_TRUE(picture_checks::Changed(at["respawning"], at["picked"], 1024,
+                                      Around(kSphereX, kSphereY, 10)));
 }
 
 // The level as the campaign plays it: its plan, and the four ice statues.

@@ -123,7 +123,7 @@ TEST_F(CatalogueBuilders, PictureOfABuilderWalkingInEightFacings) {
   ASSERT_NE(builder, nullptr);
   int32_t width = 0, height = 0;
   grGetClientSize(&width, &height);
-  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+  ASSERT_TRUE(width == 1024 && height == 768) << "the window is " << width << " x " << height;
   constexpr int kTileW = 48, kTileH = 64, kZoom = 2;
   std::vector<uint32_t> sheet(static_cast<size_t>(8 * kTileW * kZoom) * kTileH * kZoom, 0xFF000000);
   const int left = catalogue_builders::kBuilder1X - kTileW / 2,

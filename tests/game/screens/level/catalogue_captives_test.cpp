@@ -210,16 +210,18 @@ TEST_F(CatalogueCaptives, PictureOfTheCaptivesClosedHalfFreedAndFree) {
   constexpr int kTileW = 1024 / 2, kTileH = 768 / 2;
   std::vector<uint32_t> sheet(static_cast<size_t>(3 * kTileW) * kTileH, 0xFF000000);
   int tile = 0;
+  std::vector<uint32_t> before;
   PlayThrough([&](const char* moment) {
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height)) << moment;
+    const std::vector<uint32_t> pixels = FrameNow();
+    ASSERT_FALSE(pixels.empty()) << moment;
     last = pixels;
-    // The meadow shows where nothing stands.
+    // The meadow shows where nothing stands, and each moment looks other
+    // than the one before: captives freed.
     EXPECT_EQ(PixelAt(60, 420) & 0xFFFFFF, catalogue_captives::kMeadow & 0xFFFFFF) << moment;
+    if (!before.empty()) {
+      EXPECT_TRUE(picture_checks::Changed(before, pixels, 1024, {0, 0, 1024, 768}, 0.02)) << moment;
+    }
+    before = pixels;
     for (int y = 0; y < kTileH; ++y)
       for (int x = 0; x < kTileW; ++x) {
         uint32_t sum[3] = {0, 0, 0};
@@ -235,7 +237,7 @@ TEST_F(CatalogueCaptives, PictureOfTheCaptivesClosedHalfFreedAndFree) {
       }
     ++tile;
   });
-  if (IsSkipped()) return;
+  if (HasFatalFailure()) return;
   EXPECT_EQ(tile, 3);
   const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
   std::error_code error;

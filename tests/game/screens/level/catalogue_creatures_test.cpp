@@ -9,7 +9,9 @@
 // wolf at rest.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "catalogue_creatures_files.h"
 #include "catalogue_fixture.h"
@@ -67,8 +69,13 @@ class CatalogueCreatures : public CatalogueLevelTest {
     }
     return false;
   }
+  // With `pictures`, the frame kept by its name, and where the white wolf
+  // stood in it.
   void Picture(const char* name) {
-    if (pictures) SavePicture(name);
+    if (!pictures) return;
+    SavePicture(name);
+    frames[name] = last;
+    if (cWhiteWolf* wolf = Wolf()) wolfAt[name] = wolf->GetIntPosition();
   }
 
   // The level played through; the checks along the way.
@@ -121,6 +128,8 @@ class CatalogueCreatures : public CatalogueLevelTest {
 
   entry_test::MapDigest digest;
   bool pictures = false;
+  std::map<std::string, std::vector<uint32_t>> frames;
+  std::map<std::string, IntPair> wolfAt;
 };
 
 TEST_F(CatalogueCreatures, TheWolvesAreFedAndDrivenAwayAndTheHiddenCreaturesCome) {
@@ -186,6 +195,21 @@ TEST_F(CatalogueCreatures, PicturesOfTheStartTheRunAndTheRest) {
   StartPictures();
   pictures = true;
   PlayThrough();
+  ASSERT_EQ(frames.size(), 3u);
+  const auto& start = frames["catalogue_creatures_start.png"];
+  const auto& run = frames["catalogue_creatures_run.png"];
+  const auto& rest = frames["catalogue_creatures_rest.png"];
+  // The white wolf left its place and shows where it runs; the ghost shows
+  // once called.
+  const IntPair from = wolfAt["catalogue_creatures_start.png"];
+  const IntPair to = wolfAt["catalogue_creatures_run.png"];
+  const Map::cObject* ghost = Tagged("Ghost1");
+  ASSERT_NE(ghost, nullptr);
+  const IntPair ghostAt = ghost->GetIntPosition();
+  using picture_checks::Around;
+  EXPECT_TRUE(picture_checks::Changed(start, run, 1024, Around(from.x, from.y, 12), 0.2));
+  EXPECT_TRUE(picture_checks::Changed(start, run, 1024, Around(to.x, to.y, 12), 0.2));
+  EXPECT_TRUE(picture_checks::Changed(run, rest, 1024, Around(ghostAt.x, ghostAt.y, 12), 0.2));
 }
 
 QV_CAMPAIGN_PLAN(31, catalogue_creatures::Plan);

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -215,12 +216,23 @@ TEST_F(CatalogueDecor, ALostLevelBringsTheFlyingWitch) {
 // the bats out; the snow; and the witch over the lost level.
 TEST_F(CatalogueDecor, PicturesOfTheDecor) {
   StartPictures();
+  std::map<std::string, std::vector<uint32_t>> at;
   PlayThrough([&](const char* moment) {
     SavePicture((std::string("catalogue_decor_") + moment + ".png").c_str());
+    at[moment] = last;
   });
-  if (IsSkipped()) return;
+  if (HasFatalFailure()) return;
   StopGame();
   digest.Clear();
+  using picture_checks::Box;
+  const Box east{catalogue_decor::kFogFrom + 80, 0, 1024, 768};
+  const Box west{0, 0, catalogue_decor::kFogFrom - 20, 768};
+  const Box map{0, 0, 1024, 768};
+  // The rain darkens the clear west; the fog over the east lifts with the
+  // mine's repair; the snow falls.
+  EXPECT_TRUE(picture_checks::Changed(at["fog"], at["rain"], 1024, west, 0.5));
+  EXPECT_TRUE(picture_checks::Changed(at["fog"], at["alive"], 1024, east, 0.5));
+  EXPECT_TRUE(picture_checks::Changed(at["alive"], at["snow"], 1024, map, 0.01));
 
   StartPictures();
   EnterLevel(kDecorWatched);
@@ -234,6 +246,14 @@ TEST_F(CatalogueDecor, PicturesOfTheDecor) {
   draw = true;
   Steps(50);
   SavePicture("catalogue_decor_witch.png");
+  // The witch flies over the lost level: the same moment drawn without her
+  // differs.
+  const std::vector<Map::cFlyingWitch*> witches = All<Map::cFlyingWitch>();
+  ASSERT_EQ(witches.size(), 1u);
+  witches[0]->SetHidden(true);
+  const std::vector<uint32_t> without = FrameNow();
+  witches[0]->SetHidden(false);
+  EXPECT_TRUE(picture_checks::Changed(without, last, 1024, {0, 0, 1024, 768}, 0.001));
 }
 
 QV_CAMPAIGN_PLAN(32, catalogue_decor::Plan);

@@ -50,6 +50,7 @@
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/quest_window.h"
 #include "game/screens/level/packed_point.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 
@@ -543,19 +544,12 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     draw = true;
     pictureRun = true;
   }
-  // The frame now, as build/artifacts/<name>; the window must be 1024 x 768.
+  // The frame now (after StartPictures), as build/artifacts/<name> and in
+  // `last`: the window must be the map's 1024 x 768, and the frame not a
+  // fill. `last` is empty when the frame was not read.
   void SavePicture(const char* name) {
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
-    const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
-    std::error_code error;
-    std::filesystem::create_directories(artifacts, error);
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    last = pixels;
-    ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+    last = SaveFrame(QV_ARTIFACT_DIR, name);
+    ASSERT_FALSE(last.empty()) << name;
   }
   // A pixel of the last picture (0xAARRGGBB).
   uint32_t PixelAt(int x, int y) const {

@@ -154,7 +154,7 @@ TEST_F(CatalogueGiant, PictureOfTheBridgesNineStages) {
   ASSERT_TRUE(StepUntil([&] { return Tagged("Giant") == nullptr; }, 1000));
   int32_t width = 0, height = 0;
   grGetClientSize(&width, &height);
-  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
+  ASSERT_TRUE(width == 1024 && height == 768) << "the window is " << width << " x " << height;
   constexpr int kTileW = 280, kTileH = 160;
   const int left = catalogue_giant::kBridgeX - kTileW / 2,
             top = catalogue_giant::kBridgeY - 50 - kTileH / 2;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -321,13 +322,10 @@ TEST_F(CatalogueHearts, PictureOfEveryHolderClosedOpeningAndEmpty) {
     if (holder == "Chest") return {catalogue_hearts::kChestX, catalogue_hearts::kChestY};
     return {catalogue_hearts::kIceX, catalogue_hearts::kIceY};
   };
+  std::map<std::string, std::vector<uint32_t>> cut;  // by holder and look
   const HeartsMoment moment = [&](const char* holder, const char* look) {
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    const std::vector<uint32_t> pixels = FrameNow();
+    ASSERT_FALSE(pixels.empty());
     const int row = static_cast<int>(std::find(rows.begin(), rows.end(), holder) - rows.begin());
     const int col =
         static_cast<int>(std::find(columns.begin(), columns.end(), look) - columns.begin());
@@ -337,18 +335,32 @@ TEST_F(CatalogueHearts, PictureOfEveryHolderClosedOpeningAndEmpty) {
     const IntPair c = centre(holder);
     const int left = std::clamp(c.x - kTile / 2, 0, 1024 - kTile);
     const int top = std::clamp(c.y - kTile / 2, 0, 768 - kTile);
+    std::vector<uint32_t>& tile = cut[std::string(holder) + " " + look];
+    tile.clear();
     for (int y = 0; y < kTile; ++y)
-      for (int x = 0; x < kTile; ++x)
-        sheet[static_cast<size_t>(row * kTile + y) * (3 * kTile) + col * kTile + x] =
-            pixels[static_cast<size_t>(top + y) * 1024 + left + x] | 0xFF000000;
+      for (int x = 0; x < kTile; ++x) {
+        tile.push_back(pixels[static_cast<size_t>(top + y) * 1024 + left + x] | 0xFF000000);
+        sheet[static_cast<size_t>(row * kTile + y) * (3 * kTile) + col * kTile + x] = tile.back();
+      }
   };
   for (const Holder holder :
        {Holder::kBat, Holder::kCage, Holder::kJumping, Holder::kCavesAndChest, Holder::kIce}) {
     UseLevel(holder);
     ScriptedRunLog(false, [&] { Play(holder, moment); });
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
   }
   EXPECT_EQ(tiles, 18);
+  // Every holder looks otherwise opening than closed, and empty than
+  // opening.
+  for (const std::string& holder : rows) {
+    const picture_checks::Box all{0, 0, kTile, kTile};
+    EXPECT_TRUE(picture_checks::Changed(cut[holder + " closed"], cut[holder + " opening"], kTile,
+                                        all, 0.01))
+        << holder;
+    EXPECT_TRUE(
+        picture_checks::Changed(cut[holder + " opening"], cut[holder + " empty"], kTile, all, 0.01))
+        << holder;
+  }
   const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
   std::error_code error;
   std::filesystem::create_directories(artifacts, error);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "catalogue_fixture.h"
 #include "catalogue_marks_files.h"
@@ -21,6 +22,7 @@
 #include "game/rules/game_event_ids.h"
 #include "game/rules/text_helpers.h"
 #include "sample_level_files.h"
+#include "support/picture_checks.h"
 
 namespace {
 
@@ -153,11 +155,17 @@ TEST_F(CatalogueMarks, PicturesOfTheStartTheGuideAndTheMessages) {
   EXPECT_GT((icon >> 16) & 0xFF, 150u) << std::hex << icon;
   EXPECT_LT((icon >> 8) & 0xFF, 120u) << std::hex << icon;
   EXPECT_EQ(PixelAt(kMeadowX, kMeadowY) & 0xFFFFFF, marks::kGrass & 0xFFFFFF);
+  const std::vector<uint32_t> start = last;
 
   Click(marks::kMineX, marks::kMineY);
   ASSERT_TRUE(StepUntil([&] { return journal.First(kEventActionCompleted); }, 2000));
   Steps(90);
   SavePicture("catalogue_marks_guide.png");
+  // The mine repaired: its broken icon is gone.
+  const picture_checks::Box brokenIcon =
+      picture_checks::Around(marks::kMineX - 9, marks::kMineY - 80, 6);
+  EXPECT_TRUE(picture_checks::Changed(start, last, 1024, brokenIcon, 0.5));
+  const std::vector<uint32_t> guide = last;
 
   // The farm built, its first produce: "Built!" and "+3" beside the food
   // over the farm, "+2" beside the ore over the mine, the glow lit; taken
@@ -178,6 +186,9 @@ TEST_F(CatalogueMarks, PicturesOfTheStartTheGuideAndTheMessages) {
   EXPECT_TRUE(built);
   SavePicture("catalogue_marks_messages.png");
   EXPECT_EQ(PixelAt(kMeadowX, kMeadowY) & 0xFFFFFF, marks::kGrass & 0xFFFFFF);
+  // The farm stands built where its site was.
+  const picture_checks::Box farm = picture_checks::Around(marks::kFarmX, marks::kFarmY, 20);
+  EXPECT_TRUE(picture_checks::Changed(guide, last, 1024, farm, 0.3));
 
   // Once the builders' joy is over, the farm offers an upgrade it cannot pay
   // for: grey.

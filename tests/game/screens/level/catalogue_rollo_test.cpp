@@ -338,26 +338,32 @@ TEST_F(CatalogueRollo, PictureOfRollosFacingsAndTheMermanTaken) {
   constexpr int kTileW = 180, kTileH = 150;
   std::vector<uint32_t> sheet(static_cast<size_t>(3 * kTileW) * 3 * kTileH, 0xFF000000);
   int tile = 0;
+  // Each tile shows Rollo otherwise than the one before: another facing, then
+  // the merman taken.
+  std::vector<uint32_t> previous;
   const auto cut = [&](IntPair at) {
-    int32_t width = 0, height = 0;
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    const std::vector<uint32_t> pixels = FrameNow();
+    ASSERT_FALSE(pixels.empty());
     const int left = std::clamp(at.x - kTileW / 2, 0, 1024 - kTileW);
     const int top = std::clamp(at.y - kTileH + 30, 0, 768 - kTileH);
     const int col = tile % 3, row = tile / 3;
+    std::vector<uint32_t> cutOut;
     for (int y = 0; y < kTileH; ++y)
-      for (int x = 0; x < kTileW; ++x)
-        sheet[static_cast<size_t>(row * kTileH + y) * (3 * kTileW) + col * kTileW + x] =
-            pixels[static_cast<size_t>(top + y) * 1024 + (left + x)];
+      for (int x = 0; x < kTileW; ++x) {
+        const uint32_t p = pixels[static_cast<size_t>(top + y) * 1024 + (left + x)];
+        sheet[static_cast<size_t>(row * kTileH + y) * (3 * kTileW) + col * kTileW + x] = p;
+        cutOut.push_back(p);
+      }
+    if (!previous.empty()) {
+      EXPECT_TRUE(picture_checks::Changed(previous, cutOut, kTileW, {0, 0, kTileW, kTileH}, 0.002))
+          << "tile " << tile;
+    }
+    previous = cutOut;
     ++tile;
   };
   PlayMerman(false, [&](const char* moment) {
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) return;
     auto* rollo = dynamic_cast<cRollo_25*>(Tagged("Rollo"));
-    if (!rollo) return;
+    ASSERT_NE(rollo, nullptr) << moment;
     if (std::string(moment) == "start") {
       const int32_t was = rollo->GetCurrentAnimation();
       for (int d = 0; d < 8; ++d) {
@@ -371,7 +377,7 @@ TEST_F(CatalogueRollo, PictureOfRollosFacingsAndTheMermanTaken) {
       cut(rollo->GetIntPosition());
     }
   });
-  if (tile != 9) GTEST_SKIP() << "the display scales windows";
+  ASSERT_EQ(tile, 9);
   const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
   std::error_code error;
   std::filesystem::create_directories(artifacts, error);

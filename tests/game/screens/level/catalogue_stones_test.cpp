@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue_fixture.h"
 #include "catalogue_stones_files.h"
@@ -20,6 +22,7 @@
 #include "game/objects/stones/totem.h"
 #include "game/rules/game_event_ids.h"
 #include "sample_level_files.h"
+#include "support/picture_checks.h"
 
 namespace {
 
@@ -163,9 +166,16 @@ TEST_F(CatalogueStones, PicturesOfTheStartTheFallenTotemAndTheActivatedStones) {
   EXPECT_EQ(PixelAt(200, 700) & 0xFFFFFF, stones::kMeadow & 0xFFFFFF);
   EXPECT_NE(PixelAt(980, 150) & 0xFFFFFF, stones::kMeadow & 0xFFFFFF);
 
+  const std::vector<uint32_t> start = last;
+
   ClickAndWait(stones::kTotemX, stones::kTotemY, "Totem1");
   Steps(160);
   SavePicture("catalogue_stones_fallen.png");
+  using picture_checks::Around;
+  // The totem lies fallen.
+  EXPECT_TRUE(
+      picture_checks::Changed(start, last, 1024, Around(stones::kTotemX, stones::kTotemY, 15)));
+  const std::vector<uint32_t> fallen = last;
 
   ClickAndWait(stones::kManX, stones::kManY, "Man1");
   ClickAndWait(stones::kPropX, stones::kPropY, "Prop1");
@@ -173,6 +183,13 @@ TEST_F(CatalogueStones, PicturesOfTheStartTheFallenTotemAndTheActivatedStones) {
   ClickAndWait(stones::kSeidX, stones::kSeidY, "Seid1");
   Steps(60);
   SavePicture("catalogue_stones_activated.png");
+  // Each stone shows itself activated.
+  for (const auto& [x, y] : {std::pair{stones::kManX, stones::kManY},
+                             {stones::kPropX, stones::kPropY},
+                             {stones::kBrotherX, stones::kBrotherY},
+                             {stones::kSeidX, stones::kSeidY}}) {
+    EXPECT_TRUE(picture_checks::Changed(fallen, last, 1024, Around(x, y, 15))) << x << "," << y;
+  }
 }
 
 QV_CAMPAIGN_PLAN(26, catalogue_stones::Plan);

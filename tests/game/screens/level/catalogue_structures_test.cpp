@@ -238,14 +238,16 @@ TEST_F(CatalogueStructures, PictureOfTheStructuresOnTheWay) {
   constexpr int kTileW = 1024 / 3, kTileH = 768 / 3;
   std::vector<uint32_t> sheet(static_cast<size_t>(3 * kTileW) * 2 * kTileH, 0xFF000000);
   int tile = 0;
+  std::vector<uint32_t> before;
   PlayThrough([&](const char* moment) {
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
-    GameRender();
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height)) << moment;
+    const std::vector<uint32_t> pixels = FrameNow();
+    ASSERT_FALSE(pixels.empty()) << moment;
     last = pixels;
+    // Each moment looks other than the one before.
+    if (!before.empty()) {
+      EXPECT_TRUE(picture_checks::Changed(before, pixels, 1024, {0, 0, 1024, 768}, 0.01)) << moment;
+    }
+    before = pixels;
     if (std::string(moment) == "start") {
       // The meadow shows where nothing stands.
       EXPECT_EQ(PixelAt(700, 740) & 0xFFFFFF, catalogue_structures::kMeadow & 0xFFFFFF);
@@ -270,7 +272,7 @@ TEST_F(CatalogueStructures, PictureOfTheStructuresOnTheWay) {
             0xFF000000 | (sum[0] / 9) << 16 | (sum[1] / 9) << 8 | (sum[2] / 9);
       }
   });
-  if (IsSkipped()) return;
+  if (HasFatalFailure()) return;
   EXPECT_EQ(tile, 6);
   const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
   std::error_code error;

@@ -125,6 +125,11 @@ class CatalogueTogether : public CatalogueLevelTest {
     auto* ice = Get<Map::cBigIce>("Ice1");
     ASSERT_TRUE(ball && spider && stone && man && ice);
     const int32_t iceId = ice->GetId();
+    // Each picture differs from the start where the scene changed: the ball
+    // left its place, burst where it stopped, and the ice shatters.
+    std::vector<uint32_t> start;
+    if (pictures) start = FrameNow();
+    using picture_checks::Around;
 
     // No fire brother: the figures wait with their hint and take no order.
     Click(together::kStoneX, together::kStoneY);
@@ -139,6 +144,8 @@ class CatalogueTogether : public CatalogueLevelTest {
     if (pictures) {
       Steps(60);
       SavePicture("catalogue_together_rolling.png");
+      EXPECT_TRUE(picture_checks::Changed(start, last, 1024,
+                                          Around(together::kBallX, together::kBallY, 12)));
     }
     ASSERT_TRUE(StepUntil([&] { return journal.Count(kEventSnowballRemoved) == 1; }, 400));
     seen.rollSteps = step - rollStart;
@@ -149,6 +156,8 @@ class CatalogueTogether : public CatalogueLevelTest {
     if (pictures) {
       Steps(12);
       SavePicture("catalogue_together_burst.png");
+      const IntPair at = ball->GetIntPosition();
+      EXPECT_TRUE(picture_checks::Changed(start, last, 1024, Around(at.x, at.y, 12)));
     }
     ASSERT_TRUE(StepUntil([&] { return ball->state == Map::cSnowball::kGone; }, 60));
 
@@ -175,6 +184,8 @@ class CatalogueTogether : public CatalogueLevelTest {
     if (pictures) {
       ASSERT_TRUE(StepUntil([&] { return ice->breaking == 1 && ice->shatterTime > 0.45f; }, 80));
       SavePicture("catalogue_together_ice.png");
+      EXPECT_TRUE(
+          picture_checks::Changed(start, last, 1024, Around(together::kIceX, together::kIceY, 20)));
     }
     ASSERT_TRUE(StepUntil([&] { return journal.First(kEventActionCompleted, iceId); }, 200));
     seen.iceGoneStep = journal.First(kEventActionCompleted, iceId)->step;

@@ -12,7 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue_fixture.h"
@@ -33,6 +35,7 @@
 #include "game/objects/ways/wind_hole.h"
 #include "game/rules/game_event_ids.h"
 #include "game/screens/flow/level_flow.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -199,8 +202,10 @@ class CatalogueWays : public EntryTest {
           [&] {
             const cMap* map = GetMap();
             for (int32_t i = 0; i < map->Count(); ++i)
-              if (auto* e = dynamic_cast<Map::cEagle*>(map->ObjectAt(i)))
+              if (auto* e = dynamic_cast<Map::cEagle*>(map->ObjectAt(i))) {
+                eagleAt = e->GetIntPosition();
                 return e->flightState == Map::cEagle::kCarrying && e->GetX() > 600.0f;
+              }
             return false;
           },
           200));
@@ -256,19 +261,24 @@ class CatalogueWays : public EntryTest {
     return testing_support::ReadFile(Path("log.txt"));
   }
 
-  // Nothing where the display scales windows.
+  // The frame now, as build/artifacts/<name> and in `pictures` by its name;
+  // the window must be the map's 1024 x 768.
   void Save(const char* name) {
     int32_t width = 0, height = 0;
     grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) return;
+    ASSERT_TRUE(width == 1024 && height == 768) << "the window is " << width << " x " << height;
     GameRender();
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
+    ASSERT_TRUE(width == 1024 && height == 768);
     const fs::path artifacts = QV_ARTIFACT_DIR;
     std::error_code error;
     fs::create_directories(artifacts, error);
     ASSERT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
+    saved[name] = std::move(pixels);
   }
+  std::map<std::string, std::vector<uint32_t>> saved;
+  IntPair eagleAt{};
 
   struct Position {
     int32_t id;
@@ -321,6 +331,18 @@ TEST_F(CatalogueWays, TheDrumsDropTheStalactiteBesideTheRoad) {
 TEST_F(CatalogueWays, PicturesBrokenEagleRepaired) {
   KeepPicturesForReadBack();
   ScriptedRun(true, true);
+  ASSERT_EQ(saved.size(), 3u);
+  const auto& broken = saved["catalogue_ways_broken.png"];
+  const auto& eagle = saved["catalogue_ways_eagle.png"];
+  const auto& repaired = saved["catalogue_ways_repaired.png"];
+  using picture_checks::Around;
+  // The eagle shows where it flies; the bridge, the wind hole and the crack
+  // look repaired.
+  EXPECT_TRUE(picture_checks::Changed(broken, eagle, 1024, Around(eagleAt.x, eagleAt.y, 12)));
+  for (const auto& [x, y] : {std::pair{ways::kBridgeX, ways::kBridgeY},
+                             {ways::kHoleX, ways::kHoleY},
+                             {ways::kCrackX, ways::kCrackY}})
+    EXPECT_TRUE(picture_checks::Changed(broken, repaired, 1024, Around(x, y, 15))) << x << "," << y;
 }
 
 QV_CAMPAIGN_PLAN(24, catalogue_ways::Plan);

@@ -348,20 +348,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, CatalogueWitchScenes,
 TEST_F(CatalogueWitch47, PictureOfTheFireballsArcAndTheBatsLeaving) {
   StartPictures();
   draw = false;
-  int32_t width = 0, height = 0;
-  std::vector<uint32_t> arc, bats;
-  const auto frame = [&] {
-    std::vector<uint32_t> pixels;
-    GameRender();
-    EXPECT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    return pixels;
-  };
+  std::vector<uint32_t> arc, bats, base;
+  const auto frame = [&] { return FrameNow(); };
   PlayFight(false, [&](const char* moment) {
     if (std::string(moment) == "fireball") {
       // The flight so far and to its end, every other step laid over the
       // first frame where it changed.
       arc = frame();
-      const std::vector<uint32_t> base = arc;
+      base = arc;
       for (int i = 0; i < 24; ++i) {
         Steps(2);
         const std::vector<uint32_t> now = frame();
@@ -372,9 +366,15 @@ TEST_F(CatalogueWitch47, PictureOfTheFireballsArcAndTheBatsLeaving) {
       bats = frame();
     }
   });
-  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
   ASSERT_EQ(arc.size(), 1024u * 768u);
   ASSERT_EQ(bats.size(), 1024u * 768u);
+  // The fireball's trail crosses from the witch to the spider; the witch is
+  // gone from her place when the bats leave.
+  using namespace catalogue_witches;
+  const picture_checks::Box flight{kSpiderX + 20, kWitchY, kWitchX - 20, kSpiderY};
+  EXPECT_TRUE(picture_checks::Changed(base, arc, 1024, flight, 0.05));
+  EXPECT_TRUE(
+      picture_checks::Changed(base, bats, 1024, picture_checks::Around(kWitchX, kWitchY, 15)));
   std::vector<uint32_t> sheet(2048u * 768u);
   for (int y = 0; y < 768; ++y)
     for (int x = 0; x < 1024; ++x) {

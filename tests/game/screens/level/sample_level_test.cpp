@@ -47,6 +47,7 @@
 #include "platform/window/input_codes.h"
 #include "sample_level_files.h"
 #include "sample_tips_files.h"
+#include "support/picture_checks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -161,19 +162,9 @@ class SampleLevel : public EntryTest {
   }
 
   // The frame drawn now, written to build/artifacts under `name`; its
-  // pixels, none when the display scales the window (no 1024 x 768 frame).
-  std::vector<uint32_t> SavePicture(const char* name) {
-    std::vector<uint32_t> pixels;
-    int32_t width = 0, height = 0;
-    grGetClientSize(&width, &height);
-    if (width != 1024 || height != 768) return pixels;
-    GameRender();
-    EXPECT_TRUE(grDevice()->ReadBackBuffer(&pixels, &width, &height));
-    const fs::path artifacts = QV_ARTIFACT_DIR;
-    std::error_code error;
-    fs::create_directories(artifacts, error);
-    EXPECT_TRUE(testing_support::WritePng((artifacts / name).string(), pixels, width, height));
-    return pixels;
+  // pixels (none, and the test failed, when the window is not 1024 x 768).
+  static std::vector<uint32_t> SavePicture(const char* name) {
+    return SaveFrame(QV_ARTIFACT_DIR, name);
   }
 
   SampleJournal journal;
@@ -482,29 +473,36 @@ TEST_F(SampleLevel, PicturesOfTheStartTheWalkAndTheWin) {
   Flags();
   KeepPicturesForReadBack();
   EnterLevel();
-  int32_t width = 0, height = 0;
-  grGetClientSize(&width, &height);
-  if (width != 1024 || height != 768) GTEST_SKIP() << "the display scales windows";
   auto save = [&](const char* name) {
     const std::vector<uint32_t> pixels = SavePicture(name);
-    ASSERT_EQ(pixels.size(), size_t{1024} * 768);
+    EXPECT_EQ(pixels.size(), size_t{1024} * 768);
+    if (pixels.empty()) return pixels;
     // The meadow shows where nothing stands (the HUD leaves the right edge
     // below the task panel free).
     const uint32_t meadow = pixels[static_cast<size_t>(300) * 1024 + 1000];
     EXPECT_EQ(meadow & 0xFFFFFF, sample_level::kMeadow & 0xFFFFFF) << name;
+    return pixels;
   };
   Game::cGameModel* model = Game::GetLevelModel();
   ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
-  save("sample_level_start.png");
+  const std::vector<uint32_t> start = save("sample_level_start.png");
   Click(sample_level::kFarmX, sample_level::kFarmY);
   ASSERT_TRUE(StepUntil([&] { return journal.First(60) != nullptr; }, 200));
   StepUntil([] { return false; }, 60);
-  save("sample_level_walk.png");
+  const std::vector<uint32_t> walk = save("sample_level_walk.png");
   ASSERT_TRUE(StepUntil([&] { return journal.First(30) != nullptr; }, 2000));
   Click(sample_level::kMineX, sample_level::kMineY);
   ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 4000));
   EXPECT_EQ(model->result.won, 1);
-  save("sample_level_won.png");
+  const std::vector<uint32_t> won = save("sample_level_won.png");
+  // A worker shows on the road from the barn, which passes the mine on its
+  // way to the farm; at the win the farm stands built and the mine repaired.
+  using picture_checks::Around;
+  using namespace sample_level;
+  const picture_checks::Box way{kBarnX, kBarnY + 60, kMineX - 60, kMineY + 30};
+  EXPECT_TRUE(picture_checks::Changed(start, walk, 1024, way, 0.002));
+  EXPECT_TRUE(picture_checks::Changed(start, won, 1024, Around(kFarmX, kFarmY, 20)));
+  EXPECT_TRUE(picture_checks::Changed(start, won, 1024, Around(kMineX, kMineY, 20)));
 }
 
 // The second level's first tip opens as its workers come out, with its text,
@@ -529,10 +527,16 @@ TEST_F(SampleLevel, TheSecondLevelsFirstTipShowsAndAClickBesideItClosesIt) {
   ASSERT_TRUE(StepUntil([&] { return journal.First(21) != nullptr; }, 800));
   EXPECT_TRUE(IsLevelViewShown());
   StepUntil([] { return false; }, 20);
-  SavePicture("sample_tip.png");
+  const std::vector<uint32_t> tip = SavePicture("sample_tip.png");
   EXPECT_EQ(journal.First(22), nullptr);
   Click(100, 700);
   EXPECT_TRUE(StepUntil([&] { return journal.First(22) != nullptr; }, 10));
+  // The panel was drawn where the level shows once it closed: around its OK
+  // button in the middle of the screen.
+  StepUntil([] { return false; }, 20);
+  const std::vector<uint32_t> closed = FrameNow();
+  EXPECT_TRUE(
+      picture_checks::Changed(tip, closed, 1024, picture_checks::Around(512, 430, 40), 0.5));
   bus->RemoveObserver(&journal);
 }
 
