@@ -145,9 +145,10 @@ inline campaign::LevelPlan Plan() {
   const Move farm = Click(kFarmX, kFarmY, 4);
   LevelPlan plan;
   plan.level = kLevel;
-  plan.taskOrder = Joined({torches,
-                           {WaitTask("PutOutTheTorches"), ghost, farm, WaitTask("DriveTheGhost"),
-                            WaitTask("BuildFarm"), WaitEvent(kEventAllTasksDone)}});
+  plan.taskOrder =
+      Joined({torches,
+              {WaitTask("PutOutTheTorches"), ClickUntilTask(kGhostX, kGhostY, "DriveTheGhost"),
+               ClickUntilTask(kFarmX, kFarmY, "BuildFarm"), WaitEvent(kEventAllTasksDone)}});
   plan.reverseOrder = Joined({{farm, ClickUntilTask(kGhostX, kGhostY, "DriveTheGhost"),
                                // Until the exorcist is back in his hut.
                                Wait(200)},

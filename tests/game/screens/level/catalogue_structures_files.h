@@ -456,11 +456,10 @@ inline campaign::LevelPlan Plan() {
   using namespace campaign;
   const std::vector<Move> gate = {ClickUntilTask(kGateX, kGateY, "RepairGateWall")};
   const std::vector<Move> doors = {ClickUntilTask(kDoorsX, kDoorsY, "OpenTheDoors")};
-  const std::vector<Move> castle = {
-      ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
-      ClickUntil(kRosesX, kRosesY, kEventActionCompleted, "FireRoses"),
-      ClickUntil(kCastleX, kCastleY, kEventRosesCargoHome), Wait(120),
-      ClickUntilTask(kCastleX, kCastleY, "RebuildCastle")};
+  const std::vector<Move> castle = {ClickUntil(kWellX, kWellY, kEventActionCompleted, "Well"),
+                                    ClickUntil(kRosesX, kRosesY, kEventRosesCargoHome),
+                                    ClickUntil(kCastleX, kCastleY, kEventProgressWorkStarted),
+                                    Wait(120), ClickUntilTask(kCastleX, kCastleY, "RebuildCastle")};
   const std::vector<Move> drums = {ClickUntilTask(kDrumsX, kDrumsY, "RainOnTheFires")};
   LevelPlan plan;
   plan.level = kLevel;
