@@ -286,7 +286,29 @@ void cMap::Update(int32_t dt) {
       DeleteWithChildren(*object);
   }
   --passDepth_;
+  KeepObstaclesUnder();
   Purge();
+}
+
+void cMap::KeepObstaclesUnder() {
+  if (!pathFinder_) return;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    cObject& object = *objects_[i];
+    if (object.IsDeleted() || object.markedLevel_ < 0) continue;
+    if (!object.IsObstacle()) {
+      Unmark(object);
+      continue;
+    }
+    IntPair from, to;
+    ObstacleRect(object, from, to);
+    const bool under = object.markedLevel_ == object.GetObstacleLayer() &&
+                       object.markedFrom_ == from && object.markedTo_ == to;
+    if (under) {
+      object.markedAhead_ = false;
+    } else if (!object.markedAhead_) {
+      MarkRectOf(object, from, to);
+    }
+  }
 }
 
 void cMap::IdleUpdate(int32_t dt) {
@@ -466,7 +488,10 @@ int32_t cMap::MarkObstacle(int32_t id, bool set) {
 }
 
 void cMap::ObstacleRect(const cObject& object, IntPair& from, IntPair& to) {
-  const IntPair at = object.GetIntPosition();
+  ObstacleRectAt(object, object.GetIntPosition(), from, to);
+}
+
+void cMap::ObstacleRectAt(const cObject& object, IntPair at, IntPair& from, IntPair& to) {
   const IntPair offset = object.GetObstacleOffset(), half = object.GetObstacleSize();
   const int64_t cx = int64_t{at.x} + offset.x, cy = int64_t{at.y} + offset.y;
   from = {ClampTo(cx - half.x, kWidth), ClampTo(cy - half.y, kHeight)};
@@ -493,6 +518,22 @@ int32_t cMap::MarkObstacle(cObject& object, bool set) {
   }
   IntPair from, to;
   ObstacleRect(object, from, to);
+  MarkRectOf(object, from, to);
+  return 0;
+}
+
+int32_t cMap::MarkObstacleAt(cObject& object, IntPair at) {
+  if (object.mapSerial_ == 0) return -1;
+  if (!pathFinder_) return 1;
+  IntPair from, to, hereFrom, hereTo;
+  ObstacleRectAt(object, at, from, to);
+  ObstacleRect(object, hereFrom, hereTo);
+  MarkRectOf(object, from, to);
+  object.markedAhead_ = from != hereFrom || to != hereTo;
+  return 0;
+}
+
+void cMap::MarkRectOf(cObject& object, IntPair from, IntPair to) {
   const int32_t level = object.GetObstacleLayer();
   // Marked elsewhere before (an obstacle that moved on): the old cells open.
   if (object.markedLevel_ >= 0 &&
@@ -502,7 +543,7 @@ int32_t cMap::MarkObstacle(cObject& object, bool set) {
   object.markedFrom_ = from;
   object.markedTo_ = to;
   object.markedLevel_ = level;
-  return 0;
+  object.markedAhead_ = false;
 }
 
 void cMap::Unmark(cObject& object) {
@@ -516,6 +557,7 @@ void cMap::Unmark(cObject& object) {
     level = object.GetObstacleLayer();
   }
   object.markedLevel_ = -1;
+  object.markedAhead_ = false;
   // Obstacles may overlap: the cells of the ones still standing stay closed.
   std::vector<IMapPathFinder::StandingRect> standing;
   for (const ObjectPtr& other : objects_) {

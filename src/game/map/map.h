@@ -85,7 +85,8 @@ class cMap {
   void Animate(int32_t dt);
   // Update: the shake step, then Update of every object in list order; an
   // object that is or becomes deleted is deleted with its descendants (which
-  // are then not updated in this pass). Then the purge.
+  // are then not updated in this pass). Then every obstacle that moved is
+  // marked where it stands now (KeepObstaclesUnder), and the purge.
   void Update(int32_t dt);
   // After the level: sorts like Animate, then IdleUpdate of every object not
   // deleted.
@@ -118,10 +119,16 @@ class cMap {
   // obstacle covers stay closed.
   int32_t MarkObstacle(int32_t id, bool set);
   int32_t MarkObstacle(Map::cObject& object, bool set);
+  // Marks the object's rectangle as it will stand at `at` (the answers of
+  // MarkObstacle): ahead of it, so that it stays there while the object
+  // moves (see Update).
+  int32_t MarkObstacleAt(Map::cObject& object, IntPair at);
   // Sorts into draw order and marks the rectangle of every obstacle.
   void SortAndMarkObstacles();
   // The obstacle rectangle of the object where it stands now, on the map.
   static void ObstacleRect(const Map::cObject& object, IntPair& from, IntPair& to);
+  // The same rectangle were the object standing at `at`.
+  static void ObstacleRectAt(const Map::cObject& object, IntPair at, IntPair& from, IntPair& to);
   // The rectangle of every obstacle standing now (not deleted) where it
   // stands, with its level, in list order: what a fresh marking of the grid
   // marks.
@@ -180,6 +187,15 @@ class cMap {
   void BuildTagIndex();
   // Marks one object deleted and clears its obstacle rectangle.
   void MarkDeleted(Map::cObject& object);
+  // The rectangle at from..to becomes the object's marked one (the old
+  // cells opened first when they differ).
+  void MarkRectOf(Map::cObject& object, IntPair from, IntPair to);
+  // After a pass: the marked cells of each obstacle are where a fresh
+  // marking would put them. An obstacle that moved (or whose rectangle
+  // changed) is marked where it stands now, unless its cells were marked
+  // ahead of it and it has not got there yet; one no longer an obstacle is
+  // cleared.
+  void KeepObstaclesUnder();
   // Clears what the object still has marked in the grid and ends its work
   // (once).
   void Leave(Map::cObject& object);

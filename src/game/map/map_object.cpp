@@ -371,6 +371,11 @@ void cObject::SetObstacle(bool on) {
   if (cMap* map = GetMap()) map->MarkObstacle(*this, on);
 }
 
+void cObject::SetObstacleAhead(IntPair at) {
+  SetFlag(kFlagObstacle, true);
+  if (cMap* map = GetMap()) map->MarkObstacleAt(*this, at);
+}
+
 // ---------------------------------------------------------------------------
 // Identity
 

@@ -278,8 +278,14 @@ class cObject : public Game::cObserver {
   bool IsSelected() const { return HasFlag(kFlagSelected); }
   bool IsFading() const { return fading_; }
   // Sets the obstacle flag and marks or clears the rectangle in the path
-  // grid through the map.
+  // grid through the map. An obstacle marked where it stands keeps its
+  // cells under it as it moves (the map marks it again after each step).
   void SetObstacle(bool on);
+  // An obstacle from now on whose rectangle is marked where it is going to
+  // stand, at `at`, rather than where it stands: the way there is its own.
+  // The cells stay there while it moves, until it stands there or marks
+  // itself again.
+  void SetObstacleAhead(IntPair at);
   // The fog-area flag (set: the area is still to be revealed).
   void SetFogArea(bool on) { SetFlag(kFlagFogArea, on); }
 
@@ -354,6 +360,9 @@ class cObject : public Game::cObserver {
   IntPair markedFrom_;
   IntPair markedTo_;
   int32_t markedLevel_ = -1;
+  // The rectangle was marked where the object is going (SetObstacleAhead),
+  // so the map leaves it there while the object moves.
+  bool markedAhead_ = false;
   // The map has cleared the object's cells before destroying it.
   bool leftMap_ = false;
   // EndWork has run.

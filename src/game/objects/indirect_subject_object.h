@@ -36,6 +36,8 @@ class cIndirectSubjectObject : public cSubjectObject {
   bool HasResourcesForOperation(ResourceAmounts& gain, ResourceAmounts& cost,
                                 ResourceAmounts& hint) override;
   bool AssignWorker(int32_t workerId) override;
+  // The brother's torch is spent on it.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
   // The order marked it finished when it was handed to the actor: taken
   // back before the work, it takes the order again.

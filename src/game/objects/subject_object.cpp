@@ -222,7 +222,9 @@ void cSubjectObject::CallWorkers() {
 
 void cSubjectObject::CancelOperation() {
   const int32_t state = operation.state;
-  if (state == Game::PersonOperation::kArrived || state == Game::PersonOperation::kWorking) {
+  const bool working =
+      state == Game::PersonOperation::kArrived || state == Game::PersonOperation::kWorking;
+  if (working && WorkHasTakenEffect()) {
     EndWorkNow();
   } else {
     TakeBackOrder();
@@ -239,6 +241,13 @@ void cSubjectObject::TakeBackOrder() {
   lastSignYes = false;
   SetForbiddenSign(false);
   if (!open) return;
+  if (state == Op::kArrived || state == Op::kWorking) {
+    // A bar that shows the work's progress ends with it.
+    GameEvent bar(kEventProgressWorkStarted);
+    bar.objectId = bar.otherId = GetId();
+    bar.value1 = 0;
+    SendGameEvent(bar);
+  }
   OnOrderTakenBack();
   if (ownOperationRunning != kOperationNone) {
     const int kind = ownOperationRunning;
@@ -261,8 +270,16 @@ void cSubjectObject::EndWorkNow() {
 }
 
 void cSubjectObject::EndWorkOnLeaving() {
-  operation.Abandon();
+  // Work cut short sends its workers home empty-handed, unless it took
+  // effect as they arrived (a heart given to its bearer).
+  const int32_t state = operation.state;
+  const bool working =
+      state == Game::PersonOperation::kArrived || state == Game::PersonOperation::kWorking;
+  operation.Abandon(working && WorkHasTakenEffect());
   ownOperationKind = ownOperationRunning = kOperationNone;
+  // Whatever way it left (its own step may end it, with no event to say
+  // so), a queued order of it must not wait for ever.
+  if (g_queue && GetId() != -1) g_queue->Forget(GetId());
 }
 
 bool cSubjectObject::AssignWorker(int32_t workerId) {

@@ -51,6 +51,8 @@ class IOperationsQueueFront {
   virtual void InsertBack(int32_t objectId, bool force) = 0;
   // The orders waiting in the queue.
   virtual int Count() const { return 0; }
+  // The object left the map: every entry of it goes, however it left.
+  virtual void Forget(int32_t /*objectId*/) {}
 };
 void SetOperationsQueueFront(IOperationsQueueFront* queue);
 IOperationsQueueFront* GetOperationsQueueFront();
@@ -116,15 +118,18 @@ class cSubjectObject : public cObject,
   bool RequestOperation(bool byPlayer) override;
   void CallWorkers() override;
   // An order taken back (the second click on a queued order, a worker who
-  // lost his way). Before its workers work, the order goes back
-  // (TakeBackOrder): refunded, the object orderable again. Once they work,
-  // what the work does has begun (ways open, events go out, rituals start)
-  // and cannot be undone: the work ends there as if its time had run out
-  // (EndWorkNow), and the object goes on as after its work.
+  // lost his way). The order goes back (TakeBackOrder): refunded, its
+  // workers let go with empty hands, the object orderable again, a work
+  // under way undone (OnOrderTakenBack), to start from nothing when ordered
+  // again. Only a work that has taken effect (WorkHasTakenEffect) ends there
+  // as if its time had run out (EndWorkNow), the object going on as after
+  // its work. A work already over stays done; the workers it keeps go.
   void CancelOperation() override;
   // The record's work ends (PersonOperation::Abandon: an order not yet
-  // worked on is refunded) and its workers go free; a pending own
-  // operation is dropped. Classes with more records end those too.
+  // worked on is refunded) and its workers go free, empty-handed unless the
+  // work had taken effect; a pending own operation is dropped and the
+  // operations queue forgets the object. Classes with more records end
+  // those too.
   void EndWorkOnLeaving() override;
   void RegisterInModel(GameEventManager& events) override;
   // Not taken while finished or while the work is planned or its workers
@@ -186,14 +191,21 @@ class cSubjectObject : public cObject,
   virtual void OnOperationUnavailable() {}
 
   // The order goes back: its cost refunded, its workers let go, the signs
-  // cleared, then OnOrderTakenBack. Own work taken back is set up again.
+  // cleared, a progress bar of its work hidden, then OnOrderTakenBack. Own
+  // work taken back is set up again.
   void TakeBackOrder();
   // The work under way ends now as if its time had run out (state 6; the
   // class's end of work follows in its update). Nothing is refunded.
   void EndWorkNow();
-  // What accepting the order changed on the object (the finished mark, a
-  // look) is undone, so that it takes the order again.
+  // What accepting the order and the workers' arrival changed on the
+  // object (the finished mark, a state, a look, a timer) is undone, so that
+  // it takes the order again as before.
   virtual void OnOrderTakenBack() {}
+  // Asked while the workers work: what the work does has begun and cannot
+  // be undone (a fire goes out, a ritual runs, a creature is driven off, the
+  // level has heard of it). Such work taken back ends there as done; any
+  // other goes back (TakeBackOrder).
+  virtual bool WorkHasTakenEffect() { return false; }
   // What another object paid for the work now planned here (the well's
   // water, the fire brother's torch) becomes this order's cost: given back
   // if the order is taken back before its workers work. Nothing while no

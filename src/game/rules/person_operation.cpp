@@ -59,6 +59,9 @@ bool PersonOperation::Request(int32_t presetWorkerId, int operationKind, int32_t
   requestedTime = timeMs < 1 ? kDefaultRequestMs : timeMs;
   state = kRequested;
   stopHeld = false;
+  // Each order counts its own arrivals: its work starts only once all its
+  // workers are there.
+  arrived = 0;
   if (ResourceStore* store = GetResourceStore(); store && cost.CountPositive() > 0)
     store->SpendAll(cost);
   return true;
@@ -211,7 +214,23 @@ void PersonOperation::ReleaseAndReset() {
   state = kIdle;
 }
 
+void PersonOperation::EmptyHands() {
+  for (int32_t id : workers) {
+    if (IOperationWorker* worker = Find(id)) {
+      worker->SetCargo(kResourceNone, 0);
+      worker->SetCarriedGoods(0);
+    }
+  }
+}
+
 void PersonOperation::Cancel() {
+  // The work is over: what it did stands and nothing is paid back, but the
+  // workers it kept go as at its end. The record stays where it is, so that
+  // its owner goes on as after its work.
+  if (state == kStopped || state == kKept) {
+    if (!workers.Empty()) ReleaseWorkers(0, 0);
+    return;
+  }
   // An operation cancelled in the step its last worker arrived (state 4) has
   // not worked yet: it is refunded and lets its workers go like a running one.
   const bool paidAndOpen =
@@ -220,11 +239,10 @@ void PersonOperation::Cancel() {
     if (ResourceStore* store = GetResourceStore()) store->AddAll(cost, 0, 0);
   if (!workers.Empty()) {
     if (state == kAssigned || state == kArrived || state == kWorking) {
+      // Nothing of the work goes home with them.
+      EmptyHands();
       for (int32_t id : workers) {
         if (IOperationWorker* worker = Find(id)) {
-          // Nothing of the work goes home with him.
-          worker->SetCargo(kResourceNone, 0);
-          worker->SetCarriedGoods(0);
           worker->SetSpeedFactor(1.0f);
           worker->StartWaiting(waitTime);
         }
@@ -233,18 +251,24 @@ void PersonOperation::Cancel() {
     workTimer.SetFlags(cPeriodTimer::kFinished, true);
     ClearWorkers();
   }
+  arrived = 0;
   state = kIdle;
   stopHeld = false;
 }
 
-void PersonOperation::Abandon() {
+void PersonOperation::Abandon(bool tookEffect) {
   if (state == kRequested || state == kAssigned) {
     Cancel();
     return;
   }
   if (state == kIdle) return;
+  // Work cut short gives its workers nothing to carry home, unless what it
+  // gives them was theirs from the start.
+  if ((state == kArrived || state == kWorking) && !tookEffect) EmptyHands();
   workTimer.SetFlags(cPeriodTimer::kFinished, true);
   periodTimer.Stop();
+  arrived = 0;
+  stopHeld = false;
   ReleaseAndReset();
 }
 

@@ -153,15 +153,19 @@ class PersonOperation {
   // lasts through the next step, so that the object sees its work end there
   // as it sees a work timer run out.
   void EndNow();
-  // Takes the order back: refunds the cost while the order is open (states
-  // 2 to 5), lets walking or working workers go with nothing in their hands,
-  // state 0.
+  // Takes the order back. While it is open (states 2 to 5): refunds the
+  // cost, lets walking or working workers go with nothing in their hands,
+  // counts no arrival, state 0. Once its work is over (states 6 and 1):
+  // nothing comes back and the state stays for the owner to go on from; the
+  // workers it kept or holds go as at the end of the work (ReleaseWorkers).
   void Cancel();
   // The object worked on leaves the map. An order whose work has not begun
-  // (states 2, 3) is taken back as Cancel does, refunded; work under way or
-  // done with its workers kept or held (1, 4 to 6) ends, its workers
-  // released as at the end of the work (Stop), nothing refunded. State 0.
-  void Abandon();
+  // (states 2, 3) is taken back as Cancel does, refunded; work under way
+  // (4, 5) ends with nothing in the workers' hands unless it `tookEffect`
+  // (what it gives them is theirs), and work done with its workers kept or
+  // held (1, 6) ends; either way its workers are released as at the end of
+  // the work, nothing refunded. State 0.
+  void Abandon(bool tookEffect = false);
   void ReleaseWorkers(int offsetX, int offsetY);
   void ReleaseAndReset();
   void ResumeWork();
@@ -176,6 +180,10 @@ class PersonOperation {
   void SetAnimationKinds(int walk, int work, int back);
   void SetWorkersCarryEffect(int nameId);
   void SetWorkersCargo(int resourceKind, int amount);
+
+ private:
+  // Every assigned worker drops his cargo and his goods.
+  void EmptyHands();
 };
 
 }  // namespace Game

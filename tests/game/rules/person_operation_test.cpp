@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,11 +135,14 @@ TEST_F(PersonOperationTest, CancelRefundsAndReleasesByState) {
     int state;
     int foodAfterCancel;
     bool workerLetGo;  // it gets speed 1 and waits
+    int stateAfter;
   };
   // State 4 is the step in which the last worker arrived: no work done yet,
-  // so it is refunded and releases like a running operation.
-  const Case cases[] = {{0, 10, false}, {1, 7, false}, {2, 10, false}, {3, 10, true},
-                        {4, 10, true},  {5, 10, true}, {6, 7, false}};
+  // so it is refunded and releases like a running operation. A work over
+  // (6, 1) is not paid back; the worker it kept goes, and the record stays
+  // for its owner to go on from.
+  const Case cases[] = {{0, 10, false, 0}, {1, 7, true, 1},  {2, 10, false, 0}, {3, 10, true, 0},
+                        {4, 10, true, 0},  {5, 10, true, 0}, {6, 7, true, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE("state " + std::to_string(c.state));
     op.Reset();
@@ -149,7 +153,8 @@ TEST_F(PersonOperationTest, CancelRefundsAndReleasesByState) {
     ASSERT_EQ(op.state, c.state);
     EXPECT_EQ(op.workers.Count(), c.state == 1 || c.state >= 3 ? 1 : 0);
     op.Cancel();
-    EXPECT_EQ(op.state, PersonOperation::kIdle);
+    EXPECT_EQ(op.state, c.stateAfter);
+    EXPECT_EQ(op.arrived, c.stateAfter == 0 ? 0 : op.arrived);
     EXPECT_EQ(store->amounts[kResourceFood], c.foodAfterCancel);
     EXPECT_TRUE(op.workers.Empty());
     EXPECT_TRUE(op.workTimer.IsFinished());
@@ -163,11 +168,13 @@ TEST_F(PersonOperationTest, RequestPaysOnceAndOnlyWhenIdle) {
   EXPECT_EQ(store->amounts, (ResourceAmounts{{0, 7, 8, 10}}));
   EXPECT_FALSE(op.Request(kOperationRepair, 500, kCost));
   EXPECT_EQ(store->amounts, (ResourceAmounts{{0, 7, 8, 10}}));
-  // Kept workers block a new order until the owner cancels.
+  // Kept workers block a new order until the owner lets the record go.
   op.Reset();
   DriveTo(1);
   EXPECT_FALSE(op.Request(kOperationRepair, 500, kCost));
   op.Cancel();
+  EXPECT_FALSE(op.Request(kOperationRepair, 500, kCost));
+  op.state = PersonOperation::kIdle;
   EXPECT_TRUE(op.Request(kOperationRepair, 500, kCost));
 }
 
@@ -199,6 +206,62 @@ TEST_F(PersonOperationTest, TwoWorkersStartTogetherAtSeparateSupportPoints) {
   EXPECT_EQ(steps, 40);
   // Released at the end, neither carrying anything.
   EXPECT_TRUE(op.workers.Empty());
+}
+
+TEST_F(PersonOperationTest, AnOrderGivenAgainCountsOnlyItsOwnArrivals) {
+  // Taken back after one of two arrived, then given again: the second order
+  // waits for both of its workers.
+  ASSERT_TRUE(op.Request(kOperationRepair, 0, kCost));
+  ASSERT_TRUE(op.AssignNearestWorker(&target, 0, false, 2, -1));
+  ASSERT_TRUE(op.AssignNearestWorker(&target, 0, false, 2, -1));
+  ASSERT_TRUE(op.OnWorkerArrived(1));
+  op.Cancel();
+  EXPECT_EQ(op.arrived, 0);
+  workers.free = {1, 2};
+  ASSERT_TRUE(op.Request(kOperationRepair, 0, kCost));
+  ASSERT_TRUE(op.AssignNearestWorker(&target, 0, false, 2, -1));
+  ASSERT_TRUE(op.AssignNearestWorker(&target, 0, false, 2, -1));
+  ASSERT_TRUE(op.OnWorkerArrived(2));
+  EXPECT_EQ(op.state, PersonOperation::kAssigned);
+  ASSERT_TRUE(op.OnWorkerArrived(1));
+  EXPECT_EQ(op.state, PersonOperation::kArrived);
+
+  // A record its owner set back to idle by hand counts from nothing too.
+  op.state = PersonOperation::kIdle;
+  op.arrived = 1;
+  ASSERT_TRUE(op.Request(kOperationRepair, 0, kCost));
+  EXPECT_EQ(op.arrived, 0);
+}
+
+TEST_F(PersonOperationTest, AbandonedWorkLeavesNothingInTheWorkersHands) {
+  struct Case {
+    int state;
+    bool tookEffect;
+    bool handsEmptied;
+  };
+  // Cut short (4, 5): nothing of the work goes home, unless what it gives
+  // was given as it began. Done (6, 1): what it gave goes home with the
+  // worker.
+  for (const Case c : {Case{4, false, true}, Case{5, false, true}, Case{5, true, false},
+                       Case{6, false, false}, Case{1, false, false}}) {
+    SCOPED_TRACE("state " + std::to_string(c.state));
+    op.Reset();
+    workers.persons[1] = FakeWorker{};
+    workers.free = {1};
+    workers.sentHome.clear();
+    DriveTo(c.state);
+    op.SetWorkersCargo(kResourceOre, 3);
+    op.Abandon(c.tookEffect);
+    EXPECT_EQ(op.state, PersonOperation::kIdle);
+    EXPECT_EQ(op.arrived, 0);
+    EXPECT_TRUE(op.workers.Empty());
+    const FakeWorker& worker = workers.persons[1];
+    EXPECT_EQ(worker.cargoKind, c.handsEmptied ? kResourceNone : kResourceOre);
+    const bool goodsDropped =
+        std::find(worker.calls.begin(), worker.calls.end(), "goods 0") != worker.calls.end();
+    EXPECT_EQ(goodsDropped, c.handsEmptied);
+    EXPECT_EQ(workers.sentHome.empty(), c.handsEmptied);
+  }
 }
 
 TEST_F(PersonOperationTest, ReleasedWorkersWithCargoGoHomeOthersWaitAtWholePixels) {

@@ -44,6 +44,11 @@ void cOperationsQueue::OnEvent(const GameEvent& event) {
   }
 }
 
+void cOperationsQueue::Forget(int32_t objectId) {
+  for (int i = entries_.Count() - 1; i >= 0; --i)
+    if (entries_.At(i).objectId == objectId) entries_.RemoveAt(i);
+}
+
 bool cOperationsQueue::IsQueued(int32_t objectId) const {
   for (const QueueEntry& entry : entries_)
     if (entry.objectId == objectId) return true;

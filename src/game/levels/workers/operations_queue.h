@@ -8,10 +8,10 @@
 // them; the entry remembers it, so that no second one is recalled
 // meanwhile. While an object has no path its no-sign shows.
 //
-// One queue per level, made by the level build (InstallWorkers); it leaves
-// entries of deleted objects on event 25. While it exists it is the
-// operations-queue front of the indirect worked-on objects. Main thread
-// only.
+// One queue per level, made by the level build (InstallWorkers). An object
+// that leaves the map takes its entries with it (Forget, called as it
+// leaves, whichever way; event 25 as well). While it exists it is the
+// operations-queue front of the worked-on objects. Main thread only.
 #include <cstdint>
 
 #include "game/objects/indirect_subject_object.h"
@@ -48,6 +48,8 @@ class cOperationsQueue : public cObserver, public Map::IOperationsQueueFront {
   // forced back entry even then).
   void InsertFront(int32_t objectId) override;
   void InsertBack(int32_t objectId, bool force) override { Enqueue(objectId, false, force); }
+  // Every entry of the object leaves; nothing is cancelled.
+  void Forget(int32_t objectId) override;
 
   bool IsQueued(int32_t objectId) const;
   bool Contains(int32_t objectId) const { return objectId != -1 && IsQueued(objectId); }

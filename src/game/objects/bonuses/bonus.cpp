@@ -177,6 +177,10 @@ bool cBonus::AssignWorker(int32_t workerId) {
   return true;
 }
 
+bool cBonus::WorkHasTakenEffect() {
+  return workerType == kWarriorType || workerType == kExorcistType;
+}
+
 void cBonus::StartWorkEffect() {
   IntPair point = GetIntPosition();
   int32_t layer = GetLayer() + 1;

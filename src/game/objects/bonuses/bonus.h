@@ -63,6 +63,8 @@ class cBonus : public cSubjectObject, public IModelBonus {
   bool IsOperationAvailable() override { return IsHarvestable(); }
   const char* GetCantStartHint() override;
   bool AssignWorker(int32_t workerId) override;
+  // A warrior's attack or an exorcist's spell is heard by the level.
+  bool WorkHasTakenEffect() override;
   int EvaluateOrder(bool byPlayer) override;
   void OnOperationUnavailable() override;
   void* FindInterface(NameId interfaceId) override;

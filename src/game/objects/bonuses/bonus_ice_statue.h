@@ -38,6 +38,8 @@ class cBonusIceStatue : public cSubjectObject {
                                 ResourceAmounts& willGet) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // Each arrival may draw its surprise.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
 
   bool HasSurprise() const { return hasSurprise; }

@@ -96,6 +96,13 @@ bool cBonusRespawn::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cBonusRespawn::OnOrderTakenBack() {
+  if (state != kHarvested) return;
+  state = kReady;
+  GetAnimation(kAnimShine).SetFlag(Core::cAnimation::isReverse, false);
+  SetCurrentAnimation(kAnimReady, false);
+}
+
 bool cBonusRespawn::Update(int32_t dt) {
   soundSet.Update(dt);
   if (state == kHarvested && operation.state == Game::PersonOperation::kStopped) {

@@ -45,6 +45,8 @@ class cBonusRespawn : public cSubjectObject {
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   const char* GetWaitingHint() override { return "#BONUS_RESPAWN_HINT"; }
   bool AssignWorker(int32_t workerId) override;
+  // The harvest taken back: the sphere is ready again.
+  void OnOrderTakenBack() override;
   int EvaluateOrder(bool byPlayer) override;
 
   int32_t GetState() const { return state; }

@@ -307,6 +307,19 @@ void cBuilding::OnOrderRefused() {
 }
 
 void cBuilding::OnOrderTakenBack() {
+  // Taken back while its workers were at it, the building stands as before
+  // the work, quietly: nothing was built, repaired or upgraded.
+  const int32_t before = state_ == kBuildingRepairing    ? kBuildingBroken
+                         : state_ == kBuildingBeingBuilt ? kBuildingUnbuilt
+                         : state_ == kBuildingUpgrading  ? kBuildingBuilt
+                                                         : state_;
+  if (before != state_) {
+    state_ = before;
+    swell.timer.SetFlags(cPeriodTimer::kFinished, true);
+    SetCurrentAnimation(before == kBuildingBroken ? 6 : before == kBuildingUnbuilt ? 7 : 0, false);
+    StopEffect(0);
+    UpdateStatusIcons();
+  }
   ShowChild("brokenicon", state_ == kBuildingBroken || state_ == kBuildingUnbuilt);
   ShowChild("upgradeicon", state_ == kBuildingBuilt && upgradeLevel < upgradeLevelMax);
 }

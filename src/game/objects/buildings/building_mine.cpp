@@ -100,6 +100,12 @@ void cBuildingMine::CountTrip() {
   SendGameEvent(produced);
 }
 
+void cBuildingMine::OnOrderTakenBack() {
+  cBuilding::OnOrderTakenBack();
+  StopEffect(1);
+  ShowChild("bar", state_ == kBuildingBuilt || state_ == kBuildingBuildDone);
+}
+
 bool cBuildingMine::Update(int32_t dt) {
   // The operation shows its end (state 6) for exactly the one step after
   // the work timer ran out.

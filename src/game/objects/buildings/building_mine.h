@@ -33,6 +33,8 @@ class cBuildingMine : public cBuilding {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& get, const char*& willGet, const char*& action) override;
   bool AssignWorker(int32_t workerId) override;
+  // The trip taken back: its effect stops; the bar shows again once built.
+  void OnOrderTakenBack() override;
   int EvaluateOrder(bool byPlayer) override;
   void SetState(int32_t state, bool flag) override;
   void Upgrade(bool) override {}

@@ -39,6 +39,8 @@ class cObstacleCreature : public cBonus {
   void OnEvent(const GameEvent& event) override;
   int EvaluateOrder(bool byPlayer) override;
   bool AssignWorker(int32_t workerId) override;
+  // The creature is attacked and stops as the worker arrives.
+  bool WorkHasTakenEffect() override { return true; }
   bool Update(int32_t dt) override;
   bool Animate(int32_t dt) override;
   void Draw(const MapDrawContext& context) override;

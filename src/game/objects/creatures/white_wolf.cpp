@@ -228,10 +228,8 @@ bool cWhiteWolf::OnOperationDone() {
   SetObstacle(false);
   PathPoints path;
   finder->FindPath(path, at, targets[stage], cPathFinder::kWalkMask);
-  SetPosition(static_cast<float>(targets[stage].x), static_cast<float>(targets[stage].y));
   SetObstacleRect(obstacleDelta[stage], obstacleSize[stage], obstacleLayer_);
-  SetObstacle(true);
-  SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+  SetObstacleAhead(targets[stage]);
 
   // Without a way there it stays, and so does its rectangle.
   if (path.Count() == 0) {

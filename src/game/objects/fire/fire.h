@@ -54,6 +54,8 @@ class cFire : public cSubjectObject {
   const char* GetWaitingHint() override;
   // The worker with water arrived: the fire starts going out.
   bool AssignWorker(int32_t workerId) override;
+  // The fire goes out from the first pour on.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
   // The water taken back before it is poured: the fire takes orders again.
   void OnOrderTakenBack() override;

@@ -38,6 +38,8 @@ class cWell : public cSubjectObject, public IWaterSource {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // A repair under way ends by its own timer; a drawing hands its water on.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
 
   // --- IWaterSource ---

@@ -45,6 +45,8 @@ class cAppearObstacle : public cSubjectObject, public IPersonGate {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // The work taken back: it takes orders again.
+  void OnOrderTakenBack() override { finished = false; }
   int EvaluateOrder(bool byPlayer) override;
 
   // --- IPersonGate ---

@@ -41,6 +41,8 @@ class cArm : public cSubjectObject {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // Pulled, its door opens; a repair under way changes nothing yet.
+  bool WorkHasTakenEffect() override { return armState != kBroken; }
   bool OnOperationDone() override;
   int EvaluateOrder(bool byPlayer) override;
 

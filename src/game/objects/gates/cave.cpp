@@ -85,6 +85,13 @@ bool cCaveBlock::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cCaveBlock::OnOrderTakenBack() {
+  if (blockState != kClearing) return;
+  blockState = kBlocking;
+  fadeTimer.Stop();
+  fadeAlpha = 255;
+}
+
 bool cCaveBlock::Update(int32_t dt) {
   cSubjectObject::Update(dt);
   if (fadeTimer.Update(dt) && blockState == kClearing) {

@@ -38,6 +38,8 @@ class cCaveBlock : public cSubjectObject {
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   const char* GetCantStartHint() override;
   bool AssignWorker(int32_t workerId) override;
+  // The clearing taken back: it blocks as before.
+  void OnOrderTakenBack() override;
   bool OnOperationDone() override;
   int EvaluateOrder(bool byPlayer) override;
 

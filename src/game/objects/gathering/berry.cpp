@@ -126,6 +126,15 @@ bool cBerry::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cBerry::OnOrderTakenBack() {
+  if (state != kHarvesting) return;
+  state = kReady;
+  harvesting = false;
+  ramp.timer.Stop();
+  ramp.value = kOpaque;
+  PlaceEffect(0);
+}
+
 bool cBerry::Update(int32_t dt) {
   cSubjectObject::Update(dt);
   soundSet.Update(dt);

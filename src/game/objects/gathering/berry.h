@@ -45,6 +45,8 @@ class cBerry : public cSubjectObject {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // The picking taken back: the berries are whole again.
+  void OnOrderTakenBack() override;
   int EvaluateOrder(bool byPlayer) override;
 
   ObjectSoundSet soundSet;

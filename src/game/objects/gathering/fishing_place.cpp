@@ -158,6 +158,13 @@ bool cFishingPlace::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cFishingPlace::OnOrderTakenBack() {
+  if (state != kFishing) return;
+  state = kFish;
+  stateTimer.SetFlags(cPeriodTimer::kCountDown, false);
+  stateTimer.Stop();
+}
+
 bool cFishingPlace::Animate(int32_t dt) {
   if (N_Animation* node = currentNode_ ? currentNode_ : animation.get()) {
     clock += static_cast<float>(dt) / 1000.0f;

@@ -51,6 +51,8 @@ class cFishingPlace : public cSubjectObject {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // The fishing taken back: the fish are there again.
+  void OnOrderTakenBack() override;
   int EvaluateOrder(bool byPlayer) override;
 
   // The node shown now, or null.

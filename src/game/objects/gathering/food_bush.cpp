@@ -87,6 +87,13 @@ bool cFoodBush::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cFoodBush::OnOrderTakenBack() {
+  if (state != kHarvested) return;
+  state = kReady;
+  stateTimer.SetFlags(cPeriodTimer::kCountDown, false);
+  stateTimer.Stop();
+}
+
 bool cFoodBush::Update(int32_t dt) {
   if (state == kHarvested && operation.state == Game::PersonOperation::kStopped) {
     StopEffect(0);

@@ -39,6 +39,8 @@ class cFoodBush : public cSubjectObject {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // The harvest taken back: the fruit hangs there again.
+  void OnOrderTakenBack() override;
   int EvaluateOrder(bool byPlayer) override;
 
   int32_t state = kReady;

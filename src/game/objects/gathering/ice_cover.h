@@ -40,6 +40,8 @@ class cIceCover : public cSubjectObject {
   bool IsWorkerOperation() override { return frozen; }
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // The ice breaks as its breakers arrive.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
 
   bool frozen = true;

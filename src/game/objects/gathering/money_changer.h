@@ -41,6 +41,8 @@ class cMoneyChanger : public cSubjectObject {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // The exchange is made as the trader arrives.
+  bool WorkHasTakenEffect() override { return true; }
   bool OnOperationDone() override;
   int EvaluateOrder(bool byPlayer) override;
 

@@ -147,6 +147,13 @@ bool cCastle::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cCastle::OnOrderTakenBack() {
+  if (state != kRepairing && state != kRebuilding) return;
+  SetState(state == kRepairing ? kRuin : kRepaired);
+  fadeTimer.Stop();
+  fadeAlpha = 255;
+}
+
 bool cCastle::OnOperationDone() {
   OnDeselect(0);
   SetState(state + 1);

@@ -55,6 +55,8 @@ class cCastle : public cSubjectObject {
   const char* GetCantStartHint() override;
   int EvaluateOrder(bool byPlayer) override;
   bool AssignWorker(int32_t workerId) override;
+  // The work taken back: the castle stands as before it.
+  void OnOrderTakenBack() override;
   bool OnOperationDone() override;
 
   void SetState(int32_t next);

@@ -74,6 +74,8 @@ class cDrums : public cSubjectObject {
   bool TakesWorkersTogether() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
   bool AssignWorker(int32_t workerId) override;
+  // The ritual runs from the drummer's arrival.
+  bool WorkHasTakenEffect() override { return true; }
 
   // The darkness's alpha now; -1 while none is drawn.
   int32_t DarknessAlpha() const;

@@ -104,6 +104,13 @@ bool cGatewall::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cGatewall::OnOrderTakenBack() {
+  if (state != kRepairing) return;
+  state = kBroken;
+  fadeTimer.Stop();
+  fadeAlpha = 255;
+}
+
 bool cGatewall::Update(int32_t dt) {
   cSubjectObject::Update(dt);
   if (fadeTimer.Update(dt)) {
@@ -186,6 +193,13 @@ bool cDoors::AssignWorker(int32_t workerId) {
   fadeTimer.StartPeriod(GetAnimation(1).GetPeriod());
   soundSet.Play(0, GetIntPosition().x, 0, 1.0f);
   return true;
+}
+
+void cDoors::OnOrderTakenBack() {
+  if (state == kBroken) return;
+  state = kBroken;
+  fadeTimer.Stop();
+  SetCurrentAnimation(0, false);
 }
 
 bool cDoors::Update(int32_t dt) {

@@ -49,6 +49,10 @@ class cGatewall : public cSubjectObject {
   const char* GetCantStartHint() override;
   int EvaluateOrder(bool byPlayer) override;
   bool AssignWorker(int32_t workerId) override;
+  // The repair taken back: broken as before.
+  void OnOrderTakenBack() override;
+  // Once the repair has faded in, the level has heard of it.
+  bool WorkHasTakenEffect() override { return state == kRepaired; }
   bool OnOperationDone() override;
 
   // The broken look's alpha while the repair runs, within 0..255.
@@ -82,6 +86,10 @@ class cDoors : public cGatewall {
   // In state 1 the repair's look ends: state 2. Never asks to be removed.
   bool Update(int32_t dt) override;
   bool AssignWorker(int32_t workerId) override;
+  // Their look changes nothing until the work is done.
+  bool WorkHasTakenEffect() override { return false; }
+  // The repair taken back: shut as before.
+  void OnOrderTakenBack() override;
   // Event 194.
   bool OnOperationDone() override;
 

@@ -174,6 +174,14 @@ bool cBrotherTotem::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cBrotherTotem::OnOrderTakenBack() {
+  if (totemState != kBuilding) return;
+  totemState = kWaiting;
+  glowTimer.Stop();
+  glowAlpha = 255;
+  PlaceEffect(0);
+}
+
 bool cBrotherTotem::OnOperationDone() {
   OnDeselect(0);
   if (totemState == kBuilding) Build();

@@ -67,6 +67,8 @@ class cBrotherTotem : public cSubjectObject {
   // The build's show: the pre-build effect stops, event 50, dust, sound;
   // the first arrival starts the build and its fade.
   bool AssignWorker(int32_t workerId) override;
+  // The building taken back: it waits again, its effect with it.
+  void OnOrderTakenBack() override;
   // Deselected, built, then the worked-on object's end of work.
   bool OnOperationDone() override;
 

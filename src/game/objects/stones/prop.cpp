@@ -69,6 +69,13 @@ bool cProp::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cProp::OnOrderTakenBack() {
+  if (stage != kBuilding) return;
+  stage = kBroken;
+  fadeTimer.Stop();
+  fadeAlpha = 255;
+}
+
 bool cProp::OnOperationDone() {
   OnDeselect(0);
   if (stage == kBuilding) Complete();

@@ -44,6 +44,8 @@ class cProp : public cSubjectObject {
   // Event 50, the dust and the sound; the first arrival starts the build
   // and its cross-fade.
   bool AssignWorker(int32_t workerId) override;
+  // The building taken back: it is broken as before.
+  void OnOrderTakenBack() override;
   // Deselected and built, then the worked-on object's end of work.
   bool OnOperationDone() override;
 

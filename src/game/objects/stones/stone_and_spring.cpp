@@ -123,6 +123,13 @@ bool cStoneAndSpring::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cStoneAndSpring::OnOrderTakenBack() {
+  if (!isBroken) return;
+  fadeTimer.Stop();
+  fadeAlpha = 255;
+  PlaceEffect(1);
+}
+
 void cStoneAndSpring::Remove() {
   SendObjectEvent(GameEvent(kEventActionCompleted));
   stoneSounds.Play(2, GetIntPosition().x, 0, 1.0f);

@@ -52,6 +52,8 @@ class cStoneAndSpring : public cSubjectObject {
   // Event 50 (the subType in its type field), "EvilStone" stopped, the
   // dust, the fade, the sound.
   bool AssignWorker(int32_t workerId) override;
+  // The work taken back: the stone stands whole, its own effect again.
+  void OnOrderTakenBack() override;
 
   virtual bool IsBroken() { return isBroken; }
 

@@ -38,6 +38,10 @@ class cStoneMan : public cSubjectObject {
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   // The sound, and the break 580 ms later.
   bool AssignWorker(int32_t workerId) override;
+  // Taken back before he broke, he stands.
+  void OnOrderTakenBack() override { breakTimer.Stop(); }
+  // Once he has broken.
+  bool WorkHasTakenEffect() override { return state == kBroken; }
 
   cPeriodTimer afterBreakTimer;
   cPeriodTimer breakTimer;

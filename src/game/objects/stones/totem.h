@@ -73,6 +73,10 @@ class cTotem : public cSubjectObject {
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   // The sound, and the fall 580 ms later.
   bool AssignWorker(int32_t workerId) override;
+  // Taken back before it fell, it stands.
+  void OnOrderTakenBack() override { explodeTimer.Stop(); }
+  // Once it has fallen.
+  bool WorkHasTakenEffect() override { return state == kDestroyed; }
 
   // The fall (the explode timer's end).
   void Fall();

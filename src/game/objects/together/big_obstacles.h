@@ -49,6 +49,8 @@ class cBigObstacle : public cSubjectObject {
   const char* GetWaitingHint() override { return nullptr; }
   // The last worker's arrival calls OnAllArrived.
   bool AssignWorker(int32_t workerId) override;
+  // Driven off once all its workers are there.
+  bool WorkHasTakenEffect() override { return true; }
   bool OnOperationDone() override;
   // The player's order starts operation kind 2 at once, or is refused (1)
   // when the store cannot pay it.

@@ -194,14 +194,13 @@ void cSnowball::StartRoll() {
   mover.Start(path, kSnowballSpeed);
   // The way ahead is blocked for the whole roll: the obstacle jumps to the
   // path's end.
-  const float fromX = x_, fromY = y_;
   SetObstacle(false);
-  if (!path.Empty()) {
+  if (path.Empty()) {
+    SetObstacle(true);
+  } else {
     const PathPoint end = path.At(path.Count() - 1);
-    SetPosition(static_cast<float>(end.x), static_cast<float>(end.y));
+    SetObstacleAhead({end.x, end.y});
   }
-  SetObstacle(true);
-  SetPosition(fromX, fromY);
 
   SetCurrentAnimation(kRollingLook, false);
   const int32_t period = GetAnimation(kRollingLook).GetPeriod();

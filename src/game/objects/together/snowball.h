@@ -60,6 +60,8 @@ class cSnowball : public cSubjectObject {
   // A pusher arrived: it stands beside the stage's target; the second one
   // starts the roll.
   bool AssignWorker(int32_t workerId) override;
+  // It rolls once both pushers are there.
+  bool WorkHasTakenEffect() override { return true; }
   bool OnOperationDone() override;
   int EvaluateOrder(bool byPlayer) override;
   // A first pusher who leaves before the second comes takes his look along.

@@ -289,6 +289,12 @@ bool cBrokenPathPatch::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cBrokenPathPatch::OnOrderTakenBack() {
+  if (!isBroken) return;
+  fadeTimer.Stop();
+  fadeAlpha = 255;
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 

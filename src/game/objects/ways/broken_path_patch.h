@@ -90,6 +90,8 @@ class cBrokenPathPatch : public cSubjectObject, public IPathReveal {
   // The repair show for an arrived worker: event 50, the dust, the fade,
   // the sound.
   bool AssignWorker(int32_t workerId) override;
+  // The repair taken back: the broken look is back whole.
+  void OnOrderTakenBack() override;
   // The player's order starts the repair when the store covers it.
   int EvaluateOrder(bool byPlayer) override;
 

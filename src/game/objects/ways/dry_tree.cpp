@@ -101,6 +101,10 @@ bool cDryTree::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cDryTree::OnOrderTakenBack() {
+  if (currentAnimation_ == kCut) SetCurrentAnimation(kStanding, false);
+}
+
 bool cDryTree::OnOperationDone() {
   SetCurrentAnimation(kFalling, false);
   return cSubjectObject::OnOperationDone();

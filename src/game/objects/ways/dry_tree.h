@@ -42,6 +42,8 @@ class cDryTree : public cSubjectObject {
   // The cutting: event 50, the cut animation stretched over the work time,
   // the sound.
   bool AssignWorker(int32_t workerId) override;
+  // The chopping taken back: the tree stands untouched.
+  void OnOrderTakenBack() override;
   // The fall starts.
   bool OnOperationDone() override;
   int EvaluateOrder(bool byPlayer) override;

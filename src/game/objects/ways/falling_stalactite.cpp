@@ -104,4 +104,9 @@ bool cFallingStalactite::AssignWorker(int32_t workerId) {
   return assigned;
 }
 
+void cFallingStalactite::OnOrderTakenBack() {
+  cBrokenPathPatch::OnOrderTakenBack();
+  if (fallState == kRepairing) fallState = kOnRoad;
+}
+
 }  // namespace Map

@@ -37,6 +37,8 @@ class cFallingStalactite : public cBrokenPathPatch {
   // The worked-on object's subscriptions, then 80, 96 and 25.
   void RegisterInModel(GameEventManager& events) override;
   bool AssignWorker(int32_t workerId) override;
+  // The repair taken back: it lies on the road again.
+  void OnOrderTakenBack() override;
 
   // Shows the stalactite falling (its animation 0) and shakes the map.
   void Fall();

@@ -60,6 +60,15 @@ int StarGate(int label) {
   }
 }
 
+int FindLevelLabel(int level) {
+  if (!IsLevelNumber(level)) return 0;
+  for (int i = 1; i <= kLevelCount; ++i) {
+    const std::string section = "lvl" + std::to_string(i);
+    if (GetIniInt(kLevelMenuFile, section.c_str(), "l", 0) == level) return i;
+  }
+  return 0;
+}
+
 void FloatRamp::Go(float from, float to, int ms) {
   ms = std::max(ms, 1);
   value = start = from;

@@ -30,6 +30,11 @@ inline constexpr int kStarBarScale = 150;
 // to 50, 0 for every other.
 int StarGate(int label);
 
+// The label of the first button of the global map that starts `level`, so
+// that a level opened without the map is named as the map names it; 0 when
+// no button starts it.
+int FindLevelLabel(int level);
+
 // One linear float ramp over a millisecond timer.
 struct FloatRamp {
   cPeriodTimer timer;

@@ -46,16 +46,18 @@ void DumpHeap(const char* label, bool difference) {
   if (IsDeveloperFlagSet(Game_Dump_Memory_Statistics)) DumpHeapStatistics(label, difference);
 }
 
-// The test level is played under its own label too: the HUD and the loading
-// screen name the level by its label, which else stays the one the player's
-// map marker stood at. The label is set as it stands, without opening the
-// map up to it.
+// The test level is played under the label of the map's button that starts
+// it: the HUD and the loading screen name the level by its label, so a
+// developer sees the title a player sees. A level no button starts keeps its
+// own number. The label is set as it stands, without opening the map up to
+// it.
 void UseTestLevel() {
   const int testLevel = GetDeveloperFlag(Game_Test_Level);
   if (!IsLevelNumber(testLevel)) return;
   PlayerProfile& profile = GetPlayerProfile();
   profile.SetLevel(testLevel, false);
-  profile.Current().levelLabel = testLevel;
+  const int label = Menu::FindLevelLabel(testLevel);
+  profile.Current().levelLabel = label > 0 ? label : testLevel;
 }
 
 }  // namespace
@@ -217,11 +219,6 @@ void ShowComicsAfterLevel(int level) {
       break;
     case 51:
       ShowComics(7);
-      break;
-    // The campaign's last level ends it as comics 7 does: a player who wins
-    // it is not left on the global map without an ending.
-    case kLevelCount:
-      ShowWinScreen();
       break;
     default:
       ShowLevelMenu();

@@ -1,14 +1,22 @@
-// Two rules over every map object class the factory registers that takes
-// the player's orders, each in a level of its own with real workers, the
-// level's operations queue and the two objects other classes call on (a
+// The order rules over every map object class the factory registers that
+// takes the player's orders, each in a level of its own with real workers,
+// the level's operations queue and the two objects other classes call on (a
 // repaired well and a free fire brother):
-// - an order taken back while queued (the second click) or while its
-//   workers walk (event 71, a worker who lost his way) leaves the object
-//   orderable and refunds what was paid; taken back while they work, the
-//   work ends there as done (what it does has begun at their arrival) and
-//   the object goes on as after its work, never left waiting;
-// - an object that leaves the map while its workers work sends them home:
-//   every worker is free again.
+// - an order taken back while queued (the second click), while its workers
+//   walk, or once the first of two has arrived (event 71, a worker who lost
+//   his way) goes back: refunded, its workers free with empty hands, the
+//   object orderable; given again, its work starts only when every worker
+//   has arrived, and runs its whole time;
+// - taken back while the workers work, a work whose effects began at their
+//   arrival (a fire going out, a ritual, a creature driven off) ends there
+//   as done; any other goes back as above;
+// - taken back just after the work ended, or while the work done keeps its
+//   workers, nothing comes back and every worker goes free;
+// - an object that leaves the map by any route (Delete, the map's deletion
+//   with its children, removal, its own step saying it is gone) leaves the
+//   operations queue; mid-work it sends its workers home with empty hands;
+// - an obstacle that has moved and stands still again leaves the path grid
+//   as a fresh marking of what stands would.
 // The classes come from the factory's type table; a class that takes orders
 // only once its level has brought it there is put in that state first
 // (MakeReady), and a class that takes no order even so is named in the
@@ -33,6 +41,7 @@
 #include "game/objects/creatures/register_creatures.h"
 #include "game/objects/decor/register_decor.h"
 #include "game/objects/effects/register_effects.h"
+#include "game/objects/fire/fire.h"
 #include "game/objects/fire/register_fire.h"
 #include "game/objects/gates/register_gates.h"
 #include "game/objects/gathering/register_gathering.h"
@@ -68,18 +77,28 @@ constexpr int kWalkAnimation = 2;
 // Enough for any class's order to reach its workers (the ice objects wait
 // for the fire brother's torch first), their walk and their work.
 constexpr int kStageSteps = 600;
+// A step of the level, in ms.
+constexpr int32_t kStepMs = 25;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
-// The keys every object under test gets: a box, a support point below its
-// obstacle, one second and one Food for each kind of work, the stages the
-// classes that move on along targets need to take a first order, an
-// upgrade for the buildings and a broken way for the ways to mend.
+// The keys every object under test gets: a box, three support points below
+// its obstacle (the classes whose work takes two workers send them to the
+// first two), one second and one Food for each kind of work, the stages the
+// classes that move on along targets need to take a first order, the
+// jumping heart's landing place, an upgrade for the buildings and a broken
+// way for the ways to mend.
 std::string ObjectSection(const ObjectTypeRow& row) {
   std::string subType = row.subType;
   if (row.rule == SubTypeRule::kAny) subType = row.type;
   if (row.rule == SubTypeRule::kOther) subType = "other";
   std::string text = "[Obj]\ntype=" + std::string(row.type) + "\nsubType=" + subType +
                      "\nx=" + std::to_string(kObject.x) + "\ny=" + std::to_string(kObject.y) +
-                     "\nboundXS=20\nboundYS=20\nsupportY=30\nisObstacle=1\nobstacleXS=10\n"
+                     "\nboundXS=20\nboundYS=20\nsupportsAmount=3\nsupportY=30\nsupport1X=-20\n"
+                     "support1Y=30\nsupport2X=20\nsupport2Y=30\nisObstacle=1\nobstacleXS=10\n"
                      "obstacleYS=8\n";
   for (int kind = 1; kind < kOperationKindCount; ++kind) {
     const std::string key = OperationTimes::GetTimeKey(kind);
@@ -87,7 +106,8 @@ std::string ObjectSection(const ObjectTypeRow& row) {
   }
   return text +
          "targetX0=400\ntargetY0=340\nstagesMax=2\ntarget1X=400\ntarget1Y=340\n"
-         "target2X=500\ntarget2Y=340\nupgradeLevelMax=1\nisBroken=1\n";
+         "target2X=500\ntarget2Y=340\ntargetPosX=400\ntargetPosY=340\nupgradeLevelMax=1\n"
+         "isBroken=1\n";
 }
 
 // The well next to the barn, the fire brother above it.
@@ -102,6 +122,34 @@ std::string PersonSection(const char* kind) {
   for (int f = 0; f < 8; ++f) text += "move_anim" + std::to_string(f) + "=walk\n";
   return text;
 }
+
+// The ways an object leaves the map during a level.
+enum class Leaving { kDelete, kDeleteWithChildren, kRemove, kStepSaysGone };
+constexpr Leaving kLeavings[] = {Leaving::kDelete, Leaving::kDeleteWithChildren, Leaving::kRemove,
+                                 Leaving::kStepSaysGone};
+const char* LeavingName(Leaving leaving) {
+  switch (leaving) {
+    case Leaving::kDelete:
+      return "Delete";
+    case Leaving::kDeleteWithChildren:
+      return "the map's DeleteWithChildren";
+    case Leaving::kRemove:
+      return "the map's Remove";
+    default:
+      return "its step saying it is gone";
+  }
+}
+
+// The workers that reached the watched object (event 61), since cleared.
+struct Arrivals : Game::cObserver {
+  int32_t objectId = -1;
+  std::vector<int32_t> ids;
+  void OnEvent(const GameEvent& event) override {
+    if (event.id == kEventPersonTripFinished && event.objectId != -1 && event.otherId == objectId)
+      ids.push_back(event.objectId);
+  }
+  bool Has(int32_t id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+};
 
 class OrderRulesTest : public workers_test::WorkersTest {
  protected:
@@ -150,19 +198,28 @@ class OrderRulesTest : public workers_test::WorkersTest {
     }
     return rows;
   }
+  static const ObjectTypeRow* RowOfClass(const char* className) {
+    for (const ObjectTypeRow* row : OneRowPerClass())
+      if (std::strcmp(row->className, className) == 0) return row;
+    return nullptr;
+  }
 
   void EndScene() {
+    events_->RemoveObserver(&arrivals_);
     if (queue_) events_->RemoveObserver(queue_.get());
     if (workers_) events_->RemoveObserver(workers_.get());
     queue_.reset();
     workers_.reset();
+    watched_ = -1;
   }
 
   // A level of its own: the barn, four workers and one person of each other
-  // kind in it, the object of the row and the helpers, loaded and linked as
-  // the level loader does; the well repaired. Null when the object is not
-  // a worked-on object.
-  Map::cSubjectObject* StartScene(const ObjectTypeRow& row) {
+  // kind in it (none without `persons`), the object of the row and the
+  // helpers, loaded and linked as the level loader does; the well repaired
+  // for a fire.
+  // Null when the object is not a worked-on object. The object is watched
+  // as it moves from then on.
+  Map::cSubjectObject* StartScene(const ObjectTypeRow& row, bool persons = true) {
     EndScene();
     StartLevel();
     store_->amounts = {{0, 100, 100, 100}};
@@ -178,18 +235,24 @@ class OrderRulesTest : public workers_test::WorkersTest {
       events_->Subscribe(id, workers_.get());
     queue_ = std::make_unique<Game::cOperationsQueue>();
     events_->Subscribe(kEventObjectDeleted, queue_.get());
+    auto* object = dynamic_cast<Map::cSubjectObject*>(Tagged("Obj"));
+    if (object) Watch(object->GetId());
+    arrivals_ = Arrivals{};
+    arrivals_.objectId = object ? object->GetId() : -1;
+    events_->Subscribe(kEventPersonTripFinished, &arrivals_);
+    if (!persons) return object;
     const IntPair door = barn_->GetSupportPoint(0);
     for (const char* kind :
          {"Worker", "Worker", "Worker", "Worker", "Warrior", "Exorcist", "Cracksman"})
       workers_->SpawnPerson(door, kind, -1, false);
+    // Only fires draw on the well.
     if (auto* well = dynamic_cast<Map::cSubjectObject*>(map_->FindByTag("Well"));
-        well && well != Tagged("Obj")) {
+        well && well != object && dynamic_cast<Map::cFire*>(object)) {
       EXPECT_TRUE(queue_->ToggleOrder(well->GetId()));
       EXPECT_TRUE(StepLevelUntil(
           [&] { return well->operation.state == PersonOperation::kIdle && AllFree(); },
           kStageSteps));
     }
-    auto* object = dynamic_cast<Map::cSubjectObject*>(Tagged("Obj"));
     if (object) MakeReady(*object);
     return object;
   }
@@ -197,8 +260,9 @@ class OrderRulesTest : public workers_test::WorkersTest {
   // Classes that take orders only once the level has brought them there
   // are put in that state: the dragon awake, the water brother unlocked,
   // the fire brother a captive, the giant's bridge waiting for its builders,
-  // the summer cage and the autumn chains opened, the jumping heart landed.
-  static void MakeReady(Map::cSubjectObject& object) {
+  // the summer cage and the autumn chains opened, the witch within reach;
+  // the jumping heart, out of the fog, jumps and lands.
+  void MakeReady(Map::cSubjectObject& object) {
     if (auto* dragon = dynamic_cast<Map::cDragon*>(&object)) dragon->state = Map::cDragon::kAwake;
     if (auto* water = dynamic_cast<Map::cWaterBrother*>(&object)) water->unlocked = true;
     if (auto* fire = dynamic_cast<Map::cFireBrother*>(&object))
@@ -216,18 +280,22 @@ class OrderRulesTest : public workers_test::WorkersTest {
     if (auto* witch = dynamic_cast<Map::cWitch_47lvl*>(&object))
       witch->SetFlag(Map::kFlagClickable, true);
     if (auto* heart = dynamic_cast<Map::cJumpingHeart*>(&object)) {
-      heart->state = Map::cJumpingHeart::kLanded;
-      heart->SetFlag(Map::kFlagClickable, true);
+      EXPECT_TRUE(
+          StepLevelUntil([&] { return heart->state == Map::cJumpingHeart::kLanded; }, kStageSteps))
+          << "the heart lands";
+      StepLevel();
     }
   }
 
   Map::cObject* Tagged(const char* tag) const { return map_->FindByTag(tag); }
 
-  // The model's step: the map, the workers, the queue.
+  // The model's step: the map, the workers, the queue; then the watched
+  // object's moves are looked at.
   void StepLevel() {
     Step();
-    workers_->Update(25);
+    workers_->Update(kStepMs);
     queue_->Update();
+    LookAtMoves();
   }
   template <class Condition>
   bool StepLevelUntil(Condition condition, int limit) {
@@ -238,11 +306,59 @@ class OrderRulesTest : public workers_test::WorkersTest {
     return condition();
   }
 
+  void Watch(int32_t id) {
+    watched_ = id;
+    moved_ = false;
+    if (const Map::cObject* object = map_->FindById(id)) {
+      lastX_ = object->GetX();
+      lastY_ = object->GetY();
+    }
+  }
+  // An object that moved and stands still again has its obstacle cells
+  // where a fresh marking would put them (while it moves, a class may keep
+  // the place it goes to closed ahead of it).
+  void LookAtMoves() {
+    const Map::cObject* object = watched_ == -1 ? nullptr : map_->FindById(watched_);
+    if (!object) return;
+    if (object->GetX() != lastX_ || object->GetY() != lastY_) {
+      moved_ = true;
+    } else if (moved_) {
+      moved_ = false;
+      const std::vector<PathPoint> stale = StaleObstacleCells();
+      if (!stale.empty())
+        ADD_FAILURE() << "come to rest at (" << object->GetX() << ", " << object->GetY() << "), "
+                      << stale.size() << " cells differ from a fresh marking, the first ("
+                      << stale[0].x << ", " << stale[0].y << ")";
+    }
+    lastX_ = object->GetX();
+    lastY_ = object->GetY();
+  }
+
+  Map::cPerson* Person(int32_t id) const { return Game::cWorkersController::FindPersonObject(id); }
+
   bool AllFree() const {
     for (int32_t id : workers_->Persons()) {
-      const Map::cPerson* person = Game::cWorkersController::FindPersonObject(id);
+      const Map::cPerson* person = Person(id);
       if (person && !person->IsFree()) return false;
     }
+    return true;
+  }
+  // The persons of the ids carry nothing, in their bags either.
+  void ExpectEmptyHands(const std::vector<int32_t>& ids) const {
+    for (int32_t id : ids) {
+      const Map::cPerson* person = Person(id);
+      if (!person) continue;
+      EXPECT_EQ(person->cargoKind, kResourceNone) << "worker " << id << " carries a resource";
+      EXPECT_EQ(person->goodsId, 0u) << "worker " << id << " carries goods";
+    }
+  }
+  // Every worker of the order has reached the object since the order was
+  // given (arrivals_ cleared then).
+  bool AllArrived(const Map::cSubjectObject& object) const {
+    const PersonOperation& operation = object.operation;
+    if (operation.workers.Count() != operation.workersNeeded) return false;
+    for (int32_t id : operation.workers)
+      if (!arrivals_.Has(id)) return false;
     return true;
   }
 
@@ -254,9 +370,10 @@ class OrderRulesTest : public workers_test::WorkersTest {
     return queued || object.lastSignYes;
   }
   // A taken order's work is planned in time.
-  bool Planned(Map::cSubjectObject& object) {
-    return StepLevelUntil([&] { return object.operation.state != PersonOperation::kIdle; },
-                          kStageSteps);
+  bool Planned(int32_t id) {
+    return StepLevelUntil(
+        [&] { return !Live(id) || Live(id)->operation.state != PersonOperation::kIdle; },
+        kStageSteps);
   }
   bool Queued(Map::cSubjectObject& object) const {
     return object.operation.state == PersonOperation::kRequested &&
@@ -266,7 +383,7 @@ class OrderRulesTest : public workers_test::WorkersTest {
     return object.operation.state == PersonOperation::kAssigned &&
            !object.operation.workers.Empty();
   }
-  bool Working(Map::cSubjectObject& object) const {
+  static bool Working(const Map::cSubjectObject& object) {
     return object.operation.state == PersonOperation::kArrived ||
            object.operation.state == PersonOperation::kWorking;
   }
@@ -274,8 +391,7 @@ class OrderRulesTest : public workers_test::WorkersTest {
   // Each worker of the order lets it go (event 71); a walking one is sent
   // home first, as when he loses his way.
   void LetGo(Map::cSubjectObject& object, bool sendHome) {
-    const std::vector<int32_t> ids(object.operation.workers.begin(),
-                                   object.operation.workers.end());
+    const std::vector<int32_t> ids = Hands(object);
     for (int32_t id : ids) {
       if (sendHome) workers_->SendHome(id, kWalkAnimation, true);
       GameEvent released(kEventWorkerReleased);
@@ -283,6 +399,9 @@ class OrderRulesTest : public workers_test::WorkersTest {
       released.otherId = object.GetId();
       SendGameEvent(released);
     }
+  }
+  static std::vector<int32_t> Hands(const Map::cSubjectObject& object) {
+    return {object.operation.workers.begin(), object.operation.workers.end()};
   }
 
   std::string Held() const {
@@ -296,56 +415,115 @@ class OrderRulesTest : public workers_test::WorkersTest {
   Map::cSubjectObject* Live(int32_t id) const {
     return dynamic_cast<Map::cSubjectObject*>(map_->FindById(id));
   }
+  int32_t StateOf(int32_t id) const {
+    const Map::cSubjectObject* object = Live(id);
+    return object ? object->operation.state : PersonOperation::kIdle;
+  }
 
-  void TakeBackAtEachStage(int32_t id, const std::string& held);
+  void Leave(int32_t id, Leaving leaving) {
+    switch (leaving) {
+      case Leaving::kDelete:
+        Live(id)->Delete();
+        break;
+      case Leaving::kDeleteWithChildren:
+        map_->DeleteWithChildren(id);
+        break;
+      case Leaving::kRemove:
+        map_->Remove(id);
+        break;
+      case Leaving::kStepSaysGone:
+        // What the map does with an object whose step answers that it is
+        // gone: it is deleted with its children in the pass, and no Delete
+        // (no event 25) comes first.
+        Live(id)->SetFlag(Map::kFlagDeleted, true);
+        break;
+    }
+  }
+
+  // True when the work taken back while worked on ended as done.
+  bool TakeBackAtEachStage(int32_t id, const std::string& held);
+  // True when the record, done, was keeping its workers.
+  bool TakeBackWhenDone(const ObjectTypeRow& row, int32_t doneState);
 
   Map::cObject* barn_ = nullptr;
   std::unique_ptr<Game::cOperationsQueue> queue_;
+  Arrivals arrivals_;
+  int32_t watched_ = -1;
+  float lastX_ = 0.0f, lastY_ = 0.0f;
+  bool moved_ = false;
 };
 
 // The first order reaches each stage in turn; at each one it is taken back
 // and the object ordered again. A stage the class passes through between two
-// steps is not seen, and passed over. The work taken back while it runs ends
-// as done: nothing comes back, the workers go free and the record is done;
-// or, for a class whose work is one piece with another record's, it goes
-// back whole as an order not yet worked on does.
-void OrderRulesTest::TakeBackAtEachStage(int32_t id, const std::string& held) {
-  enum Stage { kQueued, kWalking, kWorking };
-  const char* kStageNames[] = {"queued", "walking", "working"};
-  const auto state = [&] {
-    const Map::cSubjectObject* object = Live(id);
-    return object ? object->operation.state : PersonOperation::kIdle;
-  };
+// steps is not seen, and passed over; the stage of one worker arrived while
+// others still walk is only the classes' whose work takes several. The work
+// taken back while it runs goes back as an order not yet worked on does,
+// unless the class says it has taken effect: then it ends there as done. The
+// last order given again must start its work with every worker there, from
+// nothing, and end.
+bool OrderRulesTest::TakeBackAtEachStage(int32_t id, const std::string& held) {
+  enum Stage { kQueued, kWalking, kOneArrived, kWorking };
+  const char* kStageNames[] = {"queued", "walking", "one of several arrived", "working"};
+  const auto state = [&] { return StateOf(id); };
+  bool givenAgain = false;
   for (int stage = kQueued; stage <= kWorking; ++stage) {
     SCOPED_TRACE(kStageNames[stage]);
+    if (stage == kOneArrived && Live(id) && Live(id)->workersNeeded < 2) continue;
     const auto reached = [&] {
-      Map::cSubjectObject* object = Live(id);
-      return object && (stage == kQueued    ? Queued(*object)
-                        : stage == kWalking ? Walking(*object)
-                                            : Working(*object));
+      const Map::cSubjectObject* object = Live(id);
+      if (!object) return false;
+      const PersonOperation& operation = object->operation;
+      switch (stage) {
+        case kQueued:
+          return Queued(*Live(id));
+        case kWalking:
+          return Walking(*Live(id)) && operation.arrived == 0;
+        case kOneArrived:
+          return operation.state == PersonOperation::kAssigned && operation.arrived > 0;
+        default:
+          return Working(*object);
+      }
     };
     // Past the stage, or the work over (a class whose work ends between two
     // steps, or whose work done takes it off the map).
     const auto past = [&] {
-      if (!Live(id)) return true;
-      if (stage == kQueued) return state() >= PersonOperation::kAssigned;
-      if (stage == kWalking) return state() >= PersonOperation::kArrived;
-      return state() == PersonOperation::kStopped || state() == PersonOperation::kKept ||
-             state() == PersonOperation::kIdle;
+      const Map::cSubjectObject* object = Live(id);
+      if (!object) return true;
+      const int32_t s = object->operation.state;
+      const bool over = s == PersonOperation::kStopped || s == PersonOperation::kKept;
+      switch (stage) {
+        case kQueued:
+          return over || s >= PersonOperation::kAssigned;
+        case kWalking:
+          return over || s >= PersonOperation::kArrived ||
+                 (s == PersonOperation::kAssigned && object->operation.arrived > 0);
+        case kOneArrived:
+          return over || s >= PersonOperation::kArrived;
+        default:
+          return over || s == PersonOperation::kIdle;
+      }
     };
-    ASSERT_TRUE(StepLevelUntil([&] { return reached() || past(); }, kStageSteps))
-        << "the order went nowhere; state " << state();
+    if (!StepLevelUntil([&] { return reached() || past(); }, kStageSteps)) {
+      ADD_FAILURE() << "the order went nowhere; state " << state();
+      return false;
+    }
     if (!reached()) continue;
     Map::cSubjectObject& object = *Live(id);
+    if (stage == kWorking) {
+      if (givenAgain) {
+        EXPECT_TRUE(AllArrived(object)) << "the work started before all arrived";
+      }
+      givenAgain = false;
+    }
+    const std::vector<int32_t> hands = Hands(object);
+    const bool actsAtOnce = stage == kWorking && object.WorkHasTakenEffect();
     if (stage == kQueued)
       EXPECT_FALSE(Click(object)) << "the second click takes the order back";
+    else if (stage == kWorking)
+      object.CancelOperation();
     else
-      LetGo(object, stage == kWalking);
-    // A work that is one piece with another record's (the witch's fight
-    // with the warrior and the exorcist) goes back whole even while it
-    // runs: then as before its workers worked.
-    const bool wentBack = stage == kWorking && state() == PersonOperation::kIdle;
-    if (stage == kWorking && !wentBack) {
+      LetGo(object, true);
+    if (actsAtOnce) {
       EXPECT_EQ(state(), PersonOperation::kStopped) << "ended as done";
       // The object may leave the map once its work is done.
       EXPECT_TRUE(StepLevelUntil(
@@ -354,20 +532,42 @@ void OrderRulesTest::TakeBackAtEachStage(int32_t id, const std::string& held) {
                    AllFree();
           },
           kStageSteps));
-      continue;
+      return true;
     }
-    EXPECT_EQ(state(), PersonOperation::kIdle);
+    EXPECT_EQ(state(), PersonOperation::kIdle) << "the order goes back";
     EXPECT_EQ(Held(), held) << "what was paid comes back";
-    ASSERT_TRUE(StepLevelUntil([&] { return AllFree(); }, kStageSteps));
+    ExpectEmptyHands(hands);
+    const bool freed = StepLevelUntil([&] { return AllFree(); }, kStageSteps);
+    EXPECT_TRUE(freed) << "a worker is left working";
     EXPECT_EQ(Held(), held);
-    ASSERT_NE(Live(id), nullptr);
-    ASSERT_TRUE(Click(*Live(id))) << "ordered again";
-    ASSERT_TRUE(Planned(*Live(id))) << "ordered again, its work is planned";
+    arrivals_.ids.clear();
+    if (!freed || !Live(id) || !Click(*Live(id)) || !Planned(id)) {
+      ADD_FAILURE() << "the object is not ordered again";
+      return false;
+    }
+    givenAgain = true;
   }
+  // The order given last starts its work with all its workers, from
+  // nothing, and the work ends.
+  if (!StepLevelUntil([&] { return !Live(id) || Working(*Live(id)); }, kStageSteps) || !Live(id)) {
+    ADD_FAILURE() << "given again, the work never starts; state " << state();
+    return false;
+  }
+  EXPECT_TRUE(AllArrived(*Live(id))) << "given again, the work started before all arrived";
+  EXPECT_LE(Live(id)->operation.workTimer.current, 2 * kStepMs)
+      << "given again, the work goes on from where it was taken back";
+  EXPECT_TRUE(StepLevelUntil(
+      [&] {
+        return !Live(id) || state() == PersonOperation::kStopped ||
+               state() == PersonOperation::kKept || state() == PersonOperation::kIdle;
+      },
+      kStageSteps))
+      << "given again, the work never ends";
+  return false;
 }
 
 TEST_F(OrderRulesTest, AnOrderTakenBackAtAnyStageLeavesTheObjectOrderableAndRefunded) {
-  std::string passedOver, tried;
+  std::string passedOver, tried, endedAsDone;
   for (const ObjectTypeRow* row : OneRowPerClass()) {
     SCOPED_TRACE(row->className);
     Map::cSubjectObject* object = StartScene(*row);
@@ -377,26 +577,95 @@ TEST_F(OrderRulesTest, AnOrderTakenBackAtAnyStageLeavesTheObjectOrderableAndRefu
       continue;
     }
     tried += std::string(" ") + row->className;
-    TakeBackAtEachStage(object->GetId(), held);
+    if (TakeBackAtEachStage(object->GetId(), held))
+      endedAsDone += std::string(" ") + row->className;
   }
-  std::printf("Ordered and taken back:%s\nTaking no plain order:%s\n", tried.c_str(),
-              passedOver.c_str());
+  std::printf(
+      "Ordered and taken back:%s\nTaken back while worked on, ended as done:%s\n"
+      "Taking no plain order:%s\n",
+      tried.c_str(), endedAsDone.c_str(), passedOver.c_str());
   for (const char* named : {"Map::cIceHouse ", "Map::cAutumnRock ", "Map::cFire ", "Map::cWell ",
                             "Map::cBrokenPathPatch ", "Map::cDragon ", "Map::cWaterBrother ",
                             "Map::cFireBrother ", "Map::cMegaBridge ", "Map::cSummerCage ",
                             "Map::cAutumnChains ", "Map::cJumpingHeart ", "Map::cWitch_47lvl "})
     EXPECT_NE((tried + " ").find(named), std::string::npos) << named;
+  // Work that changes nothing that cannot be changed back never ends early.
+  for (const char* named : {"Map::cBarn ", "Map::cOreGenerator ", "Map::cBrokenPathPatch ",
+                            "Map::cFoodBush ", "Map::cMushroom "})
+    EXPECT_EQ((endedAsDone + " ").find(named), std::string::npos) << named;
 }
 
-TEST_F(OrderRulesTest, AnObjectLeavingTheMapMidWorkSendsEveryWorkerHome) {
+// The order runs until its record is in `doneState` (6, the step its work
+// ended, or 1, its workers kept after it) and is taken back there: nothing
+// comes back, and every worker goes free.
+bool OrderRulesTest::TakeBackWhenDone(const ObjectTypeRow& row, int32_t doneState) {
+  Map::cSubjectObject* object = StartScene(row);
+  if (!object || !Click(*object)) return false;
+  const int32_t id = object->GetId();
+  if (!StepLevelUntil([&] { return !Live(id) || StateOf(id) == doneState; }, 3 * kStageSteps) ||
+      !Live(id))
+    return false;
+  const bool keeps = Live(id)->operation.keepWorkers;
+  const std::string held = Held();
+  Live(id)->CancelOperation();
+  EXPECT_EQ(Held(), held) << "a work done is not paid back";
+  EXPECT_TRUE(StepLevelUntil([&] { return AllFree(); }, kStageSteps)) << "a worker is left working";
+  return keeps;
+}
+
+// Only the classes whose work done keeps its workers come to state 1.
+TEST_F(OrderRulesTest, AWorkTakenBackOnceDoneLetsEveryWorkerGo) {
   for (const ObjectTypeRow* row : OneRowPerClass()) {
     SCOPED_TRACE(row->className);
+    bool keeps = false;
+    {
+      SCOPED_TRACE("just ended");
+      keeps = TakeBackWhenDone(*row, PersonOperation::kStopped);
+    }
+    if (keeps) {
+      SCOPED_TRACE("workers kept");
+      TakeBackWhenDone(*row, PersonOperation::kKept);
+    }
+  }
+}
+
+// Whichever way it leaves, a queued object's entry goes with it; one left
+// mid-work sends its workers home, carrying nothing of the work unless the
+// work had taken effect. Mid-work each class leaves by one way, the ways
+// taken in turn over the classes.
+TEST_F(OrderRulesTest, AnObjectLeavingTheMapByAnyWayLeavesTheQueueAndSendsEveryWorkerHome) {
+  int turn = 0;
+  for (const ObjectTypeRow* row : OneRowPerClass()) {
+    SCOPED_TRACE(row->className);
+    for (int way = 0; way < static_cast<int>(std::size(kLeavings)); ++way) {
+      // Under the sanitizers each class leaves its queue by one way, the
+      // ways taken in turn over the classes.
+      if (kSanitized && way != turn % static_cast<int>(std::size(kLeavings))) continue;
+      const Leaving leaving = kLeavings[way];
+      SCOPED_TRACE(std::string("queued, leaving by ") + LeavingName(leaving));
+      Map::cSubjectObject* object = StartScene(*row);
+      if (!object || !Click(*object)) break;
+      const int32_t id = object->GetId();
+      if (!queue_->Contains(id)) break;
+      Leave(id, leaving);
+      ASSERT_TRUE(StepLevelUntil([&] { return !map_->FindById(id); }, 2));
+      EXPECT_FALSE(queue_->Contains(id));
+      EXPECT_TRUE(StepLevelUntil([&] { return queue_->Count() == 0 && AllFree(); }, kStageSteps));
+    }
+    const Leaving leaving = kLeavings[turn % std::size(kLeavings)];
+    SCOPED_TRACE(std::string("working, leaving by ") + LeavingName(leaving));
     Map::cSubjectObject* object = StartScene(*row);
     if (!object || !Click(*object)) continue;
     const int32_t id = object->GetId();
     if (!StepLevelUntil([&] { return Live(id) && Working(*Live(id)); }, kStageSteps)) continue;
-    Live(id)->Delete();
+    ++turn;
+    const std::vector<int32_t> hands = Hands(*Live(id));
+    // What a work gives as it begins (a heart to its bearer) stays given.
+    const bool tookEffect = Live(id)->WorkHasTakenEffect();
+    Leave(id, leaving);
     ASSERT_TRUE(StepLevelUntil([&] { return !map_->FindById(id); }, 2));
+    if (!tookEffect) ExpectEmptyHands(hands);
+    EXPECT_FALSE(queue_->Contains(id));
     EXPECT_TRUE(StepLevelUntil([&] { return AllFree(); }, kStageSteps));
     EXPECT_TRUE(StaleObstacleCells().empty());
   }
@@ -434,6 +703,25 @@ TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSign) {
       EXPECT_FALSE(Click(*object)) << "refused without the sign";
     }
   }
+}
+
+// A fire whose put-out waits in the queue for a free worker is put out by
+// the drums meanwhile: its own step ends it, no Delete comes first, and its
+// entry goes all the same (the barn is heard again only with the queue
+// empty).
+TEST_F(OrderRulesTest, AFireTheDrumsPutOutWhileItsOrderWaitsLeavesTheQueue) {
+  const ObjectTypeRow* row = RowOfClass("Map::cFire");
+  ASSERT_NE(row, nullptr);
+  auto* fire = dynamic_cast<Map::cFire*>(StartScene(*row, false));
+  ASSERT_NE(fire, nullptr);
+  const int32_t id = fire->GetId();
+  ASSERT_TRUE(fire->QueueExtinguish(-1));
+  for (int i = 0; i < 4; ++i) StepLevel();
+  ASSERT_TRUE(queue_->Contains(id)) << "no worker is free: the order waits";
+  SendGameEvent(GameEvent(kEventDrumsSounded));
+  ASSERT_TRUE(StepLevelUntil([&] { return !map_->FindById(id); }, kStageSteps));
+  EXPECT_FALSE(queue_->Contains(id));
+  EXPECT_EQ(queue_->Count(), 0);
 }
 
 }  // namespace

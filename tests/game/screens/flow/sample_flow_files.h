@@ -37,6 +37,23 @@ inline constexpr uint32_t kButtonOpen = 0xFFE0B040, kButtonLocked = 0xFF707070;
 inline constexpr uint32_t kLoadingSky = 0xFF23364A;
 inline constexpr int kButtonSize = 64;
 
+// The level each button of the global map starts, in map order (button i at
+// index i - 1). The story runs on the 45 story buttons, opened one after
+// another: its chapters close with levels 9, 20, 30, 41 and 50, whose comics
+// follow them, and its finale, level 51 (the ending's comics and the win
+// screen follow it), stands on the last one. The seven showcases of the
+// map objects are bonus levels: buttons 46 to 50 behind their star gates,
+// 51 and 52 open from the first start.
+inline constexpr int kButtonLevels[52] = {
+    1,  2,  3,  4,  5,  6,  7,  8,  9,           // the first chapter
+    10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,  // the giant and the fog
+    22, 23, 25, 26, 27, 29, 30,                  // the winter
+    33, 34, 35, 36, 37, 39, 40, 41,              // the ice witch's captives
+    42, 44, 45, 46, 47, 48, 49, 50,              // the Unfaced
+    52, 51,                                      // Rollo's return, the witch's end
+    21, 24, 31, 43, 28,                          // bonus levels behind the gates
+    38, 32};                                     // free bonus levels
+
 inline int LevelX(int i) {
   if (i > 45) return 1800 + ((i - 46) % 4) * 60;
   // Story levels wind across the map in rows of nine.
@@ -194,7 +211,9 @@ inline std::string LoadingAnimation() {
 inline std::string LevelMenuIni() {
   std::string ini =
       "; The global map: the scrolling frame holds a button per level over the\n"
-      "; wide picture; lvl<i> places button i (its centre) and names its level.\n\n"
+      "; wide picture; lvl<i> places button i (its centre) and names the level\n"
+      "; it starts (l): the story on buttons 1-45, its finale on 45, the bonus\n"
+      "; levels on 46-52.\n\n"
       "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" +
       std::string(kFont) + "\n\n";
   ini += Sprite("Menu", 20, 700, "data/menu/levelMenu/menu.png", 1, "#MENU_MAIN");
@@ -216,10 +235,9 @@ inline std::string LevelMenuIni() {
       std::to_string(kMapWidth) + "\npadYS=768\n\n";
   ini += Sprite("Back", 0, 0, "data/menu/levelMenu/map.png");
   for (int i = 1; i <= 52; ++i) {
-    // Each button starts the level of its own number.
-    const int level = i;
     ini += "[lvl" + std::to_string(i) + "]\nx=" + std::to_string(LevelX(i)) +
-           "\ny=" + std::to_string(LevelY(i)) + "\nl=" + std::to_string(level) + "\n\n";
+           "\ny=" + std::to_string(LevelY(i)) + "\nl=" + std::to_string(kButtonLevels[i - 1]) +
+           "\n\n";
   }
   return ini;
 }

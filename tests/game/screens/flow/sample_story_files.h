@@ -1,14 +1,18 @@
 #pragma once
 // The files of the sample's story screens, made here so that they can be
-// made again: the comics (comics 0 three pages of a keyframed animation from
-// an animation description, with generated pictures, a text layer and a
-// sound key at each page's start; comics 1 to 7 one short page), the win
+// made again: the comics (each a keyframed animation from an animation
+// description, its pages generated pictures with a text layer and a sound
+// key at each page's start: comics 0 and 1 the start of the story, 2 to 6
+// the end of each chapter, 7 the ending), the win
 // screen, the two last pages, the story window with a two-track dialog,
 // and the music: short generated loops for the six level tracks, the menu,
 // the global map and the win. Their texts and sounds go into blocks of the
 // shared translation.ini and sounds.ini.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,24 +96,113 @@ inline std::string Root(const std::string& name, const std::string& tracks,
          Channel("Alpha", Key(0, 1)) + Plain() + nodes + "</animation>\n";
 }
 
-inline std::string ComicsDescription() {
+// Comics `number`: its pages one after the other, each ending at its entry
+// of `pageEnds`, each with its picture (`picture` followed by the page
+// number and ".png"), its text (COMICS<number>_PAGE<page>) and a sound key
+// at its start.
+inline std::string ComicsDescription(int number, const std::string& picture,
+                                     const std::vector<float>& pageEnds) {
   std::string tracks, nodes, sounds;
   float start = 0;
-  for (int p = 0; p < 3; ++p) {
+  for (size_t p = 0; p < pageEnds.size(); ++p) {
     const std::string n = std::to_string(p + 1);
     tracks += "  <track name=\"track" + n + "\" start=\"" + Num(start) + "\" end=\"" +
-              Num(kPageEnds[p]) + "\"/>\n";
-    nodes += PageNodes("comics_page" + n + ".png", "COMICS0_PAGE" + n, start, kPageEnds[p]);
+              Num(pageEnds[p]) + "\"/>\n";
+    nodes += PageNodes(picture + n + ".png", "COMICS" + std::to_string(number) + "_PAGE" + n, start,
+                       pageEnds[p]);
     sounds += "<key time=\"" + Num(start) + "\" value=\"0\" text=\"" + kPageSound + "\"/>";
-    start = kPageEnds[p];
+    start = pageEnds[p];
   }
   nodes += "  <node name=\"pageSound\" kind=\"1\">\n" + Channel("Sound", sounds) + "  </node>\n";
-  return Root("comics0", tracks, nodes);
+  return Root("comics" + std::to_string(number), tracks, nodes);
 }
 
-inline std::string ChapterDescription() {
-  return Root("chapter", "  <track name=\"track1\" start=\"0\" end=\"1\"/>\n",
-              PageNodes("comics_chapter.png", "COMICS_CHAPTER", 0, 1));
+inline std::string ComicsDescription() {
+  return ComicsDescription(0, "comics_page", {std::begin(kPageEnds), std::end(kPageEnds)});
+}
+
+// What a comics page shows beside the workers.
+enum class Scene {
+  kHome,        // the village: a barn and a farm
+  kMines,       // broken mines by the road
+  kTotem,       // the totem knocked down, the smoke gone
+  kWitch,       // the witch flying off
+  kGiant,       // a giant far off
+  kBridge,      // the great bridge over the river
+  kSnow,        // snow falling
+  kFountain,    // the fountain playing
+  kLake,        // a boat on the lake
+  kIce,         // ice in the north, the hearts in it
+  kCastle,      // the castle in the pass
+  kMarsh,       // the marsh and its masks
+  kTrolls,      // trolls in a pass
+  kStronghold,  // the dark stronghold
+  kLair,        // the witch's lair behind the ridge
+  kGold,        // the gold home
+  kFires,       // fires on the hills at night
+};
+
+// A chapter's page: its sky, its ground, the sun's place (0 to 2) and its
+// scene; `text` is what it says.
+struct ComicsPage {
+  uint32_t sky, ground;
+  int sun;
+  Scene scene;
+  const char* text;
+};
+
+// The comics after comics 0, by number: 1 before the second level, 2 to 6
+// after the last level of each chapter, 7 the ending before the win screen.
+inline const std::vector<std::vector<ComicsPage>>& ChapterComics() {
+  static const std::vector<std::vector<ComicsPage>> comics = {
+      {},
+      {{0xFF7FB2E0, 0xFF4E8F3A, 0, Scene::kHome,
+        "The first farm feeds the village, and the mine gives ore again."},
+       {0xFF9CC3E6, 0xFF5E9A48, 1, Scene::kMines, "Down the road, two more mines lie broken."}},
+      {{0xFFE8A060, 0xFF4E8F3A, 2, Scene::kTotem,
+        "The witch's totem falls, and the smoke clears from the road."},
+       {0xFF6A5A8C, 0xFF3C6A2E, 2, Scene::kWitch,
+        "The witch flies off over the mountains, swearing to come back."},
+       {0xFF8CA8C0, 0xFF5A7A48, 1, Scene::kGiant,
+        "Far in the east, the ground begins to shake..."}},
+      {{0xFF9CC3E6, 0xFF5E9A48, 1, Scene::kBridge,
+        "The great bridge stands again, and the fog has left the east."},
+       {0xFFB8C4D0, 0xFFDDE6EE, 0, Scene::kSnow, "The first snow falls over the valley."},
+       {0xFFA8B8C8, 0xFFE4ECF2, 1, Scene::kHome,
+        "Winter is coming: the village must gather for it."}},
+      {{0xFF9CC3E6, 0xFF6AA050, 1, Scene::kFountain,
+        "The fountain plays again, and the long winter is over."},
+       {0xFF7FB2E0, 0xFF4E8F3A, 2, Scene::kLake, "Rollo has taken the merman far across the lake."},
+       {0xFF5A6E8C, 0xFFC8DCEC, 0, Scene::kIce,
+        "But in the north the ice witch wakes, and the valley's hearts go cold."}},
+      {{0xFFE8A060, 0xFF5E8A48, 2, Scene::kCastle, "The castle in the pass is whole again."},
+       {0xFF6E7C6A, 0xFF3E5A3A, 1, Scene::kMarsh,
+        "From its towers the workers see the marsh of the Unfaced."},
+       {0xFF5E6A74, 0xFF4A5A3A, 0, Scene::kTrolls,
+        "His masks, his hydras and his trolls bar the last valley."}},
+      {{0xFF7C7488, 0xFF4A5040, 2, Scene::kStronghold,
+        "The Unfaced's stronghold falls silent at last."},
+       {0xFF7FB2E0, 0xFF4E8F3A, 1, Scene::kLake,
+        "Across the lake, Rollo comes back for the merman."},
+       {0xFF4A3A5E, 0xFF3A4A38, 0, Scene::kLair,
+        "And behind the ridge the witch gathers her last strength."}},
+      {{0xFF6A5A8C, 0xFF4E7A48, 2, Scene::kWitch, "The witch is beaten, and flies off for good."},
+       {0xFFE8B060, 0xFF5E9A48, 1, Scene::kGold,
+        "The last gold of the valley is the workers' again."},
+       {0xFF1A2348, 0xFF23364A, 0, Scene::kFires,
+        "Fires burn on every hill: the valley thanks its workers."}},
+  };
+  return comics;
+}
+
+// Each chapter page is 4 s long (it plays for 8 s).
+inline constexpr float kChapterPageSeconds = 4.0f;
+
+inline std::string ChapterComicsDescription(int number) {
+  std::vector<float> ends;
+  for (size_t p = 1; p <= ChapterComics()[number].size(); ++p)
+    ends.push_back(kChapterPageSeconds * static_cast<float>(p));
+  return ComicsDescription(number, "comics" + std::to_string(number) + "_page", ends);
 }
 
 // A story dialog: the board, then its two lines (PREFIX_LINE1, _LINE2) of
@@ -184,6 +277,152 @@ inline Picture PagePicture(uint32_t sky, uint32_t ground, int sun) {
     const int x = 120 + sun * 150 + w * 70;
     Disc(p, x, 318, 14, 0xFFF2D9A0);
     p.Fill(x - 12, 332, 24, 30, 0xFF3060C0 + static_cast<uint32_t>(w) * 0x200000);
+  }
+  return p;
+}
+
+// A box cut to the picture.
+inline void Box(Picture& p, int x, int y, int w, int h, uint32_t colour) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, p.width), y1 = std::min(y + h, p.height);
+  if (x1 > x0 && y1 > y0) p.Fill(x0, y0, x1 - x0, y1 - y0, colour);
+}
+// A triangle standing on its base: its tip at (cx, top), `half` wide on
+// each side at its base, `h` high.
+inline void Peak(Picture& p, int cx, int top, int half, int h, uint32_t colour) {
+  for (int row = 0; row < h; ++row) {
+    const int w = half * row / h;
+    Box(p, cx - w, top + row, 2 * w + 1, 1, colour);
+  }
+}
+inline void Figure(Picture& p, int x, int y, int size, uint32_t body, uint32_t head) {
+  Box(p, x - size, y - 2 * size, 2 * size, 3 * size, body);
+  Disc(p, x, y - 3 * size, size, head);
+}
+
+// What the scene adds to a chapter page, under the workers.
+inline void DrawScene(Picture& p, Scene scene) {
+  constexpr int kGround = 360;
+  switch (scene) {
+    case Scene::kHome:
+      Box(p, 520, 270, 140, 90, 0xFF8C5A2E);
+      Peak(p, 590, 220, 80, 50, 0xFF6A3A1E);
+      for (int row = 0; row < 4; ++row) Box(p, 80, 400 + row * 24, 300, 10, 0xFFE0C050);
+      break;
+    case Scene::kMines:
+      for (int m = 0; m < 2; ++m) {
+        Disc(p, 480 + m * 180, kGround, 70, 0xFF7A7468);
+        Box(p, 460 + m * 180, 320, 40, 40, 0xFF2A241E);
+        Box(p, 450 + m * 180, 318, 60, 6, 0xFF8C5A2E);
+      }
+      break;
+    case Scene::kTotem:
+      Box(p, 430, 330, 260, 36, 0xFF7A4E2A);
+      for (int f = 0; f < 3; ++f) Disc(p, 470 + f * 80, 348, 12, 0xFFC89A60);
+      for (int c = 0; c < 4; ++c) Disc(p, 560 + c * 50, 200 - c * 30, 18 + c * 6, 0xFFB0B4B8);
+      break;
+    case Scene::kWitch:
+      Box(p, 480, 150, 150, 6, 0xFF8C5A2E);
+      Figure(p, 560, 148, 14, 0xFF3A2050, 0xFF9CC080);
+      Peak(p, 560, 90, 20, 34, 0xFF2A1438);
+      Disc(p, 150, 260, 120, 0xFF4A5A7A);
+      break;
+    case Scene::kGiant:
+      Figure(p, 640, 300, 50, 0xFF6E7480, 0xFF8A909C);
+      Disc(p, 400, kGround + 40, 160, 0xFF4A6A3A);
+      break;
+    case Scene::kBridge:
+      Box(p, 380, kGround, 120, 152, 0xFF3C78B4);
+      Box(p, 340, 340, 200, 20, 0xFF8C5A2E);
+      for (int post = 0; post < 4; ++post) Box(p, 350 + post * 60, 360, 10, 40, 0xFF6A3A1E);
+      break;
+    case Scene::kSnow:
+      for (int f = 0; f < 120; ++f)
+        Disc(p, 20 + (f * 97) % 760, 20 + (f * 53) % 480, 4, 0xFFFFFFFF);
+      break;
+    case Scene::kFountain:
+      Box(p, 520, 320, 160, 40, 0xFF8A8A8A);
+      for (int j = 0; j < 6; ++j) Disc(p, 600 + (j % 3 - 1) * 30, 300 - j * 22, 10, 0xFF6AB0E8);
+      break;
+    case Scene::kLake:
+      Disc(p, 560, kGround + 40, 200, 0xFF3C78B4);
+      Box(p, 520, 330, 90, 20, 0xFF6A3A1E);
+      Figure(p, 545, 328, 10, 0xFF8A3A2A, 0xFFF2D9A0);
+      Figure(p, 585, 328, 10, 0xFF3A8A7A, 0xFF6AB0A0);
+      break;
+    case Scene::kIce:
+      for (int spike = 0; spike < 5; ++spike)
+        Peak(p, 420 + spike * 80, 160 + (spike % 2) * 40, 40, 200, 0xFFBCE0F4);
+      for (int heart = 0; heart < 3; ++heart) Disc(p, 460 + heart * 120, 320, 14, 0xFFC83040);
+      break;
+    case Scene::kCastle:
+      Peak(p, 380, 120, 140, 240, 0xFF6A6058);
+      Peak(p, 760, 120, 140, 240, 0xFF6A6058);
+      Box(p, 500, 200, 160, 160, 0xFF9A9490);
+      for (int tower = 0; tower < 2; ++tower) Box(p, 490 + tower * 150, 160, 30, 200, 0xFF8A8480);
+      Box(p, 560, 300, 40, 60, 0xFF3A2A1E);
+      break;
+    case Scene::kMarsh:
+      for (int pool = 0; pool < 3; ++pool) Disc(p, 450 + pool * 110, 440, 44, 0xFF2E4A3A);
+      for (int mask = 0; mask < 3; ++mask) {
+        Disc(p, 460 + mask * 110, 250, 24, 0xFFE8E0D0);
+        Box(p, 450 + mask * 110, 244, 6, 6, 0xFF202020);
+        Box(p, 466 + mask * 110, 244, 6, 6, 0xFF202020);
+      }
+      break;
+    case Scene::kTrolls:
+      Peak(p, 360, 100, 120, 260, 0xFF5A524A);
+      Peak(p, 760, 100, 120, 260, 0xFF5A524A);
+      Figure(p, 540, 320, 26, 0xFF5E7A4A, 0xFF7A9A60);
+      Figure(p, 610, 320, 26, 0xFF5E7A4A, 0xFF7A9A60);
+      break;
+    case Scene::kStronghold:
+      Box(p, 520, 120, 110, 240, 0xFF3A3440);
+      Box(p, 520, 100, 30, 20, 0xFF3A3440);
+      Box(p, 600, 110, 30, 10, 0xFF3A3440);
+      Box(p, 560, 300, 30, 60, 0xFF1A1620);
+      break;
+    case Scene::kLair:
+      Peak(p, 560, 120, 300, 240, 0xFF3A2E24);
+      Disc(p, 560, 170, 30, 0xFF9A50C8);
+      break;
+    case Scene::kGold:
+      Box(p, 520, 270, 140, 90, 0xFF8C5A2E);
+      Peak(p, 590, 220, 80, 50, 0xFF6A3A1E);
+      for (int heap = 0; heap < 4; ++heap) Disc(p, 470 + heap * 60, 380, 20, 0xFFF5C518);
+      break;
+    case Scene::kFires:
+      Disc(p, 200, kGround + 60, 180, 0xFF2A3A4A);
+      Disc(p, 620, kGround + 60, 200, 0xFF2A3A4A);
+      for (int fire = 0; fire < 3; ++fire) {
+        Disc(p, 200 + fire * 210, 300 - (fire % 2) * 20, 16, 0xFFF08020);
+        Disc(p, 200 + fire * 210, 292 - (fire % 2) * 20, 9, 0xFFFFE060);
+      }
+      for (int spark = 0; spark < 40; ++spark)
+        Disc(p, 420 + (spark * 37) % 340, 40 + (spark * 61) % 160, 3,
+             spark % 3 == 0   ? 0xFFFF6060
+             : spark % 3 == 1 ? 0xFF60FF90
+                              : 0xFFFFE060);
+      break;
+  }
+}
+
+// A chapter's page: its sky, ground and sun, its scene, the three workers.
+inline Picture ChapterPagePicture(const ComicsPage& page) {
+  Picture p(800, 520);
+  p.Fill(0, 0, 800, 520, 0xFF2A1E12);
+  p.Fill(8, 8, 784, 504, page.sky);
+  p.Fill(8, 360, 784, 152, page.ground);
+  if (page.scene != Scene::kFires) Disc(p, 120 + page.sun * 260, 80, 40, 0xFFFFD35C);
+  DrawScene(p, page.scene);
+  // The frame stays whole over what the scene drew.
+  for (const auto& [x, y, w, h] :
+       {std::array<int, 4>{0, 0, 800, 8}, {0, 512, 800, 8}, {0, 0, 8, 520}, {792, 0, 8, 520}})
+    p.Fill(x, y, w, h, 0xFF2A1E12);
+  for (int w = 0; w < 3; ++w) {
+    const int x = 100 + w * 60;
+    Disc(p, x, 398, 14, 0xFFF2D9A0);
+    p.Fill(x - 12, 412, 24, 30, 0xFF3060C0 + static_cast<uint32_t>(w) * 0x200000);
   }
   return p;
 }
@@ -271,7 +510,7 @@ inline std::string ComicsIni() {
   ini += Sprite("Skip", kSkipX, kSkipY, kSkipW, kSkipH, dir + "button.png", 1, "#COMICS_SKIP");
   for (int n = 0; n < 8; ++n) {
     ini += "[Comics" + std::to_string(n) + "]\nanimationDirectory=" + kAnimDir +
-           "\nanim=" + kAnimDir + (n == 0 ? "comics0.anm2" : "comics_chapter.anm2") + "\n\n";
+           "\nanim=" + kAnimDir + "comics" + std::to_string(n) + ".anm2\n\n";
   }
   return ini;
 }
@@ -344,8 +583,12 @@ inline SampleBlock ComicsTextBlock() {
   std::string text =
       "COMICS0_PAGE1=The workers wake before the sun.\n"
       "COMICS0_PAGE2=The road to the valley is long.\n"
-      "COMICS0_PAGE3=But the valley waits for them.\n"
-      "COMICS_CHAPTER=A new part of the valley opens.\n"
+      "COMICS0_PAGE3=But the valley waits for them.\n";
+  for (size_t n = 1; n < ChapterComics().size(); ++n)
+    for (size_t p = 0; p < ChapterComics()[n].size(); ++p)
+      text += "COMICS" + std::to_string(n) + "_PAGE" + std::to_string(p + 1) + "=" +
+              ChapterComics()[n][p].text + "\n";
+  text +=
       "STORY1_LINE1=Chief: The bridge is down!\n"
       "STORY1_LINE2=Chief: Find wood and mend it.\n";
   for (const CharacterDialog& dialog : kCharacterDialogs) {
@@ -400,7 +643,6 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({"data/menu/last.ini", none, LastIni("last.png", "#LAST_WORDS")});
   std::vector<std::pair<std::string, std::string>> animations = {
       {"comics0", ComicsDescription()},
-      {"comics_chapter", ChapterDescription()},
       {"comics_arrow", ArrowDescription()},
       {"comics_arrow_back", ArrowDescription("comics_arrow_back.png")},
       {"story1", DialogDescription()}};
@@ -408,6 +650,8 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
     const std::string n = std::to_string(dialog.number);
     animations.push_back({"story" + n, StoryDialogDescription("story" + n, "STORY" + n)});
   }
+  for (int n = 1; n < static_cast<int>(ChapterComics().size()); ++n)
+    animations.push_back({"comics" + std::to_string(n), ChapterComicsDescription(n)});
   for (const auto& [name, description] : animations) {
     const auto [bytes, tracks] = AnimationFiles(description);
     files.push_back({anim + name + ".anm2", none, bytes});
@@ -416,7 +660,12 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({anim + "comics_page1.png", PagePicture(0xFF5B8FC7, 0xFF4E8F3A, 0), {}});
   files.push_back({anim + "comics_page2.png", PagePicture(0xFFE89A50, 0xFF3C7A2E, 1), {}});
   files.push_back({anim + "comics_page3.png", PagePicture(0xFF86B5E0, 0xFF2F5F24, 2), {}});
-  files.push_back({anim + "comics_chapter.png", PagePicture(0xFF9CC3E6, 0xFF5E9A48, 1), {}});
+  for (size_t n = 1; n < ChapterComics().size(); ++n)
+    for (size_t p = 0; p < ChapterComics()[n].size(); ++p)
+      files.push_back(
+          {anim + "comics" + std::to_string(n) + "_page" + std::to_string(p + 1) + ".png",
+           ChapterPagePicture(ChapterComics()[n][p]),
+           {}});
   files.push_back({anim + "comics_arrow.png", Arrow(), {}});
   files.push_back({anim + "comics_arrow_back.png", Arrow(true), {}});
   files.push_back({anim + "story_board.png", Plate(640, 200, 0xFFC8A060, 0xFF302418), {}});

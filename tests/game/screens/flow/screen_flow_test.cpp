@@ -197,11 +197,12 @@ TEST_F(Flow, ComicsByLevelAndTheProgressAfterAWin) {
   StartGame();
   SetScreenMakers({nullptr, &RecordComics, &RecordWinScreen, nullptr});
   PlayerProfile& profile = GetPlayerProfile();
-  // The last level, the campaign's end, goes straight to the win screen.
+  // Only the finale's comics lead to the win screen: the last level by
+  // number is a level like any other.
   const struct {
     int level;
     int comics;  // -1: the win screen, -2: none
-  } afterWin[] = {{9, 2}, {20, 3}, {30, 4}, {41, 5}, {50, 6}, {51, 7}, {10, -2}, {52, -1}};
+  } afterWin[] = {{9, 2}, {20, 3}, {30, 4}, {41, 5}, {50, 6}, {51, 7}, {10, -2}, {52, -2}};
   for (const auto& row : afterWin) {
     gComics.clear();
     ShowComicsAfterLevel(row.level);
@@ -211,7 +212,6 @@ TEST_F(Flow, ComicsByLevelAndTheProgressAfterAWin) {
       EXPECT_NE(ScreenAs<Menu::UILevelMenu>(), nullptr);
     }
   }
-  EXPECT_EQ(profile.Current().level, kLevelCount);
   const struct {
     int level;
     int comics;
@@ -238,6 +238,38 @@ TEST_F(Flow, ComicsByLevelAndTheProgressAfterAWin) {
   }
 }
 
+// A level the developers open by its number is named as the map's button
+// that starts it names it, story or bonus; a level no button starts keeps
+// its own number.
+TEST_F(Flow, ALevelOpenedByItsNumberIsNamedAsTheButtonThatStartsIt) {
+  const struct {
+    int level;
+    bool onTheMap;
+    int label;
+    std::u16string title;
+  } rows[] = {{sample_flow::kButtonLevels[44], true, 45, u"Level 45"},
+              {sample_flow::kButtonLevels[45], true, 46, u"Bonus level 1"},
+              {3, false, 3, u"Level 3"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.level);
+    if (!row.onTheMap) Put("data/menu/UILevelMenu.ini", "[lvl1]\nl=1\n[lvl2]\nl=2\n");
+    Put("data/test.ini",
+        "[main]\nGame_No_Menu=1\nGame_Test_Level=" + std::to_string(row.level) + "\n");
+    ClearIniCache();
+    StartGame();
+    auto* loading = ScreenAs<Menu::UILevelLoading>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->level, row.level);
+    EXPECT_EQ(loading->label, row.label);
+    const std::u16string caption = loading->FindChild("Level")->Text();
+    EXPECT_TRUE(caption.size() > row.title.size() &&
+                caption.compare(caption.size() - row.title.size(), row.title.size(), row.title) ==
+                    0)
+        << std::string(caption.begin(), caption.end());
+    StopGame();
+  }
+}
+
 class LevelMenu : public Flow {
  protected:
   void SetUp() override {
@@ -255,6 +287,36 @@ class LevelMenu : public Flow {
   }
   PlayerProfile& Profile() { return GetPlayerProfile(); }
 };
+
+// The sample's map as a fresh player first sees it: the first button and
+// the two free bonus levels open, every other story and bonus button
+// locked. The buttons hold every level once: levels 1 and 2 (whose comics
+// come when they are chosen) on the first two, the levels that close a
+// chapter (their comics follow them) on story buttons in the story's order,
+// the finale on the last story button.
+TEST_F(LevelMenu, AFreshPlayerFindsTheFirstLevelAndTheFreeBonusLevelsOpen) {
+  Menu::UILevelMenu* menu = Open();
+  std::vector<int> buttonsOf(kLevelCount + 1, 0);
+  for (int label = 1; label <= kLevelCount; ++label) {
+    SCOPED_TRACE(label);
+    Menu::UILevelMenuButton* button = menu->FindButton(label);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Locked(), label != 1 && label != 51 && label != 52);
+    ASSERT_TRUE(IsLevelNumber(button->level));
+    EXPECT_EQ(buttonsOf[button->level], 0) << "level " << button->level << " twice";
+    buttonsOf[button->level] = label;
+  }
+  EXPECT_EQ(menu->Selected(), menu->FindButton(1));
+  EXPECT_EQ(buttonsOf[1], 1);
+  EXPECT_EQ(buttonsOf[2], 2);
+  int previous = 0;
+  for (int level : {9, 20, 30, 41, 50, 51}) {
+    EXPECT_GT(buttonsOf[level], previous) << "level " << level;
+    EXPECT_LE(buttonsOf[level], 45) << "level " << level;
+    previous = buttonsOf[level];
+  }
+  EXPECT_EQ(buttonsOf[51], 45);
+}
 
 TEST_F(LevelMenu, ButtonsOpenByProgressAndStarsAndTheMarkerIsSelectedAndCentred) {
   Profile().Current().levelMax = 10;
@@ -382,8 +444,10 @@ TEST_F(Flow, FromTheFirstLevelThroughTheLevelMenuIntoTheSecond) {
   ASSERT_TRUE(StepUntil([&] { return ScreenAs<Menu::UILevelMenu>() != nullptr; }, 10));
   auto* menu = ScreenAs<Menu::UILevelMenu>();
   ASSERT_TRUE(DrawnUntil([&] { return menu->fadeState == Core::UIMenuWithFade::kShown; }, 40));
-  EXPECT_FALSE(menu->FindButton(2)->Locked());
-  EXPECT_TRUE(menu->FindButton(3)->Locked());
+  // Level 1 won: the next story button opens, nothing of the story beyond
+  // it, no gate is met.
+  for (int label = 2; label <= kLevelCount; ++label)
+    EXPECT_EQ(menu->FindButton(label)->Locked(), label != 2 && label != 51 && label != 52) << label;
   EXPECT_EQ(menu->FindButton(1)->stars, GetPlayerProfile().Current().lp[0]);
   EXPECT_GT(menu->FindButton(1)->stars, 0);
   EXPECT_EQ(menu->Selected(), menu->FindButton(2));

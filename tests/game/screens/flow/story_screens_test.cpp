@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/anim/keyframe/animation_node.h"
+#include "engine/anim/keyframe/text_container.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/animated/new_anim_switch.h"
 #include "engine/ui/ui_input.h"
@@ -225,9 +226,45 @@ TEST_F(Story, AWonLevel9ShowsComics2ThenTheLevelMenu) {
   ASSERT_NE(comics, nullptr);
   EXPECT_EQ(comics->number, 2);
   ASSERT_TRUE(DrawnUntil([&] { return comics->state == UIComics::kPlaying; }, 80));
-  // One short page, slowed to 8 s, then the fade.
+  // Turned to its last page, a short one slowed to 8 s, then the fade.
+  const int pages = static_cast<int>(sample_story::ChapterComics()[2].size());
+  for (int p = 1; p < pages; ++p) comics->OnClick(comics->FindChild("Next"));
+  EXPECT_EQ(comics->page, pages);
   ASSERT_TRUE(DrawnUntil([] { return ScreenAs<UIComics>() == nullptr; }, 320 + 90));
   EXPECT_NE(ScreenAs<Menu::UILevelMenu>(), nullptr);
+}
+
+// Each comics after the first tells its own part of the story: its own
+// animation, its pages each with a text of its own that the translation
+// gives.
+TEST_F(Story, EachComicsHasPagesOfItsOwn) {
+  Start();
+  std::vector<std::string> files;
+  std::vector<std::u16string> texts;
+  for (int n = 1; n < Menu::kComicsCount; ++n) {
+    SCOPED_TRACE(n);
+    CloseLevel();
+    ASSERT_TRUE(UIComics::Create(n));
+    auto* comics = ScreenAs<UIComics>();
+    ASSERT_NE(comics, nullptr);
+    ASSERT_NE(comics->animation, nullptr);
+    files.push_back(comics->animFile);
+    int pages = 0;
+    while (comics->HasPage(pages + 1)) ++pages;
+    EXPECT_GE(pages, 2);
+    for (int p = 1; p <= pages; ++p) {
+      const std::string id = "COMICS" + std::to_string(n) + "_PAGE" + std::to_string(p);
+      N_Animation* text = comics->animation->FindChild(id.c_str());
+      ASSERT_NE(text, nullptr) << id;
+      const char16_t* words = CGlobalTextContainer::Current()->GetText(text->textIndex);
+      ASSERT_TRUE(words && *words) << id;
+      texts.push_back(words);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(std::unique(files.begin(), files.end()), files.end());
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end());
 }
 
 TEST_F(Story, APageThatDoesNotLastEndsAtOnce) {

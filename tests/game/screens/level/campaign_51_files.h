@@ -1,21 +1,22 @@
 #pragma once
-// Levels 51 and 52 of the campaign (sample/data/maps/51/, 52/), the sixth
-// episode and the campaign's end, both story levels that open with their
-// dialog; made with the kit of campaign_44_files.h.
+// Levels 52 and 51 of the campaign (sample/data/maps/52/, 51/), the sixth
+// episode and the story's end, both story levels that open with their
+// dialog; made with the kit of campaign_44_files.h. On the global map they
+// are the last two story buttons, 52 before 51.
 //
-//   Level 51, "Rollo's bargain": Rollo has come back for the merman of the
+//   Level 52, "Rollo's bargain": Rollo has come back for the merman of the
 //     lake in the east. A worker strikes the merman's bargain; then
 //     Rollo, sent a worker, walks round to the merman behind the cut-scene's
 //     bars, takes him (the merman beaten) and leaves by the road out in the
 //     south-east. A farm to build and a gold mine whose gold is collected
-//     besides. The episode's last comics follow.
-//   Level 52, "the witch's last stand", the campaign's last level (the win
-//     screen follows): the witch's necromancers hold the gap of the ridge
-//     before her lair and the gold; once both are driven away she flies
-//     down into the gap and closes it herself until the warrior and the
-//     exorcist beat her. On the meadow she has frozen a block of ice that
-//     three workers break together (it shatters with the keyframed
-//     maps/52/ice_destroy.anm2 that level 27 shares).
+//     besides.
+//   Level 51, "the witch's last stand", the story's finale (the ending's
+//     comics and the win screen follow): the witch's necromancers hold the
+//     gap of the ridge before her lair and the gold; once both are driven
+//     away she flies down into the gap and closes it herself until the
+//     warrior and the exorcist beat her. On the meadow she has frozen a
+//     block of ice that three workers break together (it shatters with the
+//     keyframed maps/52/ice_destroy.anm2 that level 27 shares).
 //
 // The test SampleCampaign51.FilesAreTheMakersOwn checks the files;
 // QV_UPDATE_SAMPLE=1 writes them.
@@ -27,10 +28,10 @@
 
 namespace campaign_levels {
 
-// --- Level 51: Rollo's bargain ---
+// --- Level 52: Rollo's bargain ---
 
-namespace level51 {
-inline constexpr int kLevel = 51;
+namespace level52 {
+inline constexpr int kLevel = 52;
 // The lake of the east: its water is drawn to kLakeR, and the path grid is
 // closed within kLakeR - 20 of its centre.
 inline constexpr int kLakeX = 1060, kLakeY = 340, kLakeR = 230;
@@ -47,7 +48,7 @@ inline constexpr int kMermanFood = 4, kRolloFood = 3, kGold = 4;
 inline Level Make() {
   Level level;
   level.number = kLevel;
-  IniText ini("Level 51: Rollo's bargain. One section per object, named by its tag.");
+  IniText ini("Level 52: Rollo's bargain. One section per object, named by its tag.");
   Back(ini, kLevel);
   Barn(ini);
   // As on the catalogue's level 29, with the bargain still to strike.
@@ -141,12 +142,12 @@ inline campaign::LevelPlan Plan() {
   plan.reverseOrder.push_back(WaitEvent(kEventAllTasksDone));
   return plan;
 }
-}  // namespace level51
+}  // namespace level52
 
-// --- Level 52: the witch's last stand ---
+// --- Level 51: the witch's last stand ---
 
-namespace level52 {
-inline constexpr int kLevel = 52;
+namespace level51 {
+inline constexpr int kLevel = 51;
 inline constexpr int kWarriorHutX = 330, kWarriorHutY = 300;
 inline constexpr int kExorcistHutX = 520, kExorcistHutY = 170;
 // The ridge down the map, its one gap; the necromancers close the gap
@@ -162,7 +163,7 @@ inline constexpr int kFightGold = 2, kIceFood = 3, kStartGold = 5, kGoldSack = 5
 inline Level Make() {
   Level level;
   level.number = kLevel;
-  IniText ini("Level 52: the witch's last stand. One section per object, named by its tag.");
+  IniText ini("Level 51: the witch's last stand. One section per object, named by its tag.");
   Back(ini, kLevel);
   Barn(ini);
   episode5::Hut(ini, "WarriorHut1", "WarriorHut", "Warrior", kWarriorHutX, kWarriorHutY, 0);
@@ -250,15 +251,15 @@ inline campaign::LevelPlan Plan() {
                             WaitEvent(kEventAllTasksDone)});
   return plan;
 }
-}  // namespace level52
+}  // namespace level51
 
 namespace episode6_51 {
 inline std::vector<Level> Levels() {
-  return {level51::Make(), level52::Make()};
+  return {level52::Make(), level51::Make()};
 }
 inline std::vector<SampleFile> MakeFiles() {
-  std::vector<SampleFile> files = level51::Files();
-  for (SampleFile& file : episode5::FilesWithCliff(level52::Make(), level52::kRidge))
+  std::vector<SampleFile> files = level52::Files();
+  for (SampleFile& file : episode5::FilesWithCliff(level51::Make(), level51::kRidge))
     files.push_back(std::move(file));
   return files;
 }

@@ -1,13 +1,15 @@
-// Levels 51 and 52 of the campaign, the sixth episode and its end: their
-// files, their plans played the same way drawn or not and won in either
-// task order (level 52's gold after the witch's fight in both), the road
-// from level 52 won to the win screen and the scores, and their pictures.
+// Levels 52 and 51 of the campaign, the sixth episode and the story's end:
+// their files, their plans played the same way drawn or not and won in
+// either task order (level 51's gold after the witch's fight in both), the
+// road from the finale won through the ending's comics to the win screen and
+// the scores, and their pictures.
 #include <gtest/gtest.h>
 
 #include "campaign_51_files.h"
 #include "campaign_level_test.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
+#include "game/screens/flow/comics.h"
 #include "game/screens/flow/final_screens.h"
 #include "game/screens/flow/main_menu.h"
 #include "game/screens/flow/screen_access.h"
@@ -54,17 +56,18 @@ TEST_F(CampaignLevelTest, Levels51And52OpenWithTheirStoryDialogs) {
   }
 }
 
-// The campaign's end: level 52 won and its statistics confirmed, the win
-// screen shows (its cheers heard; a key does nothing for its first ten
-// seconds) and leads to the main menu with the scores.
-TEST_F(CampaignLevelTest, WinningLevel52LeadsToTheWinScreenAndThenTheScores) {
+// The story's end: the finale won and its statistics confirmed, the
+// ending's comics play, then the win screen shows (its cheers heard; a key
+// does nothing for its first ten seconds) and leads to the main menu with
+// the scores.
+TEST_F(CampaignLevelTest, WinningTheFinaleLeadsThroughTheEndingToTheWinScreenAndTheScores) {
   using flow_test::ScreenAs;
   ForgetPlayers();
-  Flags(levels::level52::kLevel);
+  Flags(levels::level51::kLevel);
   ScriptedRunLog(false, [&] {
     EnterLevel({kEventAllTasksDone});
     PassUntilReady();
-    ASSERT_TRUE(RunPlan(levels::level52::Plan().taskOrder));
+    ASSERT_TRUE(RunPlan(levels::level51::Plan().taskOrder));
     // The screens' fades move on when drawn.
     draw = true;
     Interface::UIInterface* hud = GetGameInterface();
@@ -79,6 +82,12 @@ TEST_F(CampaignLevelTest, WinningLevel52LeadsToTheWinScreenAndThenTheScores) {
     UIDispatchMessage(512, 0, ok);
     UIDispatchKeyDown(1, ok);
     UIDispatchMessage(257, 1, ok);
+    ASSERT_TRUE(StepUntil([] { return ScreenAs<Menu::UIComics>() != nullptr; }, 400));
+    auto* comics = ScreenAs<Menu::UIComics>();
+    EXPECT_EQ(comics->number, 7);
+    ASSERT_TRUE(StepUntil([&] { return comics->state == Menu::UIComics::kPlaying; }, 80));
+    UIDispatchKeyDown(27, 0);
+    UIDispatchKeyUp(27, 0);
     ASSERT_TRUE(StepUntil([] { return ScreenAs<Menu::UIWin>() != nullptr; }, 400));
     auto* win = ScreenAs<Menu::UIWin>();
     EXPECT_EQ(GetPlayerProfile().Current().level, kLevelCount);

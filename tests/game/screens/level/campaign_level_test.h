@@ -54,6 +54,38 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     }
     ClearIniCache();
   }
+  // The global map as the sample lays it out, read as text from its file:
+  // the level each button starts, by the button's label (index 0 unused; 0
+  // for a button that names none).
+  std::vector<int> MapButtonLevels() const {
+    std::vector<int> levels(53, 0);
+    const std::string text = testing_support::ReadFile(Path("data/menu/UILevelMenu.ini"));
+    int label = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (line.rfind("[lvl", 0) == 0) {
+        label = std::atoi(line.c_str() + 4);
+        if (label < 1 || label > 52) label = 0;
+      } else if (line.rfind("[", 0) == 0) {
+        label = 0;
+      } else if (label > 0 && line.rfind("l=", 0) == 0) {
+        levels[label] = std::atoi(line.c_str() + 2);
+      }
+    }
+    return levels;
+  }
+  // What a player reads as the title of the level on button `label`: the
+  // story's buttons count its levels, the bonus buttons (46 on) theirs.
+  static std::u16string ButtonTitle(int label) {
+    const std::string title = label <= 45 ? "Level " + std::to_string(label)
+                                          : "Bonus level " + std::to_string(label - 45);
+    return std::u16string(title.begin(), title.end());
+  }
+
   struct Run {
     std::string log;
     entry_test::MapDigest digest;

@@ -1,24 +1,33 @@
 // The whole campaign played headless through the game's entry, as a person
-// plays it: the logos, the name typed, the mode chosen, then every level
-// from the global map (its button, Play), won by its registered plan
-// (campaign_plan.h), its statistics confirmed, the comics and story dialogs
-// passed, up to level 52 and the final screens; the profile checked after
-// each level, and again by a fresh start in the same folder at the end (the
-// progress is kept). A second pass wins each level again in reverse task
-// order. Levels are played undrawn (the menus, loading screens and
-// statistics are drawn: their fades move on when drawn), but for a few.
+// plays it: the logos, the name typed, the mode chosen, then the global
+// map's buttons in map order, each level chosen on the map (its button,
+// Play) and won by its registered plan (campaign_plan.h), its statistics
+// confirmed, the comics and story dialogs passed: the story's buttons up to
+// its finale, then the bonus buttons, each once its star gate is met (three
+// stars on every level reach the last gate). After each level the run
+// checks the profile and what came between the level and the map: the
+// comics of a chapter's last level, and after the finale alone its comics,
+// the win screen and the main menu with the scores. The map after the first
+// level opens the second button and nothing more of the story; each level
+// is named on its loading screen and the HUD as its button names it. The
+// progress is checked again by a fresh start in the same folder at the end.
+// A second pass wins each level again in reverse task order. Levels are
+// played undrawn (the menus, loading screens and statistics are drawn:
+// their fades move on when drawn), but for a few.
 //
-// The run fails at the first level that has no plan or no map, naming it.
+// The run fails at the first button whose level has no plan or no map,
+// naming it.
 //
 // Under the sanitizers (several times slower) only the first pass is
 // played: the reverse orders are each level's own test's work there too.
 //
 // Developer-only: QV_CAMPAIGN_LAST=<n> in the environment stops each pass
-// after level n; the final screens are then not reached and not checked.
+// after button n; past the finale's button the final screens are checked.
 //   QV_CAMPAIGN_LAST=10 build/release/tests/game/screens/level/game_screens_level_tests
 //       --gtest_filter='CampaignRun.*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,16 +70,54 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// The levels drawn while they are played: one of each episode's first.
+// The story's buttons, its finale (on the last of them) and the comics that
+// follow a won level, by the level's number.
+constexpr int kStoryButtons = 45;
+constexpr int kFinale = 51;
+int ComicsAfter(int level) {
+  switch (level) {
+    case 9:
+      return 2;
+    case 20:
+      return 3;
+    case 30:
+      return 4;
+    case 41:
+      return 5;
+    case 50:
+      return 6;
+    case kFinale:
+      return 7;
+    default:
+      return -1;
+  }
+}
+
+// The levels drawn while they are played: a few, of different chapters.
 bool DrawnLevel(int level) {
   return level == 1 || level == 10 || level == 21 || level == 42;
 }
 
-int LastLevel() {
+int LastButton() {
   const char* last = std::getenv("QV_CAMPAIGN_LAST");
   const int n = last ? std::atoi(last) : 0;
   return n >= 1 && n <= kLevelCount ? n : kLevelCount;
 }
+
+bool EndsWith(const std::u16string& text, const std::u16string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string Narrow(const std::u16string& text) {
+  return std::string(text.begin(), text.end());
+}
+
+// What a player met between a won level's statistics and the global map.
+struct Between {
+  std::vector<int> comics;
+  int winScreens = 0;
+  bool scores = false;
+};
 
 class CampaignRun : public campaign_test::CampaignLevelTest {
  protected:
@@ -135,22 +182,32 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
 
   // Whatever stands between a won level's statistics and the level menu
   // (comics, the win screen, the main menu with the scores) passed as a
-  // player passes it, until the level menu is shown and still; `finalScreens` counts
-  // the win screens seen.
-  ::testing::AssertionResult ToTheLevelMenu(int* finalScreens) {
-    bool winSeen = false;
+  // player passes it, until the level menu is shown and still; `met` tells
+  // what it was.
+  ::testing::AssertionResult ToTheLevelMenu(Between* met) {
+    // A screen is met when one of another kind, or another one, replaces
+    // the one before.
+    const UIWnd* last = nullptr;
+    std::string lastKind;
     const bool shown = Drawn(
         [&] {
+          const UIWnd* screen = flow_test::Screen();
+          const std::string kind = screen ? typeid(*screen).name() : "";
+          const bool fresh = screen != last || kind != lastKind;
+          last = screen;
+          lastKind = kind;
           if (auto* comics = ScreenAs<Menu::UIComics>()) {
+            if (fresh) met->comics.push_back(comics->number);
             if (comics->state == Menu::UIComics::kPlaying) Key(27);
           } else if (auto* win = ScreenAs<Menu::UIWin>()) {
-            if (!winSeen) ++*finalScreens;
-            winSeen = true;
+            if (fresh) ++met->winScreens;
             if (win->waitTimer.IsFinished()) Key(' ');
           } else if (auto* main = ScreenAs<Menu::UIMainMenu>()) {
-            // After the win screen the main menu opens the scores: their OK.
+            // After the win screen the main menu opens the scores: their OK,
+            // then Play.
             if (main->fadeState != Core::UIMenuWithFade::kShown) return false;
             if (main->DialogKindOpen() == Menu::UIMainMenu::kScores) {
+              met->scores = true;
               Key(13);
             } else if (!main->Dialog()) {
               Press(sample_menu::kPlayX + 100, sample_menu::kPlayY + 28);
@@ -171,13 +228,17 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
     return ::testing::AssertionSuccess();
   }
 
-  // The level's button found on the global map (the map scrolled by the
-  // pointer at its edge until the button is in view), selected, and Play.
-  ::testing::AssertionResult ChooseOnTheMap(int level) {
+  // The button found on the global map (the map scrolled by the pointer at
+  // its edge until the button is in view), selected, and Play.
+  ::testing::AssertionResult ChooseOnTheMap(int label, int level) {
     auto* menu = ScreenAs<Menu::UILevelMenu>();
-    Menu::UILevelMenuButton* button = menu->FindButton(level);
-    if (!button) return ::testing::AssertionFailure() << "level " << level << " has no button";
-    if (button->Locked()) return ::testing::AssertionFailure() << "level " << level << " is locked";
+    Menu::UILevelMenuButton* button = menu->FindButton(label);
+    if (!button) return ::testing::AssertionFailure() << "button " << label << " is missing";
+    if (button->level != level)
+      return ::testing::AssertionFailure()
+             << "button " << label << " starts level " << button->level << ", not " << level;
+    if (button->Locked())
+      return ::testing::AssertionFailure() << "button " << label << " is locked";
     // The map scrolls its buttons with it.
     const auto centre = [&] { return button->x + button->xs / 2; };
     const bool inView = Drawn(
@@ -191,22 +252,26 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
           return false;
         },
         400);
-    if (!inView) return ::testing::AssertionFailure() << "level " << level << " is never in view";
+    if (!inView) return ::testing::AssertionFailure() << "button " << label << " is never in view";
     Press(centre(), button->y + button->ys / 2);
     Steps(1);
     if (menu->Selected() != button)
-      return ::testing::AssertionFailure() << "level " << level << "'s button is not selected";
+      return ::testing::AssertionFailure() << "button " << label << " is not selected";
     Press(864 + 70, 700 + 24);
     return ::testing::AssertionSuccess();
   }
 
-  // From the comics or loading before a level to the level's view.
-  ::testing::AssertionResult IntoTheLevel(int level) {
+  // From the comics or loading before a level to the level's view; the
+  // loading screen and the HUD name the level as its button does.
+  ::testing::AssertionResult IntoTheLevel(int label, int level) {
+    std::u16string loadingCaption;
     const bool shown = Drawn(
         [&] {
           if (auto* comics = ScreenAs<Menu::UIComics>();
               comics && comics->state == Menu::UIComics::kPlaying)
             Key(27);
+          if (auto* loading = ScreenAs<Menu::UILevelLoading>())
+            if (UIWnd* caption = loading->FindChild("Level")) loadingCaption = caption->Text();
           return IsLevelViewShown();
         },
         800);
@@ -216,6 +281,15 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
              << "level " << level << " was not started (screen "
              << (flow_test::Screen() ? typeid(*flow_test::Screen()).name() : "none") << ", model "
              << (model ? model->level : 0) << ")";
+    const std::u16string title = ButtonTitle(label);
+    if (!EndsWith(loadingCaption, title))
+      return ::testing::AssertionFailure()
+             << "level " << level << " loads as \"" << Narrow(loadingCaption) << "\"";
+    UIWnd* caption = GetGameInterface() ? GetGameInterface()->FindChild("Level") : nullptr;
+    if (!caption || caption->Text() != title)
+      return ::testing::AssertionFailure()
+             << "the HUD names level " << level << " \""
+             << (caption ? Narrow(caption->Text()) : std::string()) << "\"";
     return ::testing::AssertionSuccess();
   }
 
@@ -263,23 +337,55 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
     return ::testing::AssertionSuccess();
   }
 
-  // The profile after level `level` is won: stars, a score, and the next
-  // level open.
-  static void ExpectWon(int level) {
+  // The profile after the level on button `label` is won: stars, a score,
+  // the map's marker on the next button, the next level by number, and in
+  // the first pass the story opened up to the next story button.
+  static void ExpectWon(int label, int level, bool firstPass) {
     const ModeProgress& progress = GetPlayerProfile().Current();
-    EXPECT_GT(progress.lw[level - 1], 0) << "level " << level;
-    EXPECT_GT(progress.lp[level - 1], 0) << "level " << level;
-    EXPECT_GT(progress.sl[level - 1], 0) << "level " << level;
-    if (level < kLevelCount) {
-      EXPECT_GE(progress.level, level + 1) << "level " << level;
+    EXPECT_GT(progress.lw[level - 1], 0);
+    EXPECT_GT(progress.lp[level - 1], 0);
+    EXPECT_GT(progress.sl[level - 1], 0);
+    EXPECT_EQ(progress.levelLabel, std::min(label + 1, kLevelCount));
+    // The last button's level leaves the profile as it was.
+    EXPECT_EQ(progress.level, label < kLevelCount ? std::min(level + 1, kLevelCount) : level);
+    if (firstPass) {
+      EXPECT_EQ(progress.levelMax, std::min(label + 1, kStoryButtons));
     }
   }
 
-  // One pass over levels 1..last; `reverse` plays each level's reverse
-  // order (a level whose story fixes its order plays its one order).
-  void Pass(int last, bool reverse, int* finalScreens) {
-    for (int level = 1; level <= last; ++level) {
-      SCOPED_TRACE("level " + std::to_string(level) + (reverse ? " in reverse order" : ""));
+  // What came between the level and the map: a chapter's last level its
+  // comics; the finale its comics, the win screen once and the main menu
+  // with the scores; any other level nothing.
+  static void ExpectBetween(int level, const Between& met) {
+    const int comics = ComicsAfter(level);
+    EXPECT_EQ(met.comics, comics < 0 ? std::vector<int>{} : std::vector<int>{comics});
+    EXPECT_EQ(met.winScreens, level == kFinale ? 1 : 0);
+    EXPECT_EQ(met.scores, level == kFinale);
+  }
+
+  // The map after the first level won: the second button open and nothing
+  // of the story beyond it; of the bonus buttons only the free ones.
+  static void ExpectTheMapAfterTheFirstLevel() {
+    auto* menu = ScreenAs<Menu::UILevelMenu>();
+    ASSERT_NE(menu, nullptr);
+    for (int label = 2; label <= kLevelCount; ++label) {
+      Menu::UILevelMenuButton* button = menu->FindButton(label);
+      ASSERT_NE(button, nullptr);
+      const bool open = label == 2 || (label > kStoryButtons && Menu::StarGate(label) == 0);
+      EXPECT_EQ(button->Locked(), !open) << "button " << label;
+    }
+  }
+
+  // One pass over the map's buttons 1..last; `reverse` plays each level's
+  // reverse order (a level whose story fixes its order plays its one
+  // order). Counts the win screens met.
+  void Pass(int last, bool reverse, int* winScreens) {
+    const std::vector<int> levels = MapButtonLevels();
+    for (int label = 1; label <= last; ++label) {
+      const int level = levels[label];
+      SCOPED_TRACE("button " + std::to_string(label) + ", level " + std::to_string(level) +
+                   (reverse ? " in reverse order" : ""));
+      ASSERT_TRUE(IsLevelNumber(level)) << "button " << label << " starts no level";
       const auto plan = campaign::Plans().find(level);
       ASSERT_NE(plan, campaign::Plans().end()) << "level " << level << " has no plan";
       const std::string map = Path("data/maps/" + std::to_string(level) + "/");
@@ -287,43 +393,47 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
                   std::filesystem::exists(map + "map.bin"))
           << "level " << level << " has no map";
       const campaign::LevelPlan moves = plan->second();
-      // Level 1 is entered from the main menu's Play (first pass) or was
+      // A bonus button is played once its gate is met.
+      EXPECT_GE(GetPlayerProfile().GetTotalStars(), Menu::StarGate(label));
+      // Button 1 is entered from the main menu's Play (first pass) or was
       // chosen before the pass (second).
-      if (level != 1) {
-        ASSERT_TRUE(ToTheLevelMenu(finalScreens));
-        ASSERT_TRUE(ChooseOnTheMap(level));
+      if (label != 1) {
+        ASSERT_TRUE(ChooseOnTheMap(label, level));
       }
-      ASSERT_TRUE(IntoTheLevel(level));
+      ASSERT_TRUE(IntoTheLevel(label, level));
       ASSERT_TRUE(WinLevel(
           level, reverse && !moves.reverseOrder.empty() ? moves.reverseOrder : moves.taskOrder,
           !reverse));
       ASSERT_TRUE(Drawn([] { return !IsLevelViewShown(); }, 200));
-      ExpectWon(level);
+      ExpectWon(label, level, !reverse);
+      Between met;
+      ASSERT_TRUE(ToTheLevelMenu(&met));
+      ExpectBetween(level, met);
+      *winScreens += met.winScreens;
+      if (label == 1 && !reverse) ExpectTheMapAfterTheFirstLevel();
     }
   }
 };
 
 TEST_F(CampaignRun, TheWholeCampaignFromTheLogosToTheFinalScreensTwice) {
-  const int last = LastLevel();
+  const int last = LastButton();
   ForgetPlayers();
   Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
   StartGame();
   ASSERT_TRUE(ToTheMainMenu());
   ASSERT_TRUE(NameModeAndPlay());
-  int finalScreens = 0;
-  Pass(last, false, &finalScreens);
+  int winScreens = 0;
+  Pass(last, false, &winScreens);
   if (HasFatalFailure()) return;
-  // Through the win screen back to the global map, where the second pass
-  // chooses level 1.
-  ASSERT_TRUE(ToTheLevelMenu(&finalScreens));
+  int passes = 1;
   if (!kSanitized) {
-    ASSERT_TRUE(ChooseOnTheMap(1));
-    Pass(last, true, &finalScreens);
+    ASSERT_TRUE(ChooseOnTheMap(1, MapButtonLevels()[1]));
+    Pass(last, true, &winScreens);
     if (HasFatalFailure()) return;
+    ++passes;
   }
-  if (last == kLevelCount) {
-    EXPECT_GE(finalScreens, 1) << "the win screen never showed";
-  }
+  // The win screen once a pass, after the finale.
+  EXPECT_EQ(winScreens, last >= kStoryButtons ? passes : 0);
   const ModeProgress won = GetPlayerProfile().Current();
   StopGame();
 
@@ -333,11 +443,13 @@ TEST_F(CampaignRun, TheWholeCampaignFromTheLogosToTheFinalScreensTwice) {
   ASSERT_TRUE(ToTheMainMenu());
   ASSERT_EQ(GetPlayerList().Count(), 1);
   const ModeProgress& kept = GetPlayerProfile().Current();
-  for (int level = 1; level <= last; ++level) {
+  for (int level = 1; level <= kLevelCount; ++level) {
     EXPECT_EQ(kept.lp[level - 1], won.lp[level - 1]) << "level " << level;
     EXPECT_EQ(kept.sl[level - 1], won.sl[level - 1]) << "level " << level;
   }
   EXPECT_EQ(kept.level, won.level);
+  EXPECT_EQ(kept.levelLabel, won.levelLabel);
+  EXPECT_EQ(kept.levelMax, won.levelMax);
 }
 
 // --- Pictures: every level at its start on one sheet, and the win screen ---
@@ -366,18 +478,22 @@ constexpr int kTileW = 128, kTileH = 96, kColumns = 8, kRows = 7;
 
 class CampaignPictures : public campaign_test::CampaignLevelTest {};
 
-// build/artifacts/campaign.png: the 52 levels at their start (the view
-// shown, before the first step of play), eight to a row, each numbered; a
-// level missing from the sample is a grey tile with its number, and fails.
-TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStart) {
+// build/artifacts/campaign.png: the levels at their start (the view shown,
+// before the first step of play) in the global map's order, eight to a row,
+// each tile numbered by its button (large) and its level (small), the bonus
+// buttons' tiles marked by a purple bar; a button whose level is missing from
+// the sample is a grey tile, and fails.
+TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStartInMapOrder) {
   const int width = kColumns * kTileW, height = kRows * kTileH;
   std::vector<uint32_t> sheet(static_cast<size_t>(width) * height, 0xFF202020);
+  const std::vector<int> levels = MapButtonLevels();
   int shown = 0;
-  for (int level = 1; level <= kLevelCount; ++level) {
-    const int tx = (level - 1) % kColumns * kTileW, ty = (level - 1) / kColumns * kTileH;
+  for (int label = 1; label <= kLevelCount; ++label) {
+    const int level = levels[label];
+    const int tx = (label - 1) % kColumns * kTileW, ty = (label - 1) / kColumns * kTileH;
     const std::string map = Path("data/maps/" + std::to_string(level) + "/");
-    const bool exists =
-        std::filesystem::exists(map + "map.ini") || std::filesystem::exists(map + "map.bin");
+    const bool exists = IsLevelNumber(level) && (std::filesystem::exists(map + "map.ini") ||
+                                                 std::filesystem::exists(map + "map.bin"));
     std::vector<uint32_t> pixels;
     int32_t w = 0, h = 0;
     if (exists) {
@@ -394,7 +510,12 @@ TEST_F(CampaignPictures, ContactSheetOfEveryLevelAtItsStart) {
       for (int x = 0; x < kTileW - 2; ++x)
         sheet[static_cast<size_t>(ty + y) * width + tx + x] =
             exists ? pixels[static_cast<size_t>(y * 8) * 1024 + x * 8] : 0xFF808080;
-    Number(sheet, width, tx + 4, ty + 4, level, 3);
+    if (label > 45)
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < kTileW - 2; ++x)
+          sheet[static_cast<size_t>(ty + y) * width + tx + x] = 0xFFB060E0;
+    Number(sheet, width, tx + 4, ty + 6, label, 3);
+    Number(sheet, width, tx + 4, ty + kTileH - 16, level, 2);
   }
   EXPECT_EQ(shown, kLevelCount);
   const std::filesystem::path artifacts = QV_ARTIFACT_DIR;

@@ -1,7 +1,8 @@
 // Every level of the sample entered as a developer opens it (Game_Test_Level),
 // undrawn and for a few steps each, in one process: its entry writes nothing
 // to the engine log nor the terminal (no unknown type, missing file, sound,
-// effect or text), and the HUD names the level entered. The files the levels
+// effect or text), and the HUD names the level entered as the global map's
+// button that starts it names it for a player. The files the levels
 // share name each section once and each key once in its section: a reader
 // takes the first, so a second one is a text or an effect some level's
 // generator wanted and does not get. No text of the menus and the HUD is
@@ -33,10 +34,16 @@ class SampleLevels : public campaign_test::CampaignLevelTest {
 };
 
 TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
+  const std::vector<int> buttons = MapButtonLevels();
   int entered = 0;
   for (int level = 1; level <= kLevelCount; ++level) {
     if (!HasMap(level)) continue;
     SCOPED_TRACE("level " + std::to_string(level));
+    // The first button that starts it.
+    int label = 0;
+    for (int i = kLevelCount; i >= 1; --i)
+      if (buttons[i] == level) label = i;
+    EXPECT_GT(label, 0) << "no button of the global map starts it";
     ForgetPlayers();
     Flags(level);
     ::testing::internal::CaptureStdout();
@@ -60,7 +67,9 @@ TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
     EXPECT_TRUE(shown);
     for (const std::string& line : engineLog) ADD_FAILURE() << "engine log: " << line;
     EXPECT_EQ(terminal, "");
-    EXPECT_TRUE(caption == GetLevelTitle(level)) << std::string(caption.begin(), caption.end());
+    if (label > 0) {
+      EXPECT_TRUE(caption == ButtonTitle(label)) << std::string(caption.begin(), caption.end());
+    }
     ++entered;
   }
   EXPECT_EQ(entered, kLevelCount);

@@ -47,6 +47,8 @@ class cDragon : public cSubjectObject {
   bool HasPathForWorkers(bool fromHome, bool freeOnly) override;
   const char* GetWaitingHint() override;
   bool AssignWorker(int32_t workerId) override;
+  // Driven off once all its fighters are there.
+  bool WorkHasTakenEffect() override { return true; }
   bool OnOperationDone() override;
   int EvaluateOrder(bool byPlayer) override;
 

@@ -55,6 +55,8 @@ class cEventNPC : public cSubjectObject {
   // The worker is there: the cast starts and the brother takes no more
   // orders.
   bool AssignWorker(int32_t workerId) override;
+  // The cast, once a level, has begun.
+  bool WorkHasTakenEffect() override { return true; }
 
   virtual void StartCast() {}
 
@@ -156,6 +158,8 @@ class cFireBrother : public cSubjectObject, public IIceThawer {
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   int EvaluateOrder(bool byPlayer) override;
   bool AssignWorker(int32_t workerId) override;
+  // Freed or handing over his torch: the level has heard of it.
+  bool WorkHasTakenEffect() override { return true; }
   void* FindInterface(NameId id) override;
 
   // --- IIceThawer ---

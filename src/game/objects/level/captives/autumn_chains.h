@@ -37,6 +37,8 @@ class cAutumnRock : public captives::cRepairSubject {
   // ...until the order is taken back before the blow.
   void OnOrderTakenBack() override;
   bool AssignWorker(int32_t workerId) override;
+  // The rock is blown as the worker arrives.
+  bool WorkHasTakenEffect() override { return true; }
   bool Update(int32_t dt) override;
 
   int32_t state = kWhole;
@@ -80,6 +82,8 @@ class cAutumnChains : public captives::cRepairSubject {
   int EvaluateOrder(bool byPlayer) override;
   // The deer starts eating.
   bool AssignWorker(int32_t workerId) override;
+  // The deer eats as the worker arrives.
+  bool WorkHasTakenEffect() override { return true; }
   // The feeding is over: the fed look.
   bool OnOperationDone() override;
   bool Animate(int32_t dt) override;

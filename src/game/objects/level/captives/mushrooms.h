@@ -45,6 +45,8 @@ class cMushroom : public cSubjectObject {
   int EvaluateOrder(bool byPlayer) override;
   // The picker starts: its sound, the collecting effect; it is noted.
   bool AssignWorker(int32_t workerId) override;
+  // The pick taken back: nobody picked it.
+  void OnOrderTakenBack() override { pickerId = -1; }
   // The pick's end: events 26 and 92, no obstacle, removal.
   bool Update(int32_t dt) override;
 

@@ -49,6 +49,8 @@ class cSummerCage : public captives::cRepairSubject {
   int EvaluateOrder(bool byPlayer) override;
   // The first blow starts the 580 ms to the opening.
   bool AssignWorker(int32_t workerId) override;
+  // The cage opens as the worker arrives.
+  bool WorkHasTakenEffect() override { return true; }
 
   // The roots of one side fall away (once per side).
   void HitSide(bool left);

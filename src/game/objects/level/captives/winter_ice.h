@@ -53,6 +53,8 @@ class cWinterIce : public cSubjectObject {
   void CallWorkers() override;
   int EvaluateOrder(bool byPlayer) override;
   bool AssignWorker(int32_t workerId) override;
+  // The ice is broken as the worker arrives.
+  bool WorkHasTakenEffect() override { return true; }
   // The shimmer and the end of each transition's look.
   bool Animate(int32_t dt) override;
   // The blows' delays and the heart's flight.

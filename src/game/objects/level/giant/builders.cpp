@@ -161,6 +161,14 @@ bool cMainBuilder::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cMainBuilder::OnOrderTakenBack() {
+  if (state != kSign) return;
+  state = kIdle;
+  SetCurrentAnimation(kAnimIdle, false);
+  timer.StartPeriod(GetAnimation(kAnimIdle).GetPeriod());
+  finished = false;
+}
+
 bool cMainBuilder::Update(int32_t dt) {
   const bool deleted = cSubjectObject::Update(dt);
   if (timer.Update(dt)) {

@@ -52,6 +52,10 @@ class cMainBuilder : public cSubjectObject {
   const char* GetWaitingHint() override;
   const char* GetCantStartHint() override;
   bool AssignWorker(int32_t workerId) override;
+  // Taken back before he signed, he idles again, orderable.
+  void OnOrderTakenBack() override;
+  // Once he has signed, the builders have heard of it.
+  bool WorkHasTakenEffect() override { return state != kSign; }
   int EvaluateOrder(bool byPlayer) override;
 
   bool WaitsForRoses() const { return useRoses && !rosesDelivered; }

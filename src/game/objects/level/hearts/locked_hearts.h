@@ -58,6 +58,8 @@ class cCaveWithKey : public hearts::cHeartHolder {
   bool IsWorkerOperation() override { return true; }
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // The cave opens as its opener arrives.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
 
   ObjectSoundSet soundSet;
@@ -103,6 +105,8 @@ class cChestHeart : public hearts::cHeartHolder {
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   const char* GetCantStartHint() override;
   bool AssignWorker(int32_t workerId) override;
+  // The chest opens, or the heart is given, as the worker arrives.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
   bool StartOperation(int kind) override;
 

@@ -153,12 +153,9 @@ bool cBatHeart::Update(int32_t dt) {
       flightStart = GetIntPosition();
       // The landing point is blocked from the start, so that no worker walks
       // into the place the heart comes down on.
-      if (cMap* map = GetMap(); map && IsObstacle()) {
-        const float x = x_, y = y_;
-        map->MarkObstacle(*this, false);
-        SetPosition(static_cast<float>(target.x), static_cast<float>(target.y));
-        map->MarkObstacle(*this, true);
-        SetPosition(x, y);
+      if (IsObstacle()) {
+        SetObstacle(false);
+        SetObstacleAhead(target);
       }
       timer.StartPeriod(kFlightMs);
       state = kFlying;

@@ -45,6 +45,8 @@ class cBatHeart : public hearts::cHeartHolder {
   void DebugDraw(const MapDrawContext& context) override;
   bool IsWorkerOperation() override { return true; }
   bool AssignWorker(int32_t workerId) override;
+  // The bats come, or the heart is given.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
 
   int32_t state = kResting;
@@ -81,6 +83,8 @@ class cJumpingHeart : public hearts::cHeartHolder {
   bool IsWorkerOperation() override { return state == kLanded; }
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // The heart is given as the worker arrives.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
 
   int32_t state = kHidden;
@@ -119,6 +123,8 @@ class cCageHeart : public hearts::cHeartHolder {
   FrameSize GetFrameSize() override;
   bool IsWorkerOperation() override { return true; }
   bool AssignWorker(int32_t workerId) override;
+  // Taking the heart gives it at once.
+  bool WorkHasTakenEffect() override { return operation.kind == kOperationGetResource; }
   bool OnOperationDone() override;
   int EvaluateOrder(bool byPlayer) override;
 

@@ -40,6 +40,8 @@ class cHydra : public cSubjectObject {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // The spell is cast and she sinks.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
 
   uint8_t workerOperation = 1;
@@ -70,6 +72,8 @@ class cMerman : public cSubjectObject {
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   const char* GetWaitingHint() override { return done != 0 ? kWaitingHint : nullptr; }
   bool AssignWorker(int32_t workerId) override;
+  // His dialog has opened.
+  bool WorkHasTakenEffect() override { return true; }
   bool OnOperationDone() override;
   int EvaluateOrder(bool byPlayer) override;
 

@@ -53,6 +53,8 @@ class cStoneMask : public cSubjectObject {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // Opening it counts it among the masks opened, and may choose it.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
 
   bool covered = true;

@@ -40,6 +40,8 @@ class cTroll : public cSubjectObject {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
+  // Fed from the first arrival: the way is open.
+  bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
 
   ObjectSoundSet soundSet;

@@ -129,9 +129,7 @@ void cWitch_47lvl::StartFlight() {
   // The path grid is closed at the fighting place from now on, while she is
   // still drawn where she starts.
   SetObstacle(false);
-  SetPosition(targetX, targetY);
-  SetObstacle(true);
-  SetPosition(startX, startY);
+  SetObstacleAhead({TruncToInt(targetX), TruncToInt(targetY)});
   SendGameEvent(GameEvent(kEventWitch47Acts));
 }
 
