@@ -7,12 +7,12 @@
 // reach.
 //
 // One test per level, so that ctest spreads them over its jobs. The
-// sanitizer build (several times slower) plays the two-second pace and one
-// other, a different one from level to level, so that each pace is played
-// there too.
+// sanitizer build (several times slower) plays one level in four, each at
+// one pace, the paces taken in turn so that each is played there too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,8 +40,8 @@ constexpr int kTwoSeconds = 80;
 
 std::vector<int> PausesFor(int level) {
   if (!kUnderSanitizers) return {std::begin(kPauses), std::end(kPauses)};
-  const int others[] = {10, 20, 40, 60, 70, 120};
-  return {kTwoSeconds, others[level % 6]};
+  if (level % 4 != 1) return {};
+  return {kPauses[(level / 4) % std::size(kPauses)]};
 }
 
 class CampaignPace : public campaign_test::CampaignLevelTest,
@@ -52,6 +52,7 @@ TEST_P(CampaignPace, WonAtEveryPersonsPaceAndInsideTheGoldTimeAtTwoSeconds) {
   const auto registered = campaign::Plans().find(level);
   ASSERT_NE(registered, campaign::Plans().end()) << "level " << level << " has no plan";
   const campaign::LevelPlan plan = registered->second();
+  if (PausesFor(level).empty()) GTEST_SKIP() << "played in the release build";
   for (int pause : PausesFor(level)) {
     SCOPED_TRACE("a pause of " + std::to_string(pause * 25) + " ms before each click");
     const bool failedBefore = HasFailure();
