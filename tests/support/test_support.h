@@ -25,6 +25,21 @@ std::u16string FreshFolderName(const std::string& hint);
 // run (a process of its own) does it all.
 bool WholeProgramRun();
 
+// Whether this is the address-sanitized build: its tests run several times
+// slower, so a test that walks a long table may walk part of it there, as
+// long as the release build walks it all.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 // Writes / reads a whole file (native path). WriteFile makes missing parents.
 bool WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);

@@ -301,7 +301,9 @@ bool cBuilding::RequestIconOperation(int32_t, NameId iconSubType, bool byPlayer)
 
 void cBuilding::OnOrderRefused() {
   // A fully upgraded building answers a click with its own sound instead.
-  if (upgradeLevel < upgradeLevelMax) cSubjectObject::OnOrderRefused();
+  // One still to build or repair shows the refusal like any object, even
+  // when it has no upgrade levels at all.
+  if (state_ != kBuildingBuilt || upgradeLevel < upgradeLevelMax) cSubjectObject::OnOrderRefused();
 }
 
 void cBuilding::OnOrderTakenBack() {

@@ -77,6 +77,9 @@ class cFire : public cSubjectObject {
   // Still waiting for the water it asked for; the well skips (and refunds)
   // a request of a fire that no longer does.
   virtual bool WantsWater() const { return !goingOut && !IsDeleted(); }
+  // The player's order was handed to the well (event 202 sent) and the fire
+  // is not out yet.
+  bool AwaitsWater() const { return waterOrdered && !putOutReported && WantsWater(); }
   // T: the put-out's work time.
   int32_t PutOutTime() const { return WorkTime(kOperationRepair); }
 

@@ -36,6 +36,7 @@
 #include "game/map/load/object_types.h"
 #include "game/map/path_finder.h"
 #include "game/objects/bonuses/register_bonuses.h"
+#include "game/objects/buildings/building.h"
 #include "game/objects/buildings/register_buildings.h"
 #include "game/objects/creatures/register_creatures.h"
 #include "game/objects/decor/register_decor.h"
@@ -59,9 +60,13 @@
 #include "game/objects/level/rollo/register_rollo_classes.h"
 #include "game/objects/level/witches/register_witches.h"
 #include "game/objects/level/witches/witch_47.h"
+#include "game/objects/persons/person.h"
 #include "game/objects/stones/register_stones.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
+#include "game/rules/progress/game_modes.h"
+#include "game/rules/progress/player_list.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -75,12 +80,6 @@ constexpr int kWalkAnimation = 2;
 constexpr int kStageSteps = 600;
 // A step of the level, in ms.
 constexpr int32_t kStepMs = 25;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // The keys every object under test gets: a box, three support points below
 // its obstacle (the classes whose work takes two workers send them to the
 // first two), one second and one Food for each kind of work, the stages the
@@ -636,7 +635,8 @@ TEST_F(OrderRulesTest, AnObjectLeavingTheMapByAnyWayLeavesTheQueueAndSendsEveryW
     for (int way = 0; way < static_cast<int>(std::size(kLeavings)); ++way) {
       // Under the sanitizers each class leaves its queue by one way, the
       // ways taken in turn over the classes.
-      if (kSanitized && way != turn % static_cast<int>(std::size(kLeavings))) continue;
+      if (testing_support::kSanitizedBuild && way != turn % static_cast<int>(std::size(kLeavings)))
+        continue;
       const Leaving leaving = kLeavings[way];
       SCOPED_TRACE(std::string("queued, leaving by ") + LeavingName(leaving));
       Map::cSubjectObject* object = StartScene(*row);
@@ -664,6 +664,40 @@ TEST_F(OrderRulesTest, AnObjectLeavingTheMapByAnyWayLeavesTheQueueAndSendsEveryW
     EXPECT_FALSE(queue_->Contains(id));
     EXPECT_TRUE(StepLevelUntil([&] { return AllFree(); }, kStageSteps));
     EXPECT_TRUE(StaleObstacleCells().empty());
+  }
+}
+
+// In the Normal mode an order given while every person is busy is refused,
+// and the player sees it: the refusal sign plays over the object, nothing
+// is paid and nothing is queued. A class that takes no order even with its
+// workers free is passed over.
+TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSign) {
+  ASSERT_EQ(GetPlayerProfile().mode, kGameModeNormal);
+  const auto setBusy = [&](bool busy) {
+    for (int32_t id : workers_->Persons())
+      if (Map::cPerson* person = Game::cWorkersController::FindPersonObject(id))
+        person->state = busy ? Map::kPersonIdle : Map::kPersonFree;
+  };
+  for (const ObjectTypeRow* row : OneRowPerClass()) {
+    SCOPED_TRACE(row->className);
+    Map::cSubjectObject* object = StartScene(*row);
+    if (!object) continue;
+    // A building is broken, and has no upgrade levels, as most have.
+    if (auto* building = dynamic_cast<Map::cBuilding*>(object)) {
+      building->SetState(Map::kBuildingBroken, false);
+      building->upgradeLevelMax = 0;
+    }
+    const std::string held = Held();
+    setBusy(true);
+    const bool taken = Click(*object);
+    const bool shown = object->GetSignToDraw() == Map::cSubjectObject::Sign::kNoAnimated;
+    setBusy(false);
+    EXPECT_FALSE(taken) << "taken while every person is busy";
+    EXPECT_FALSE(queue_->IsQueued(object->GetId()));
+    EXPECT_EQ(Held(), held) << "nothing is paid";
+    if (!taken && !shown) {
+      EXPECT_FALSE(Click(*object)) << "refused without the sign";
+    }
   }
 }
 

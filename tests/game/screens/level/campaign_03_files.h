@@ -494,7 +494,9 @@ inline Level Make() {
                            OfTag("RepairMine", "repair", "Mine1", "#OBJ_MINE"),
                            Collect("CollectFood", "Food", kFood)});
   level.balance.levelTimeMs = 180000;
-  level.balance.goldTimeMs = 100000;
+  // The food to collect comes with the game minutes: a person pausing 2 s
+  // before each click wins at 108 s.
+  level.balance.goldTimeMs = 120000;
   level.balance.silverTimeMs = 140000;
   // 3 + 5 + 3 food of work out of a full store; more than it holds is
   // asked for, so the warehouse is needed.

@@ -145,8 +145,8 @@ inline campaign::LevelPlan Plan() {
   LevelPlan plan;
   plan.level = kLevel;
   plan.taskOrder = Joined({torches,
-                           {WaitTask("PutOutTheTorches"), ghost, farm, WaitTask("DriveTheGhost"),
-                            WaitTask("BuildFarm"), WaitEvent(kEventAllTasksDone)}});
+                           {WaitTask("PutOutTheTorches"), ClickUntilTask("Ghost1", "DriveTheGhost"),
+                            ClickUntilTask("Farm1", "BuildFarm"), WaitEvent(kEventAllTasksDone)}});
   plan.reverseOrder = Joined({{farm, ClickUntilTask("Ghost1", "DriveTheGhost"),
                                // Until the exorcist is back in his hut.
                                Wait(200)},

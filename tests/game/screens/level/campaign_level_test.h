@@ -3,9 +3,10 @@
 // order played twice undrawn and once drawn (as the fixture's drawn runs
 // draw) with the same game log and map digests, and won within the gold
 // time, with nothing in the engine log nor on the terminal (no missing file,
-// sound, effect, text or type); the reverse order once, won; a picture of
-// the level at its start in build/artifacts/level_<nn>.png (taken in the
-// drawn run when asked, else by PictureOfTheStart).
+// sound, effect, text or type); the reverse order once, won within the
+// gold time too; a picture of the level at its start in
+// build/artifacts/level_<nn>.png (taken in the drawn run when asked, else by
+// PictureOfTheStart).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -101,11 +102,11 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     std::string terminal;
   };
 
-  // A fresh game of the level through `moves`: its game log, its digests,
-  // whether the level was won, and what the engine log and the terminal
-  // say.
+  // A fresh game of the level through `moves`, with a person's `pause`
+  // (logic steps) before each click: its game log, its digests, whether the
+  // level was won, and what the engine log and the terminal say.
   Run Play(int level, const std::vector<campaign::Move>& moves, bool drawn,
-           const std::function<void()>& atEnd = {}, bool picture = false) {
+           const std::function<void()>& atEnd = {}, bool picture = false, int pause = 0) {
     Run run;
     ForgetPlayers();
     Flags(level);
@@ -119,7 +120,7 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
       EnterLevel({kEventAllTasksDone});
       PassUntilReady();
       if (picture) SaveLevelPicture(level);
-      ::testing::AssertionResult played = RunPlan(moves);
+      ::testing::AssertionResult played = RunPlan(moves, pause);
       EXPECT_TRUE(played) << "level " << level;
       if (atEnd) atEnd();
       Game::cGameModel* model = Game::GetLevelModel();
@@ -165,8 +166,10 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     if (plan.reverseOrder.empty()) {
       EXPECT_FALSE(plan.fixedOrder.empty());
     } else if (!whole) {
-      EXPECT_TRUE(Play(plan.level, plan.reverseOrder, false, checks.atEndReverse).won)
-          << "in reverse order";
+      const Run reverse = Play(plan.level, plan.reverseOrder, false, checks.atEndReverse);
+      EXPECT_TRUE(reverse.won) << "in reverse order";
+      EXPECT_LT(reverse.wonAtMs, reverse.goldTimeMs)
+          << "level " << plan.level << ": won in reverse order in " << reverse.wonAtMs << " ms";
     }
     return first;
   }

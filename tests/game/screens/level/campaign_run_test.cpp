@@ -62,18 +62,6 @@ namespace {
 
 using flow_test::ScreenAs;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // The story's buttons, its finale (on the last of them) and the comics that
 // follow a won level, by the level's number.
 constexpr int kStoryButtons = 45;
@@ -430,7 +418,7 @@ TEST_F(CampaignRun, TheWholeCampaignFromTheLogosToTheFinalScreensTwice) {
   Pass(last, false, &winScreens);
   if (HasFatalFailure()) return;
   int passes = 1;
-  if (!kSanitized && !testing_support::WholeProgramRun()) {
+  if (!testing_support::kSanitizedBuild && !testing_support::WholeProgramRun()) {
     ASSERT_TRUE(ChooseOnTheMap(1, MapButtonLevels()[1]));
     Pass(last, true, &winScreens);
     if (HasFatalFailure()) return;

@@ -55,7 +55,7 @@ inline constexpr int kWellRepairMs = 2000, kWellRepairOre = 3;
 inline constexpr int kDrawWaterMs = 1000;
 inline constexpr int kPutOutMs = 3000, kPutOutFood = 2;
 inline constexpr int kArmRepairMs = 1500, kArmRepairOre = 2;
-inline constexpr int kCloseTimeoutMs = 3000;
+inline constexpr int kCloseTimeoutMs = 6000;
 inline constexpr int kBlockClearMs = 2100, kBlockClearFood = 2;
 inline constexpr int kStartFood = 20, kStartOre = 10;
 inline constexpr uint32_t kMeadow = 0xFF79A552;

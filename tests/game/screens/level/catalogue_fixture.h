@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,10 +39,13 @@
 #include "game/levels/model/model_links.h"
 #include "game/levels/tasks/level_task_container.h"
 #include "game/levels/view/game_view.h"
+#include "game/levels/workers/workers_controller.h"
 #include "game/map/map.h"
 #include "game/map/path_finder.h"
 #include "game/objects/bonuses/bonus_place.h"
 #include "game/objects/creatures/obstacle_creature.h"
+#include "game/objects/fire/fire.h"
+#include "game/objects/fire/well.h"
 #include "game/objects/persons/person.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/game_event.h"
@@ -62,6 +66,55 @@ inline void ExpectFreshPathGrid() {
   for (const PathPoint& cell : StaleObstacleCells())
     ADD_FAILURE() << "path grid cell " << cell.x << "," << cell.y << " level " << cell.z
                   << " is not as a fresh marking of the obstacles standing has it";
+}
+
+// The orders the level took that wait for workers while a worker who could
+// serve them is free, each named by its object's tag: a worked-on object
+// whose work is paid and waits for its workers while a free person of its
+// kind (in the barn, when its workers start out together) can walk to it;
+// a fire handed to the well that the well no longer holds, or holds unserved
+// while it draws no water, the store pays the water and a worker is free.
+inline std::vector<std::string> OrdersWaitingBesideAFreeWorker() {
+  std::vector<std::string> waiting;
+  cMap* map = GetMap();
+  Game::cWorkersController* workers = Game::GetLevelWorkers();
+  if (!map || !workers) return waiting;
+  const auto name = [](const Map::cObject& object) {
+    return std::string(*object.GetTagName() ? object.GetTagName() : "an object without a tag") +
+           " (" + std::to_string(object.GetId()) + ")";
+  };
+  const Map::cWell* well = nullptr;
+  for (int32_t i = 0; i < map->Count() && !well; ++i)
+    well = dynamic_cast<const Map::cWell*>(map->ObjectAt(i));
+  const bool freeWorker = workers->CountFreePersons(0, false) > 0;
+  for (int32_t i = 0; i < map->Count(); ++i) {
+    auto* subject = dynamic_cast<Map::cSubjectObject*>(map->ObjectAt(i));
+    if (!subject || subject->IsDeleted()) continue;
+    if (subject->operation.state == Game::PersonOperation::kRequested) {
+      const NameId kind = subject->workerType;
+      const int needed = subject->needsFreeWorkers ? std::max(subject->workersNeeded, 1) : 1;
+      if (workers->CountFreePersons(kind, subject->TakesWorkersTogether()) >= needed &&
+          workers->IsReachable(subject->GetId(), false, kind, true))
+        waiting.push_back(name(*subject) + " waits for its workers");
+    }
+    const auto* fire = dynamic_cast<const Map::cFire*>(subject);
+    if (!well || !fire || !fire->finished || !fire->AwaitsWater() ||
+        fire->operation.state != Game::PersonOperation::kIdle)
+      continue;
+    const auto holds = [&](const auto& requests) {
+      for (int32_t id : requests)
+        if (id == fire->GetId()) return true;
+      return false;
+    };
+    const ResourceStore* store = GetResourceStore();
+    const bool paid = store && ResourceAmountsCover(store->amounts,
+                                                    fire->operationTimes.GetCost(kOperationRepair));
+    if (!holds(well->waitingRequests) && !holds(well->requestsInProgress))
+      waiting.push_back(name(*fire) + ": the well lost its request for water");
+    else if (!well->busy && paid && freeWorker)
+      waiting.push_back(name(*fire) + " waits for the well");
+  }
+  return waiting;
 }
 
 // Every event of the numbers, with the logic step it came in.
@@ -192,6 +245,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   // records it; when `draw` is set, a picture run's frames or a drawn run's,
   // else those of `pace`.
   void AfterStep() {
+    WatchOrders();
     if (afterStep) afterStep();
     if (recordPaceDigest) paceDigest.Record();
     if (draw && pictureRun) {
@@ -217,8 +271,12 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   // steps until its condition holds (an event counts from the move's click,
   // or from the last click for a move without one). A tutorial tip that opens meanwhile is
   // closed with a click beside it, or on the object it points at when it
-  // asks for that; a story dialog waiting for a key gets one.
-  ::testing::AssertionResult RunPlan(const std::vector<campaign::Move>& moves) {
+  // asks for that; a story dialog waiting for a key gets one. A person's
+  // `pause` (logic steps) passes before each click, once what is open is
+  // closed. A click the game refuses (its object shows the refusal sign: in
+  // the Normal mode, say, while no worker is free) is given again after the
+  // pause, as a person who sees the sign does.
+  ::testing::AssertionResult RunPlan(const std::vector<campaign::Move>& moves, int pause = 0) {
     for (const campaign::Move& move : moves)
       if (move.untilEvent) Listen(move.untilEvent);
     faultsSeen.clear();
@@ -228,12 +286,26 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     for (size_t i = 0; i < moves.size(); ++i) {
       const campaign::Move& move = moves[i];
       if (move.Clicks()) {
-        // A player reads and closes what is open before clicking the map.
-        if (!StepUntil([&] { return !PassTipsAndDialogs(); }, 800))
+        // A player reads and closes what is open before clicking the map,
+        // then takes a moment to find where to click.
+        int waited = 0;
+        if (!StepUntil([&] { return !PassTipsAndDialogs() && waited++ >= pause; }, pause + 800))
           return ::testing::AssertionFailure() << "move " << i << ": a tip or dialog stays open";
         from = journal.seen.size();
+        refusals.Snap();
         if (::testing::AssertionResult clicked = ClickMove(move); !clicked)
           return ::testing::AssertionFailure() << "move " << i << ": " << clicked.message();
+        for (int again = 0; again < kRefusedClickSteps && refusals.Rose();) {
+          const int before = step;
+          waited = 0;
+          StepUntil([&] { return !PassTipsAndDialogs() && waited++ >= std::max(pause, 10); }, 800);
+          again += step - before;
+          refusals.Snap();
+          if (::testing::AssertionResult clicked = ClickMove(move); !clicked)
+            return ::testing::AssertionFailure() << "move " << i << ": " << clicked.message();
+        }
+        if (refusals.Rose())
+          return ::testing::AssertionFailure() << "move " << i << ": the click stays refused";
       }
       const NameId tag = move.untilTag.empty() ? 0 : GetNameId(move.untilTag.c_str());
       const bool waits = move.untilEvent != 0 || move.untilResource >= 0;
@@ -393,15 +465,43 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       SCOPED_TRACE(moves == &plan.taskOrder ? "task order" : "reverse order");
       journal.seen.clear();
       step = 0;
+      ForgetOrders();
       EnterLevel({kEventAllTasksDone});
       WaitUntilReady();
       EXPECT_TRUE(RunPlan(*moves));
       ExpectWonWithRoom();
       ExpectFreshPathGrid();
+      ExpectNoOrderWaitedBesideAFreeWorker();
       if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
       StopGame();
     }
   }
+  // Orders that wait beside a free worker longer than a moment, since the
+  // run's start (ForgetOrders).
+  void WatchOrders() {
+    std::map<std::string, int> now;
+    for (const std::string& order : OrdersWaitingBesideAFreeWorker()) {
+      const auto before = orderWaits.find(order);
+      const int steps = before == orderWaits.end() ? 1 : before->second + 1;
+      now[order] = steps;
+      if (steps == kOrderWaitSteps)
+        orderFaults.push_back(order + " from step " + std::to_string(step - steps + 1));
+    }
+    orderWaits.swap(now);
+  }
+  void ForgetOrders() {
+    orderWaits.clear();
+    orderFaults.clear();
+  }
+  // The end of a scripted run: no order the level took waited beside a
+  // worker free to serve it, nor waits so now.
+  void ExpectNoOrderWaitedBesideAFreeWorker() {
+    for (const std::string& fault : orderFaults) ADD_FAILURE() << fault;
+    for (const std::string& order : OrdersWaitingBesideAFreeWorker())
+      ADD_FAILURE() << order << " at the end, step " << step;
+    ForgetOrders();
+  }
+
   // A shown tip closed and a story dialog waiting for a key moved on, as a
   // player does; true while either is open.
   bool PassTipsAndDialogs() {
@@ -470,6 +570,26 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         },
         800));
   }
+  // How often each worked-on object has refused an order, as of the last
+  // snapshot; whether one has refused since.
+  struct Refusals {
+    std::map<int32_t, int32_t> counts;
+    void Snap() {
+      counts.clear();
+      for (auto* subject : All<Map::cSubjectObject>())
+        counts[subject->GetId()] = subject->refusalCount;
+    }
+    bool Rose() const {
+      for (auto* subject : All<Map::cSubjectObject>()) {
+        const auto seen = counts.find(subject->GetId());
+        if (subject->refusalCount > (seen == counts.end() ? 0 : seen->second)) return true;
+      }
+      return false;
+    }
+  };
+  Refusals refusals;
+  // How long a person goes on clicking a refused object.
+  static constexpr int kRefusedClickSteps = 2400;
   // A left click at a map point.
   static void Click(int x, int y) { LeftClick(x, y); }
   static Map::cObject* Tagged(const char* tag) {
@@ -529,8 +649,10 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   std::string FreshRunLog(const std::function<void()>& run) {
     step = 0;
     journal.seen.clear();
+    ForgetOrders();
     run();
     ExpectFreshPathGrid();
+    ExpectNoOrderWaitedBesideAFreeWorker();
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
     StopGame();
     return testing_support::ReadFile(Path("log.txt"));
@@ -559,6 +681,11 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   Journal journal;
   // The objects whose fault a plan's run has told.
   std::set<std::string> faultsSeen;
+  // Each order waiting beside a free worker, and the steps it has waited so
+  // in a row; those that waited so longer than a moment.
+  static constexpr int kOrderWaitSteps = 2;
+  std::map<std::string, int> orderWaits;
+  std::vector<std::string> orderFaults;
   std::vector<int> listened;
   int step = 0;
   bool draw = false;

@@ -457,8 +457,8 @@ inline campaign::LevelPlan Plan() {
   const std::vector<Move> gate = {ClickUntilTask("GateWall", "RepairGateWall")};
   const std::vector<Move> doors = {ClickUntilTask("Doors", "OpenTheDoors")};
   const std::vector<Move> castle = {ClickUntil("Well", kEventActionCompleted, "Well"),
-                                    ClickUntil("FireRoses", kEventActionCompleted, "FireRoses"),
-                                    ClickUntil("Castle", kEventRosesCargoHome), Wait(120),
+                                    ClickUntil("FireRoses", kEventRosesCargoHome),
+                                    ClickUntil("Castle", kEventProgressWorkStarted), Wait(120),
                                     ClickUntilTask("Castle", "RebuildCastle")};
   const std::vector<Move> drums = {ClickUntilTask("Drums", "RainOnTheFires")};
   LevelPlan plan;

@@ -5,6 +5,7 @@
 // writer, the workers and the buildings, and their pictures. The level: a
 // barn with two workers, a farm to build and a broken mine to repair, on a
 // meadow; both tasks done within the gold time give three stars.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -148,6 +149,39 @@ inline std::string MineSmokePyro() {
          "colour = 0:00E0DCD0 0.2:90E0DCD0 1:00F0ECE4\nsprite = disc 32\nblend = normal\n";
 }
 
+// The sign over an object the player orders: a green disc with a tick when
+// the order is taken, a red one with a cross when it is refused; it grows in
+// over its frames, stacked from the top, and its last frame stays.
+inline constexpr int kSignSize = 40, kSignFrames = 4;
+inline constexpr uint32_t kSignYesColour = 0xFF2FA84F, kSignNoColour = 0xFFD8332A;
+inline Picture Sign(bool yes) {
+  Picture p(kSignSize, kSignSize * kSignFrames);
+  // A stroke of square dots from (x0, y0) to (x1, y1), in tenths of the
+  // disc's radius from its centre.
+  const auto stroke = [&](int cx, int cy, int r, int x0, int y0, int x1, int y1) {
+    const int dot = std::max(2, r / 4);
+    for (int t = 0; t <= 20; ++t) {
+      const int x = cx + r * (x0 * (20 - t) + x1 * t) / 200;
+      const int y = cy + r * (y0 * (20 - t) + y1 * t) / 200;
+      p.Fill(x - dot / 2, y - dot / 2, dot, dot, 0xFFFFFFFF);
+    }
+  };
+  for (int f = 0; f < kSignFrames; ++f) {
+    const int cx = kSignSize / 2, cy = f * kSignSize + kSignSize / 2;
+    const int r = (kSignSize / 2 - 1) * (f + 2) / (kSignFrames + 1);
+    Disc(p, cx, cy, r, 0xFF202020);
+    Disc(p, cx, cy, r - 2, yes ? kSignYesColour : kSignNoColour);
+    if (yes) {
+      stroke(cx, cy, r, -5, 0, -1, 4);
+      stroke(cx, cy, r, -1, 4, 5, -4);
+    } else {
+      stroke(cx, cy, r, -4, -4, 4, 4);
+      stroke(cx, cy, r, -4, 4, 4, -4);
+    }
+  }
+  return p;
+}
+
 inline std::string PersonsIni() {
   std::string text =
       "; The sample's persons: the plain worker in the first skin.\n"
@@ -250,6 +284,8 @@ inline std::string AnimationsXml() {
   <Animation id="sample_mine_broken" path="data/buildings/mine_broken.png" frames="1"/>
   <Animation id="sample_worker_walk" group="skin1" path="data/person/worker.png" period="480" frames="4" isLoop="1"/>
   <Animation id="sample_worker_stay" group="skin1" path="data/person/worker.png" period="1000" frames="4" isLoop="1"/>
+  <Animation id="Object_Sign_Yes" path="data/anim/sign_yes.png" period="320" frames="4" StickOnEnd="1"/>
+  <Animation id="Object_Sign_No" path="data/anim/sign_no.png" period="320" frames="4" StickOnEnd="1"/>
 )") + sample_hud::kAnimationsBlock +
          catalogue_bonuses::AnimationEntries() + catalogue_marks::AnimationsXmlBlock() +
          catalogue_ways::AnimationEntries() + catalogue_stones::AnimationEntries() +
@@ -290,6 +326,8 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
   files.push_back({"data/buildings/mine_broken.png", Mine(true), {}});
   files.push_back({"data/fx/mine_smoke.pyro", none, MineSmokePyro()});
   files.push_back({"data/person/worker.png", Worker(), {}});
+  files.push_back({"data/anim/sign_yes.png", Sign(true), {}});
+  files.push_back({"data/anim/sign_no.png", Sign(false), {}});
   files.push_back({"data/person/persons.ini", none, PersonsIni()});
   files.push_back({"data/balance.ini", none, "[Worker]\nvel=0.2\n"});
   files.push_back({"data/animations.xml", none, AnimationsXml()});

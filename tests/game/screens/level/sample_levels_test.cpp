@@ -43,6 +43,7 @@
 #include "game/screens/hud/resource_interface.h"
 #include "game/screens/hud/task_interface.h"
 #include "game/screens/hud/task_rows.h"
+#include "support/test_support.h"
 #include "support/text_contrast.h"
 
 namespace {
@@ -123,18 +124,6 @@ TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
   EXPECT_EQ(entered, kLevelCount);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // What a person reads on a task row: its text, or for a collect row its
 // caption, the amount and the name of the kind's picture.
 std::string RowReading(const Task::UILevelTask& row) {
@@ -174,7 +163,7 @@ void ExpectOneLine(const Task::UILevelTask& row, const char* child) {
 TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
   const bool print = std::getenv("QV_PRINT_TASK_ROWS") != nullptr;
   std::vector<int> levels = {4, 16, 22, 24, 37, 52};
-  if (!kSanitized) {
+  if (!testing_support::kSanitizedBuild) {
     levels.clear();
     for (int level = 1; level <= kLevelCount; ++level) levels.push_back(level);
   }
@@ -285,7 +274,7 @@ TEST_F(SampleLevels, EachLevelsHudTextsReadOnItsGround) {
   const std::vector<int> levels = [] {
     std::vector<int> all;
     for (int level = 1; level <= kLevelCount; ++level) all.push_back(level);
-    return kSanitized ? std::vector<int>{27, 33} : all;
+    return testing_support::kSanitizedBuild ? std::vector<int>{27, 33} : all;
   }();
   for (int level : levels) {
     SCOPED_TRACE("level " + std::to_string(level));

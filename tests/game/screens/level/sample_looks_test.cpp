@@ -24,23 +24,11 @@
 #include "game/rules/game_event_ids.h"
 #include "game/screens/hud/hud_root.h"
 #include "sample_level_files.h"
+#include "support/test_support.h"
 
 namespace {
 
 using sample_files::Picture;
-
-// The sanitizer build enters fewer levels where a table of them is walked.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 class SampleLooks : public catalogue_test::CatalogueLevelTest {
  protected:
@@ -147,7 +135,7 @@ TEST_F(SampleLooks, HuntersHutsAreDrawnAsThemselves) {
                       {47, "ExorcistHut1", kVioletRoof}};
   int entered = 0;
   for (const Hut& hut : huts) {
-    if (kSanitized && hut.level != 47) continue;
+    if (testing_support::kSanitizedBuild && hut.level != 47) continue;
     SCOPED_TRACE(std::to_string(hut.level) + " " + hut.tag);
     if (hut.level != entered) {
       if (entered) StopGame();
@@ -183,7 +171,7 @@ TEST_F(SampleLooks, BuildingsShowTheirBrokenAndUpgradeIcons) {
                       {5, "Warehouse1", "brokenicon", 0xFFD9482F},
                       {44, "ExorcistHut1", "brokenicon", 0xFFD9482F}};
   for (const Row& row : rows) {
-    if (kSanitized && &row != rows) continue;
+    if (testing_support::kSanitizedBuild && &row != rows) continue;
     SCOPED_TRACE(std::to_string(row.level) + " " + row.tag);
     Enter(row.level);
     SaveLevelPicture(row.level, "icons");
