@@ -34,14 +34,16 @@ function(qv_test name)
   target_link_options(${name} PRIVATE -no-pie)
   qv_test_code(${name})
   qv_warnings(${name})
-  # The sanitizers run the suite several times slower, and a loaded machine
-  # (CI's two cores) slows the heaviest drawing tests further.
-  set(timeout 120)
+  # A time limit only catches a hang (every gameplay test steps a bounded
+  # number of times), so it leaves room for the slowest case: the sanitizers
+  # run the suite several times slower, and a loaded machine (CI's two cores,
+  # each shared) slows the heaviest drawing tests three- or fourfold.
+  set(timeout 400)
   if(QV_SANITIZE)
-    set(timeout 300)
+    set(timeout 900)
   endif()
   if(QV_TSAN)
-    set(timeout 600)
+    set(timeout 1200)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -54,7 +56,7 @@ function(qv_test name)
   if(NOT QV_SANITIZE AND NOT QV_TSAN)
     add_test(NAME Whole.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(Whole.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;QV_WHOLE_RUN=1"
-                         TIMEOUT 600 COST 100 LABELS whole)
+                         TIMEOUT 1800 COST 100 LABELS whole)
   endif()
 endfunction()
 

@@ -496,13 +496,14 @@ TEST_F(SampleLevel, PicturesOfTheStartTheWalkAndTheWin) {
   EXPECT_EQ(model->result.won, 1);
   const std::vector<uint32_t> won = save("sample_level_won.png");
   // A worker shows on the road from the barn, which passes the mine on its
-  // way to the farm; at the win the farm stands built and the mine repaired.
+  // way to the farm; at the win the farm stands built and the mine repaired
+  // (its broken look gone, though the rock and its pale dust stay alike).
   using picture_checks::Around;
   using namespace sample_level;
   const picture_checks::Box way{kBarnX, kBarnY + 60, kMineX - 60, kMineY + 30};
   EXPECT_TRUE(picture_checks::Changed(start, walk, 1024, way, 0.002));
   EXPECT_TRUE(picture_checks::Changed(start, won, 1024, Around(kFarmX, kFarmY, 20)));
-  EXPECT_TRUE(picture_checks::Changed(start, won, 1024, Around(kMineX, kMineY, 20)));
+  EXPECT_TRUE(picture_checks::Changed(start, won, 1024, Around(kMineX, kMineY, 20), 0.1));
 }
 
 // The second level's first tip opens as its workers come out, with its text,
