@@ -120,8 +120,10 @@ int cFire::EvaluateOrder(bool byPlayer) {
   if (source && !source->IsRepaired()) MarkBrokenWell(*well);
   const int answer = cSubjectObject::EvaluateOrder(byPlayer);
   if (!byPlayer || answer != 2) return answer;
+  // Without a working well or the water's price the order is refused where
+  // it was clicked, as any refused order is (the broken well blinks too).
+  if (!CanAffordOperation(kOperationRepair) || !source || !source->IsRepaired()) return 1;
   // The model queues nothing: the well serves the fire when it can.
-  if (!CanAffordOperation(kOperationRepair) || !source || !source->IsRepaired()) return 2;
   HandToWell(*source);
   SendObjectEvent(GameEvent(kEventFireWorkStarted));
   waterOrdered = true;

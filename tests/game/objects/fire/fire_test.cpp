@@ -32,6 +32,8 @@ TEST_F(FireTest, AnOrderWhileTheWellIsBrokenPointsAtTheWellAndQueuesNothing) {
   EXPECT_EQ(fire->GetOperationState(), 3);
   EXPECT_STREQ(fire->GetWaitingHint(), "#REPAIR_THE_WELL");
   EXPECT_FALSE(OrderFire(*fire));
+  // Refused where it was clicked, as any refused order is.
+  EXPECT_EQ(fire->refusalCount, 1);
   EXPECT_EQ(probe->targets, std::vector<int32_t>{well->GetId()});
   EXPECT_TRUE(well->HasFlag(Map::kFlagBlinking));
   Step(100);
