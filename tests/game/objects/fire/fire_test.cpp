@@ -224,6 +224,43 @@ TEST_F(FireTest, RainBeforeTheWaterCameSkipsTheFiresAndRefundsTheirWater) {
   EXPECT_EQ(house->houseState, cFireHouse::kBurnt);
 }
 
+// A fire clicked while every worker carries water or pours it: the Normal
+// mode refuses the order where it was given, with the no sign, and hands
+// nothing to the well, so that the fire takes the next click as before. The
+// other modes hand it on to wait for the well.
+TEST_F(FireTest, AFireOrderedWhileNoWorkerIsFreeIsRefusedInTheNormalModeOnly) {
+  cWell* well = Load<cWell>("", "Well");
+  cFire* fire = Load<cFire>("", "Fire2");
+  Repair(*well);
+  workers.freeCount = 0;
+  for (const int mode : {kGameModeNormal, kGameModeMulticlick}) {
+    SCOPED_TRACE(mode);
+    GetPlayerProfile().mode = mode;
+    const bool handed = OrderFire(*fire);
+    const Map::cSubjectObject::Sign sign = fire->GetSignToDraw();
+    Step(25);
+    if (mode == kGameModeNormal) {
+      EXPECT_FALSE(handed);
+      EXPECT_EQ(sign, Map::cSubjectObject::Sign::kNoAnimated);
+      EXPECT_FALSE(fire->finished);
+      EXPECT_FALSE(well->busy);
+      EXPECT_TRUE(well->waitingRequests.Empty());
+      EXPECT_EQ(Food(), 20);
+    } else {
+      EXPECT_TRUE(handed);
+      EXPECT_EQ(sign, Map::cSubjectObject::Sign::kYesAnimated);
+      EXPECT_TRUE(fire->finished);
+      EXPECT_EQ(well->requestsInProgress.At(0), fire->GetId());
+      EXPECT_EQ(Food(), 17);
+    }
+  }
+  // A worker free again: the Normal mode's next click is taken.
+  cFire* other = Load<cFire>("", "Fire1");
+  GetPlayerProfile().mode = kGameModeNormal;
+  workers.freeCount = 1;
+  EXPECT_TRUE(OrderFire(*other));
+}
+
 TEST_F(FireTest, TwoFiresOrderedTogetherArePaidAndServedInTurn) {
   cWell* well = Load<cWell>("", "Well");
   cFire* first = Load<cFire>("", "Fire1");

@@ -65,7 +65,9 @@ struct FakeWorkers : Game::IPersonOperationWorkers {
     return nextId++;
   }
   void SendHome(int32_t id, int, int) override { people[id].sentHome = true; }
-  int CountPersons(uint32_t, bool) override { return 3; }
+  // Three workers, of whom `freeCount` are free.
+  int freeCount = 3;
+  int CountPersons(uint32_t, bool freeOnly) override { return freeOnly ? freeCount : 3; }
   bool IsReachable(int32_t, bool, uint32_t, bool) override { return true; }
 };
 
