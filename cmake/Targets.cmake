@@ -60,6 +60,28 @@ function(qv_test name)
   endif()
 endfunction()
 
+# qv_source_paths(<target> <macro> <path below the checkout> ...)
+# qv_build_paths(<target> <macro> <file in the build folder> ...)
+# Define each macro for a test program's code as that path, found at run time
+# (support/source_paths.h, in the programs' precompiled header): an absolute
+# path compiled in would make each clone's objects differ, and the compiler
+# cache would share none of them between clones.
+function(qv_source_paths target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs macro path)
+    target_compile_definitions(${target} PRIVATE "${macro}=testing_support::SourcePath(\"${path}\")")
+  endwhile()
+endfunction()
+function(qv_build_paths target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs macro path)
+    target_compile_definitions(${target} PRIVATE
+      "${macro}=testing_support::BuildPath(\"$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>\")")
+  endwhile()
+endfunction()
+
 # qv_test_code(<target>)
 # The test programs' own files need no heavy optimisation: the code under test
 # keeps -O2, while the tests' files (most of the build's compile time) build at

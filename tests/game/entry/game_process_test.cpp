@@ -45,10 +45,11 @@ TEST(GameProgram, EndsInOrderOnSigterm) {
                                          "[main]\nGame_Log_On_Playback=1\nGame_Random_Seed=5\n"));
   const fs::path home = testing_support::TestRoot();
 
+  const char* game = QV_GAME;  // found before the fork: the child only execs
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    if (chdir(work.c_str()) == 0) execl(QV_GAME, QV_GAME, static_cast<char*>(nullptr));
+    if (chdir(work.c_str()) == 0) execl(game, game, static_cast<char*>(nullptr));
     _exit(127);
   }
   // The engine's log (game.ini [main] log=1) says when the first frame is
