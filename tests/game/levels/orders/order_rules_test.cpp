@@ -1,7 +1,7 @@
 // The order rules over every map object class the factory registers that
 // takes the player's orders, each in a level of its own with real workers,
-// the level's operations queue and the two objects other classes call on (a
-// repaired well and a free fire brother):
+// a working barn, the level's operations queue and the two objects other
+// classes call on (a repaired well and a free fire brother):
 // - an order taken back while queued (the second click), while its workers
 //   walk, or once the first of two has arrived (event 71, a worker who lost
 //   his way) goes back: refunded, its workers free with empty hands, the
@@ -72,7 +72,6 @@ namespace {
 
 using Game::PersonOperation;
 
-constexpr IntPair kBarn{100, 300};
 constexpr IntPair kObject{300, 340};
 constexpr int kWalkAnimation = 2;
 // Enough for any class's order to reach its workers (the ice objects wait
@@ -105,8 +104,10 @@ std::string ObjectSection(const ObjectTypeRow& row) {
          "isBroken=1\n";
 }
 
-// The well next to the barn, the fire brother above it.
+// The barn, which takes its workers back in as they come home; the well
+// next to it, the fire brother above it.
 const char kHelpers[] =
+    "[Barn]\ntype=building\nsubType=barn\nx=100\ny=300\nboundXS=40\nboundYS=30\nsupportY=40\n"
     "[Well]\ntype=well\nsubType=well\nx=160\ny=340\nboundXS=10\nboundYS=10\nsupportY=20\n"
     "Person_Repair_Time=200\n"
     "[Brother]\ntype=firebrother\nsubType=firebrother\nx=160\ny=220\nboundXS=10\nboundYS=10\n"
@@ -208,19 +209,20 @@ class OrderRulesTest : public workers_test::WorkersTest {
     watched_ = -1;
   }
 
-  // A level of its own: the barn, four workers and one person of each other
-  // kind in it (none without `persons`), the object of the row and the
-  // helpers, loaded and linked as the level loader does; the well repaired
-  // for a fire.
+  // A level of its own: the barn (the level's own class, which takes its
+  // workers back in), four workers and one person of each other kind in it
+  // (none without `persons`), the object of the row and the helpers, loaded
+  // and linked as the level loader does; the well repaired for a fire.
   // Null when the object is not a worked-on object. The object is watched
   // as it moves from then on.
   Map::cSubjectObject* StartScene(const ObjectTypeRow& row, bool persons = true) {
     EndScene();
     StartLevel();
     store_->amounts = {{0, 100, 100, 100}};
-    barn_ = AddPlain("building", "barn", kBarn.x, kBarn.y, {40, 30});
-    barn_->SetSupportOffset(0, {0, 40});
     WriteIni("map.ini", ObjectSection(row) + kHelpers);
+    // A barn under test is the workers' home itself.
+    const bool barnUnderTest = std::strcmp(row.className, "Map::cBarn") == 0;
+    if (!barnUnderTest) LoadMapObjectFromIni("map.ini", "Barn");
     LoadMapObjectFromIni("map.ini", "Obj");
     if (std::strcmp(row.type, "well") != 0) LoadMapObjectFromIni("map.ini", "Well");
     if (std::strcmp(row.type, "firebrother") != 0) LoadMapObjectFromIni("map.ini", "Brother");
@@ -230,6 +232,7 @@ class OrderRulesTest : public workers_test::WorkersTest {
       events_->Subscribe(id, workers_.get());
     queue_ = std::make_unique<Game::cOperationsQueue>();
     events_->Subscribe(kEventObjectDeleted, queue_.get());
+    barn_ = Tagged(barnUnderTest ? "Obj" : "Barn");
     auto* object = dynamic_cast<Map::cSubjectObject*>(Tagged("Obj"));
     if (object) Watch(object->GetId());
     arrivals_ = Arrivals{};
@@ -669,18 +672,27 @@ TEST_F(OrderRulesTest, AnObjectLeavingTheMapByAnyWayLeavesTheQueueAndSendsEveryW
 
 // In the Normal mode an order given while every person is busy is refused,
 // and the player sees it: the refusal sign plays over the object, nothing
-// is paid and nothing is queued. A class that takes no order even with its
-// workers free is passed over.
-TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSign) {
+// is paid and nothing is queued. The persons then come free where their
+// work left them, outside: the next click is taken and its work starts (the
+// classes that take their workers from the barn have them walk in first).
+// A class that takes no order even with its workers free is passed over.
+TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSignAndTheNextOnceFreeIsTaken) {
   ASSERT_EQ(GetPlayerProfile().mode, kGameModeNormal);
+  constexpr IntPair kOutside{180, 420};
   const auto setBusy = [&](bool busy) {
     for (int32_t id : workers_->Persons())
-      if (Map::cPerson* person = Game::cWorkersController::FindPersonObject(id))
+      if (Map::cPerson* person = Game::cWorkersController::FindPersonObject(id)) {
         person->state = busy ? Map::kPersonIdle : Map::kPersonFree;
+        person->inHome = false;
+        person->SetHidden(false);
+        person->SetPositionFromPoint(kOutside);
+      }
   };
   for (const ObjectTypeRow* row : OneRowPerClass()) {
     SCOPED_TRACE(row->className);
     Map::cSubjectObject* object = StartScene(*row);
+    const bool takesOrders = object && Click(*object);
+    object = StartScene(*row);
     if (!object) continue;
     // A building is broken, and has no upgrade levels, as most have.
     if (auto* building = dynamic_cast<Map::cBuilding*>(object)) {
@@ -697,7 +709,18 @@ TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSign) {
     EXPECT_EQ(Held(), held) << "nothing is paid";
     if (!taken && !shown) {
       EXPECT_FALSE(Click(*object)) << "refused without the sign";
+      continue;
     }
+    if (!takesOrders) continue;
+    const int32_t id = object->GetId();
+    EXPECT_TRUE(Click(*object)) << "refused with every person free";
+    EXPECT_TRUE(StepLevelUntil(
+        [&] {
+          const int32_t state = StateOf(id);
+          return !Live(id) || state >= PersonOperation::kArrived || state == PersonOperation::kKept;
+        },
+        2 * kStageSteps))
+        << "taken with every person free, the work never starts; state " << StateOf(id);
   }
 }
 
