@@ -209,15 +209,23 @@ class OrderRulesTest : public workers_test::WorkersTest {
     watched_ = -1;
   }
 
+  // Who waits in the barn: four workers and one person of each other kind,
+  // nobody, or only the persons the object's work takes (and two workers,
+  // for the objects the helpers serve), which makes a scene quicker.
+  enum class Crew { kEveryKind, kNobody, kForTheWork };
+
   // A level of its own: the barn (the level's own class, which takes its
-  // workers back in), four workers and one person of each other kind in it
-  // (none without `persons`), the object of the row and the helpers, loaded
-  // and linked as the level loader does; the well repaired for a fire.
+  // workers back in) with the crew in it, the object of the row and the
+  // helpers, loaded and linked as the level loader does; the well repaired
+  // for a fire.
   // Null when the object is not a worked-on object. The object is watched
   // as it moves from then on.
-  Map::cSubjectObject* StartScene(const ObjectTypeRow& row, bool persons = true) {
+  Map::cSubjectObject* StartScene(const ObjectTypeRow& row, Crew crew = Crew::kEveryKind) {
     EndScene();
     StartLevel();
+    // The scene lies within 640 x 480: a smaller grid keeps the searches of
+    // thousands of scenes short.
+    GetPathFinder()->LoadPathGrid({640, 480}, nullptr);
     store_->amounts = {{0, 100, 100, 100}};
     WriteIni("map.ini", ObjectSection(row) + kHelpers);
     // A barn under test is the workers' home itself.
@@ -238,11 +246,17 @@ class OrderRulesTest : public workers_test::WorkersTest {
     arrivals_ = Arrivals{};
     arrivals_.objectId = object ? object->GetId() : -1;
     events_->Subscribe(kEventPersonTripFinished, &arrivals_);
-    if (!persons) return object;
+    if (crew == Crew::kNobody) return object;
     const IntPair door = barn_->GetSupportPoint(0);
-    for (const char* kind :
-         {"Worker", "Worker", "Worker", "Worker", "Warrior", "Exorcist", "Cracksman"})
-      workers_->SpawnPerson(door, kind, -1, false);
+    std::vector<std::string> kinds = {"Worker",  "Worker",   "Worker",   "Worker",
+                                      "Warrior", "Exorcist", "Cracksman"};
+    if (crew == Crew::kForTheWork && object) {
+      const std::string kind =
+          object->workerTypeName.Empty() ? "Worker" : object->workerTypeName.c_str();
+      kinds.assign(std::max(object->workersNeeded, 1), kind);
+      kinds.insert(kinds.end(), 2, "Worker");
+    }
+    for (const std::string& kind : kinds) workers_->SpawnPerson(door, kind.c_str(), -1, false);
     // Only fires draw on the well.
     if (auto* well = dynamic_cast<Map::cSubjectObject*>(map_->FindByTag("Well"));
         well && well != object && dynamic_cast<Map::cFire*>(object)) {
@@ -438,6 +452,87 @@ class OrderRulesTest : public workers_test::WorkersTest {
     }
   }
 
+  // What a person sees of an object, and the store: gone or there, its
+  // look, whether it is hidden, takes clicks, is finished, stands as an
+  // obstacle and how many path cells it closes, which of its two effects
+  // play, where it stands.
+  struct Outcome {
+    bool gone = false;
+    int32_t animation = -1;
+    bool hidden = false, clickable = false, finished = false, obstacle = false;
+    int closedCells = 0;
+    bool effects[2] = {false, false};
+    IntPair at{};
+    std::string held;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+  };
+  // The path cells are counted over the whole grid only when asked for.
+  Outcome OutcomeOf(int32_t id, bool cells = true) const {
+    Outcome outcome;
+    outcome.held = Held();
+    const Map::cSubjectObject* object = Live(id);
+    if (!object || object->IsDeleted()) {
+      outcome.gone = true;
+      return outcome;
+    }
+    outcome.animation = object->GetCurrentAnimation();
+    outcome.hidden = object->IsHidden();
+    outcome.clickable = object->HasFlag(Map::kFlagClickable);
+    outcome.finished = object->finished;
+    outcome.obstacle = object->IsObstacle();
+    const cPathFinder* finder = GetPathFinder();
+    for (int32_t y = 0; cells && finder && y < finder->Height(); ++y)
+      for (int32_t x = 0; x < finder->Width(); ++x)
+        if (finder->CellObstacleId(x, y, 0) == id) ++outcome.closedCells;
+    for (int slot = 0; slot < 2; ++slot)
+      outcome.effects[slot] = object->effects[slot] && !object->effects[slot]->IsFinished(false);
+    outcome.at = object->GetIntPosition();
+    return outcome;
+  }
+  static std::string Describe(const Outcome& o) {
+    if (o.gone) return "gone, store " + o.held;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "look %d%s%s%s%s, %d cells closed, effects %d %d, at (%d, %d), store ",
+                  o.animation, o.hidden ? " hidden" : "", o.clickable ? " clickable" : "",
+                  o.finished ? " finished" : "", o.obstacle ? " obstacle" : "", o.closedCells,
+                  o.effects[0], o.effects[1], o.at.x, o.at.y);
+    return text + o.held;
+  }
+  // Steps until the object and the level rest: the object gone, or its
+  // record idle or keeping its workers with nothing of its own pending,
+  // every person free and the queue empty. The object's own timers (a
+  // release, a fade, an effect dying out) then get `settleSteps` more, and
+  // it must rest again.
+  bool Rest(int32_t id, int settleSteps) {
+    const auto resting = [&] {
+      const Map::cSubjectObject* object = Live(id);
+      const bool still = !object || ((object->operation.state == PersonOperation::kIdle ||
+                                      object->operation.state == PersonOperation::kKept) &&
+                                     !object->IsOwnOperationPending());
+      return still && AllFree() && queue_->Count() == 0;
+    };
+    if (!StepLevelUntil(resting, 3 * kStageSteps)) return false;
+    for (int i = 0; i < settleSteps; ++i) StepLevel();
+    return StepLevelUntil(resting, 3 * kStageSteps);
+  }
+  // Steps `span` times; the last of those steps that changed what a person
+  // sees of the object (0: none did). `lookChanges` is set when its look
+  // changed on its own.
+  int LastChange(int32_t id, int span, bool& lookChanges) {
+    Outcome last = OutcomeOf(id, false);
+    int changed = 0;
+    for (int i = 1; i <= span; ++i) {
+      StepLevel();
+      const Outcome now = OutcomeOf(id, false);
+      if (now == last) continue;
+      lookChanges |= now.animation != last.animation;
+      last = now;
+      changed = i;
+    }
+    return changed;
+  }
+
   // True when the work taken back while worked on ended as done.
   bool TakeBackAtEachStage(int32_t id, const std::string& held);
   // True when the record, done, was keeping its workers.
@@ -593,6 +688,84 @@ TEST_F(OrderRulesTest, AnOrderTakenBackAtAnyStageLeavesTheObjectOrderableAndRefu
     EXPECT_EQ((endedAsDone + " ").find(named), std::string::npos) << named;
 }
 
+// A work taken back at any step, from the arrival of its workers to its
+// last step, ends either refunded with the object as it was before the
+// order, or done with the object as the whole work leaves it, what it does
+// included: the same look, obstacle and path cells, finished mark, effects
+// and store, once everything rests. How long the object's own timers run
+// on once the level rests is learnt from the object left alone and from
+// its whole work. Under the sanitizers and in the whole program's run every
+// fourth step is taken, a class's first one in turn.
+TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
+  constexpr int kSettleSpan = 8000 / kStepMs;
+  const int stride = testing_support::kSanitizedBuild || testing_support::WholeProgramRun() ? 4 : 1;
+  const auto working = [&](int32_t id) { return Live(id) && Working(*Live(id)); };
+  int turn = 0, takenBack = 0;
+  std::string refunded, done, both;
+  for (const ObjectTypeRow* row : OneRowPerClass()) {
+    SCOPED_TRACE(row->className);
+    // Left alone.
+    Map::cSubjectObject* object = StartScene(*row, Crew::kForTheWork);
+    if (!object) continue;
+    // An object that changes its look now and then by itself (an idle
+    // variant after a random pause), left alone or after its work, is
+    // compared without its look with the object as it is then.
+    bool restless = false;
+    int settle = LastChange(object->GetId(), kSettleSpan, restless);
+    const Outcome before = OutcomeOf(object->GetId());
+    // Ordered and given its whole time.
+    object = StartScene(*row, Crew::kForTheWork);
+    const int32_t wholeId = object->GetId();
+    if (!Click(*object)) continue;
+    if (!StepLevelUntil([&] { return !Live(wholeId) || working(wholeId); }, kStageSteps) ||
+        !Live(wholeId))
+      continue;
+    int workSteps = 0;
+    while (working(wholeId) && workSteps < 3 * kStageSteps) {
+      StepLevel();
+      ++workSteps;
+    }
+    EXPECT_TRUE(Rest(wholeId, 0)) << "the work run whole never comes to rest";
+    bool restlessAfter = false;
+    settle = std::max(settle, LastChange(wholeId, kSettleSpan, restlessAfter));
+    const Outcome whole = OutcomeOf(wholeId);
+    bool anyRefunded = false, anyDone = false;
+    for (int k = turn++ % stride; k < workSteps; k += stride) {
+      SCOPED_TRACE("taken back " + std::to_string(k) + " steps into the work");
+      object = StartScene(*row, Crew::kForTheWork);
+      const int32_t id = object->GetId();
+      ASSERT_TRUE(Click(*object));
+      ASSERT_TRUE(StepLevelUntil([&] { return working(id); }, kStageSteps));
+      for (int i = 0; i < k && working(id); ++i) StepLevel();
+      if (!working(id)) break;
+      Live(id)->CancelOperation();
+      ++takenBack;
+      // What the work does may run on by its own timers for the rest of
+      // the work's time.
+      EXPECT_TRUE(Rest(id, workSteps - k + settle + 2)) << "never comes to rest";
+      const Outcome after = OutcomeOf(id);
+      const auto same = [&](const Outcome& a, Outcome b, bool lookChanges) {
+        if (lookChanges) b.animation = a.animation;
+        return a == b;
+      };
+      const bool asBefore = same(after, before, restless);
+      const bool asWhole = same(after, whole, restlessAfter);
+      anyRefunded |= asBefore;
+      anyDone |= asWhole;
+      if (!asBefore && !asWhole)
+        ADD_FAILURE() << "neither refunded nor done:\n  before the order " << Describe(before)
+                      << "\n  after the whole work " << Describe(whole) << "\n  taken back "
+                      << Describe(after);
+    }
+    if (!anyRefunded && !anyDone) continue;
+    std::string& list = anyRefunded && anyDone ? both : anyDone ? done : refunded;
+    list += std::string(" ") + row->className;
+  }
+  std::printf(
+      "%d works taken back.\nRefunded:%s\nDone:%s\nRefunded early in the work, done later:%s\n",
+      takenBack, refunded.c_str(), done.c_str(), both.c_str());
+}
+
 // The order runs until its record is in `doneState` (6, the step its work
 // ended, or 1, its workers kept after it) and is taken back there: nothing
 // comes back, and every worker goes free.
@@ -731,7 +904,7 @@ TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSignAndTheNe
 TEST_F(OrderRulesTest, AFireTheDrumsPutOutWhileItsOrderWaitsLeavesTheQueue) {
   const ObjectTypeRow* row = RowOfClass("Map::cFire");
   ASSERT_NE(row, nullptr);
-  auto* fire = dynamic_cast<Map::cFire*>(StartScene(*row, false));
+  auto* fire = dynamic_cast<Map::cFire*>(StartScene(*row, Crew::kNobody));
   ASSERT_NE(fire, nullptr);
   const int32_t id = fire->GetId();
   ASSERT_TRUE(fire->QueueExtinguish(-1));
