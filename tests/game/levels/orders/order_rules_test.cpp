@@ -766,6 +766,55 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
       takenBack, refunded.c_str(), done.c_str(), both.c_str());
 }
 
+// The level is won: the workers come out and, a moment later, walk to the
+// exit (event 64 for each, as the workers controller sends them). A work
+// its workers walk to or work on then ends as a take-back ends it: refunded
+// unless it has taken effect, so that the store, which the resources score
+// reads, holds what it would hold had the player taken the order back. The
+// record lets its workers go their way to the exit, and the object takes no
+// more orders.
+TEST_F(OrderRulesTest, TheWinRefundsARunningWorkAsATakeBackDoesNoMore) {
+  enum Stage { kWalking, kWorking };
+  int refunded = 0, kept = 0;
+  for (const ObjectTypeRow* row : OneRowPerClass()) {
+    SCOPED_TRACE(row->className);
+    for (const Stage stage : {kWalking, kWorking}) {
+      SCOPED_TRACE(stage == kWalking ? "walking" : "working");
+      Map::cSubjectObject* object = StartScene(*row, Crew::kForTheWork);
+      const std::string held = Held();
+      if (!object || !Click(*object)) break;
+      const int32_t id = object->GetId();
+      const auto reached = [&] {
+        Map::cSubjectObject* live = Live(id);
+        if (!live) return false;
+        return stage == kWalking ? Walking(*live) && live->operation.arrived == 0 : Working(*live);
+      };
+      if (!StepLevelUntil([&] { return !Live(id) || reached(); }, kStageSteps) || !Live(id))
+        continue;
+      const bool tookEffect = stage == kWorking && Live(id)->WorkHasTakenEffect();
+      const std::string paid = Held();
+      const std::vector<int32_t> hands = Hands(*Live(id));
+      workers_->SendAllWorkersOut();
+      queue_->Clear();
+      workers_->SendAllWorkersTo(barn_->GetId());
+      EXPECT_EQ(Held(), tookEffect ? paid : held)
+          << (tookEffect ? "a work that has taken effect is refunded" : "not refunded");
+      (tookEffect ? kept : refunded) += 1;
+      if (Map::cSubjectObject* live = Live(id)) {
+        EXPECT_TRUE(live->finished);
+        for (int32_t worker : hands) {
+          EXPECT_FALSE(live->operation.HasWorker(worker)) << "the record keeps a worker";
+          const Map::cPerson* person = Person(worker);
+          EXPECT_TRUE(person && person->targetId == barn_->GetId())
+              << "worker " << worker << " does not walk to the exit";
+        }
+      }
+    }
+  }
+  std::printf("At the win, %d works refunded and %d that had taken effect kept paid.\n", refunded,
+              kept);
+}
+
 // The order runs until its record is in `doneState` (6, the step its work
 // ended, or 1, its workers kept after it) and is taken back there: nothing
 // comes back, and every worker goes free.
