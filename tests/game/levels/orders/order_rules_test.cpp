@@ -965,4 +965,52 @@ TEST_F(OrderRulesTest, AFireTheDrumsPutOutWhileItsOrderWaitsLeavesTheQueue) {
   EXPECT_EQ(queue_->Count(), 0);
 }
 
+// In the Multiclick and NoTime modes an order waits in the queue for a
+// free worker. What the well's water or the fire brother's torch is drawn
+// for may go meanwhile: rain puts the fire out, the ice object leaves the
+// map. The drawing then leaves the queue unsent, refunded at once, and no
+// worker goes for it once one is free.
+TEST_F(OrderRulesTest, AHandedOnOrderWhoseObjectNoLongerNeedsItLeavesTheQueueUnsent) {
+  const auto setBusy = [&](bool busy) {
+    for (int32_t id : workers_->Persons())
+      if (Map::cPerson* person = Game::cWorkersController::FindPersonObject(id))
+        person->state = busy ? Map::kPersonIdle : Map::kPersonFree;
+  };
+  struct Case {
+    const char* className;
+    const char* helper;
+  };
+  for (const int mode : {kGameModeMulticlick, kGameModeNoTime}) {
+    SCOPED_TRACE(mode == kGameModeMulticlick ? "Multiclick" : "NoTime");
+    for (const Case& test : {Case{"Map::cFire", "Well"}, Case{"Map::cIceHouse", "Brother"}}) {
+      SCOPED_TRACE(test.className);
+      GetPlayerProfile().mode = mode;
+      const ObjectTypeRow* row = RowOfClass(test.className);
+      ASSERT_NE(row, nullptr);
+      Map::cSubjectObject* object = StartScene(*row);
+      auto* helper = dynamic_cast<Map::cSubjectObject*>(Tagged(test.helper));
+      ASSERT_TRUE(object && helper);
+      const int32_t helperId = helper->GetId();
+      const std::string held = Held();
+      setBusy(true);
+      ASSERT_TRUE(Click(*object)) << "handed on";
+      ASSERT_TRUE(StepLevelUntil([&] { return queue_->Contains(helperId); }, kStageSteps))
+          << "the drawing waits for a worker";
+      EXPECT_NE(Held(), held) << "the drawing is paid";
+      if (dynamic_cast<Map::cFire*>(object))
+        SendGameEvent(GameEvent(kEventDrumsSounded));
+      else
+        object->Delete();
+      StepLevel();
+      EXPECT_FALSE(queue_->Contains(helperId)) << "the drawing for nothing waits on";
+      EXPECT_EQ(Held(), held) << "the drawing for nothing is not refunded at once";
+      setBusy(false);
+      const bool sent = StepLevelUntil(
+          [&] { return !helper->operation.workers.Empty() || !AllFree(); }, kStageSteps);
+      EXPECT_FALSE(sent) << "a worker goes for nothing";
+      EXPECT_EQ(Held(), held);
+    }
+  }
+}
+
 }  // namespace
