@@ -947,9 +947,10 @@ TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSignAndTheNe
 }
 
 // A fire whose put-out waits in the queue for a free worker is put out by
-// the drums meanwhile: its own step ends it, no Delete comes first, and its
-// entry goes all the same (the barn is heard again only with the queue
-// empty).
+// the drums meanwhile: its entry goes at once, no longer needed, rather than
+// wait for the fire's fade (a worker freed then would walk to a fire going
+// out); its own step ends it, no Delete comes first (the barn is heard
+// again only with the queue empty).
 TEST_F(OrderRulesTest, AFireTheDrumsPutOutWhileItsOrderWaitsLeavesTheQueue) {
   const ObjectTypeRow* row = RowOfClass("Map::cFire");
   ASSERT_NE(row, nullptr);
@@ -960,6 +961,9 @@ TEST_F(OrderRulesTest, AFireTheDrumsPutOutWhileItsOrderWaitsLeavesTheQueue) {
   for (int i = 0; i < 4; ++i) StepLevel();
   ASSERT_TRUE(queue_->Contains(id)) << "no worker is free: the order waits";
   SendGameEvent(GameEvent(kEventDrumsSounded));
+  StepLevel();
+  EXPECT_FALSE(queue_->Contains(id)) << "the put-out of a fire going out waits on";
+  EXPECT_EQ(fire->operation.state, PersonOperation::kIdle);
   ASSERT_TRUE(StepLevelUntil([&] { return !map_->FindById(id); }, kStageSteps));
   EXPECT_FALSE(queue_->Contains(id));
   EXPECT_EQ(queue_->Count(), 0);
