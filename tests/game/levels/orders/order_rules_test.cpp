@@ -222,12 +222,18 @@ class OrderRulesTest : public workers_test::WorkersTest {
   // as it moves from then on.
   Map::cSubjectObject* StartScene(const ObjectTypeRow& row, Crew crew = Crew::kEveryKind) {
     EndScene();
-    StartLevel();
-    // The scene lies within 640 x 480: a smaller grid keeps the searches of
-    // thousands of scenes short.
+    // The scene lies within 640 x 480: a grid of that size keeps the
+    // searches of thousands of scenes short.
+    map_load_test::LoadTest::StartLevel();
+    map_ = GetMap();
     GetPathFinder()->LoadPathGrid({640, 480}, nullptr);
     store_->amounts = {{0, 100, 100, 100}};
-    WriteIni("map.ini", ObjectSection(row) + kHelpers);
+    // Written only when it changes: a write empties the ini and path caches,
+    // and the scenes of one class are many.
+    if (const std::string map = ObjectSection(row) + kHelpers; map != writtenMap_) {
+      WriteIni("map.ini", map);
+      writtenMap_ = map;
+    }
     // A barn under test is the workers' home itself.
     const bool barnUnderTest = std::strcmp(row.className, "Map::cBarn") == 0;
     if (!barnUnderTest) LoadMapObjectFromIni("map.ini", "Barn");
@@ -539,6 +545,7 @@ class OrderRulesTest : public workers_test::WorkersTest {
   bool TakeBackWhenDone(const ObjectTypeRow& row, int32_t doneState);
 
   Map::cObject* barn_ = nullptr;
+  std::string writtenMap_;
   std::unique_ptr<Game::cOperationsQueue> queue_;
   Arrivals arrivals_;
   int32_t watched_ = -1;
