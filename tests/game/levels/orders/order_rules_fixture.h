@@ -506,21 +506,29 @@ class OrderRulesTest : public workers_test::WorkersTest {
     for (int i = 0; i < settleSteps; ++i) StepLevel();
     return StepLevelUntil(resting, 3 * kStageSteps);
   }
-  // Steps `span` times; the last of those steps that changed what a person
-  // sees of the object (0: none did). `lookChanges` is set when its look
-  // changed on its own.
-  int LastChange(int32_t id, int span, bool& lookChanges) {
+  // How what a person sees of an object settles over `span` steps: the
+  // last of those steps that changed it (0: none did), and whether its look
+  // changed by itself (an idle variant after a random pause). Such a look is
+  // left out of the comparisons, and so is its last change here.
+  struct Settling {
+    int steps = 0;
+    bool restless = false;
+  };
+  Settling Settle(int32_t id, int span) {
     Outcome last = OutcomeOf(id, false);
-    int changed = 0;
+    int anyChange = 0, otherChange = 0;
+    bool lookChanged = false;
     for (int i = 1; i <= span; ++i) {
       StepLevel();
-      const Outcome now = OutcomeOf(id, false);
+      Outcome now = OutcomeOf(id, false);
       if (now == last) continue;
-      lookChanges |= now.animation != last.animation;
-      last = now;
-      changed = i;
+      anyChange = i;
+      lookChanged |= now.animation != last.animation;
+      now.animation = last.animation;
+      if (now != last) otherChange = i;
+      last = OutcomeOf(id, false);
     }
-    return changed;
+    return {lookChanged ? otherChange : anyChange, lookChanged};
   }
 
   // True when the work taken back while worked on ended as done.

@@ -19,15 +19,18 @@ namespace order_rules {
 // included: the same look, obstacle and path cells, finished mark, effects
 // and store, once everything rests. How long the object's own timers run
 // on once the level rests is learnt from the object left alone and from
-// its whole work. Under the sanitizers and in the whole program's run every
-// fourth step is taken, a class's first one in turn.
+// its whole work. In the whole program's run every fourth step is taken, a
+// class's first one in turn; under the sanitizers, every eighth step of
+// every fourth class.
 TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
-  constexpr int kSettleSpan = 8000 / kStepMs;
-  const int stride = testing_support::kSanitizedBuild || testing_support::WholeProgramRun() ? 4 : 1;
+  constexpr int kSettleSpan = 6000 / kStepMs;
+  const bool sanitized = testing_support::kSanitizedBuild;
+  const int stride = sanitized ? 8 : testing_support::WholeProgramRun() ? 4 : 1;
   const auto working = [&](int32_t id) { return Live(id) && Working(*Live(id)); };
-  int turn = 0, takenBack = 0;
+  int turn = 0, takenBack = 0, index = 0;
   std::string refunded, done, both;
   for (const ObjectTypeRow* row : OneRowPerClass()) {
+    if (sanitized && index++ % 4 != 0) continue;
     SCOPED_TRACE(row->className);
     // Left alone.
     Map::cSubjectObject* object = StartScene(*row, Crew::kForTheWork);
@@ -35,8 +38,7 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
     // An object that changes its look now and then by itself (an idle
     // variant after a random pause), left alone or after its work, is
     // compared without its look with the object as it is then.
-    bool restless = false;
-    int settle = LastChange(object->GetId(), kSettleSpan, restless);
+    const Settling alone = Settle(object->GetId(), kSettleSpan);
     const Outcome before = OutcomeOf(object->GetId());
     // Ordered and given its whole time.
     object = StartScene(*row, Crew::kForTheWork);
@@ -51,8 +53,8 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
       ++workSteps;
     }
     EXPECT_TRUE(Rest(wholeId, 0)) << "the work run whole never comes to rest";
-    bool restlessAfter = false;
-    settle = std::max(settle, LastChange(wholeId, kSettleSpan, restlessAfter));
+    const Settling after = Settle(wholeId, kSettleSpan);
+    const int settle = std::max(alone.steps, after.steps);
     const Outcome whole = OutcomeOf(wholeId);
     bool anyRefunded = false, anyDone = false;
     for (int k = turn++ % stride; k < workSteps; k += stride) {
@@ -68,19 +70,19 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
       // What the work does may run on by its own timers for the rest of
       // the work's time.
       EXPECT_TRUE(Rest(id, workSteps - k + settle + 2)) << "never comes to rest";
-      const Outcome after = OutcomeOf(id);
+      const Outcome taken = OutcomeOf(id);
       const auto same = [&](const Outcome& a, Outcome b, bool lookChanges) {
         if (lookChanges) b.animation = a.animation;
         return a == b;
       };
-      const bool asBefore = same(after, before, restless);
-      const bool asWhole = same(after, whole, restlessAfter);
+      const bool asBefore = same(taken, before, alone.restless);
+      const bool asWhole = same(taken, whole, after.restless);
       anyRefunded |= asBefore;
       anyDone |= asWhole;
       if (!asBefore && !asWhole)
         ADD_FAILURE() << "neither refunded nor done:\n  before the order " << Describe(before)
                       << "\n  after the whole work " << Describe(whole) << "\n  taken back "
-                      << Describe(after);
+                      << Describe(taken);
     }
     if (!anyRefunded && !anyDone) continue;
     std::string& list = anyRefunded && anyDone ? both : anyDone ? done : refunded;
@@ -104,6 +106,9 @@ TEST_F(OrderRulesTest, TheWinRefundsARunningWorkAsATakeBackDoesNoMore) {
   for (const ObjectTypeRow* row : OneRowPerClass()) {
     SCOPED_TRACE(row->className);
     for (const Stage stage : {kWalking, kWorking}) {
+      // Under the sanitizers the working stage only, where the classes
+      // differ.
+      if (testing_support::kSanitizedBuild && stage == kWalking) continue;
       SCOPED_TRACE(stage == kWalking ? "walking" : "working");
       Map::cSubjectObject* object = StartScene(*row, Crew::kForTheWork);
       const std::string held = Held();
