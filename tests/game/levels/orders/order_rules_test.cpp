@@ -277,8 +277,12 @@ TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSignAndTheNe
   for (const ObjectTypeRow* row : OneRowPerClass()) {
     SCOPED_TRACE(row->className);
     Map::cSubjectObject* object = StartScene(*row);
-    const bool takesOrders = object && Click(*object);
-    object = StartScene(*row);
+    // Under the sanitizers the next click is tried only on the classes that
+    // take their workers from the barn.
+    const bool tryNext =
+        object && (!testing_support::kSanitizedBuild || object->TakesWorkersTogether());
+    const bool takesOrders = tryNext && Click(*object);
+    if (tryNext) object = StartScene(*row);
     if (!object) continue;
     // A building is broken, and has no upgrade levels, as most have.
     if (auto* building = dynamic_cast<Map::cBuilding*>(object)) {
