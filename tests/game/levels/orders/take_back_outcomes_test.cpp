@@ -56,6 +56,12 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
     const Settling after = Settle(wholeId, kSettleSpan);
     const int settle = std::max(alone.steps, after.steps);
     const Outcome whole = OutcomeOf(wholeId);
+    // A second order the object takes after its work (a burnt house's
+    // repair, a thawed house's) is worked as any: the queue keeps it.
+    if (Map::cSubjectObject* again = Live(wholeId); again && Click(*again)) {
+      EXPECT_TRUE(StepLevelUntil([&] { return !Live(wholeId) || working(wholeId); }, kStageSteps))
+          << "a second order taken is never worked; state " << StateOf(wholeId);
+    }
     bool anyRefunded = false, anyDone = false;
     for (int k = turn++ % stride; k < workSteps; k += stride) {
       SCOPED_TRACE("taken back " + std::to_string(k) + " steps into the work");
