@@ -1,7 +1,8 @@
 // What a person sees over an object they order on the sample's levels: the
 // yes sign when the order is taken, and, in the Normal mode, the refusal
 // sign when every worker is busy, drawn over the object where the click
-// was, with nothing paid and nothing queued.
+// was, with nothing paid and nothing queued; the signs over the smoke of an
+// evil stone or a totem.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "game/levels/model/model_links.h"
 #include "game/levels/workers/workers_controller.h"
 #include "game/objects/subject_object.h"
+#include "game/rules/game_event_ids.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
@@ -31,6 +33,11 @@ class RefusalSign : public CampaignLevelTest {
     Game::cWorkersController* workers = Game::GetLevelWorkers();
     return workers ? workers->CountFreePersons(0, false) : -1;
   }
+  // Where the object's signs are centred: the middle of its click box.
+  static IntPair SignPoint(const Map::cObject& object) {
+    const IntPair at = object.GetIntPosition(), offset = object.GetBoundOffset();
+    return {at.x + offset.x, at.y + offset.y};
+  }
   // Pixels of the last picture near the sign's `colour` in the sign's box
   // over the object.
   int Signs(const Map::cSubjectObject& object, uint32_t colour) const {
@@ -41,7 +48,7 @@ class RefusalSign : public CampaignLevelTest {
       }
       return true;
     };
-    const IntPair at = object.GetIntPosition();
+    const IntPair at = SignPoint(object);
     const int half = sample_level::kSignSize / 2;
     int count = 0;
     for (int y = at.y - half; y < at.y + half; ++y)
@@ -105,6 +112,46 @@ TEST_F(RefusalSign, AnOrderWhileEveryWorkerIsBusyShowsTheNoSignWhereTheClickWas)
     EXPECT_GT(Signs(*object, sample_level::kSignNoColour), 300);
     // It stays a moment after its animation, then goes.
     ASSERT_TRUE(StepUntil([&] { return object->GetSignToDraw() == Sign::kNone; }, 80));
+    StopGame();
+  }
+}
+
+// The totem and the evil stone breathe a dark smoke over themselves: the
+// sign that answers a click on them is drawn over it, where a person sees it.
+TEST_F(RefusalSign, TheSignOverASmokingStoneShowsOverItsSmoke) {
+  struct Smoking {
+    int level;
+    // Knocked down first: the totem that holds the fog over the stone.
+    const char* before;
+    const char* clicked;
+  };
+  constexpr Smoking kSmoking[] = {{18, nullptr, "Totem1"}, {26, "Totem1", "Stone1"}};
+  for (const Smoking& smoking : kSmoking) {
+    SCOPED_TRACE("level " + std::to_string(smoking.level));
+    ForgetPlayers();
+    Flags(smoking.level);
+    StartPictures();
+    EnterLevel({kEventActionCompleted});
+    PassUntilReady();
+    if (smoking.before) {
+      ASSERT_TRUE(catalogue_test::ClickOn(smoking.before));
+      ASSERT_TRUE(StepUntil([&] { return journal.Count(kEventActionCompleted) > 0; }, 800));
+      // The fog lifts from the stone, and the workers come home.
+      ASSERT_TRUE(StepUntil([] { return FreeWorkers() > 0; }, 800));
+      Steps(120);
+    }
+    Map::cSubjectObject* object = Subject(smoking.clicked);
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(catalogue_test::ClickOn(*object));
+    // Taken, or refused (level 18's totem stands beyond the broken bridge).
+    const Sign sign = object->GetSignToDraw();
+    ASSERT_TRUE(sign == Sign::kYesAnimated || sign == Sign::kNoAnimated);
+    Steps(10);
+    SavePicture(("sign_over_smoke_" + std::to_string(smoking.level) + ".png").c_str());
+    EXPECT_GT(Signs(*object, sign == Sign::kYesAnimated ? sample_level::kSignYesColour
+                                                        : sample_level::kSignNoColour),
+              300)
+        << smoking.clicked;
     StopGame();
   }
 }
