@@ -156,4 +156,38 @@ TEST_F(RefusalSign, TheSignOverASmokingStoneShowsOverItsSmoke) {
   }
 }
 
+// Level 27's snowball, which two free workers push: clicked while the big
+// spider keeps them busy, it shows the refusal sign over itself, queues nothing
+// and takes nothing from the store; clicked once they are free, the yes sign.
+TEST_F(RefusalSign, TheSnowballAnswersAClickWithItsSigns) {
+  ForgetPlayers();
+  Flags(27);
+  StartPictures();
+  EnterLevel({});
+  PassUntilReady();
+  ASSERT_EQ(GetPlayerProfile().mode, kGameModeNormal);
+  ASSERT_TRUE(catalogue_test::ClickOn("Spider1"));
+  ASSERT_TRUE(StepUntil([] { return FreeWorkers() < 2; }, 400));
+  Map::cSubjectObject* ball = Subject("Ball1");
+  ASSERT_NE(ball, nullptr);
+  const ResourceAmounts before = GetResourceStore()->amounts;
+  ASSERT_TRUE(catalogue_test::ClickOn(*ball));
+  EXPECT_EQ(ball->refusalCount, 1);
+  EXPECT_EQ(ball->GetSignToDraw(), Sign::kNoAnimated);
+  EXPECT_FALSE(Game::GetModelOperationsQueue()->Contains(ball->GetId()));
+  EXPECT_TRUE(GetResourceStore()->amounts == before) << "nothing is paid";
+  Steps(10);
+  SavePicture("refusal_sign_27_snowball.png");
+  EXPECT_GT(Signs(*ball, sample_level::kSignNoColour), 300);
+  // The spider driven off, its workers come home; the push is taken.
+  ASSERT_TRUE(StepUntil([] { return FreeWorkers() >= 2; }, 2400));
+  ASSERT_TRUE(StepUntil([&] { return ball->GetSignToDraw() == Sign::kNone; }, 80));
+  ASSERT_TRUE(catalogue_test::ClickOn(*ball));
+  EXPECT_EQ(ball->GetSignToDraw(), Sign::kYesAnimated);
+  Steps(10);
+  SavePicture("refusal_sign_27_snowball_yes.png");
+  EXPECT_GT(Signs(*ball, sample_level::kSignYesColour), 300);
+  StopGame();
+}
+
 }  // namespace refusal_sign
