@@ -190,4 +190,26 @@ TEST_F(RefusalSign, TheSnowballAnswersAClickWithItsSigns) {
   StopGame();
 }
 
+// Level 50's well lies beyond the pass its trolls close: clicked before they
+// are fed, it is refused with the sign over it, clear of the trolls' cloud,
+// and the trolls that close the way stand drawn in the pass.
+TEST_F(RefusalSign, ThePassClosedByTrollsRefusesTheWellInSight) {
+  ForgetPlayers();
+  Flags(50);
+  StartPictures();
+  EnterLevel({kEventTrollCloudGone});
+  PassUntilReady();
+  ASSERT_TRUE(StepUntil([&] { return journal.Count(kEventTrollCloudGone) > 0; }, 800));
+  Map::cSubjectObject* well = Subject("Well");
+  ASSERT_NE(well, nullptr);
+  ASSERT_TRUE(catalogue_test::ClickOn(*well));
+  EXPECT_EQ(well->GetSignToDraw(), Sign::kNoAnimated);
+  Steps(10);
+  SavePicture("refusal_sign_50_well.png");
+  EXPECT_GT(Signs(*well, sample_level::kSignNoColour), 300);
+  for (const char* tag : {"Troll1", "Troll2"})
+    EXPECT_TRUE(catalogue_test::PictureOf(*Tagged(tag)).Shown()) << tag;
+  StopGame();
+}
+
 }  // namespace refusal_sign
