@@ -23,6 +23,8 @@
 #include "game/objects/level/castle.h"
 #include "game/rules/game_event_ids.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/task_interface.h"
+#include "game/screens/hud/task_rows.h"
 #include "sample_level_files.h"
 #include "support/test_support.h"
 
@@ -286,6 +288,52 @@ TEST_F(SampleLooks, Level23ShrineTellsItWaitsForRoses) {
   EXPECT_GT(Count(at.x - 100, at.y - 220, at.x + 100, at.y - 80,
                   [](uint32_t p) { return Near(p, 0xFF4A3520); }),
             4000);
+}
+
+// Levels 24 and 31: a task's row names an object the level brings on later
+// (a stalactite the crack's repair drops, a spider the sack's pick-up calls)
+// only once it comes: no row names it while it is not drawn, and its row
+// shows as it appears, as level 16's spider's does.
+TEST_F(SampleLooks, ARowShowsWhenTheObjectItNamesComes) {
+  struct Later {
+    int level;
+    const char* task;
+    const char* object;
+    campaign::Move bringsIt;
+  };
+  const Later kLater[] = {
+      {24, "ClearRoad", "Stone1", campaign::ClickUntil("Crack1", kEventActionCompleted, "Crack1")},
+      {31, "DriveTheSpider", "Spider1", campaign::ClickUntil("Sack1", kEventSourceHarvested)},
+  };
+  for (const Later& later : kLater) {
+    SCOPED_TRACE("level " + std::to_string(later.level));
+    Enter(later.level);
+    Interface::UITaskInterface* panel = GetGameInterface()->TaskPanel();
+    ASSERT_NE(panel, nullptr);
+    const NameId taskId = GetNameId(later.task);
+    const auto rowShown = [&] {
+      for (int i = 0; i < panel->RowCount(); ++i) {
+        const Task::UILevelTask* row = panel->Row(i);
+        if (row->taskId == taskId) return !row->IsHidden() && row->appearTimer.IsFinished();
+      }
+      return false;
+    };
+    Map::cObject* object = Tagged(later.object);
+    ASSERT_NE(object, nullptr);
+    const auto drawn = [&] { return catalogue_test::PictureOf(*object).Shown(); };
+    // The panel has settled, the object not yet come.
+    Steps(200);
+    EXPECT_FALSE(drawn());
+    EXPECT_FALSE(rowShown()) << "the row names what is not there";
+    ASSERT_TRUE(RunPlan({later.bringsIt}));
+    // Both come within a moment of each other.
+    ASSERT_TRUE(StepUntil([&] { return rowShown() || drawn(); }, 400));
+    const int first = step;
+    ASSERT_TRUE(StepUntil([&] { return rowShown() && drawn(); }, 200));
+    EXPECT_LE(step - first, 120) << "steps between the row and its object";
+    SaveLevelPicture(later.level, "row_comes");
+    StopGame();
+  }
 }
 
 }  // namespace
