@@ -336,4 +336,43 @@ TEST_F(SampleLooks, ARowShowsWhenTheObjectItNamesComes) {
   }
 }
 
+// Levels 47 and 51: two necromancers hold the pass, one before the other. A
+// click anywhere on one's picture that the other's does not cover (his
+// skull, his staff's head, his robe) reaches him, and one on a head is
+// answered.
+TEST_F(SampleLooks, NecromancersAnswerAClickOnTheirPictures) {
+  for (int level : {47, 51}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Enter(level);
+    Map::cObject* necros[] = {Tagged("Necro_SE1"), Tagged("Necro_SE2")};
+    ASSERT_TRUE(necros[0] && necros[1]);
+    CapturedPicture pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      pictures[i] = catalogue_test::PictureOf(*necros[i]);
+      ASSERT_TRUE(pictures[i].Shown());
+    }
+    SaveLevelPicture(level, "necromancers");
+    for (int i = 0; i < 2; ++i) {
+      const IntPair at = necros[i]->GetIntPosition();
+      // Skull, staff's head, robe's left and foot.
+      const IntPair points[] = {
+          {at.x, at.y - 18}, {at.x + 13, at.y - 24}, {at.x - 8, at.y + 10}, {at.x, at.y + 27}};
+      for (const IntPair& point : points) {
+        const CapturedPicture& other = pictures[1 - i];
+        const bool covered = i == 0 && point.x >= other.left && point.x < other.right &&
+                             point.y >= other.top && point.y < other.bottom;
+        if (covered) continue;
+        EXPECT_EQ(catalogue_test::ObjectForClick(point), necros[i])
+            << catalogue_test::Named(necros[i]) << ": a click at " << point.x << "," << point.y
+            << " reaches " << catalogue_test::Named(catalogue_test::ObjectForClick(point));
+      }
+    }
+    const IntPair head{necros[0]->GetIntPosition().x, necros[0]->GetIntPosition().y - 18};
+    const ClickAnswer before = AnswerOf(*necros[0]);
+    Click(head.x, head.y);
+    EXPECT_TRUE(Answered(before, AnswerOf(*necros[0])));
+    StopGame();
+  }
+}
+
 }  // namespace
