@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "campaign_level_test.h"
+#include "campaign_plan.h"
+#include "engine/ui/ui_input.h"
 #include "game/levels/model/model_links.h"
 #include "game/levels/workers/workers_controller.h"
 #include "game/objects/subject_object.h"
@@ -210,6 +212,115 @@ TEST_F(RefusalSign, ThePassClosedByTrollsRefusesTheWellInSight) {
   for (const char* tag : {"Troll1", "Troll2"})
     EXPECT_TRUE(catalogue_test::PictureOf(*Tagged(tag)).Shown()) << tag;
   StopGame();
+}
+
+// An object that highlights under the pointer answers a click on it: the
+// objects that can take no order at that moment either do not highlight
+// (the pointer passes through them) or answer with the refusal sign drawn
+// over them, nothing queued. Each case is met as a person meets it, after
+// the moves before it.
+enum class Pointed {
+  // Highlights; a click is refused with the sign.
+  kRefused,
+  // Neither highlights nor takes the click.
+  kPassedThrough,
+  // Ordered under the resting pointer, it lets go of the highlight once it
+  // takes no more clicks.
+  kLetGo,
+};
+struct PointedCase {
+  int level;
+  std::vector<campaign::Move> before;
+  const char* tag;
+  Pointed answer;
+};
+
+class PointedObjects : public RefusalSign {
+ protected:
+  static void Point(IntPair at) {
+    UIDispatchMouseMove(0, static_cast<int64_t>(static_cast<uint16_t>(at.x)) |
+                               static_cast<int64_t>(static_cast<uint16_t>(at.y)) << 16);
+  }
+  void Check(const PointedCase& pointed) {
+    const std::string name = "level " + std::to_string(pointed.level) + " " + pointed.tag;
+    SCOPED_TRACE(name);
+    ForgetPlayers();
+    Flags(pointed.level);
+    StartPictures();
+    EnterLevel({});
+    PassUntilReady();
+    ASSERT_TRUE(RunPlan(pointed.before, 8));
+    StepUntil([&] { return !PassTipsAndDialogs(); }, 400);
+    Map::cObject* object = Tagged(pointed.tag);
+    ASSERT_NE(object, nullptr);
+    const CapturedPicture picture = catalogue_test::PictureOf(*object);
+    ASSERT_TRUE(picture.Shown());
+    const IntPair at{picture.centreX, picture.centreY};
+    Point(at);
+    Steps(2);
+    auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
+    const std::string file =
+        "pointed_" + std::to_string(pointed.level) + "_" + pointed.tag + ".png";
+    switch (pointed.answer) {
+      case Pointed::kRefused: {
+        ASSERT_NE(subject, nullptr);
+        EXPECT_TRUE(object->IsHighlighted());
+        ASSERT_EQ(catalogue_test::ObjectForClick(at), object);
+        const int32_t refusals = subject->refusalCount;
+        Click(at.x, at.y);
+        EXPECT_EQ(subject->refusalCount, refusals + 1) << "the click is not answered";
+        EXPECT_FALSE(Game::GetModelOperationsQueue()->Contains(object->GetId()));
+        Steps(10);
+        SavePicture(file.c_str());
+        EXPECT_GT(Signs(*subject, sample_level::kSignNoColour), 300) << "no refusal sign drawn";
+        break;
+      }
+      case Pointed::kPassedThrough:
+        EXPECT_FALSE(object->IsHighlighted());
+        EXPECT_NE(catalogue_test::ObjectForClick(at), object) << "a click reaches it";
+        SavePicture(file.c_str());
+        break;
+      case Pointed::kLetGo: {
+        ASSERT_NE(subject, nullptr);
+        EXPECT_TRUE(object->IsHighlighted());
+        Click(at.x, at.y);
+        ASSERT_EQ(subject->GetSignToDraw(), Map::cSubjectObject::Sign::kYesAnimated);
+        ASSERT_TRUE(StepUntil([&] { return !object->HasFlag(Map::kFlagClickable); }, 800));
+        Steps(1);
+        SavePicture(file.c_str());
+        EXPECT_FALSE(object->IsHighlighted()) << "still highlighted, and a click passes through";
+        break;
+      }
+    }
+    StopGame();
+  }
+};
+
+TEST_F(PointedObjects, AnObjectThatHighlightsAnswersAClick) {
+  using campaign::Click;
+  using campaign::ClickUntil;
+  using campaign::Wait;
+  // Level 36's brothers break the walls before the dragon (asleep under his
+  // dome until the water brother's rain).
+  const std::vector<campaign::Move> walls = {ClickUntil("FireBrother", kEventOpenDialog), Wait(100),
+                                             Click("StoneBrother", 120), Click("AirBrother", 240),
+                                             Wait(400)};
+  const PointedCase kCases[] = {
+      // Work under way: level 36's fire brother being freed.
+      {36, {ClickUntil("FireBrother", kEventOpenDialog)}, "FireBrother", Pointed::kRefused},
+      {36, {}, "Dome", Pointed::kPassedThrough},
+      {36, walls, "Dragon", Pointed::kRefused},
+      {36, {}, "StoneBrother", Pointed::kLetGo},
+      {28,
+       {ClickUntil("Well", kEventActionCompleted, "Well"),
+        ClickUntil("FireRoses", kEventActionCompleted, "FireRoses"), Wait(4)},
+       "FireRoses",
+       Pointed::kPassedThrough},
+      {27, {}, "Man1", Pointed::kRefused},
+      {27, {}, "Stone1", Pointed::kRefused},
+      {52, {}, "Rollo", Pointed::kPassedThrough},
+  };
+  for (const PointedCase& pointed : kCases) Check(pointed);
 }
 
 }  // namespace refusal_sign
