@@ -12,6 +12,7 @@
 #include <string>
 
 #include "campaign_08_files.h"
+#include "campaign_18_files.h"
 #include "catalogue_fixture.h"
 #include "catalogue_gathering_files.h"
 #include "catalogue_giant_files.h"
@@ -373,6 +374,36 @@ TEST_F(SampleLooks, NecromancersAnswerAClickOnTheirPictures) {
     EXPECT_TRUE(Answered(before, AnswerOf(*necros[0])));
     StopGame();
   }
+}
+
+// Level 18 opens with the chief's dialog: its last line waits for a key as
+// the others do and the board goes at that key, so the click a person gives
+// the map next (the HUD still sliding in, the workers coming out) is taken.
+TEST_F(SampleLooks, Level18DialogGoesAtTheKeyAfterItsLastLine) {
+  Flags(18);
+  StartPictures();
+  EnterLevel({});
+  Interface::UIQuestWnd* quest = QuestWindow();
+  ASSERT_TRUE(quest && !quest->IsHidden());
+  int keys = 0, lastKey = -1;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (quest->waitingForKey) {
+          ++keys;
+          lastKey = step;
+        }
+        return quest->IsHidden();
+      },
+      800));
+  EXPECT_EQ(keys, static_cast<int>(campaign_18::kDialog.lines.size()));
+  EXPECT_LE(step - lastKey, 12) << "the board stayed, taking no key, after the last line's key";
+  Steps(8);
+  SaveLevelPicture(18, "after_dialog");
+  Map::cObject* farm = Tagged("Farm1");
+  ASSERT_NE(farm, nullptr);
+  const ClickAnswer before = AnswerOf(*farm);
+  ASSERT_TRUE(catalogue_test::ClickOn(*farm));
+  EXPECT_TRUE(Answered(before, AnswerOf(*farm)));
 }
 
 }  // namespace
