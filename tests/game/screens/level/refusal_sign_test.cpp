@@ -144,6 +144,16 @@ TEST_F(RefusalSign, TheSignOverASmokingStoneShowsOverItsSmoke) {
     }
     Map::cSubjectObject* object = Subject(smoking.clicked);
     ASSERT_NE(object, nullptr);
+    // The stone itself shows under its breath: the red of its eyes or cracks.
+    SavePicture(("smoking_stone_" + std::to_string(smoking.level) + ".png").c_str());
+    const CapturedPicture picture = catalogue_test::PictureOf(*object);
+    int red = 0;
+    for (int y = picture.top; y < picture.bottom; ++y)
+      for (int x = picture.left; x < picture.right; ++x) {
+        const uint32_t p = PixelAt(x, y);
+        red += static_cast<int>(p >> 16 & 0xFF) - static_cast<int>(p >> 8 & 0xFF) > 60 ? 1 : 0;
+      }
+    EXPECT_GT(red, 40) << smoking.clicked << " is hidden under its smoke";
     ASSERT_TRUE(catalogue_test::ClickOn(*object));
     // Taken, or refused (level 18's totem stands beyond the broken bridge).
     const Sign sign = object->GetSignToDraw();
