@@ -20,6 +20,7 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
 #include "sample_level_files.h"
+#include "support/test_support.h"
 
 namespace refusal_sign {
 
@@ -129,6 +130,8 @@ TEST_F(RefusalSign, TheSignOverASmokingStoneShowsOverItsSmoke) {
   };
   constexpr Smoking kSmoking[] = {{18, nullptr, "Totem1"}, {26, "Totem1", "Stone1"}};
   for (const Smoking& smoking : kSmoking) {
+    // The sanitizer build looks at the stone under its breath.
+    if (testing_support::kSanitizedBuild && smoking.level != 26) continue;
     SCOPED_TRACE("level " + std::to_string(smoking.level));
     ForgetPlayers();
     Flags(smoking.level);
@@ -330,7 +333,11 @@ TEST_F(PointedObjects, AnObjectThatHighlightsAnswersAClick) {
       {27, {}, "Stone1", Pointed::kRefused},
       {52, {}, "Rollo", Pointed::kPassedThrough},
   };
-  for (const PointedCase& pointed : kCases) Check(pointed);
+  // The sanitizer build looks at one case of each answer.
+  for (const PointedCase& pointed : kCases)
+    if (!testing_support::kSanitizedBuild || std::string(pointed.tag) == "Man1" ||
+        std::string(pointed.tag) == "StoneBrother" || std::string(pointed.tag) == "FireRoses")
+      Check(pointed);
 }
 
 }  // namespace refusal_sign

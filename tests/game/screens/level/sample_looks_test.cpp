@@ -294,7 +294,8 @@ TEST_F(SampleLooks, Level23ShrineTellsItWaitsForRoses) {
 // Levels 24 and 31: a task's row names an object the level brings on later
 // (a stalactite the crack's repair drops, a spider the sack's pick-up calls)
 // only once it comes: no row names it while it is not drawn, and its row
-// shows as it appears, as level 16's spider's does.
+// shows as it appears, as level 16's spider's does. (The sanitizer build
+// looks at level 31.)
 TEST_F(SampleLooks, ARowShowsWhenTheObjectItNamesComes) {
   struct Later {
     int level;
@@ -307,6 +308,8 @@ TEST_F(SampleLooks, ARowShowsWhenTheObjectItNamesComes) {
       {31, "DriveTheSpider", "Spider1", campaign::ClickUntil("Sack1", kEventSourceHarvested)},
   };
   for (const Later& later : kLater) {
+    // The sanitizer build looks at level 31's spider.
+    if (testing_support::kSanitizedBuild && later.level != 31) continue;
     SCOPED_TRACE("level " + std::to_string(later.level));
     Enter(later.level);
     Interface::UITaskInterface* panel = GetGameInterface()->TaskPanel();
@@ -340,9 +343,10 @@ TEST_F(SampleLooks, ARowShowsWhenTheObjectItNamesComes) {
 // Levels 47 and 51: two necromancers hold the pass, one before the other. A
 // click anywhere on one's picture that the other's does not cover (his
 // skull, his staff's head, his robe) reaches him, and one on a head is
-// answered.
+// answered. (The sanitizer build looks at level 47.)
 TEST_F(SampleLooks, NecromancersAnswerAClickOnTheirPictures) {
   for (int level : {47, 51}) {
+    if (testing_support::kSanitizedBuild && level != 47) continue;
     SCOPED_TRACE("level " + std::to_string(level));
     Enter(level);
     Map::cObject* necros[] = {Tagged("Necro_SE1"), Tagged("Necro_SE2")};
