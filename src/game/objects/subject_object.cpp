@@ -143,7 +143,13 @@ void cSubjectObject::SendCountedEvent(int id) const {
 }
 
 bool cSubjectObject::RequestOperation(bool byPlayer) {
-  if (operation.state != Game::PersonOperation::kIdle || IsOwnOperationPending()) return false;
+  if (operation.state != Game::PersonOperation::kIdle || IsOwnOperationPending()) {
+    // Its work under way, it takes no other order now: a player's click on
+    // it (highlighted with its work's progress) is refused with the sign
+    // where it was clicked rather than passing unanswered.
+    if (byPlayer && !finished) OnOrderRefused();
+    return false;
+  }
   if (byPlayer) {
     if (finished) return false;
     ShowSign(true);

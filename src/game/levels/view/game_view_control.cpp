@@ -85,10 +85,25 @@ int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
       (!TipShown() || (TipRequiresClick() && object->GetTag() == tips_->Target()))) {
     ApplyAction({kActionHoverEnter, 0, point.x, point.y, object->GetId(), 0});
     hoveredId = object->GetId();
+    hoverPoint = point;
   }
   cursor = object->GetCursor();
   if (hud_) hud_->SetCursorNumber(cursor);
   return 0;
+}
+
+void cGameViewControl::LetGoOfUnclickableHover() {
+  if (hoveredId == -1) return;
+  cMap* map = GetMap();
+  const Map::cObject* object = map ? map->FindById(hoveredId) : nullptr;
+  if (object && (object->GetFlags() & kFlagClickable) && !object->IsHidden()) return;
+  // An object under a resting pointer that stops taking clicks (its one
+  // order taken for good, or gone) lets go of its highlight as if the
+  // pointer had left it: a highlight promises an answer to a click.
+  ApplyAction({kActionHoverLeave, 0, hoverPoint.x, hoverPoint.y, -1, 0});
+  hoveredId = -1;
+  cursor = 0;
+  if (hud_) hud_->SetCursorNumber(cursor);
 }
 
 Map::cObject* cGameViewControl::ObjectForClick(IntPair point) const {
@@ -181,6 +196,7 @@ int cGameViewControl::Update(int dt) {
   if (TipShown()) return 0;
   if (clickTimer.Update(dt)) SendGameEvent(GameEvent(kEventClickHandled));
   const int result = model_->Step(dt);
+  LetGoOfUnclickableHover();
   if (result == kStepLevelWon && hud_) hud_->ShowLevelUp();
   if (result == kStepShowResult) ShowLevelResult();
   return result;

@@ -86,6 +86,8 @@ class cGameViewControl {
   uint8_t resultShown = 0;
   uint8_t storeProgress = 0;
   int32_t hoveredId = -1;
+  // Where the pointer rested when it last entered an object.
+  IntPair hoverPoint{};
   uint8_t bookOpen = 0;
   cPeriodTimer clickTimer;
   // The cursor shape of the hovered object (0: none).
@@ -99,6 +101,9 @@ class cGameViewControl {
   bool TipRequiresClick() const;
   void RestartClickTimer();
   int ClickOnMap(uint32_t code, IntPair point);
+  // State: hoveredId, the cursor; action 6 to the model when the hovered
+  // object no longer takes clicks.
+  void LetGoOfUnclickableHover();
 
   IViewModel* model_ = nullptr;
   UIWnd* hudWindow_ = nullptr;

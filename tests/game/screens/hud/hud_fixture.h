@@ -16,10 +16,12 @@
 #include "game/entry/game_entry.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
+#include "game/levels/view/game_view.h"
 #include "game/rules/game_event.h"
 #include "game/rules/progress/player_list.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/quest_window.h"
 #include "game/screens/hud/resource_interface.h"
 #include "game/screens/hud/task_interface.h"
 #include "game/screens/hud/time_interface.h"
@@ -111,11 +113,22 @@ class HudLevel : public entry_test::EntryTest {
     ASSERT_NE(bus, nullptr);
     for (int id : ids) bus->Subscribe(id, &journal);
   }
-  // The level waits for the player's first action.
+  // The level waits for the player's first action; a story dialog that
+  // waits for a key meanwhile gets one, as a player gives it.
   void UntilReady() {
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+          auto* quest = view ? dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow()) : nullptr;
+          if (quest && !quest->IsHidden() && quest->waitingForKey) {
+            UIDispatchKeyDown(' ', 0);
+            UIDispatchKeyUp(' ', 0);
+          }
+          return model->state == Game::kLevelReady;
+        },
+        400));
   }
   void Click(int x, int y) {
     UIDispatchKeyDown(1, At(x, y));

@@ -358,9 +358,11 @@ inline std::string TaskIni() {
          "objectsName=#OBJ_C24_MINE1\n"
          "[RepairMine2]\ntype=repair\norder=5\nobjectTag=Mine2\nobjectsMax=1\n"
          "objectsName=#OBJ_C24_MINE2\n"
-         // The stalactite the crack's repair drops is cleared away.
+         // The stalactite the crack's repair drops is cleared away: its row
+         // shows once the crack is repaired, as the stalactite comes down
+         // (last, as the panel shows its rows by position).
          "[ClearRoad]\ntype=remove\norder=6\nobjectTag=Stone1\nobjectsMax=1\n"
-         "objectsName=#OBJ_C24_STONE\n";
+         "objectsName=#OBJ_C24_STONE\nisHidden=1\nappearTag=Crack1\n";
 }
 
 // The names in the task panel (keys before the first section of

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "campaign_08_files.h"
+#include "campaign_18_files.h"
 #include "catalogue_fixture.h"
 #include "catalogue_gathering_files.h"
 #include "catalogue_giant_files.h"
@@ -23,6 +24,8 @@
 #include "game/objects/level/castle.h"
 #include "game/rules/game_event_ids.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/task_interface.h"
+#include "game/screens/hud/task_rows.h"
 #include "sample_level_files.h"
 #include "support/test_support.h"
 
@@ -286,6 +289,125 @@ TEST_F(SampleLooks, Level23ShrineTellsItWaitsForRoses) {
   EXPECT_GT(Count(at.x - 100, at.y - 220, at.x + 100, at.y - 80,
                   [](uint32_t p) { return Near(p, 0xFF4A3520); }),
             4000);
+}
+
+// Levels 24 and 31: a task's row names an object the level brings on later
+// (a stalactite the crack's repair drops, a spider the sack's pick-up calls)
+// only once it comes: no row names it while it is not drawn, and its row
+// shows as it appears, as level 16's spider's does. (The sanitizer build
+// looks at level 31.)
+TEST_F(SampleLooks, ARowShowsWhenTheObjectItNamesComes) {
+  struct Later {
+    int level;
+    const char* task;
+    const char* object;
+    campaign::Move bringsIt;
+  };
+  const Later kLater[] = {
+      {24, "ClearRoad", "Stone1", campaign::ClickUntil("Crack1", kEventActionCompleted, "Crack1")},
+      {31, "DriveTheSpider", "Spider1", campaign::ClickUntil("Sack1", kEventSourceHarvested)},
+  };
+  for (const Later& later : kLater) {
+    // The sanitizer build looks at level 31's spider.
+    if (testing_support::kSanitizedBuild && later.level != 31) continue;
+    SCOPED_TRACE("level " + std::to_string(later.level));
+    Enter(later.level);
+    Interface::UITaskInterface* panel = GetGameInterface()->TaskPanel();
+    ASSERT_NE(panel, nullptr);
+    const NameId taskId = GetNameId(later.task);
+    const auto rowShown = [&] {
+      for (int i = 0; i < panel->RowCount(); ++i) {
+        const Task::UILevelTask* row = panel->Row(i);
+        if (row->taskId == taskId) return !row->IsHidden() && row->appearTimer.IsFinished();
+      }
+      return false;
+    };
+    Map::cObject* object = Tagged(later.object);
+    ASSERT_NE(object, nullptr);
+    const auto drawn = [&] { return catalogue_test::PictureOf(*object).Shown(); };
+    // The panel has settled, the object not yet come.
+    Steps(200);
+    EXPECT_FALSE(drawn());
+    EXPECT_FALSE(rowShown()) << "the row names what is not there";
+    ASSERT_TRUE(RunPlan({later.bringsIt}));
+    // Both come within a moment of each other.
+    ASSERT_TRUE(StepUntil([&] { return rowShown() || drawn(); }, 400));
+    const int first = step;
+    ASSERT_TRUE(StepUntil([&] { return rowShown() && drawn(); }, 200));
+    EXPECT_LE(step - first, 120) << "steps between the row and its object";
+    SaveLevelPicture(later.level, "row_comes");
+    StopGame();
+  }
+}
+
+// Levels 47 and 51: two necromancers hold the pass, one before the other. A
+// click anywhere on one's picture that the other's does not cover (his
+// skull, his staff's head, his robe) reaches him, and one on a head is
+// answered. (The sanitizer build looks at level 47.)
+TEST_F(SampleLooks, NecromancersAnswerAClickOnTheirPictures) {
+  for (int level : {47, 51}) {
+    if (testing_support::kSanitizedBuild && level != 47) continue;
+    SCOPED_TRACE("level " + std::to_string(level));
+    Enter(level);
+    Map::cObject* necros[] = {Tagged("Necro_SE1"), Tagged("Necro_SE2")};
+    ASSERT_TRUE(necros[0] && necros[1]);
+    CapturedPicture pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      pictures[i] = catalogue_test::PictureOf(*necros[i]);
+      ASSERT_TRUE(pictures[i].Shown());
+    }
+    SaveLevelPicture(level, "necromancers");
+    for (int i = 0; i < 2; ++i) {
+      const IntPair at = necros[i]->GetIntPosition();
+      // Skull, staff's head, robe's left and foot.
+      const IntPair points[] = {
+          {at.x, at.y - 18}, {at.x + 13, at.y - 24}, {at.x - 8, at.y + 10}, {at.x, at.y + 27}};
+      for (const IntPair& point : points) {
+        const CapturedPicture& other = pictures[1 - i];
+        const bool covered = i == 0 && point.x >= other.left && point.x < other.right &&
+                             point.y >= other.top && point.y < other.bottom;
+        if (covered) continue;
+        EXPECT_EQ(catalogue_test::ObjectForClick(point), necros[i])
+            << catalogue_test::Named(necros[i]) << ": a click at " << point.x << "," << point.y
+            << " reaches " << catalogue_test::Named(catalogue_test::ObjectForClick(point));
+      }
+    }
+    const IntPair head{necros[0]->GetIntPosition().x, necros[0]->GetIntPosition().y - 18};
+    const ClickAnswer before = AnswerOf(*necros[0]);
+    Click(head.x, head.y);
+    EXPECT_TRUE(Answered(before, AnswerOf(*necros[0])));
+    StopGame();
+  }
+}
+
+// Level 18 opens with the chief's dialog: its last line waits for a key as
+// the others do and the board goes at that key, so the click a person gives
+// the map next (the HUD still sliding in, the workers coming out) is taken.
+TEST_F(SampleLooks, Level18DialogGoesAtTheKeyAfterItsLastLine) {
+  Flags(18);
+  StartPictures();
+  EnterLevel({});
+  Interface::UIQuestWnd* quest = QuestWindow();
+  ASSERT_TRUE(quest && !quest->IsHidden());
+  int keys = 0, lastKey = -1;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (quest->waitingForKey) {
+          ++keys;
+          lastKey = step;
+        }
+        return quest->IsHidden();
+      },
+      800));
+  EXPECT_EQ(keys, static_cast<int>(campaign_18::kDialog.lines.size()));
+  EXPECT_LE(step - lastKey, 12) << "the board stayed, taking no key, after the last line's key";
+  Steps(8);
+  SaveLevelPicture(18, "after_dialog");
+  Map::cObject* farm = Tagged("Farm1");
+  ASSERT_NE(farm, nullptr);
+  const ClickAnswer before = AnswerOf(*farm);
+  ASSERT_TRUE(catalogue_test::ClickOn(*farm));
+  EXPECT_TRUE(Answered(before, AnswerOf(*farm)));
 }
 
 }  // namespace
