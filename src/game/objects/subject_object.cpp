@@ -57,7 +57,13 @@ void cSubjectObject::OnEvent(const GameEvent& event) {
       break;
     case kEventWorkerSent:
       // The level is won and every worker walks out: nothing is left to do.
-      if (operation.HasWorker(event.objectId)) TakeBackOrder();
+      // The work ends as a take-back ends it, refunded unless it has taken
+      // effect (the resources score counts the store), and the record lets
+      // go of any worker it still holds: his walk is the level's now.
+      if (operation.HasWorker(event.objectId)) {
+        CancelOperation();
+        operation.ClearWorkers();
+      }
       SetFinished(true);
       break;
     case kEventWorkerReleased:

@@ -163,9 +163,11 @@ bool cMainBuilder::AssignWorker(int32_t workerId) {
 
 void cMainBuilder::OnOrderTakenBack() {
   if (state != kSign) return;
+  // As before the order: idle, with no idle variants yet (they begin
+  // after the sign).
   state = kIdle;
   SetCurrentAnimation(kAnimIdle, false);
-  timer.StartPeriod(GetAnimation(kAnimIdle).GetPeriod());
+  timer.Stop();
   finished = false;
 }
 
