@@ -261,8 +261,8 @@ int cTips::OnKeyDown(uint32_t code, int64_t lParam) {
   if (code != platform::kKeyMouseLeft && code != platform::kKeyMouseRight) return 0;
   const IntPair point = PointOf(lParam);
   if (UIWnd* back = FindChild("Back"); back && back->HitTest(point.x, point.y)) {
-    // The press goes to the button under it, also when no move came first.
-    SelectChildUnderMouse(this, lParam);
+    // The press goes to the button under it, also when no move came first
+    // (the window's own key handling chooses the child under the pointer).
     UIWnd::OnKeyDown(code, lParam);
     return 1;
   }
