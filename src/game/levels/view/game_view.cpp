@@ -3,6 +3,7 @@
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/render/draw/draw_calls.h"
 #include "game/levels/view/level_links.h"
+#include "game/levels/view/view_common.h"
 #include "game/map/map.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/progress/game_modes.h"
@@ -58,7 +59,11 @@ void cGameView::OnEvent(const GameEvent& event) {
 }
 
 int cGameView::OnKeyDown(uint32_t key, int64_t lParam) {
-  if (QuestShown()) return questWnd_->Window()->OnKeyDown(key, lParam);
+  // A story dialog that opened mid-play a moment ago has not been seen yet:
+  // the click goes on to what lies under it, and the dialog plays on.
+  if (QuestShown() &&
+      !(control_.IsMidPlayClick(key) && questWnd_->OpenedWithin(view::kUnseenWindowMs)))
+    return questWnd_->Window()->OnKeyDown(key, lParam);
   const int result = control_.OnKeyDown(key, lParam);
   return result == kViewPassKey ? UIWnd::OnKeyDown(key, lParam) : result;
 }

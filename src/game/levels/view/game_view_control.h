@@ -66,6 +66,8 @@ class cGameViewControl {
   Map::cObject* ObjectForClick(IntPair point) const;
   // The model may step: no HUD panel blocks and the book is closed.
   bool CanStep() const;
+  // A mouse button pressed mid-play: the level runs and takes map input.
+  bool IsMidPlayClick(uint32_t code) const;
   // The HUD's book (its blocking) hides the task flares.
   bool HudBlocksFlares() const { return HudBookOpen(); }
   // The scripted delay runs or bars show: map input does nothing.

@@ -70,6 +70,8 @@ class IViewStoryWindow {
   virtual ~IViewStoryWindow() = default;
   virtual UIWnd* Window() = 0;
   virtual void OpenDialog(int n) = 0;
+  // The dialog opened less than `ms` ago (by the window's own steps).
+  virtual bool OpenedWithin(int32_t ms) const = 0;
 };
 
 // What the view hands to the screen flow above it: the ways out of and back
