@@ -23,6 +23,8 @@
 #include "game/objects/level/castle.h"
 #include "game/rules/game_event_ids.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/icons/hint_window.h"
+#include "game/screens/icons/object_info.h"
 #include "sample_level_files.h"
 #include "support/test_support.h"
 
@@ -279,6 +281,10 @@ TEST_F(SampleLooks, Level23ShrineTellsItWaitsForRoses) {
   SavePicture("looks_23_shrine.png");
   ASSERT_NE(shrine->GetWaitingHint(), nullptr);
   EXPECT_NE(std::string(shrine->GetWaitingHint()).find("2 more roses"), std::string::npos);
+  // One rose home: the last one is told in the number's own form.
+  SendGameEvent(GameEvent(kEventRosesCargoHome));
+  ASSERT_NE(shrine->GetWaitingHint(), nullptr);
+  EXPECT_EQ(std::string(shrine->GetWaitingHint()), "Bring 1 more rose here!");
   Map::cObject* hint = shrine->FindChildBySubType("hint");
   ASSERT_NE(hint, nullptr);
   EXPECT_FALSE(hint->IsHidden());
@@ -286,6 +292,33 @@ TEST_F(SampleLooks, Level23ShrineTellsItWaitsForRoses) {
   EXPECT_GT(Count(at.x - 100, at.y - 220, at.x + 100, at.y - 80,
                   [](uint32_t p) { return Near(p, 0xFF4A3520); }),
             4000);
+}
+
+// Level 23: the shrine's hint, pointed at before its repair (which costs
+// nothing), names it: the board never shows with nothing on it.
+TEST_F(SampleLooks, Level23ShrineHintNeverShowsAnEmptyBoard) {
+  namespace gathering = catalogue_gathering;
+  Enter(gathering::kLevel);
+  auto* shrine = dynamic_cast<Map::cCastle*>(Tagged("Shrine"));
+  ASSERT_NE(shrine, nullptr);
+  const IntPair at = shrine->GetIntPosition();
+  Point(at.x, at.y);
+  Steps(40);
+  SavePicture("looks_23_shrine_hint.png");
+  auto* info = dynamic_cast<Icon::cObjectInfo*>(shrine->FindChildBySubType("hint"));
+  ASSERT_NE(info, nullptr);
+  Icon::cHintInfo* window = info->HintWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->IsHidden());
+  std::u16string shown;
+  for (const char* child : {"Name", "Status", "OperationStatus"})
+    if (const UIWnd* text = window->FindChild(child); text && !text->IsHidden())
+      shown += text->Text();
+  EXPECT_FALSE(shown.empty());
+  // Light letters on the board.
+  EXPECT_GT(Count(window->x, window->y, window->x + window->xs, window->y + window->ys,
+                  [](uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }),
+            40);
 }
 
 }  // namespace
