@@ -215,7 +215,8 @@ TEST_F(SampleLooks, ARepairedOreMineWorksWithoutADarkCloud) {
 }
 
 // Level 10's tentacles stand where a player sees them: no panel or button of
-// the HUD over any of their picture, which shows.
+// the HUD over any of their picture, which shows, nor beside it (within a
+// margin), where they would pass for a part of the HUD.
 TEST_F(SampleLooks, Level10TentaclesStandClearOfTheHud) {
   namespace giant = catalogue_giant;
   Enter(giant::kLevel);
@@ -230,9 +231,11 @@ TEST_F(SampleLooks, Level10TentaclesStandClearOfTheHud) {
     Map::cObject* object = Tagged(tag);
     ASSERT_NE(object, nullptr);
     const IntPair at = object->GetIntPosition();
+    constexpr int kMargin = 40;
     int covered = 0;
-    for (int y = at.y - h; y < at.y + h; ++y)
-      for (int x = at.x - w; x < at.x + w; ++x) covered += hud->HitTest(x, y) ? 1 : 0;
+    for (int y = at.y - h - kMargin; y < at.y + h + kMargin; ++y)
+      for (int x = at.x - w - kMargin; x < at.x + w + kMargin; ++x)
+        covered += hud->HitTest(x, y) ? 1 : 0;
     EXPECT_EQ(covered, 0);
     EXPECT_GT(Count(at.x - w, at.y - h, at.x + w, at.y + h,
                     [](uint32_t p) { return Near(p, 0xFF6A3A7A); }),
