@@ -12,6 +12,7 @@
 #include <string>
 
 #include "campaign_08_files.h"
+#include "campaign_30_files.h"
 #include "catalogue_fixture.h"
 #include "catalogue_gathering_files.h"
 #include "catalogue_giant_files.h"
@@ -322,6 +323,24 @@ TEST_F(SampleLooks, Level23ShrineHintNeverShowsAnEmptyBoard) {
   EXPECT_GT(Count(window->x, window->y, window->x + window->xs, window->y + window->ys,
                   [](uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }),
             40);
+}
+
+// Level 30: once the fountain plays and its fog lifts, the road from it to
+// the mine runs over the stream on its bridge: no water is drawn across
+// the road.
+TEST_F(SampleLooks, Level30RoadToTheMineCrossesTheStreamOnABridge) {
+  namespace fountain = campaign_30;
+  Enter(fountain::kLevel, {kEventFogRevealed});
+  EXPECT_TRUE(catalogue_test::ClickOn("Fountain1"));
+  ASSERT_TRUE(StepUntil([&] { return journal.First(kEventFogRevealed) != nullptr; }, 800));
+  Steps(120);
+  SaveLevelPicture(fountain::kLevel, "road");
+  const int x0 = fountain::kFountainX + 20, x1 = fountain::kMineX - 71;
+  const int y0 = fountain::kMineRoadY, y1 = y0 + fountain::kRoadWidth;
+  EXPECT_EQ(Count(x0, y0, x1, y1, [](uint32_t p) { return Near(p, fountain::kWater); }), 0);
+  // The stream runs on north of the road.
+  EXPECT_GT(Count(x0, y0 - 60, x1, y0 - 10, [](uint32_t p) { return Near(p, fountain::kWater); }),
+            200);
 }
 
 }  // namespace
