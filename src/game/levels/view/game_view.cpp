@@ -54,7 +54,11 @@ void cGameView::SetInterface(UIWnd* hud) {
 
 void cGameView::OnEvent(const GameEvent& event) {
   tips_.OnEvent(event);
-  if (event.id == kEventOpenDialog && questWnd_) questWnd_->OpenDialog(event.value1);
+  if (event.id == kEventOpenDialog && questWnd_) {
+    // Told first: a dialog with nothing to play closes inside its opening.
+    control_.SetStoryShown(true);
+    questWnd_->OpenDialog(event.value1);
+  }
   control_.OnEvent(event);
 }
 
@@ -92,7 +96,10 @@ int cGameView::OnClick(UIWnd* sender) {
     return 1;
   }
   // The story window closed: the level goes on.
-  if (sender && questWnd_ && sender == questWnd_->Window()) return 1;
+  if (sender && questWnd_ && sender == questWnd_->Window()) {
+    control_.SetStoryShown(false);
+    return 1;
+  }
   return UIWnd::OnClick(sender);
 }
 

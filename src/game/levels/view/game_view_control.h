@@ -40,6 +40,10 @@ class cGameViewControl {
     hud_ = hud;
   }
   void SetTips(cTips* tips) { tips_ = tips; }
+  // The HUD hears that a story dialog plays over the level, or has ended.
+  void SetStoryShown(bool shown) {
+    if (hud_) hud_->SetStoryShown(shown);
+  }
 
   // Inputs: the packed pointer. State: hoveredId, the cursor; actions 5 and
   // 6 go to the model. Result 0.

@@ -42,6 +42,8 @@ class IViewHud {
   virtual void OpenGameMenu() = 0;
   virtual void ShowLevelUp() = 0;
   virtual void SetMessageVisible(bool visible) = 0;
+  // A story dialog plays over the level, or has ended.
+  virtual void SetStoryShown(bool) {}
   virtual void ShowAchievements() = 0;
   // The letterbox pause hides the achievement pop-ups until ShowAchievements.
   virtual void HideAchievements() {}

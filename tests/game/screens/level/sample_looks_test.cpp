@@ -23,7 +23,9 @@
 #include "game/objects/fire/fire.h"
 #include "game/objects/level/castle.h"
 #include "game/rules/game_event_ids.h"
+#include "game/screens/hud/hud_messages.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/sample_result_files.h"
 #include "game/screens/icons/hint_window.h"
 #include "game/screens/icons/object_info.h"
 #include "sample_level_files.h"
@@ -341,6 +343,59 @@ TEST_F(SampleLooks, Level30RoadToTheMineCrossesTheStreamOnABridge) {
   // The stream runs on north of the road.
   EXPECT_GT(Count(x0, y0 - 60, x1, y0 - 10, [](uint32_t p) { return Near(p, fountain::kWater); }),
             200);
+}
+
+// The start prompt reads wherever it stands: at the top of its blink, on
+// level 24's rocks and river, its board hides them and no part of the HUD
+// lies over or beside it; on level 10 it waits under the giant's dialog and
+// blinks again once the dialog is over.
+TEST_F(SampleLooks, TheStartPromptReadsOverTheGroundAndWaitsUnderADialog) {
+  namespace result = sample_result;
+  const auto prompt = [] {
+    return dynamic_cast<Interface::UIGameMessage*>(GetGameInterface()->FindChild("Message"));
+  };
+  Enter(24);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        const Interface::UIGameMessage* message = prompt();
+        return message && !message->IsHidden() && !message->blink.timer.IsFinished() &&
+               message->blink.GetValue() > 250.0f;
+      },
+      400));
+  SaveLevelPicture(24, "prompt");
+  Interface::UIInterface* hud = GetGameInterface();
+  const UIWnd* shown = prompt();
+  constexpr int kMargin = 8;
+  int underHud = 0;
+  for (int y = shown->y - kMargin; y < shown->y + shown->ys + kMargin; ++y)
+    for (int x = shown->x - kMargin; x < shown->x + shown->xs + kMargin; ++x)
+      underHud += hud->HitTest(x, y) ? 1 : 0;
+  EXPECT_EQ(underHud, 0);
+  // Nine tenths of the board (its letters aside) show the board itself.
+  const int board = Count(shown->x, shown->y, shown->x + shown->xs, shown->y + shown->ys,
+                          [](uint32_t p) { return Near(p, result::kPromptBoard, 3); });
+  EXPECT_GT(board, shown->xs * shown->ys * 9 / 10);
+  StopGame();
+
+  Flags(catalogue_giant::kLevel);
+  EnterLevel({kEventOpenDialog});
+  bool shownUnderDialog = false;
+  const auto giantsDialog = [&] {
+    for (const auto& seen : journal.seen)
+      if (seen.event.id == kEventOpenDialog && seen.event.value1 == 101) return true;
+    return false;
+  };
+  // The giant's dialog opens once the prompt blinks, and is read.
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        const Interface::UIGameMessage* message = prompt();
+        if (StoryShown() && message && !message->IsHidden()) shownUnderDialog = true;
+        return giantsDialog() && !StoryShown();
+      },
+      1600));
+  EXPECT_FALSE(shownUnderDialog);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_FALSE(prompt()->IsHidden());
 }
 
 }  // namespace
