@@ -398,4 +398,31 @@ TEST_F(SampleLooks, TheStartPromptReadsOverTheGroundAndWaitsUnderADialog) {
   EXPECT_FALSE(prompt()->IsHidden());
 }
 
+// Level 24: the signs over the farm site stand clear of the HUD: the frame
+// with the HUD and without it differ nowhere on their pictures.
+TEST_F(SampleLooks, Level24FarmsSignsStandClearOfTheHud) {
+  Enter(24);
+  Map::cObject* farm = Tagged("Farm1");
+  ASSERT_NE(farm, nullptr);
+  std::vector<CapturedPicture> signs;
+  cMap* map = GetMap();
+  for (int32_t i = 0; i < map->Count(); ++i) {
+    Map::cObject* child = map->ObjectAt(i);
+    if (!child || child->GetParentId() != farm->GetId() || child->IsHidden()) continue;
+    if (const CapturedPicture picture = catalogue_test::PictureOf(*child); picture.Shown())
+      signs.push_back(picture);
+  }
+  ASSERT_FALSE(signs.empty());
+  SaveLevelPicture(24, "farm");
+  const std::vector<uint32_t> withHud = last;
+  Interface::UIInterface* hud = GetGameInterface();
+  hud->SetHidden(true);
+  const std::vector<uint32_t> withoutHud = FrameNow();
+  hud->SetHidden(false);
+  for (const CapturedPicture& sign : signs) {
+    EXPECT_TRUE(picture_checks::Unchanged(withoutHud, withHud, 1024,
+                                          {sign.left, sign.top, sign.right, sign.bottom}, 0.0));
+  }
+}
+
 }  // namespace
