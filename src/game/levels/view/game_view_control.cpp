@@ -142,6 +142,12 @@ int cGameViewControl::OnKeyDown(uint32_t code, int64_t lParam) {
     RestartClickTimer();
   }
   if (tips_) tips_->enabled = GetPlayerProfile().tipsOn ? 1 : 0;
+  // A tip that opened mid-play a moment ago has not been seen yet: the
+  // click closes it and goes on to what lies under it. One that waits for a
+  // click on its object keeps its own rule.
+  if (TipShown() && !TipRequiresClick() && IsMidPlayClick(code) &&
+      tips_->ShownWithin(view::kUnseenWindowMs))
+    tips_->CloseTip();
   if ((!TipShown() || CanStep()) && tips_ && tips_->OnKeyDown(code, lParam)) return 0;
   if (code == kKeyEscape && hud_) {
     if (!hud_->IsGameMenuOpen()) {
@@ -162,6 +168,11 @@ int cGameViewControl::OnKeyDown(uint32_t code, int64_t lParam) {
   if (!HudTakesPoint(point) && model_ && model_->AcceptsInput() && GetMap())
     return ClickOnMap(code, point);
   return kViewPassKey;
+}
+
+bool cGameViewControl::IsMidPlayClick(uint32_t code) const {
+  return (code == kMouseLeft || code == kMouseRight) && model_ &&
+         model_->State() == kLevelRunning && model_->AcceptsInput() && !BlocksInput();
 }
 
 int cGameViewControl::Update(int dt) {

@@ -154,6 +154,53 @@ TEST_F(Menus, PlayWithoutAModeAsksForOneAndModeOkAfterPlayLeavesAtOnce) {
   EXPECT_EQ(menu->fadeState, Core::UIMenuWithFade::kFadingOut);
 }
 
+// A person who rests the pointer on Play while the main menu comes (moves
+// during its fade-in are not its own yet, and a key press on the screen
+// before it moves nothing) clicks Play without moving again: the click is
+// answered where the pointer is, both ways into the menu.
+TEST_F(Menus, PlayUnderAPointerThatHasNotMovedSinceTheMenuAppearedTakesTheClick) {
+  const int playX = sample_menu::kPlayX + sample_menu::kButtonW / 2;
+  const int playY = sample_menu::kPlayY + sample_menu::kButtonH / 2;
+  const auto clickPlayWithoutAMove = [&](UIMainMenu* menu) {
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(DrawnUntil([&] { return menu->fadeState == Core::UIMenuWithFade::kShown; }, 40));
+    Profile().isChooseMode = false;
+    Click(playX, playY);
+    EXPECT_EQ(menu->DialogKindOpen(), UIMainMenu::kGameMode);
+  };
+  {
+    SCOPED_TRACE("after the global map's Menu");
+    Flags();
+    StartGame();
+    PlayAsStoredPlayer();
+    CloseLevel();
+    ShowLevelMenu();
+    auto* map = ScreenAs<Menu::UILevelMenu>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(DrawnUntil([&] { return map->fadeState == Core::UIMenuWithFade::kShown; }, 80));
+    const UIWnd* back = map->FindChild("Menu");
+    ASSERT_NE(back, nullptr);
+    ClickCentre(back->x, back->y, back->xs, back->ys);
+    Move(playX, playY);
+    ASSERT_TRUE(DrawnUntil([] { return ScreenAs<UIMainMenu>() != nullptr; }, 80));
+    clickPlayWithoutAMove(ScreenAs<UIMainMenu>());
+    StopGame();
+  }
+  {
+    SCOPED_TRACE("after the loading screen's press of any key");
+    Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+    StartGame();
+    Move(playX, playY);
+    ASSERT_TRUE(DrawnUntil(
+        [&] {
+          if (!ScreenAs<UIMainMenu>()) Key(' ');
+          return ScreenAs<UIMainMenu>() != nullptr;
+        },
+        600));
+    clickPlayWithoutAMove(ScreenAs<UIMainMenu>());
+  }
+}
+
 TEST_F(Menus, TheModeChoiceIsOneRadioGroupAndSwitchesTheProgress) {
   UIMainMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);

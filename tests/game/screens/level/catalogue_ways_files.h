@@ -51,7 +51,8 @@ inline constexpr int kStripTop = 620, kStripBottom = 670;
 inline constexpr int kCrackX = 340, kCrackY = 330;
 inline constexpr int kLavaX = 480, kLavaY = 300;
 inline constexpr int kPlankX = 600, kPlankY = 200;
-inline constexpr int kFarmX = 420, kFarmY = 150;
+// The farm site low enough that its signs stand clear of the HUD above.
+inline constexpr int kFarmX = 420, kFarmY = 190;
 inline constexpr uint32_t kMeadow = 0xFF6DA850;
 inline constexpr uint32_t kWater = 0xFF3F77B8;
 inline constexpr uint32_t kRoad = 0xFFC8B07A;

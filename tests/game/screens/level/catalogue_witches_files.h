@@ -217,12 +217,15 @@ inline std::string MapIni() {
   for (int i = 0; i < 7; ++i) ini.Key("anim" + std::to_string(i), slots[i]);
   ini.Key("childScript", "data/obstacles/icons.ini");
 
+  // Each necromancer alone closes the whole gap: with one driven off the
+  // other still holds it, and when both have gone the witch's obstacle
+  // closes it in the same step.
   const auto necro = [&](const char* tag, int x, int y) {
     ini.Object(tag, "bonus", "necro").At(x, y).Key("layer", 3);
     NecroBounds(ini);
     ini.Key("supportsAmount", 1);
     ini.Key("supportX", -50).Key("supportY", 0);
-    ini.Key("isObstacle", 1).Key("obstacleXS", 20).Key("obstacleYS", 15);
+    ini.Key("isObstacle", 1).Key("obstacleXS", 20).Key("obstacleYS", kGapBottom - kGapTop - 15);
     ini.Key("anim0", "witches_necro").Key("anim1", "witches_necro_raise");
     ini.Key("idlePeriodMin", 1500).Key("idlePeriodMax", 3000);
     ini.Key("Person_Get_Resource_Time", kPickMs);
