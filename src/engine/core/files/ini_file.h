@@ -293,5 +293,18 @@ class gINI {
   ReadState readState_ = ReadState::kWhole;
 };
 
+template <class Visit>
+void gINI::VisitKeys(const gIniSection& section, Visit visit) const {
+  for (uint32_t i = 0; i < section.firstRunKeys_; ++i) {
+    if (!visit(section.firstKey_ + static_cast<int32_t>(i))) return;
+  }
+  if (section.moreRuns_ < 0) return;
+  for (const KeyRun& run : moreRuns_[static_cast<size_t>(section.moreRuns_)]) {
+    for (uint32_t i = 0; i < run.count; ++i) {
+      if (!visit(run.first + static_cast<int32_t>(i))) return;
+    }
+  }
+}
+
 // Forgets which files' save failures were shown in a box this run (tests).
 void ForgetIniSaveFailureBoxes();
