@@ -46,12 +46,24 @@ inline size_t Utf8SignaturesSize(std::string_view bytes) {
   return size;
 }
 
-// The text of a UTF-16 file (signature FF FE) without its signature, nor the
-// further signatures that may follow it. Copied out: the bytes need not be
-// aligned for 16-bit access.
-inline std::u16string WideText(const std::string& bytes) {
+// A UTF-16 file starts with its signature: FF FE little-endian, FE FF
+// big-endian.
+inline bool IsUtf16Text(std::string_view bytes) {
+  return bytes.size() >= 2 &&
+         ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+// The text of a UTF-16 file (IsUtf16Text) in either byte order, without its
+// signature, nor the further signatures that may follow it. Copied out: the
+// bytes need not be aligned for 16-bit access. An odd last byte is no unit.
+inline std::u16string WideText(std::string_view bytes) {
+  const bool bigEndian = bytes[0] == '\xFE';
   std::u16string wide((bytes.size() - 2) / 2, u'\0');
-  std::memcpy(wide.data(), bytes.data() + 2, wide.size() * sizeof(char16_t));
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const auto first = static_cast<unsigned char>(bytes[2 + 2 * i]);
+    const auto second = static_cast<unsigned char>(bytes[3 + 2 * i]);
+    wide[i] = static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+  }
   size_t signatures = 0;
   while (signatures < wide.size() && wide[signatures] == 0xFEFF) ++signatures;
   wide.erase(0, signatures);

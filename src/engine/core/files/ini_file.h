@@ -14,8 +14,9 @@
 //   stops the parse (the file is then "incomplete", see gINI::IsIncomplete);
 // - keys before any header belong to "qvengine_default_section";
 // - section and key names are compared without regard to ASCII case.
-// Files start with a byte-order mark: FF FE for UTF-16LE, EF BB BF for UTF-8;
-// without one a file is UTF-8 when it is valid UTF-8, else code page 1251.
+// Files start with a byte-order mark: FF FE for UTF-16LE, FE FF for UTF-16BE,
+// EF BB BF for UTF-8; without one a file is UTF-8 when it is valid UTF-8,
+// else code page 1251.
 // Saving always writes UTF-8 with its byte-order mark and CR LF line ends.
 #include <cstddef>
 #include <cstdint>
@@ -155,10 +156,14 @@ class gINI {
   //
   // A user file (SetUserFile: profiles, scores, the user's settings) that
   // holds lines no save writes (a name with control characters, a section
-  // header that would stop the parse: a crash's zeros, a damaged disk, junk) is first kept aside as
-  // it is (KeepFileBytesAside), then read without those lines, the repair logged; the object is
-  // modified, so that the next save writes a whole file. When it cannot be kept aside, it is read
-  // as any file and never saved over.
+  // header that would stop the parse, a signature in front of a key: a
+  // crash's zeros, a damaged disk, junk) is first kept aside as it is
+  // (KeepFileBytesAside), then read for what those lines still say (a header
+  // behind stray bytes or split by zeros, a key behind a signature) and
+  // without the rest, each repair logged by line and name; the object is
+  // modified, so that the next save writes a whole file. When it cannot be
+  // kept aside, it is read as any file and never saved over. A user file's
+  // section named by two headers is read as one section, saved once.
   bool Load();
   void SetUserFile(bool userFile) { userFile_ = userFile; }
   // Where the last Load kept a damaged user file aside; empty when it did not.
@@ -216,6 +221,11 @@ class gINI {
   void ParseLines(const Unit* text, size_t count);
   // AddSection; a `stored` name already lies in the arena or the parsed text.
   gIniSection* AddSection(std::string_view name, bool stored);
+  // A header of a user file: a section named again is the same section, in
+  // its first place of the save order. (The dialect saves a section once
+  // per header, each time with all its keys, so that a second header would
+  // read back as every key given twice: damage, kept aside at every start.)
+  gIniSection* UserFileSection(std::string_view name);
   void Clear();
   gIniSection* DefaultSectionForKeys();
   // Leaves out of a user file's bytes the lines no save writes, keeping the

@@ -17,6 +17,7 @@
 // Reading a file: its bytes, their encoding, then the lines of the dialect.
 
 using ini_dialect::ClassOf;
+using ini_dialect::IsUtf16Text;
 using ini_dialect::kBlank;
 using ini_dialect::kEquals;
 using ini_dialect::kLineEnd;
@@ -44,9 +45,7 @@ bool IsUserFile(const std::string& fileName) {
 // than the dialect's blanks and line ends), or npos. Files with a UTF-16
 // signature are text of another width and are not looked at.
 size_t FirstBinaryByte(const std::string& bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE)
-    return std::string::npos;
+  if (IsUtf16Text(bytes)) return std::string::npos;
   for (size_t i = 0; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') return i;
@@ -154,10 +153,9 @@ bool gINI::LoadFromBytes(const char* data, size_t size) {
 
 bool gINI::LoadFromBytes(std::string&& bytes) {
   Clear();
-  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
   if (size == 0) return false;
-  if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
+  if (IsUtf16Text(bytes)) {
     const std::u16string wide = WideText(bytes);
     ParseQVBufferW(wide.data(), wide.size());
   } else {
@@ -290,14 +288,16 @@ void gINI::ParseLines(const Unit* p, size_t count) {
         InvalidHeader(Stored(arena_, keyBegin, keyEnd), 1 + lineEnds);
         return;
       }
+      std::string_view name;
       if constexpr (std::is_same_v<Unit, char>) {
         const auto size = static_cast<size_t>(nameEnd - nameBegin);
         std::memmove(packed, nameBegin, size);
-        current = AddSection(std::string_view(packed, size), true);
+        name = std::string_view(packed, size);
         packed += size;
       } else {
-        current = AddSection(Stored(arena_, nameBegin, nameEnd), true);
+        name = Stored(arena_, nameBegin, nameEnd);
       }
+      current = userFile_ ? UserFileSection(name) : AddSection(name, true);
       continue;
     }
     if (!current) current = DefaultSectionForKeys();
@@ -312,6 +312,11 @@ void gINI::ParseLines(const Unit* p, size_t count) {
 
 template void gINI::ParseLines<char>(const char*, size_t);
 template void gINI::ParseLines<char16_t>(const char16_t*, size_t);
+
+gIniSection* gINI::UserFileSection(std::string_view name) {
+  gIniSection* section = FindSection(name);
+  return section ? section : AddSection(name, true);
+}
 
 void gINI::InvalidHeader(std::string_view header, int64_t line) {
   readState_ = ReadState::kStoppedAtHeader;
