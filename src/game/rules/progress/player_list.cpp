@@ -341,7 +341,10 @@ bool PlayerList::Load() {
   // A key given twice: the file's last line names the player of that number,
   // and the name of each earlier line is one more player.
   for (const auto& [n, stored] : EarlierPlayerLines()) {
-    if (!std::binary_search(numbers.begin(), numbers.end(), n)) continue;
+    // Past amount the last line may name a deleted player's leftover, and an
+    // earlier one a player with a profile, whom the last line hid.
+    if (!std::binary_search(numbers.begin(), numbers.end(), n) && !HasStoredProfile(stored))
+      continue;
     const std::string line = where(n) + " is given more than once: \"" + Shown(stored) + "\"";
     if (Count() >= kMaxPlayers) {
       repair(line + " of an earlier line is left out (the list holds " +
