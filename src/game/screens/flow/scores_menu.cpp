@@ -179,6 +179,9 @@ bool ScoreTable::Save() const {
 
 bool ScoreTable::Insert(const char16_t* name, int score) {
   if (!name || !*name || score < 1) return false;
+  // Load reads a greater value as damage (0), so a table saved with one
+  // would not read back as it was.
+  score = std::min(score, kScoreValueMax);
   std::u16string fitted = FitName(name);
   if (fitted.empty()) return false;
   const auto at = std::find_if(entries_.begin(), entries_.end(),

@@ -41,8 +41,9 @@ class ScoreTable {
   bool Save() const;
   // The score enters above the first entry it reaches (an equal score goes
   // above the old one) and the last entry falls off. Nothing for a null or
-  // empty name, a score below 1, or a score below every entry. True when it
-  // entered.
+  // empty name, a score below 1, or a score below every entry. A score past
+  // kScoreValueMax enters as kScoreValueMax, the most a row reads back as.
+  // True when it entered.
   bool Insert(const char16_t* name, int score);
 
   const std::vector<ScoreEntry>& Entries() const { return entries_; }

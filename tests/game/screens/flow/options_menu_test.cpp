@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Menu::kScoreValueMax;
 using Menu::ScoreEntry;
 using Menu::ScoreTable;
 using Menu::UIBook;
@@ -355,8 +357,10 @@ TEST_F(Scores, AScoreEntersAboveTheFirstItReachesAndTheLastFallsOff) {
     const char16_t* name;
     int score;
     int at;  // -1: not entered
-  } table[] = {{u"Ann", 36200, 2}, {u"Ann", 50000, 0}, {u"Ann", 6000, 7},    {u"Ann", 5999, -1},
-               {u"Ann", 0, -1},    {u"", 40000, -1},   {nullptr, 40000, -1}, {u"Ann", -5, -1}};
+  } table[] = {{u"Ann", 36200, 2},   {u"Ann", 50000, 0}, {u"Ann", 6000, 7},
+               {u"Ann", 5999, -1},   {u"Ann", 0, -1},    {u"", 40000, -1},
+               {nullptr, 40000, -1}, {u"Ann", -5, -1},   {u"Ann", kScoreValueMax, 0},
+               {u"Ann", INT_MAX, 0}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.score);
     ScoreTable scores;
@@ -365,10 +369,17 @@ TEST_F(Scores, AScoreEntersAboveTheFirstItReachesAndTheLastFallsOff) {
     EXPECT_EQ(scores.Insert(row.name, row.score), row.at >= 0);
     std::vector<ScoreEntry> expected = Defaults();
     if (row.at >= 0) {
-      expected.insert(expected.begin() + row.at, {row.name, row.score});
+      // Past the most a row holds, the score enters as that most.
+      expected.insert(expected.begin() + row.at, {row.name, std::min(row.score, kScoreValueMax)});
       expected.pop_back();
     }
     EXPECT_EQ(scores.Entries(), expected);
+    // The table saved reads back as it is.
+    ASSERT_TRUE(scores.Save());
+    ClearIniCache();
+    ScoreTable read;
+    read.Load();
+    EXPECT_EQ(read.Entries(), expected);
   }
 }
 
