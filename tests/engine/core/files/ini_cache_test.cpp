@@ -258,6 +258,28 @@ TEST_F(IniCache, ADamagedUserFileIsReadForWhatSavesWrite) {
   SetIniUserFiles({});
 }
 
+// A damage that comes back at every start (the same bytes written again)
+// keeps its one copy; a damage of other bytes has a copy of its own, and
+// neither copy is written over.
+TEST_F(IniCache, ADamageThatComesBackKeepsOneCopyForEachContent) {
+  const std::string first = "x=1\n[A]\nk=1\n", second = "y=2\n[A]\nk=2\n";
+  const std::string f = File(first, "user.ini");
+  SetIniUserFiles({f});
+  for (const std::string& text : {first, first, second, first, second}) {
+    WriteFile(f, text);
+    ClearIniCache();
+    testing::internal::CaptureStderr();
+    gINI* ini = GetOrLoadIni(f.c_str());
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ini->KeptAsideAs(), f + (text == first ? ".damaged" : ".damaged2"));
+  }
+  EXPECT_EQ(ReadFile(f + ".damaged"), first);
+  EXPECT_EQ(ReadFile(f + ".damaged2"), second);
+  EXPECT_FALSE(FileExists(f + ".damaged3"));
+  SetIniUserFiles({});
+}
+
 // A user file that reads as nothing says why, naming it as the system does
 // (the engine spells the user's folders with backslashes): not made yet,
 // empty, or there but not readable (a folder in its place, a file in its
