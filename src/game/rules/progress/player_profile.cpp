@@ -39,14 +39,17 @@ struct Section {
   // a number or lies outside min..max is damage, not a choice: it takes the
   // default, with a log line, and the default is stored in its place (saved
   // with the load's batch), so that the next start finds nothing to repair.
+  // The file as it was is kept aside first, so that the value stays there
+  // for whoever wants it back (the log, when there is one, holds only this
+  // start's lines).
   int Int(const std::string& key, int min, int max, int defaultValue) const {
     char text[kStoredTextBytes] = {};
     if (!GetPlayerString(name.c_str(), key.c_str(), text, sizeof text) || !*text)
       return defaultValue;
     int value = 0;
     if (ParseIniIntWhole(text, &value) && value >= min && value <= max) return value;
-    Repaired(key, text, std::to_string(defaultValue));
-    SetPlayerInt(name.c_str(), key.c_str(), defaultValue, true);
+    if (Repaired(key, text, std::to_string(defaultValue)))
+      SetPlayerInt(name.c_str(), key.c_str(), defaultValue, true);
     return defaultValue;
   }
   float Float(const char* key, float defaultValue) const {
@@ -56,13 +59,19 @@ struct Section {
     if (ParseIniFloatWhole(text, &value) && value >= 0.0f && value <= 1.0f) return value;
     char shown[128];
     FormatIniFloat(defaultValue, shown);
-    Repaired(key, text, shown);
-    SetPlayerFloat(name.c_str(), key, defaultValue, true);
+    if (Repaired(key, text, shown)) SetPlayerFloat(name.c_str(), key, defaultValue, true);
     return defaultValue;
   }
-  void Repaired(const std::string& key, const char* stored, const std::string& kept) const {
-    LogPrintf("profile.ini [%s] %s holds \"%s\", which no play gives: %s is used", name.c_str(),
-              PlayerValueKey(name.c_str(), key.c_str()).c_str(), stored, kept.c_str());
+  // The log line of a repaired value, the file kept aside; false when it
+  // could not be kept aside (the value is then not stored over).
+  bool Repaired(const std::string& key, const char* stored, const std::string& kept) const {
+    const std::string aside = KeepIniFileAside(GetProfileIniPath().c_str());
+    LogPrintf(
+        "profile.ini [%s] %s holds \"%s\", which no play gives: %s is used; the file as it "
+        "was is kept as %s",
+        name.c_str(), PlayerValueKey(name.c_str(), key.c_str()).c_str(), stored, kept.c_str(),
+        aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+    return !aside.empty();
   }
   // A flag text: "1" sets the flag of its level, any other character clears
   // it; a short text changes only the flags it covers.

@@ -65,6 +65,13 @@ std::string ShownText(const std::string& text) {
   return out;
 }
 
+// Keeps the file as it now is aside, before a save writes a repaired row
+// over it; what the log says of the copy.
+std::string KeptAside(const std::string& file) {
+  const std::string aside = KeepIniFileAside(file.c_str());
+  return aside.empty() ? "nothing (it could not be copied)" : aside;
+}
+
 }  // namespace
 
 std::u16string ScoreTable::FitName(std::u16string_view name) {
@@ -111,19 +118,23 @@ void ScoreTable::Load() {
       continue;
     }
     if (name != wide) {
-      LogPrintf("scores.ini [%s] name \"%s\" (%zu characters) does not fit a row: \"%s\" is used",
-                section.c_str(), ShownText(stored).c_str(),
-                static_cast<size_t>(
-                    std::count_if(wide.begin(), wide.end(), [](char16_t c) { return !IsLow(c); })),
-                Utf8(name).c_str());
+      LogPrintf(
+          "scores.ini [%s] name \"%s\" (%zu characters) does not fit a row: \"%s\" is used; the "
+          "file as it was is kept as %s",
+          section.c_str(), ShownText(stored).c_str(),
+          static_cast<size_t>(
+              std::count_if(wide.begin(), wide.end(), [](char16_t c) { return !IsLow(c); })),
+          Utf8(name).c_str(), KeptAside(file).c_str());
     }
     // Every save writes a row's value beside its name: a missing value, or
     // one that is not a score a game gives, is damage.
     const std::string text = GetIniStringWhole(file.c_str(), section.c_str(), "value", "");
     int score = 0;
     if (!ParseIniIntWhole(text, &score) || score < 0 || score > kScoreValueMax) {
-      LogPrintf("scores.ini [%s] value \"%s\" is not a score a game gives: 0 is used",
-                section.c_str(), ShownText(text).c_str());
+      LogPrintf(
+          "scores.ini [%s] value \"%s\" is not a score a game gives: 0 is used; the file as it "
+          "was is kept as %s",
+          section.c_str(), ShownText(text).c_str(), KeptAside(file).c_str());
       score = 0;
     }
     entries_.push_back({std::move(name), score});
@@ -133,11 +144,9 @@ void ScoreTable::Load() {
   // not is damaged: the defaults that replace it are saved over it, so the
   // table as it was is kept aside first.
   if (!entries_.empty()) {
-    const std::string aside = KeepIniFileAside(GetScoresIniPath().c_str());
     LogPrintf(
         "scores.ini [%s] has no name: the default table is used; the file as it was is kept as %s",
-        RowSection(missing).c_str(),
-        aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+        RowSection(missing).c_str(), KeptAside(file).c_str());
   }
   LoadDefaults();
 }

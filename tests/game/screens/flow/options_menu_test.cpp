@@ -80,9 +80,10 @@ void ToggleNow() {
 class Dialogs : public hud_test::HudLevel {
  protected:
   // The game started (straight into the sample level), the level closed;
-  // no table of an earlier test.
+  // no table of an earlier test, nor a copy one kept aside.
   void Start(const std::string& flags = "") {
-    fs::remove(UserFile("scores.ini"));
+    for (const char* name : {"scores.ini", "scores.ini.damaged", "scores.ini.damaged2"})
+      fs::remove(UserFile(name));
     Flags(flags);
     StartGame();
     CloseLevel();
@@ -434,7 +435,8 @@ TEST_F(Scores, AnIncompleteFileGivesTheDefaultsWrittenBackAndLongNamesAreCut) {
 
 // Rows a save never writes: each value that is not a score a game gives
 // reads as 0 and each name cut to fit its row, with a line naming the row,
-// the key, what it held and what is used.
+// the key, what it held and what is used; the table as it was is kept
+// aside, since the next save writes the repaired rows.
 TEST_F(Scores, DamagedValuesAndNamesTooLongAreSaidRowByRow) {
   Start();
   const char* values[] = {"nan", "inf", "0x10", "1e999", "12abc", "-5", "", "7"};
@@ -466,6 +468,13 @@ TEST_F(Scores, DamagedValuesAndNamesTooLongAreSaidRowByRow) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("[Score7] value"), std::string::npos);
+  const std::string aside = platform::NativePath(UserFile("scores.ini") + ".damaged");
+  EXPECT_TRUE(testing_support::ReadFile(aside) == rows) << "the copy is not the table as it was";
+  EXPECT_NE(log.find("0 is used; the file as it was is kept as " + aside), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\"NNNNNNNNN\" is used; the file as it was is kept as " + aside),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(Scores, RowsShowFiftyMillisecondsApartFromEightHundred) {
