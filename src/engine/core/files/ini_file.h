@@ -162,10 +162,16 @@ class gINI {
   // behind stray bytes or split by zeros, a key behind a signature) and
   // without the rest, each repair logged by line and name; the object is
   // modified, so that the next save writes a whole file. When it cannot be
-  // kept aside, it is read as any file and never saved over. A user file's
-  // section named by two headers is read as one section, saved once.
+  // kept aside, it is read as any file and never saved over. The repaired
+  // file is saved at once, so that the next read (in this run or the next)
+  // finds nothing to repair again. A user file's section named by two
+  // headers is read as one section, saved once.
   bool Load();
   void SetUserFile(bool userFile) { userFile_ = userFile; }
+  // A file of this run alone: Load reads nothing (the object stays empty),
+  // and Save writes nothing, counting what it would write as written.
+  void SetMemoryOnly(bool memoryOnly) { memoryOnly_ = memoryOnly; }
+  bool IsMemoryOnly() const { return memoryOnly_; }
   // Where the last Load kept a damaged user file aside; empty when it did not.
   const std::string& KeptAsideAs() const { return keptAside_; }
   // A user file's keys given more than once in a section: the values of the
@@ -197,8 +203,8 @@ class gINI {
   // Writes the file when it is modified or `force` is set. Returns the bytes
   // written, 0 when nothing was written (not needed, incomplete file, or the
   // file could not be saved: the modified flag then stays). A save refused or
-  // failed is logged each time and shown to the player in a box once per
-  // file and run.
+  // failed is logged once for each file and reason, and shown to the player
+  // in a box once for each file, in a run.
   size_t Save(bool force);
 
   bool IsModified() const { return modified_; }
@@ -300,6 +306,7 @@ class gINI {
   std::string keptAside_;
   bool modified_ = false;
   bool userFile_ = false;
+  bool memoryOnly_ = false;
   ReadState readState_ = ReadState::kWhole;
 };
 
@@ -316,5 +323,6 @@ void gINI::VisitKeys(const gIniSection& section, Visit visit) const {
   }
 }
 
-// Forgets which files' save failures were shown in a box this run (tests).
+// Forgets which files' save failures were logged and shown in a box this run
+// (tests).
 void ForgetIniSaveFailureBoxes();

@@ -109,6 +109,10 @@ ExpectedCounts Expect(const char16_t*, size_t count) {
 bool gINI::Load() {
   readState_ = ReadState::kWhole;
   keptAside_.clear();
+  if (memoryOnly_) {
+    Clear();
+    return false;
+  }
   std::string bytes;
   const FileLoadError read = ReadIniFileBytes(fileName_, bytes);
   // A data file of binary junk would give keys and sections of garbage:
@@ -135,7 +139,12 @@ bool gINI::Load() {
       userFile_ && read == FileLoadError::kNone && !empty && LeaveOutDamagedLines(bytes);
   const ReadState damaged = readState_;
   const bool parsed = LoadFromBytes(std::move(bytes));
-  if (repaired) modified_ = true;
+  if (repaired) {
+    // Kept aside and logged once: the file on disk is the repaired one from
+    // now on (a failed save is reported, and leaves the object modified).
+    modified_ = true;
+    Save(false);
+  }
   if (damaged != ReadState::kWhole) readState_ = damaged;
   if (read == FileLoadError::kUnreadable || read == FileLoadError::kTooLarge) {
     readState_ = ReadState::kUnreadable;

@@ -46,6 +46,10 @@ size_t gINI::Save(bool force) {
     return 0;
   }
   const std::string bytes = Serialize();
+  if (memoryOnly_) {
+    modified_ = false;
+    return bytes.size();
+  }
   int error = 0;
   if (!SaveIniFileBytes(fileName_, bytes, &error)) {
     ReportSaveFailure(std::strerror(error));
@@ -62,11 +66,19 @@ std::set<std::string>& SaveFailureBoxes() {
   return files;
 }
 
+// The files and reasons of the save failures logged this run: a file that
+// cannot be saved is refused at every save, and the log says it once.
+std::set<std::string>& SaveFailureLines() {
+  static std::set<std::string> lines;
+  return lines;
+}
+
 }  // namespace
 
 void gINI::ReportSaveFailure(const std::string& why) const {
-  LogAndDebugOutPrintf("Ini file %s not saved: %s", platform::NativePath(fileName_).c_str(),
-                       why.c_str());
+  if (SaveFailureLines().insert(LowerAscii(fileName_) + '\n' + why).second)
+    LogAndDebugOutPrintf("Ini file %s not saved: %s", platform::NativePath(fileName_).c_str(),
+                         why.c_str());
   if (!SaveFailureBoxes().insert(LowerAscii(fileName_)).second) return;
   const std::string text = "Could not save " + platform::NativePath(fileName_) + " (" + why +
                            "). The file keeps what it held before; changes to it are lost "
@@ -76,4 +88,5 @@ void gINI::ReportSaveFailure(const std::string& why) const {
 
 void ForgetIniSaveFailureBoxes() {
   SaveFailureBoxes().clear();
+  SaveFailureLines().clear();
 }

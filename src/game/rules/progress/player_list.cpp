@@ -239,11 +239,16 @@ bool PlayerNameEquals(const char16_t* a, const char16_t* b) {
   return a && b && SameSection(Utf8(a), Utf8(b));
 }
 
+void PlayerList::UseUserFiles() const {
+  if (!runOnly_ && IniUserFilesKeptOut()) SetIniUserFilesKeptOut(false);
+}
+
 bool PlayerList::Load() {
   entries_.clear();
   current_ = -1;
   profile_.reset();
   runOnly_ = false;
+  UseUserFiles();
   const int release = GetSettingInt(kPlayersSection, "release", nullptr, 0);
   const int amount = GetSettingInt(kPlayersSection, "amount", nullptr, 0);
   // A player the file names is never dropped, hidden or renamed without a
@@ -393,6 +398,7 @@ void PlayerList::PlayRunOnly(const char16_t* name) {
 
 bool PlayerList::Save() {
   if (runOnly_) return true;
+  UseUserFiles();
   const bool profileSaved = WriteProfileOnce([&] {
     RemoveStalePlayerKeys();
     SetProfGameInt(kPlayersSection, "release", 1, true);
@@ -445,6 +451,7 @@ bool PlayerList::Add(const char16_t* name) {
 
 bool PlayerList::Delete(int index) {
   if (index < 0 || index >= Count()) return false;
+  UseUserFiles();
   return WriteProfileOnce([&] {
     const std::string name = GetNameUtf8(At(index));
     if (!runOnly_) {
@@ -463,6 +470,7 @@ bool PlayerList::Delete(int index) {
 
 bool PlayerList::Select(int index) {
   if (index < 0 || index >= Count()) return false;
+  UseUserFiles();
   return WriteProfileOnce([&] {
     if (current_ >= 0 && profile_) profile_->WriteProfile(kProfileAll);
     if (index != current_) profile_.reset();

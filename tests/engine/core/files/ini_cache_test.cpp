@@ -227,7 +227,9 @@ TEST_F(IniCache, ADamagedUserFileIsReadForWhatSavesWrite) {
       // A repair of the same read takes the same copy.
       EXPECT_EQ(KeepIniFileAside(f.c_str()), f + ".damaged");
       EXPECT_FALSE(FileExists(f + ".damaged2"));
-      EXPECT_TRUE(ini->IsModified());
+      // The repaired file is saved at once.
+      EXPECT_FALSE(ini->IsModified());
+      EXPECT_EQ(ReadFile(f), bom + c.saved);
     } else {
       EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
       EXPECT_FALSE(FileExists(f + ".damaged"));
@@ -468,9 +470,12 @@ TEST_F(IniCache, IncompleteFileIsNeverSavedOver) {
   EXPECT_TRUE(FindIni(f.c_str())->IsModified());
 }
 
+// Said once: the log's line for each file and reason, the player's box for
+// each file.
 TEST_F(IniCache, FailedSaveKeepsTheModifiedFlagAndIsShownOncePerFile) {
   testing_support::MessageBoxRecorder boxes;
   const std::string f = testing_support::MakeTempFolder("ini") + "/missing-folder/a.ini";
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(SetIniInt(f.c_str(), "S", "k", 1, true));
   EXPECT_TRUE(SetIniInt(f.c_str(), "S", "k", 2, false));  // stored, no save asked
   EXPECT_TRUE(FindIni(f.c_str())->IsModified());
@@ -479,6 +484,10 @@ TEST_F(IniCache, FailedSaveKeepsTheModifiedFlagAndIsShownOncePerFile) {
   // Loaded anew (the cache cleared), the same file is not shown again.
   ClearIniCache();
   EXPECT_FALSE(SetIniInt(f.c_str(), "S", "k", 3, true));
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string line = f + " not saved: No such file or directory";
+  EXPECT_NE(said.find(line), std::string::npos) << said;
+  EXPECT_EQ(said.find(line), said.rfind(line)) << said;
   ASSERT_EQ(boxes.Requests().size(), 1u);
   EXPECT_EQ(boxes.Requests()[0].caption, "Save error");
   EXPECT_EQ(boxes.Requests()[0].text, "Could not save " + f +

@@ -350,7 +350,15 @@ std::vector<ScoreEntry> Defaults() {
           {u"Tumi", 24750},   {u"Solveig", 18000}, {u"Kari", 12500},    {u"Edda", 6000}};
 }
 
-using Scores = Dialogs;
+// The table is the user's scores.ini: the run plays on as a player of the
+// user's list, since the developers' road keeps out of the user's files.
+class Scores : public Dialogs {
+ protected:
+  void Start() {
+    Dialogs::Start();
+    PlayAsStoredPlayer();
+  }
+};
 
 TEST_F(Scores, AScoreEntersAboveTheFirstItReachesAndTheLastFallsOff) {
   Start();
@@ -563,7 +571,7 @@ TEST_F(Scores, TheMenuAfterTheWinShowsThePlayersTotalInItsPlace) {
   ASSERT_EQ(menu->DialogKindOpen(), UIMainMenu::kScores);
   auto* scores = dynamic_cast<UIScores*>(menu->Dialog());
   ASSERT_NE(scores, nullptr);
-  EXPECT_EQ(scores->table.Entries()[3], (ScoreEntry{u"Test", 31000}));
+  EXPECT_EQ(scores->table.Entries()[3], (ScoreEntry{u"Ann", 31000}));
   EXPECT_EQ(scores->table.Entries()[4], (ScoreEntry{u"Yrsa", 30000}));
   ClearIniCache();
   ScoreTable read;
