@@ -48,8 +48,8 @@ struct Section {
       return defaultValue;
     int value = 0;
     if (ParseIniIntWhole(text, &value) && value >= min && value <= max) return value;
-    if (Repaired(key, text, std::to_string(defaultValue)))
-      SetPlayerInt(name.c_str(), key.c_str(), defaultValue, true);
+    Repaired(key, text, std::to_string(defaultValue));
+    SetPlayerInt(name.c_str(), key.c_str(), defaultValue, true);
     return defaultValue;
   }
   float Float(const char* key, float defaultValue) const {
@@ -59,19 +59,21 @@ struct Section {
     if (ParseIniFloatWhole(text, &value) && value >= 0.0f && value <= 1.0f) return value;
     char shown[128];
     FormatIniFloat(defaultValue, shown);
-    if (Repaired(key, text, shown)) SetPlayerFloat(name.c_str(), key, defaultValue, true);
+    Repaired(key, text, shown);
+    SetPlayerFloat(name.c_str(), key, defaultValue, true);
     return defaultValue;
   }
-  // The log line of a repaired value, the file kept aside; false when it
-  // could not be kept aside (the value is then not stored over).
-  bool Repaired(const std::string& key, const char* stored, const std::string& kept) const {
+  // The log line of a repaired value, the file kept aside. (A copy that
+  // cannot be made is said; the default is stored all the same, since any
+  // later save of the profile writes it, and a value left unrepaired would
+  // be repaired and said again at its every read.)
+  void Repaired(const std::string& key, const char* stored, const std::string& kept) const {
     const std::string aside = KeepIniFileAside(GetProfileIniPath().c_str());
     LogPrintf(
         "profile.ini [%s] %s holds \"%s\", which no play gives: %s is used; the file as it "
         "was is kept as %s",
         name.c_str(), PlayerValueKey(name.c_str(), key.c_str()).c_str(), stored, kept.c_str(),
         aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
-    return !aside.empty();
   }
   // A flag text: "1" sets the flag of its level, any other character clears
   // it; a short text changes only the flags it covers.
