@@ -9,8 +9,9 @@
 #include "engine/core/files/log.h"
 #include "platform/system/paths.h"
 
-// The repair of a damaged user file before it is read: the lines no save
-// writes are left out, the file as it was is kept aside first.
+// The repair of a damaged user file before it is read: what the lines no
+// save writes still say is read, the rest left out, each repair named in the
+// log; the file as it was is kept aside first.
 
 using ini_dialect::ClassOf;
 using ini_dialect::IsUtf16Text;
