@@ -80,6 +80,7 @@ std::u16string ScoreTable::FitName(std::u16string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
     char16_t c = name[i];
     if (c == u'\r' || c == u'\n') c = u' ';
+    if ((c < 0x20 && c != u'\t' && c != u' ') || (c >= 0x7F && c <= 0x9F)) continue;
     if (IsHigh(c) && i + 1 < name.size() && IsLow(name[i + 1])) {
       fitted += c;
       fitted += name[++i];

@@ -50,8 +50,9 @@ class ScoreTable {
 
   // The name as an entry keeps it, the same after a save and a load: blanks,
   // "=" and quotes at the start and blanks at the end dropped (the ini file
-  // would drop them), line ends blank, half surrogate pairs replaced, then
-  // cut at 9 units on a whole character.
+  // would drop them), line ends blank, other control characters (C0 but the
+  // tab, DEL, C1: a zero would end the name the save writes) dropped, half
+  // surrogate pairs replaced, then cut at 9 units on a whole character.
   static std::u16string FitName(std::u16string_view name);
 
  private:

@@ -405,6 +405,9 @@ TEST(ScoreNames, AreCutAtNineOnAWholeCharacterAndReadBackAsTheyAre) {
       {std::u16string(u"A") + char16_t(0xD800) + u"B", u"A\uFFFDB"},
       {u"ABCDEFGH I", u"ABCDEFGH"},
       {u" \t ", u""},
+      // Control characters go: a zero would end the name a save writes.
+      {std::u16string{u'A', 0, u'B', 0x01, u'C', 0x7F, 0x85, u'D'}, u"ABCD"},
+      {std::u16string{0, 0, u'=', u'B', u'o', u'b'}, u"Bob"},
   };
   for (const auto& row : table) EXPECT_EQ(ScoreTable::FitName(row.in), row.out);
 }
