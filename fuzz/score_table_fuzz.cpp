@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/files/folders.h"
@@ -85,16 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           std::string(reinterpret_cast<const char*>(data), size));
   // Each input starts from an empty user folder: copies that earlier inputs
   // kept aside would change what this one does (past a hundred of them, no
-  // damaged table is kept aside, nor saved over).
+  // damaged table is kept aside, nor saved over). scores.ini is read from
+  // disk as the game reads it, its damage repaired.
   {
     std::error_code ignored;
     for (const auto& entry :
          std::filesystem::directory_iterator(platform::NativePath(GetUserDataPath()), ignored))
       std::filesystem::remove(entry.path(), ignored);
+    std::ofstream out(platform::NativePath(GetScoresIniPath()), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(scores), static_cast<std::streamsize>(scoresSize));
   }
   platform::InvalidatePathCache();
-  GetOrLoadIni(GetScoresIniPath().c_str())
-      ->LoadFromBytes(reinterpret_cast<const char*>(scores), scoresSize);
 
   Menu::ScoreTable table;
   table.Load();
