@@ -61,7 +61,8 @@ class HudLevel : public entry_test::EntryTest {
   // The developers' road plays as a player of its run alone, whose
   // progress is never stored: a test of what a level stores plays on as a
   // player of the user's list, stored at once (its progress so far taken
-  // along), whom the next normal start finds current.
+  // along), whom the next normal start finds current. From then on the run
+  // reads and writes the user's files, which the road kept out of.
   void PlayAsStoredPlayer(const char16_t* name = u"Ann") {
     const PlayerProfile road = GetPlayerProfile();
     PlayerList& players = GetPlayerList();
