@@ -218,6 +218,16 @@ TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
       EXPECT_TRUE(dot && !dot->IsHidden() && dot->StateSpriteRect(&dotX, &dotY, &dotW, &dotH));
       if (auto* collect = dynamic_cast<Task::UICollectResource*>(row)) {
         ExpectOneLine(*row, "CollectResource");
+        // The amount at its widest, once the store holds it all.
+        if (const auto* amount = dynamic_cast<const Task::cCollectResource*>(task)) {
+          const UIWnd* value = row->FindChild("ResourceValue");
+          ASSERT_TRUE(value && value->font);
+          const std::string whole = std::to_string(amount->resourceAmount);
+          const std::u16string full(whole.begin(), whole.end());
+          const std::u16string text = full + u"/" + full;
+          EXPECT_LE(GetTextWidth(value->font, text.c_str(), static_cast<int32_t>(text.size())),
+                    value->xs);
+        }
         const char* kind = ResourceNames::GetName(collect->resourceKind);
         const auto* picture = dynamic_cast<const UIWndSprite*>(row->FindChild(kind));
         int left = 0, top = 0, w = 0, h = 0;
