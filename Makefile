@@ -40,10 +40,13 @@ test: test-release test-asan
 
 # LP_NUM_THREADS=0 here too: ctest already keeps every core busy, and each
 # drawing test's own rasteriser threads only fought the others for them.
-# The game's display tests run it under Xvfb (skipped without one).
+# The game's display tests run it under Xvfb (skipped without one). Each test
+# runs once: in its program's whole run, and (the few that do less of
+# themselves there) in a process of its own; the sanitized build runs every
+# test in a process of its own (see qv_test in cmake/Targets.cmake).
 test-release: build
 	@scripts/install-deps xvfb xauth
-	cd $(RELEASE_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS)
+	cd $(RELEASE_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS) -LE single
 
 # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread.
 # Its worker threads, still being torn down while the leak checker stops

@@ -14,14 +14,27 @@ function(qv_library name)
   qv_warnings(${name})
 endfunction()
 
-# qv_test(<name> [DEPS <targets...>])
+# qv_test(<name> [DEPS <targets...>] [OWN_RUNS <gtest filter>] [COST <n>])
 # Builds the *_test.cpp files of the calling folder into one GoogleTest program
 # and registers each test with CTest. Every test runs headless in its own
-# temporary HOME and XDG folders (see tests/support/test_main.cpp). The release
-# build also runs the program whole as Whole.<name>: every test in order in one
-# process, so that state a test leaves behind fails a later one.
+# temporary HOME and XDG folders (see tests/support/test_main.cpp).
+#
+# How `make test` runs them: the sanitizer builds run each test in a process
+# of its own. The release build runs the program whole instead, as
+# Whole.<name>: every test in order in one process, so that state a test
+# leaves behind fails a later one. A test that does less of itself there
+# (testing_support::WholeProgramRun) is named by OWN_RUNS, and the release
+# build runs it in a process of its own too, whole; the other tests' own
+# processes (label `single`) are registered for running by hand (`ctest -R`)
+# and left out of `make test`, which runs each of them once, in the whole run.
+# COST starts the program's tests before those of cheaper programs (ctest
+# runs the costliest first while it has no times of its own yet), so that a
+# long one does not run on alone at the end.
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OWN_RUNS;COST" "DEPS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   qv_unity(${name})
@@ -45,19 +58,57 @@ function(qv_test name)
   if(QV_TSAN)
     set(timeout 1200)
   endif()
+  set(environment "SDL_VIDEODRIVER=offscreen")
+  if(QV_SANITIZE OR QV_TSAN)
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} COST ${ARG_COST})
+    return()
+  endif()
+  if(ARG_OWN_RUNS)
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${ARG_OWN_RUNS}"
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} COST ${ARG_COST} LABELS own)
+    set(others "*-${ARG_OWN_RUNS}")
+  else()
+    set(others "*")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
-               TIMEOUT ${timeout})
-  # The sanitizer builds leave it out: the release run finds the same leaks
-  # in a fraction of the time. A high cost starts the whole runs first, beside
-  # the single tests, rather than last on their own.
-  if(NOT QV_SANITIZE AND NOT QV_TSAN)
-    add_test(NAME Whole.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(Whole.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;QV_WHOLE_RUN=1"
-                         TIMEOUT 1800 COST 100 LABELS whole)
-  endif()
+    TEST_FILTER "${others}"
+    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} LABELS single)
+  # A high cost starts the whole runs first, beside the single tests, rather
+  # than last on their own.
+  add_test(NAME Whole.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(Whole.${name} PROPERTIES
+                       ENVIRONMENT "${environment};QV_WHOLE_RUN=1;QV_OWN_RUNS=${ARG_OWN_RUNS}"
+                       TIMEOUT 1800 COST 100 LABELS whole)
+endfunction()
+
+# qv_source_paths(<target> <macro> <path below the checkout> ...)
+# qv_build_paths(<target> <macro> <file in the build folder> ...)
+# Define each macro for a test program's code as that path, found at run time
+# (support/source_paths.h, in the programs' precompiled header): an absolute
+# path compiled in would make each clone's objects differ, and the compiler
+# cache would share none of them between clones.
+function(qv_source_paths target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs macro path)
+    target_compile_definitions(${target} PRIVATE "${macro}=testing_support::SourcePath(\"${path}\")")
+  endwhile()
+endfunction()
+function(qv_build_paths target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs macro path)
+    target_compile_definitions(${target} PRIVATE
+      "${macro}=testing_support::BuildPath(\"$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>\")")
+  endwhile()
 endfunction()
 
 # qv_test_code(<target>)

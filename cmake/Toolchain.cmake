@@ -41,8 +41,11 @@ endfunction()
 # the user's cache home, or CCACHE_DIR), one for every clone on the machine:
 # paths inside the checkout are hashed relative to it and the build folder's
 # path is left out, so a fresh clone anywhere finds what another compiled.
-# The debug information names the checkout's files relative to it, so that
-# an object taken from the cache is the same whichever clone compiled it.
+# The debug information and __FILE__ (which every test assertion expands)
+# name the checkout's files relative to it, so that an object taken from the
+# cache is the same whichever clone compiled it: a unity batch includes its
+# files by their absolute paths, and with those in __FILE__ a fresh clone
+# found none of the test programs' objects in the cache.
 # The test programs reuse a precompiled header, which ccache takes only when
 # told that the header's macros and the time macros do not matter (the tests'
 # code uses none of the latter): they get a launcher of their own
@@ -54,7 +57,7 @@ if(QV_CCACHE)
       CCACHE_SLOPPINESS=pch_defines,time_macros ${QV_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${QV_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE_LAUNCHER})
-  add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
+  add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=. -fmacro-prefix-map=${CMAKE_SOURCE_DIR}=.)
 endif()
 
 # qv_ccache_pch(<target>)

@@ -14,20 +14,37 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/system/message_box.h"
+#include "support/source_paths.h"
 #include "support/test_support.h"
 
 namespace testing_support {
 namespace {
 std::string gRoot;
 std::atomic<bool> gStopAtFsync{false};
+
+// <root>/<relative>, kept until the process ends (the callers hold on to it).
+const char* Below(const char* root, const char* relative) {
+  static std::mutex made;
+  static std::set<std::string> paths;
+  std::lock_guard<std::mutex> lock(made);
+  return paths.insert(std::string(root) + "/" + relative).first->c_str();
+}
 }  // namespace
 const std::string& TestRoot() {
   return gRoot;
+}
+const char* SourcePath(const char* relative) {
+  return Below(QV_SOURCE_DIR, relative);
+}
+const char* BuildPath(const char* relative) {
+  return Below(QV_BUILD_DIR, relative);
 }
 void StopAtNextFsync() {
   gStopAtFsync = true;
@@ -114,17 +131,14 @@ int main(int argc, char** argv) {
   // folder of its own, so the driver's shader cache goes to one folder of the
   // build instead, which all test programs share (the driver writes it safely
   // from many processes at once); compiled code draws the same pixels.
-#ifdef QV_TEST_SHADER_CACHE
-  setenv("MESA_SHADER_CACHE_DIR", QV_TEST_SHADER_CACHE, 0);
+  setenv("MESA_SHADER_CACHE_DIR", testing_support::BuildPath("mesa-shader-cache"), 0);
   setenv("MESA_SHADER_CACHE_DISABLE", "false", 0);
-#else
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-#endif
   // No test may block on a box a person would have to answer.
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
 
   ::testing::InitGoogleTest(&argc, argv);
+  testing_support::InstallWholeRunNotes();
   int result = RUN_ALL_TESTS();
   // The program keeps SDL's video and its GL library up between devices; here
   // they end, and with them the threads of the GL driver's rasteriser (and of

@@ -81,6 +81,7 @@ class GameOnXServer : public ::testing::Test {
     // A normal start (the logos): the developers' road would write none of
     // the user's files, the window's place among them.
     ASSERT_TRUE(testing_support::WriteFile(work_ + "/data/test.ini", "[main]\n"));
+    const char* game = QV_GAME;  // found before the fork: the child only execs
     game_ = fork();
     ASSERT_GE(game_, 0);
     if (game_ == 0) {
@@ -88,7 +89,7 @@ class GameOnXServer : public ::testing::Test {
       setenv("SDL_VIDEODRIVER", "x11", 1);
       setenv("XDG_DATA_HOME", (user_ + "/data").c_str(), 1);
       setenv("XDG_CACHE_HOME", (user_ + "/cache").c_str(), 1);
-      if (chdir(work_.c_str()) == 0) execl(QV_GAME, QV_GAME, static_cast<char*>(nullptr));
+      if (chdir(work_.c_str()) == 0) execl(game, game, static_cast<char*>(nullptr));
       _exit(127);
     }
     // The engine's log says when the first frame is on the screen.

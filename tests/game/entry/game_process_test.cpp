@@ -52,11 +52,12 @@ int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string&
   // The log of an earlier run (the whole program run) tells nothing of this.
   for (std::string old = FindFile(home, "gerr.log"); !old.empty(); old = FindFile(home, "gerr.log"))
     fs::remove(old);
+  const char* game = QV_GAME;  // found before the fork: the child only execs
   const pid_t pid = fork();
   EXPECT_GE(pid, 0);
   if (pid < 0) return -1;
   if (pid == 0) {
-    if (chdir(work.c_str()) == 0) execl(QV_GAME, QV_GAME, static_cast<char*>(nullptr));
+    if (chdir(work.c_str()) == 0) execl(game, game, static_cast<char*>(nullptr));
     _exit(127);
   }
   std::string firstFrame;

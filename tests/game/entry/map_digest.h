@@ -12,7 +12,7 @@
 //   entry_test::MapDigest digest;
 //   ... GameLogicStep(); digest.Record(); ...          after every step
 //   EXPECT_EQ(MapDigest::FirstDifference(a, b), -1);  two runs, drawn or not
-//   digest.ExpectStored(QV_DIGEST_DIR "/name.txt");    the same in every build
+//   digest.ExpectStored(std::string(QV_DIGEST_DIR) + "/name.txt");  the same in every build
 // ExpectStored compares with a file kept in the repository, so that release,
 // debug and sanitizer builds (and every machine) are held to one run;
 // QV_UPDATE_SAMPLE=1 in the environment writes the file instead.

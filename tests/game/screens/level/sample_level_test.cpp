@@ -247,7 +247,7 @@ TEST_F(SampleLevel, TheSameRunWritesTheSameGameLogAtEveryFramePace) {
   const std::string first = ScriptedRunLog(entry_test::kNoFrames);
   const entry_test::MapDigest firstDigest = digest;
   EXPECT_GT(firstDigest.Steps().size(), 600u);
-  firstDigest.ExpectStored(QV_DIGEST_DIR "/sample_run.txt");
+  firstDigest.ExpectStored(std::string(QV_DIGEST_DIR) + "/sample_run.txt");
   EXPECT_NE(first.find("[Action]:"), std::string::npos);
   EXPECT_NE(first.find("[Event] 61"), std::string::npos);
   EXPECT_GT(first.size(), 2000u);
