@@ -341,14 +341,6 @@ MapDrawContext cMap::DrawContext() const {
   return context;
 }
 
-void cMap::DrawObject(cObject& object) {
-  if (object.HasFlag(Map::kFlagHidden | Map::kFlagDeleted)) return;
-  const DrawCapture::OwnerScope owner({&object, DrawOwnerKind::kMapObject});
-  ++passDepth_;
-  object.Draw(DrawContext());
-  --passDepth_;
-}
-
 // ---------------------------------------------------------------------------
 // Deletion
 
