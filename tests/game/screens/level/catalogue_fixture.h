@@ -151,6 +151,13 @@ inline void LeftClick(int x, int y) {
   UIDispatchKeyDown(1, level_test::At(x, y));
 }
 
+// The object's own picture as the frame's pass draws it now (its look, or
+// all its sprites but its signs), whatever is drawn over it.
+inline CapturedPicture PictureOf(const Map::cObject& object) {
+  const FrameSight frame;
+  return frame.Of(object).picture;
+}
+
 // The middle of what shows of the object's picture on the finished frame,
 // where a person clicks it: empty when a click there reaches it, else what
 // is wrong.
