@@ -9,8 +9,8 @@
 // A plan's run looks as a person does (LookAsAPerson), at its start, before
 // each click and after its last move, on the finished frame: everything a
 // person is to click is seen and answers a click anywhere on its picture,
-// and the task panel's rows read right; each click's sign is seen, and at
-// the end every task's row has shown.
+// and the task panel's rows read right; each click's sign is seen, and by
+// the end the level has shown every task.
 //
 // A catalogue level's test: its files checked (sample_files::CheckSample), a
 // scripted run whose game log is the same twice and once drawn
@@ -319,7 +319,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       }
     }
     LookAsAPerson("after the last move");
-    // Every task's row showed while the level was played.
+    // Every task the level has showed while it was played.
     for (const std::string& fault : panel.NeverShown()) {
       const Game::cGameModel* model = Game::GetLevelModel();
       ADD_FAILURE() << "level " << (model ? model->level : 0) << ": " << fault;

@@ -336,22 +336,22 @@ inline std::string SightFault(const FrameSight& frame, const Map::cObject& objec
            " pixels show, " + std::to_string(spanX) + " x " + std::to_string(spanY) + where;
   if (!ClickPointOn(sight, at)) return name + " shows no pixel to click" + where;
   if (unseen) *unseen = false;
-  // A click on every part of it that shows reaches it; no part of it lies
-  // under the HUD (whose windows take the click there).
+  // A click on every part of it reaches it, but where another object's
+  // picture or a cloud hides it: there a person clicks what they see. No
+  // part of it lies under the HUD where the HUD takes the click.
   for (const PicturePoint& point : PointsAcross(sight)) {
-    const CapturedSight::Pixel pixel = sight.At(point.at.x, point.at.y);
-    const std::string spot =
-        " at " + std::to_string(point.at.x) + "," + std::to_string(point.at.y) + where;
-    if (pixel == CapturedSight::kHidden) {
-      const int32_t by = sight.HiddenBy(point.at.x, point.at.y);
-      if (frame.ByWindow(by))
-        return "the " + std::string(point.where) + " of " + name + " lies under " +
-               frame.Whose(by) + spot;
-      continue;
-    }
     const Map::cObject* reached = ObjectForClick(point.at);
     if (reached == &object) continue;
+    const std::string spot =
+        " at " + std::to_string(point.at.x) + "," + std::to_string(point.at.y) + where;
     const bool hud = !reached && GetMap()->HitTest(point.at);
+    if (sight.At(point.at.x, point.at.y) == CapturedSight::kHidden) {
+      const int32_t by = sight.HiddenBy(point.at.x, point.at.y);
+      if (hud && frame.ByWindow(by))
+        return "the " + std::string(point.where) + " of " + name + " lies under " +
+               frame.Whose(by) + ", which takes the click" + spot;
+      continue;
+    }
     return "a click on the " + std::string(point.where) + " of " + name + " reaches " +
            (hud ? std::string("the HUD over it") : Named(reached)) + spot;
   }

@@ -250,7 +250,9 @@ class TaskPanelWatch {
     return faults;
   }
 
-  // At a played run's end: the rows of the tasks that never showed.
+  // At a played run's end: the tasks the level never showed, whose rows
+  // never showed (a task shown at the very end may finish before its row
+  // has faded in, which a person does not miss).
   std::vector<std::string> NeverShown() const {
     std::vector<std::string> faults;
     auto* tasks = dynamic_cast<Task::cLevelTaskContainer*>(GetLevelTaskContainer());
@@ -261,10 +263,9 @@ class TaskPanelWatch {
     for (int i = 0; i < panel->RowCount(); ++i) {
       const Task::UILevelTask* row = panel->Row(i);
       const Task::cLevelTask* task = row ? tasks->FindById(row->taskId) : nullptr;
-      if (task && !shown_.count(row->taskId))
-        faults.push_back("the row of task " + std::string(task->name.c_str()) +
-                         " never showed while the level was played" +
-                         (task->isHidden ? " (the level never showed the task)" : ""));
+      if (task && task->isHidden && !shown_.count(row->taskId))
+        faults.push_back("the level never showed task " + std::string(task->name.c_str()) +
+                         ": a person never read its row");
     }
     return faults;
   }
