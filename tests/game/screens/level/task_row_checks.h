@@ -191,8 +191,10 @@ class TaskPanelWatch {
     auto* panel =
         hud ? dynamic_cast<Interface::UITaskInterface*>(hud->FindChild("TaskInterface")) : nullptr;
     if (!tasks || !panel) return faults;
+    // Each fault of a task's row once, whatever count it shows then.
+    std::string named, key;
     const auto tell = [&](const std::string& fault) {
-      if (told_.insert(fault).second) faults.push_back(fault);
+      if (told_.insert(key + fault).second) faults.push_back(named + fault);
     };
     for (int i = 0; i < panel->RowCount(); ++i) {
       Task::UILevelTask* row = panel->Row(i);
@@ -200,18 +202,19 @@ class TaskPanelWatch {
       Task::cLevelTask* task = tasks->FindById(row->taskId);
       if (!task) continue;
       shown_.insert(row->taskId);
+      key = task->name.c_str();
       const std::string reading = Reading(*row);
-      const std::string named =
+      named =
           "task row " + std::to_string(i + 1) + " \"" + reading + "\" (" + task->name.c_str() + ")";
       if (task->isHidden) {
-        tell(named +
-             " shows though the level has not shown its task yet: it stands in the place "
-             "of a task the level shows");
+        tell(
+            " shows though the level has not shown its task yet: it stands in the place "
+            "of a task the level shows");
         continue;
       }
       if (auto* collect = dynamic_cast<Task::UICollectResource*>(row)) {
         if (std::string fault = CollectPictureFault(frame, *collect, *hud); !fault.empty())
-          tell(named + ": " + fault);
+          tell(": " + fault);
         continue;
       }
       if (task->objectTagId == 0 && task->objectTypeId == 0) continue;
@@ -228,10 +231,9 @@ class TaskPanelWatch {
           all.empty() ? std::string(task->objectType.c_str()) : Named(all.front());
       if (const std::vector<std::string>* words = WordsOf(kinds)) {
         if (!NamesKind(reading, *words))
-          tell(named + " counts " + what + ", but a person reads no \"" + words->front() +
-               "\" in it");
+          tell(" counts " + what + ", but a person reads no \"" + words->front() + "\" in it");
       } else if (!kinds.empty()) {
-        tell(named + " counts " + what + ", a kind of object the check knows no words for");
+        tell(" counts " + what + ", a kind of object the check knows no words for");
       }
       // While the task is to do, something it counts is drawn; a person
       // given a row looks for it a moment at most.
@@ -244,7 +246,7 @@ class TaskPanelWatch {
       const int first = since == absentSince_.end() ? step : since->second;
       missing[row->taskId] = first;
       if (step - first >= graceSteps)
-        tell(named + " names " + what + ", which is not drawn: a person looks for it in vain");
+        tell(" names " + what + ", which is not drawn: a person looks for it in vain");
     }
     absentSince_.swap(missing);
     return faults;
