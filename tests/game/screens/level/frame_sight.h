@@ -194,10 +194,12 @@ class FrameSight {
   }
   // What hides most of the hidden part of the picture (of `self`).
   std::string MostlyUnder(const CapturedSight& sight, const void* self = nullptr) const {
-    std::map<std::string, int> hidden;
+    std::map<int32_t, int> byDraw;
     for (int32_t y = sight.picture.top; y < sight.picture.bottom; ++y)
       for (int32_t x = sight.picture.left; x < sight.picture.right; ++x)
-        if (sight.At(x, y) == CapturedSight::kHidden) ++hidden[Whose(sight.HiddenBy(x, y), self)];
+        if (sight.At(x, y) == CapturedSight::kHidden) ++byDraw[sight.HiddenBy(x, y)];
+    std::map<std::string, int> hidden;
+    for (const auto& [draw, n] : byDraw) hidden[Whose(draw, self)] += n;
     std::string most = "nothing";
     int count = 0;
     for (const auto& [who, n] : hidden)

@@ -127,9 +127,9 @@ TEST_F(RefusalSign, TheAnswerCheckSeesTheSignsPictureAndAMissingSignIsLogged) {
   const Spoilt cases[] = {
       {"as made", "data/maps/1/map.ini", "[Mine1]\n", "[Mine1]\n", ""},
       {"under an opaque picture", "data/maps/1/map.ini", "[Mine1]\n",
-       "[Cover]\ntype=simple\nlayer=20\nx=760\ny=570\nanim0=sample_barn\n[Mine1]\n",
+       "[Cover]\ntype=simple\nsubType=tree\nlayer=20\nx=760\ny=570\nanim0=sample_barn\n[Mine1]\n",
        "a person sees only 0% of the yes sign of Mine1, a building OreGenerator: it is under "
-       "Cover, a simple"},
+       "Cover, a simple tree"},
       {"without its animation", "data/animations.xml",
        "  <Animation id=\"Object_Sign_Yes\" path=\"data/anim/sign_yes.png\" period=\"320\" "
        "frames=\"4\" StickOnEnd=\"1\"/>\n",
