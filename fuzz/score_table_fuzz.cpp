@@ -8,12 +8,13 @@
 // inserted name, four bytes of its score (little-endian), then n bytes of
 // scores.ini and the rest as default_scores.ini.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/files/folders.h"
@@ -29,9 +30,13 @@ namespace {
 
 std::string gFolder;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
+// A failed check names its line before the abort.
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "score_table_fuzz.cpp:%d: check failed\n", line);
+  std::abort();
 }
+#define Check(condition) CheckAt((condition), __LINE__)
 
 // Takes `count` bytes from the front of the input (fewer when it is shorter).
 const uint8_t* Take(const uint8_t*& data, size_t& size, size_t count) {
@@ -79,9 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearIniCache();
   platform::SetMemoryFile(Menu::kDefaultScoresFile,
                           std::string(reinterpret_cast<const char*>(data), size));
-  unlink(platform::NativePath(GetScoresIniPath()).c_str());
-  GetOrLoadIni(GetScoresIniPath().c_str())
-      ->LoadFromBytes(reinterpret_cast<const char*>(scores), scoresSize);
+  // Each input starts from an empty user folder: copies that earlier inputs
+  // kept aside would change what this one does (past a hundred of them, no
+  // damaged table is kept aside, nor saved over). scores.ini is read from
+  // disk as the game reads it, its damage repaired.
+  {
+    std::error_code ignored;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::NativePath(GetUserDataPath()), ignored))
+      std::filesystem::remove(entry.path(), ignored);
+    std::ofstream out(platform::NativePath(GetScoresIniPath()), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(scores), static_cast<std::streamsize>(scoresSize));
+  }
+  platform::InvalidatePathCache();
 
   Menu::ScoreTable table;
   table.Load();

@@ -21,6 +21,7 @@
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_modes.h"
 #include "engine/ui/ui_root.h"
+#include "platform/window/input_codes.h"
 
 namespace {
 
@@ -134,6 +135,13 @@ int UIWnd::OnKeyDown(uint32_t key, int64_t lParam) {
       if (UIWnd* child = PeekChild(i)) child->OnKeyDown(key, lParam);
     }
     return 0;
+  }
+  // A mouse press goes to the child under the pointer: the hover that would
+  // have chosen it may never have come (the screen appeared under a pointer
+  // that has not moved since).
+  if (key == platform::kKeyMouseLeft || key == platform::kKeyMouseRight ||
+      key == platform::kKeyMouseMiddle) {
+    SelectChildAt(lParam);
   }
   UIWnd* active = ActiveChild();
   return active ? active->OnKeyDown(key, lParam) : 0;

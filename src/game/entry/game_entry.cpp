@@ -328,7 +328,9 @@ void GameDone() {
   GetPlayerList() = PlayerList();
   SetGlobalMapStarTotal(0);
   entry = EntryState();
-  ClearIniCache();
+  // The ini cache stays for the engine's shutdown, which saves the window's
+  // place into profgame.ini as read at the start (read again, the file's
+  // state would be told in the log a second time) and then empties it.
   // The effects hold kit textures, which must go before graphics end.
   FxManager::DoneEffects();
   grDone(false);
@@ -336,6 +338,15 @@ void GameDone() {
 
 int GameSetupHook() {
   return 0;
+}
+
+bool GameKeepsOutOfUserFiles() {
+  // The developers' road plays as a player of its run alone (OnAppInit): its
+  // run reads and writes none of the user's files, nor the window's place
+  // and the settings stored beside the players. The flags are read from
+  // data/test.ini as it stands on disk (the resource pack opens later).
+  LoadDeveloperFlags();
+  return IsDeveloperFlagSet(Game_No_Menu);
 }
 
 void RequestScreenModeToggle() {

@@ -57,7 +57,10 @@ bool cIndirectSubjectObject::AssignWorker(int32_t workerId) {
 int cIndirectSubjectObject::EvaluateOrder(bool byPlayer) {
   const int result = cSubjectObject::EvaluateOrder(byPlayer);
   if (!byPlayer || result != 2) return result;
-  if (!CanAffordOperation(kOperationRepair) || !IsActorReady()) return 2;
+  // Without its actor ready (or the price in the store) the player's order
+  // is refused with the sign where it was clicked; the waiting hint says
+  // why.
+  if (!CanAffordOperation(kOperationRepair) || !IsActorReady()) return 1;
   SetFinished(true);
   OnStartedByActor();
   RestartSign(true);

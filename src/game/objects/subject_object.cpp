@@ -71,7 +71,13 @@ void cSubjectObject::OnEvent(const GameEvent& event) {
       break;
     case kEventWorkerSent:
       // The level is won and every worker walks out: nothing is left to do.
-      if (operation.HasWorker(event.objectId)) TakeBackOrder();
+      // The work ends as a take-back ends it, refunded unless it has taken
+      // effect (the resources score counts the store), and the record lets
+      // go of any worker it still holds: his walk is the level's now.
+      if (operation.HasWorker(event.objectId)) {
+        CancelOperation();
+        operation.ClearWorkers();
+      }
       SetFinished(true);
       break;
     case kEventWorkerReleased:
@@ -151,7 +157,13 @@ void cSubjectObject::SendCountedEvent(int id) const {
 }
 
 bool cSubjectObject::RequestOperation(bool byPlayer) {
-  if (operation.state != Game::PersonOperation::kIdle || IsOwnOperationPending()) return false;
+  if (operation.state != Game::PersonOperation::kIdle || IsOwnOperationPending()) {
+    // Its work under way, it takes no other order now: a player's click on
+    // it (highlighted with its work's progress) is refused with the sign
+    // where it was clicked rather than passing unanswered.
+    if (byPlayer && !finished) OnOrderRefused();
+    return false;
+  }
   if (byPlayer) {
     if (finished) return false;
     ShowSign(true);

@@ -206,6 +206,13 @@ class cSubjectObject : public cObject,
   // level has heard of it). Such work taken back ends there as done; any
   // other goes back (TakeBackOrder).
   virtual bool WorkHasTakenEffect() { return false; }
+  // Whether the order planned here (paid, waiting in the operations queue
+  // for its workers) still has something to do. False once what it was for
+  // is gone: the fire the water is drawn for is out, the ice object the
+  // torch is for has left. The queue takes such an order back unsent, so
+  // work the object sets up for itself (RequestOwnOperation), which a
+  // take-back sets up again, must answer true.
+  virtual bool IsOrderStillNeeded() { return true; }
   // What another object paid for the work now planned here (the well's
   // water, the fire brother's torch) becomes this order's cost: given back
   // if the order is taken back before its workers work. Nothing while no

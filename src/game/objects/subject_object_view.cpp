@@ -1,5 +1,5 @@
-// What a worked-on object shows: its look with the removal fade, the signs
-// over it, its work effects, the hint and focus-marker children while it is
+// What a worked-on object shows: its look with the removal fade, its work
+// effects, the signs over them, the hint and focus-marker children while it is
 // selected, and the hint texts that explain a refused order.
 #include <algorithm>
 
@@ -45,10 +45,12 @@ void cSubjectObject::Draw(const MapDrawContext& context) {
   if (!removalTimer.IsFinished())
     own.alpha = RoundToInt((1.0f - removalTimer.GetProgress()) * 255.0f);
   cObject::Draw(own);
-  DrawSigns({ClampedSum(RoundToInt(x_), context.dx, boundX_),
-             ClampedSum(RoundToInt(y_), context.dy, boundY_)});
+  // The signs go over the object's own smoke and sparkles, where a person
+  // sees the answer to a click.
   for (OwnedEffect& effect : effects)
     if (effect) effect->Draw();
+  DrawSigns({ClampedSum(RoundToInt(x_), context.dx, boundX_),
+             ClampedSum(RoundToInt(y_), context.dy, boundY_)});
 }
 
 void cSubjectObject::DrawSigns(IntPair point) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/base/text.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/localisation.h"
 
 int CountWords(const char16_t* text) {
   if (!text) return 0;
@@ -47,4 +48,18 @@ std::string FillCount(const char* text, int count) {
 
 std::string FillName(const char* text, const char* name) {
   return FillFirst(text, "%s", name ? name : "");
+}
+
+std::string CountFormKey(const char* key, int count) {
+  if (!key) return {};
+  const char* form = count >= 5 ? "5" : count >= 2 ? "4" : nullptr;
+  if (!form) return key;
+  const std::string formKey = std::string(key) + form;
+  const char* text = Translate(formKey.c_str(), "");
+  return text && *text ? formKey : std::string(key);
+}
+
+std::string TranslateCount(const char* key, int count) {
+  if (!key) return {};
+  return FillCount(Translate(CountFormKey(key, count).c_str(), ""), count);
 }

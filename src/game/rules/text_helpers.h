@@ -32,3 +32,12 @@ int FormatTimeText(int seconds, char* buffer);
 // null name the empty name.
 std::string FillCount(const char* text, int count);
 std::string FillName(const char* text, const char* name);
+
+// The key of a text that tells a number, in the number's form, the way the
+// task rows name their objects: the key itself for one (and for none), its
+// "4" form for two to four and its "5" form for five or more, each falling
+// back to the key itself when its text is empty. Then the translated text
+// with the count in its first "%d" (FillCount). A null key gives the empty
+// text.
+std::string CountFormKey(const char* key, int count);
+std::string TranslateCount(const char* key, int count);

@@ -180,6 +180,13 @@ bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t siz
     failure = ELOOP;
     return false;
   }
+  // The rename would put a file in place of a named pipe or a device (one a
+  // link points at, /dev/zero say), and fails on a folder: neither is saved
+  // over.
+  if (struct stat st{}; stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    failure = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   RemoveStale(FolderOf(target), NameOf(target));
 
   std::string tempPath;

@@ -10,9 +10,10 @@ namespace platform {
 // disk, then renames it over `nativePath` (the folder entry is flushed too).
 // When `nativePath` is a symbolic link the link stays and its target is
 // replaced (the new file is made beside the target). An existing file keeps its
-// permission bits. True when the new file is in place; on failure the old file
-// is untouched, no temporary file is left and `error` (when given) receives
-// the errno of the step that failed.
+// permission bits. A target that is not a regular file (a folder, a named
+// pipe, a device) is refused: EISDIR or EINVAL. True when the new file is in
+// place; on failure the old file is untouched, no temporary file is left and
+// `error` (when given) receives the errno of the step that failed.
 bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size,
                      int* error = nullptr);
 

@@ -1,5 +1,9 @@
 #include "platform/system/memory_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -84,6 +88,38 @@ int CookieClose(void* cookie) {
   return 0;
 }
 
+// A disk file as a stdio stream, only when it is a regular file: a named
+// pipe would block the open (until a writer comes, maybe never) and a device
+// gives endless or no bytes. The open itself does not wait (O_NONBLOCK),
+// and what it opened is checked before any byte is read; errno says why
+// nothing was opened (EINVAL for a file that is not a regular one).
+FILE* OpenRegularFile(const std::string& path, const char* mode) {
+  if (!mode || (mode[0] != 'r' && mode[0] != 'w')) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const bool write = mode[0] == 'w';
+  const int flags = (write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+  // O_TRUNC would empty a file that turns out to be no regular one (a
+  // device): what stands there is looked at first.
+  struct stat st {};
+  if (write && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* stream = fdopen(fd, mode);
+  if (!stream) close(fd);
+  return stream;
+}
+
 }  // namespace
 
 void SetMemoryFile(const std::string& nativePath, std::string bytes) {
@@ -124,7 +160,7 @@ size_t MemoryFileBytesRead(const std::string& nativePath) {
 
 FILE* OpenFileStream(const std::string& nativePath, const char* mode) {
   FilePtr file = Find(nativePath);
-  if (!file) return std::fopen(nativePath.c_str(), mode);
+  if (!file) return OpenRegularFile(nativePath, mode);
   if (!mode || mode[0] != 'r' || std::strchr(mode, '+')) {
     errno = EROFS;
     return nullptr;

@@ -25,7 +25,9 @@ bool IsMemoryFile(const std::string& nativePath);
 size_t MemoryFileBytesRead(const std::string& nativePath);
 
 // Opens a native path as a stdio stream: the memory file of that name (read
-// modes only; writing one fails with EROFS), else the disk file.
+// modes only; writing one fails with EROFS), else the disk file when it is a
+// regular file ("r" or "w" modes). A folder, a named pipe or a device is
+// refused without waiting for it (errno EISDIR or EINVAL).
 FILE* OpenFileStream(const std::string& nativePath, const char* mode);
 
 }  // namespace platform

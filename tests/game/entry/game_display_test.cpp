@@ -78,8 +78,9 @@ class GameOnXServer : public ::testing::Test {
     // and its settings.
     user_ = testing_support::MakeTempFolder("user");
     fs::copy(QV_SAMPLE_DIR, work_, fs::copy_options::recursive);
-    ASSERT_TRUE(testing_support::WriteFile(work_ + "/data/test.ini",
-                                           "[main]\nGame_No_Menu=1\nGame_Test_Level=1\n"));
+    // A normal start (the logos): the developers' road would write none of
+    // the user's files, the window's place among them.
+    ASSERT_TRUE(testing_support::WriteFile(work_ + "/data/test.ini", "[main]\n"));
     game_ = fork();
     ASSERT_GE(game_, 0);
     if (game_ == 0) {

@@ -1,13 +1,16 @@
 // The game program itself, started in a copy of the sample folder under the
 // offscreen driver: SIGTERM ends it in order, with exit code 0, its settings
-// saved and its game log flushed.
+// saved and its game log flushed; user files that are no regular files hold
+// nothing up.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -38,21 +41,24 @@ std::string LineWith(const std::string& text, const std::string& part) {
   return text.substr(begin, text.find_first_of("\r\n", at) - begin);
 }
 
-TEST(GameProgram, EndsInOrderOnSigterm) {
-  const std::string work = testing_support::MakeTempFolder("sample");
+// The program started in a copy of the sample with these developer flags,
+// until the engine's log (game.ini [main] log=1) says that the first frame is
+// on the screen (the loop runs), then sent SIGTERM; its exit status (-1 when
+// it did not end). The log's line of the first frame is printed.
+int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string& flags) {
   fs::copy(QV_SAMPLE_DIR, work, fs::copy_options::recursive);
-  ASSERT_TRUE(testing_support::WriteFile(work + "/data/test.ini",
-                                         "[main]\nGame_Log_On_Playback=1\nGame_Random_Seed=5\n"));
+  EXPECT_TRUE(testing_support::WriteFile(work + "/data/test.ini", flags));
   const fs::path home = testing_support::TestRoot();
-
+  // The log of an earlier run (the whole program run) tells nothing of this.
+  for (std::string old = FindFile(home, "gerr.log"); !old.empty(); old = FindFile(home, "gerr.log"))
+    fs::remove(old);
   const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  EXPECT_GE(pid, 0);
+  if (pid < 0) return -1;
   if (pid == 0) {
     if (chdir(work.c_str()) == 0) execl(QV_GAME, QV_GAME, static_cast<char*>(nullptr));
     _exit(127);
   }
-  // The engine's log (game.ini [main] log=1) says when the first frame is
-  // on the screen: the loop runs.
   std::string firstFrame;
   for (const auto deadline = Clock::now() + std::chrono::seconds(60);
        firstFrame.empty() && Clock::now() < deadline;) {
@@ -60,10 +66,10 @@ TEST(GameProgram, EndsInOrderOnSigterm) {
     const std::string log = FindFile(home, "gerr.log");
     if (!log.empty()) firstFrame = LineWith(testing_support::ReadFile(log), "First frame");
   }
-  EXPECT_FALSE(firstFrame.empty());
+  EXPECT_FALSE(firstFrame.empty()) << "no first frame";
   std::printf("%s\n", firstFrame.c_str());
 
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(kill(pid, SIGTERM), 0);
   int status = 0;
   pid_t ended = 0;
   for (const auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -74,14 +80,53 @@ TEST(GameProgram, EndsInOrderOnSigterm) {
   if (ended == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    FAIL() << "the program did not end after SIGTERM";
+    ADD_FAILURE() << "the program did not end after SIGTERM";
+    return -1;
   }
+  return status;
+}
+
+TEST(GameProgram, EndsInOrderOnSigterm) {
+  const std::string work = testing_support::MakeTempFolder("sample");
+  const int status = RunUntilTheFirstFrameThenSigterm(
+      work, "[main]\nGame_Log_On_Playback=1\nGame_Random_Seed=5\n");
+  ASSERT_GE(status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  const fs::path home = testing_support::TestRoot();
   const std::string profGame = FindFile(home, "profgame.ini");
   ASSERT_FALSE(profGame.empty());
   EXPECT_NE(testing_support::ReadFile(profGame).find("FullScreen"), std::string::npos);
   EXPECT_EQ(testing_support::ReadFile(work + "/log.txt").rfind("[Random]:Init 5\n", 0), 0u);
+}
+
+// The user's files as named pipes and a folder: each is refused with a line
+// in the log, never opened for reading (the open of a pipe would wait for a
+// writer that never comes), never saved over; the start goes on, and
+// SIGTERM ends the program in order.
+TEST(GameProgram, UserFilesThatAreNotRegularFilesAreRefusedAndTheStartGoesOn) {
+  const fs::path user = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
+  const char* const pipes[] = {"QVEngine.ini", "profgame.ini", "scores.ini"};
+  fs::remove_all(user);
+  fs::create_directories(user / "profile.ini");
+  for (const char* pipe : pipes) ASSERT_EQ(mkfifo((user / pipe).c_str(), 0600), 0) << pipe;
+  const std::string work = testing_support::MakeTempFolder("sample");
+  const int status = RunUntilTheFirstFrameThenSigterm(work, "[main]\nGame_Random_Seed=5\n");
+  ASSERT_GE(status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (const char* pipe : pipes) EXPECT_TRUE(fs::is_fifo(user / pipe)) << pipe;
+  EXPECT_TRUE(fs::is_directory(user / "profile.ini"));
+  const std::string log =
+      testing_support::ReadFile(FindFile(testing_support::TestRoot(), "gerr.log"));
+  EXPECT_NE(log.find((user / "profgame.ini").string() +
+                     " is not a regular file (a folder, a named pipe or a device): not read"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("profgame.ini is there but could not be read; it is not saved over"),
+            std::string::npos)
+      << log;
+  fs::remove_all(user);
 }
 
 }  // namespace

@@ -66,15 +66,19 @@ class IndirectSubjectObjectTest : public rules_fixture::RulesTest {
 };
 
 TEST_F(IndirectSubjectObjectTest, OrderHandsTheWorkToAReadyActorThatCanBePaid) {
+  // Without its actor the order is refused with the sign; the hint says why.
   EXPECT_FALSE(ice.RequestOperation(true));
   EXPECT_TRUE(journal->events.empty());
   EXPECT_STREQ(ice.GetWaitingHint(), "#REPAIR_THE_WELL");
   EXPECT_FALSE(ice.finished);
+  EXPECT_EQ(ice.refusalCount, 1);
+  EXPECT_EQ(ice.GetSignToDraw(), Map::cSubjectObject::Sign::kNoAnimated);
 
   ice.ready = true;
   GetResourceStore()->amounts[kResourceFood] = 4;  // cannot pay the repair
   EXPECT_FALSE(ice.RequestOperation(true));
   EXPECT_EQ(ice.started, 0);
+  EXPECT_EQ(ice.refusalCount, 2);
 
   GetResourceStore()->amounts[kResourceFood] = 10;
   EXPECT_FALSE(ice.RequestOperation(true));

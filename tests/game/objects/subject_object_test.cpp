@@ -116,10 +116,15 @@ TEST_F(SubjectObjectTest, AcceptedOrderPaysStartsTheYesSignAndResetsRefusals) {
   EXPECT_EQ(subject.refusalCount, 0);
   EXPECT_TRUE(subject.lastSignYes);
   EXPECT_FALSE(subject.hintShown);
-  // Planned: a second order is refused silently.
+  // Planned: a second order is refused with the sign (its work is under
+  // way), without an event; one not from the player is not refused.
   journal->events.clear();
   EXPECT_FALSE(subject.RequestOperation(true));
   EXPECT_TRUE(journal->events.empty());
+  EXPECT_EQ(subject.refusalCount, 1);
+  EXPECT_FALSE(subject.lastSignYes);
+  EXPECT_FALSE(subject.RequestOperation(false));
+  EXPECT_EQ(subject.refusalCount, 1);
   // A finished object ignores orders without a word.
   cSubjectObject done;
   done.SetFinished(true);

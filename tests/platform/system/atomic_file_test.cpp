@@ -46,7 +46,18 @@ TEST(AtomicFile, FailureLeavesTheOldStateAloneAndSaysWhy) {
   EXPECT_FALSE(platform::WriteFileAtomic(folder + "/busy", "x", 1, &error));
   EXPECT_EQ(error, EISDIR);
   EXPECT_EQ(ReadFile(folder + "/busy/inner"), "keep");
-  EXPECT_EQ(ListFolder(folder), std::vector<std::string>{"busy"});
+  // Nor a named pipe, itself or at the end of a link (a device is refused
+  // the same way).
+  ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("pipe", (folder + "/link").c_str()), 0);
+  for (const char* name : {"/pipe", "/link"}) {
+    EXPECT_FALSE(platform::WriteFileAtomic(folder + name, "x", 1, &error)) << name;
+    EXPECT_EQ(error, EINVAL) << name;
+  }
+  struct stat st {};
+  ASSERT_EQ(lstat((folder + "/pipe").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(ListFolder(folder), (std::vector<std::string>{"busy", "link", "pipe"}));
 }
 
 // A save into a file of the size limit fails like a full disk does (and as

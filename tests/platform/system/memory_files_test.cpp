@@ -1,6 +1,9 @@
 #include "platform/system/memory_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +22,42 @@ std::string ReadStream(FILE* f, bool* failed) {
   *failed = std::ferror(f) != 0;
   std::fclose(f);
   return out;
+}
+
+// A folder, a named pipe or a device in a file's place is refused at once:
+// the open of a named pipe would wait for a writer, maybe forever, and a
+// device gives endless bytes (or none). The opens run in a child process,
+// whose alarm turns a wait into a failure.
+TEST(DiskFiles, ThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+  const std::string folder = testing_support::MakeTempFolder("files");
+  ASSERT_EQ(mkfifo((folder + "/pipe.ini").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("pipe.ini", (folder + "/link.ini").c_str()), 0);
+  testing_support::WriteFile(folder + "/plain.ini", "plain");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(60);
+    int refused = 0;
+    for (const std::string& path :
+         {folder + "/pipe.ini", folder + "/link.ini", folder, std::string("/dev/zero")}) {
+      for (const char* mode : {"rb", "wb"}) {
+        errno = 0;
+        FILE* f = platform::OpenFileStream(path, mode);
+        refused += !f && (errno == EINVAL || errno == EISDIR);
+        if (f) std::fclose(f);
+      }
+    }
+    FILE* plain = platform::OpenFileStream(folder + "/plain.ini", "rb");
+    _exit(refused == 8 && plain ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_FALSE(WIFSIGNALED(status))
+      << "an open waited (ended by signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a file that is not a regular one was opened";
+  struct stat st {};
+  ASSERT_EQ(stat((folder + "/pipe.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(MemoryFiles, ShadowDiskFilesByNameWithoutRegardToCase) {

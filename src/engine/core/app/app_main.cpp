@@ -92,7 +92,9 @@ void appOpenResourcePack() {
 int appEngineInit(AppMessageCallback messageCallback) {
   AppState& app = gApp();
   app.messageCallback = messageCallback;
-  InitVerboseLevel();  // obtains the file manager: the first engine singleton
+  GetFileManager();  // the first engine singleton: start-up relies on this order
+  SetIniUserFilesKeptOut(GameKeepsOutOfUserFiles());
+  InitVerboseLevel();
   appStartSubsystems();
   appOpenResourcePack();
   InitCrashDump("dump", "", "0.0", GetIniInt("game.ini", "main", "crash", 0));
@@ -102,14 +104,16 @@ int appEngineInit(AppMessageCallback messageCallback) {
   app.title = title;
   if (app.title.empty() && appGameIniCannotStart()) return 2;
   if (!app.title.empty()) {
+    // The log first: what reading the user's settings finds (a damaged file
+    // kept aside) is told in it.
+    app.logEnabled = GetIniInt("game.ini", "main", "log", 0);
+    SetLogEnabled(app.logEnabled != 0);
     app.xs = SettingInt("main", "xs");
     app.ys = SettingInt("main", "ys");
     app.x = SettingInt("main", "x");
     app.y = SettingInt("main", "y");
     app.fullScreen = SettingInt("main", "FullScreen");
-    app.logEnabled = GetIniInt("game.ini", "main", "log", 0);
     app.alwaysActive = GetIniInt("game.ini", "main", "AlwaysActive", 0);
-    SetLogEnabled(app.logEnabled != 0);
 
     if (!platform::StartVideo()) {
       LogPrintf("Video could not be started");
@@ -218,7 +222,8 @@ void appShutdown() {
   if (!app.title.empty()) {
     app.joystick.id = -1;
     app.joystick.device.Close();
-    // One save for the five values: profgame.ini is written once, atomically.
+    // One save for the five values: profgame.ini is written once, atomically
+    // (in memory alone when the run keeps out of the user's files).
     SetProfGameInt("main", "FullScreen", app.fullScreen, false);
     SetProfGameInt("main", "x", app.x, false);
     SetProfGameInt("main", "y", app.y, false);

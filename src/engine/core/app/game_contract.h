@@ -8,3 +8,8 @@ int GameFrame();
 void GameMessage(uint32_t message, uint64_t wParam, int64_t lParam);
 void GameDone();
 int GameSetupHook();
+// Asked first of all at the engine's start, before any of the user's files
+// is read: true for a run that reads and writes none of them (players,
+// progress, scores, the window's place and the settings stored beside them;
+// see SetIniUserFilesKeptOut).
+bool GameKeepsOutOfUserFiles();

@@ -166,9 +166,17 @@ int cFileManagerImpl::LoadFile(const char* name, char** buffer, FileLoadError* e
   if (!file) {
     // Something that is there but does not open (no permission, a folder in
     // the file's place) is not the same as nothing.
-    if ((InPack(path) && pack.Contains(PackKey(path).c_str())) ||
-        folderReader.Present(path.c_str())) {
+    if (InPack(path) && pack.Contains(PackKey(path).c_str())) {
       LogPrintf("File %s is there but cannot be opened", Shown(name).c_str());
+      why = FileLoadError::kUnreadable;
+    } else if (folderReader.Present(path.c_str())) {
+      // A named pipe or a device is never opened for reading (it could hold
+      // the program forever), nor a folder.
+      if (folderReader.Exists(path.c_str()))
+        LogPrintf("File %s is there but cannot be opened", Shown(name).c_str());
+      else
+        LogPrintf("File %s is not a regular file (a folder, a named pipe or a device): not read",
+                  Shown(name).c_str());
       why = FileLoadError::kUnreadable;
     }
     return 0;

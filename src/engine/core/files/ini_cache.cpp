@@ -31,6 +31,7 @@ struct IniCacheState {
   int batchDepth = 0;
   std::vector<gINI*> pendingSaves;
   std::vector<std::string> userFiles;
+  bool userFilesKeptOut = false;
 };
 
 IniCacheState& IniCacheStateOf() {
@@ -187,9 +188,11 @@ gINI* GetOrLoadIni(const char* file) {
   IniCacheState& s = IniCacheStateOf();
   auto ini = std::make_unique<gINI>(file);
   const std::string_view name(file);
-  ini->SetUserFile(
+  const bool userFile =
       std::any_of(s.userFiles.begin(), s.userFiles.end(),
-                  [name](const std::string& user) { return IniNameEquals(user, name); }));
+                  [name](const std::string& user) { return IniNameEquals(user, name); });
+  ini->SetUserFile(userFile);
+  ini->SetMemoryOnly(userFile && s.userFilesKeptOut);
   ini->Load();
   s.files.push_back(std::move(ini));
   s.index.Add(IniNameHash(file));
@@ -200,8 +203,25 @@ void SetIniUserFiles(std::vector<std::string> files) {
   IniCacheStateOf().userFiles = std::move(files);
 }
 
+void SetIniUserFilesKeptOut(bool keptOut) {
+  IniCacheState& s = IniCacheStateOf();
+  s.userFilesKeptOut = keptOut;
+  if (keptOut) return;
+  const auto memoryOnly = [](const std::unique_ptr<gINI>& ini) { return ini->IsMemoryOnly(); };
+  if (std::none_of(s.files.begin(), s.files.end(), memoryOnly)) return;
+  std::erase_if(s.pendingSaves, [](const gINI* ini) { return ini->IsMemoryOnly(); });
+  std::erase_if(s.files, memoryOnly);
+  s.index.Clear();
+  for (const std::unique_ptr<gINI>& ini : s.files) s.index.Add(IniNameHash(ini->GetFileName()));
+}
+
+bool IniUserFilesKeptOut() {
+  return IniCacheStateOf().userFilesKeptOut;
+}
+
 std::string KeepIniFileAside(const char* file) {
   if (!file) return std::string();
+  if (const gINI* ini = FindIni(file); ini && ini->IsMemoryOnly()) return std::string();
   // One copy of the file as it was read: its load may have kept it aside
   // already, and a later repair of the same read needs no second one.
   if (const gINI* ini = FindIni(file); ini && !ini->KeptAsideAs().empty())

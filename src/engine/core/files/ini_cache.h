@@ -31,10 +31,18 @@ void ClearIniCache();
 // damaged one aside and reads the rest). Replaces the earlier set; files
 // already cached keep how they were read.
 void SetIniUserFiles(std::vector<std::string> files);
+// A run that keeps out of the user's files (the developers' road) reads and
+// writes none of them: while set, each user file (SetIniUserFiles) is a file
+// of this run alone (gINI::SetMemoryOnly), empty at first, whose saves stay
+// in memory. Set before the first of them is read. Clearing it forgets the
+// run's own copies, so that the next call reads the user's file from disk.
+void SetIniUserFilesKeptOut(bool keptOut);
+bool IniUserFilesKeptOut();
 // Copies the file as it now is on disk to a name of its own beside it
 // (KeepFileBytesAside), before a repair writes over it. The copy's path;
-// empty when the file is not there or could not be copied. A file whose
-// load kept it aside already gives that copy's path, and is not copied again.
+// empty when the file is not there or could not be copied, and for a file of
+// this run alone. A file whose load kept it aside already gives that copy's
+// path, and is not copied again.
 std::string KeepIniFileAside(const char* file);
 
 // The value with one leading double quote skipped (a closing one stays), or

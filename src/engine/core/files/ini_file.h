@@ -14,8 +14,9 @@
 //   stops the parse (the file is then "incomplete", see gINI::IsIncomplete);
 // - keys before any header belong to "qvengine_default_section";
 // - section and key names are compared without regard to ASCII case.
-// Files start with a byte-order mark: FF FE for UTF-16LE, EF BB BF for UTF-8;
-// without one a file is UTF-8 when it is valid UTF-8, else code page 1251.
+// Files start with a byte-order mark: FF FE for UTF-16LE, FE FF for UTF-16BE,
+// EF BB BF for UTF-8; without one a file is UTF-8 when it is valid UTF-8,
+// else code page 1251.
 // Saving always writes UTF-8 with its byte-order mark and CR LF line ends.
 #include <cstddef>
 #include <cstdint>
@@ -155,12 +156,22 @@ class gINI {
   //
   // A user file (SetUserFile: profiles, scores, the user's settings) that
   // holds lines no save writes (a name with control characters, a section
-  // header that would stop the parse: a crash's zeros, a damaged disk, junk) is first kept aside as
-  // it is (KeepFileBytesAside), then read without those lines, the repair logged; the object is
-  // modified, so that the next save writes a whole file. When it cannot be kept aside, it is read
-  // as any file and never saved over.
+  // header that would stop the parse, a signature in front of a key: a
+  // crash's zeros, a damaged disk, junk) is first kept aside as it is
+  // (KeepFileBytesAside), then read for what those lines still say (a header
+  // behind stray bytes or split by zeros, a key behind a signature) and
+  // without the rest, each repair logged by line and name; the object is
+  // modified, so that the next save writes a whole file. When it cannot be
+  // kept aside, it is read as any file and never saved over. The repaired
+  // file is saved at once, so that the next read (in this run or the next)
+  // finds nothing to repair again. A user file's section named by two
+  // headers is read as one section, saved once.
   bool Load();
   void SetUserFile(bool userFile) { userFile_ = userFile; }
+  // A file of this run alone: Load reads nothing (the object stays empty),
+  // and Save writes nothing, counting what it would write as written.
+  void SetMemoryOnly(bool memoryOnly) { memoryOnly_ = memoryOnly; }
+  bool IsMemoryOnly() const { return memoryOnly_; }
   // Where the last Load kept a damaged user file aside; empty when it did not.
   const std::string& KeptAsideAs() const { return keptAside_; }
   // A user file's keys given more than once in a section: the values of the
@@ -192,8 +203,8 @@ class gINI {
   // Writes the file when it is modified or `force` is set. Returns the bytes
   // written, 0 when nothing was written (not needed, incomplete file, or the
   // file could not be saved: the modified flag then stays). A save refused or
-  // failed is logged each time and shown to the player in a box once per
-  // file and run.
+  // failed is logged once for each file and reason, and shown to the player
+  // in a box once for each file, in a run.
   size_t Save(bool force);
 
   bool IsModified() const { return modified_; }
@@ -216,6 +227,11 @@ class gINI {
   void ParseLines(const Unit* text, size_t count);
   // AddSection; a `stored` name already lies in the arena or the parsed text.
   gIniSection* AddSection(std::string_view name, bool stored);
+  // A header of a user file: a section named again is the same section, in
+  // its first place of the save order. (The dialect saves a section once
+  // per header, each time with all its keys, so that a second header would
+  // read back as every key given twice: damage, kept aside at every start.)
+  gIniSection* UserFileSection(std::string_view name);
   void Clear();
   gIniSection* DefaultSectionForKeys();
   // Leaves out of a user file's bytes the lines no save writes, keeping the
@@ -290,8 +306,23 @@ class gINI {
   std::string keptAside_;
   bool modified_ = false;
   bool userFile_ = false;
+  bool memoryOnly_ = false;
   ReadState readState_ = ReadState::kWhole;
 };
 
-// Forgets which files' save failures were shown in a box this run (tests).
+template <class Visit>
+void gINI::VisitKeys(const gIniSection& section, Visit visit) const {
+  for (uint32_t i = 0; i < section.firstRunKeys_; ++i) {
+    if (!visit(section.firstKey_ + static_cast<int32_t>(i))) return;
+  }
+  if (section.moreRuns_ < 0) return;
+  for (const KeyRun& run : moreRuns_[static_cast<size_t>(section.moreRuns_)]) {
+    for (uint32_t i = 0; i < run.count; ++i) {
+      if (!visit(run.first + static_cast<int32_t>(i))) return;
+    }
+  }
+}
+
+// Forgets which files' save failures were logged and shown in a box this run
+// (tests).
 void ForgetIniSaveFailureBoxes();

@@ -19,6 +19,7 @@ bool SaveIniFileBytes(std::string_view fileName, std::string_view bytes, int* er
 
 // Copies `bytes`, a file's content, to a name of its own beside the file:
 // the file's native path and ".damaged", or ".damaged2", ".damaged3" ... when
-// that is taken (an earlier copy is never written over). The copy's path;
-// empty when no copy could be made.
+// that is taken (an earlier copy is never written over). A copy that holds
+// the same bytes already is that copy: one copy for each distinct content.
+// The copy's path; empty when no copy could be made.
 std::string KeepFileBytesAside(std::string_view fileName, std::string_view bytes);

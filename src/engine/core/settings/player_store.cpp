@@ -184,5 +184,6 @@ void InitVerboseLevel() {
   GetFileManager();  // the first engine singleton: start-up relies on this order
   if (GetVerboseLevel() != kVerboseLevelUnset) return;
   SetVerboseLevel(1);
-  SetVerboseLevel(GetQVEngineIniInt("verbose", 0));
+  // QVEngine.ini lies among the user's files, which such a run leaves alone.
+  SetVerboseLevel(IniUserFilesKeptOut() ? 0 : GetQVEngineIniInt("verbose", 0));
 }

@@ -60,7 +60,8 @@ bool SetScoreWString(const char* section, const char* key, const char16_t* value
 
 // Reads QVEngine.ini [QVEngine] verbose (default 0) into the verbose level of
 // the log, unless a level was set already. The read itself runs at level 1 so
-// that trouble with the file shows. The file is only read, never written.
+// that trouble with the file shows. The file is only read, never written; a
+// run that keeps out of the user's files (SetIniUserFilesKeptOut) takes 0.
 void InitVerboseLevel();
 // The user-data folder (the current one), "/" and "QVEngine.ini" (a lone "/"
 // before the name when the folder text is empty).

@@ -64,8 +64,9 @@ void InitSettingsPaths() {
   // What the user's play made is never written over without a word: a
   // damaged one is kept aside before its repair is saved.
   SetIniUserFiles({p.profGameIni, p.profileIni, p.scoresIni});
-  // Saves killed midway (a crash, a power cut) left their temporary files.
-  platform::RemoveStaleSaveTemps(platform::NativePath(p.userData));
+  // Saves killed midway (a crash, a power cut) left their temporary files
+  // (a run that keeps out of the user's files leaves them for the next).
+  if (!IniUserFilesKeptOut()) platform::RemoveStaleSaveTemps(platform::NativePath(p.userData));
 }
 
 const std::string& GetUserDataPath() {

@@ -8,8 +8,8 @@
 
 // Builds the per-user file paths (user-data folder, game.ini, profgame.ini,
 // profile.ini, scores.ini), creates the user-data folder and removes the
-// temporary files that saves killed midway left in it. Start-up calls it
-// before any settings call.
+// temporary files that saves killed midway left in it (not in a run that
+// keeps out of the user's files). Start-up calls it before any settings call.
 void InitSettingsPaths();
 
 // The paths InitSettingsPaths built (empty before it ran).

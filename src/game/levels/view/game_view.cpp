@@ -4,6 +4,7 @@
 #include "engine/render/draw/draw_calls.h"
 #include "engine/render/draw/draw_capture.h"
 #include "game/levels/view/level_links.h"
+#include "game/levels/view/view_common.h"
 #include "game/map/map.h"
 #include "game/rules/developer_flags.h"
 #include "game/rules/progress/game_modes.h"
@@ -54,12 +55,20 @@ void cGameView::SetInterface(UIWnd* hud) {
 
 void cGameView::OnEvent(const GameEvent& event) {
   tips_.OnEvent(event);
-  if (event.id == kEventOpenDialog && questWnd_) questWnd_->OpenDialog(event.value1);
+  if (event.id == kEventOpenDialog && questWnd_) {
+    // Told first: a dialog with nothing to play closes inside its opening.
+    control_.SetStoryShown(true);
+    questWnd_->OpenDialog(event.value1);
+  }
   control_.OnEvent(event);
 }
 
 int cGameView::OnKeyDown(uint32_t key, int64_t lParam) {
-  if (QuestShown()) return questWnd_->Window()->OnKeyDown(key, lParam);
+  // A story dialog that opened mid-play a moment ago has not been seen yet:
+  // the click goes on to what lies under it, and the dialog plays on.
+  if (QuestShown() &&
+      !(control_.IsMidPlayClick(key) && questWnd_->OpenedWithin(view::kUnseenWindowMs)))
+    return questWnd_->Window()->OnKeyDown(key, lParam);
   const int result = control_.OnKeyDown(key, lParam);
   return result == kViewPassKey ? UIWnd::OnKeyDown(key, lParam) : result;
 }
@@ -88,7 +97,10 @@ int cGameView::OnClick(UIWnd* sender) {
     return 1;
   }
   // The story window closed: the level goes on.
-  if (sender && questWnd_ && sender == questWnd_->Window()) return 1;
+  if (sender && questWnd_ && sender == questWnd_->Window()) {
+    control_.SetStoryShown(false);
+    return 1;
+  }
   return UIWnd::OnClick(sender);
 }
 

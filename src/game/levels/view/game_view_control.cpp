@@ -85,10 +85,25 @@ int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
       (!TipShown() || (TipRequiresClick() && object->GetTag() == tips_->Target()))) {
     ApplyAction({kActionHoverEnter, 0, point.x, point.y, object->GetId(), 0});
     hoveredId = object->GetId();
+    hoverPoint = point;
   }
   cursor = object->GetCursor();
   if (hud_) hud_->SetCursorNumber(cursor);
   return 0;
+}
+
+void cGameViewControl::LetGoOfUnclickableHover() {
+  if (hoveredId == -1) return;
+  cMap* map = GetMap();
+  const Map::cObject* object = map ? map->FindById(hoveredId) : nullptr;
+  if (object && (object->GetFlags() & kFlagClickable) && !object->IsHidden()) return;
+  // An object under a resting pointer that stops taking clicks (its one
+  // order taken for good, or gone) lets go of its highlight as if the
+  // pointer had left it: a highlight promises an answer to a click.
+  ApplyAction({kActionHoverLeave, 0, hoverPoint.x, hoverPoint.y, -1, 0});
+  hoveredId = -1;
+  cursor = 0;
+  if (hud_) hud_->SetCursorNumber(cursor);
 }
 
 Map::cObject* cGameViewControl::ObjectForClick(IntPair point) const {
@@ -127,6 +142,12 @@ int cGameViewControl::OnKeyDown(uint32_t code, int64_t lParam) {
     RestartClickTimer();
   }
   if (tips_) tips_->enabled = GetPlayerProfile().tipsOn ? 1 : 0;
+  // A tip that opened mid-play a moment ago has not been seen yet: the
+  // click closes it and goes on to what lies under it. One that waits for a
+  // click on its object keeps its own rule.
+  if (TipShown() && !TipRequiresClick() && IsMidPlayClick(code) &&
+      tips_->ShownWithin(view::kUnseenWindowMs))
+    tips_->CloseTip();
   if ((!TipShown() || CanStep()) && tips_ && tips_->OnKeyDown(code, lParam)) return 0;
   if (code == kKeyEscape && hud_) {
     if (!hud_->IsGameMenuOpen()) {
@@ -147,6 +168,11 @@ int cGameViewControl::OnKeyDown(uint32_t code, int64_t lParam) {
   if (!HudTakesPoint(point) && model_ && model_->AcceptsInput() && GetMap())
     return ClickOnMap(code, point);
   return kViewPassKey;
+}
+
+bool cGameViewControl::IsMidPlayClick(uint32_t code) const {
+  return (code == kMouseLeft || code == kMouseRight) && model_ &&
+         model_->State() == kLevelRunning && model_->AcceptsInput() && !BlocksInput();
 }
 
 int cGameViewControl::Update(int dt) {
@@ -181,6 +207,7 @@ int cGameViewControl::Update(int dt) {
   if (TipShown()) return 0;
   if (clickTimer.Update(dt)) SendGameEvent(GameEvent(kEventClickHandled));
   const int result = model_->Step(dt);
+  LetGoOfUnclickableHover();
   if (result == kStepLevelWon && hud_) hud_->ShowLevelUp();
   if (result == kStepShowResult) ShowLevelResult();
   return result;

@@ -40,6 +40,10 @@ class cGameViewControl {
     hud_ = hud;
   }
   void SetTips(cTips* tips) { tips_ = tips; }
+  // The HUD hears that a story dialog plays over the level, or has ended.
+  void SetStoryShown(bool shown) {
+    if (hud_) hud_->SetStoryShown(shown);
+  }
 
   // Inputs: the packed pointer. State: hoveredId, the cursor; actions 5 and
   // 6 go to the model. Result 0.
@@ -66,6 +70,8 @@ class cGameViewControl {
   Map::cObject* ObjectForClick(IntPair point) const;
   // The model may step: no HUD panel blocks and the book is closed.
   bool CanStep() const;
+  // A mouse button pressed mid-play: the level runs and takes map input.
+  bool IsMidPlayClick(uint32_t code) const;
   // The HUD's book (its blocking) hides the task flares.
   bool HudBlocksFlares() const { return HudBookOpen(); }
   // The scripted delay runs or bars show: map input does nothing.
@@ -86,6 +92,8 @@ class cGameViewControl {
   uint8_t resultShown = 0;
   uint8_t storeProgress = 0;
   int32_t hoveredId = -1;
+  // Where the pointer rested when it last entered an object.
+  IntPair hoverPoint{};
   uint8_t bookOpen = 0;
   cPeriodTimer clickTimer;
   // The cursor shape of the hovered object (0: none).
@@ -99,6 +107,9 @@ class cGameViewControl {
   bool TipRequiresClick() const;
   void RestartClickTimer();
   int ClickOnMap(uint32_t code, IntPair point);
+  // State: hoveredId, the cursor; action 6 to the model when the hovered
+  // object no longer takes clicks.
+  void LetGoOfUnclickableHover();
 
   IViewModel* model_ = nullptr;
   UIWnd* hudWindow_ = nullptr;

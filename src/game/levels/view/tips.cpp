@@ -1,5 +1,6 @@
 #include "game/levels/view/tips.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animation_manager.h"
@@ -29,6 +30,7 @@ constexpr int kArrowGap = 50;
 constexpr int kMustClickShift = 50;
 constexpr int kScreenMiddleX = 512;
 constexpr char kArrowAnimation[] = "ObjectHint_Arrow";
+constexpr int32_t kShownCountLimitMs = 60000;
 
 constexpr NameId kTipTargets[kTipCount] = {
     NameIdOf("Food3"),
@@ -122,6 +124,7 @@ void cTips::ShowTip(int n, NameId target, int dx, int dy) {
   if (IsShown()) CloseTip();
   if (!enabled) return;
   LoadTip(n);
+  shownMs = 0;
   if (target) {
     int x = 0, y = 0, w = 0;
     if (const Map::cObject* object = FindTarget(target)) {
@@ -261,8 +264,8 @@ int cTips::OnKeyDown(uint32_t code, int64_t lParam) {
   if (code != platform::kKeyMouseLeft && code != platform::kKeyMouseRight) return 0;
   const IntPair point = PointOf(lParam);
   if (UIWnd* back = FindChild("Back"); back && back->HitTest(point.x, point.y)) {
-    // The press goes to the button under it, also when no move came first.
-    SelectChildUnderMouse(this, lParam);
+    // The press goes to the button under it, also when no move came first
+    // (the window's own key handling chooses the child under the pointer).
     UIWnd::OnKeyDown(code, lParam);
     return 1;
   }
@@ -290,6 +293,7 @@ int cTips::OnClick(UIWnd* sender) {
 }
 
 int cTips::Update(int dt) {
+  if (IsShown() && shownMs < kShownCountLimitMs) shownMs += std::max(dt, 0);
   bob.Update(dt);
   if (arrowAnimation.Update(dt) && arrowAnimation.HasFlag(Core::cAnimation::isLoop))
     arrowAnimation.SetTime(0);

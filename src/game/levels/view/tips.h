@@ -63,6 +63,8 @@ class cTips : public UIWnd, public cObserver {
   int Draw() override;
 
   bool IsShown() const { return state != kNoTip; }
+  // A tip shows and was shown less than `ms` ago (by the tips' steps).
+  bool ShownWithin(int32_t ms) const { return IsShown() && shownMs < ms; }
   // The shown tip must be closed by a click on its target.
   bool RequiresClick() const { return IsShown() && mustClick; }
   NameId Target() const { return IsShown() ? GetTipTarget(state) : 0; }
@@ -78,6 +80,8 @@ class cTips : public UIWnd, public cObserver {
   TipArrow arrow;
   Core::cAnimation arrowAnimation;
   uint8_t enabled = 1;
+  // How long the shown tip has been up (it stops counting past a minute).
+  int32_t shownMs = 0;
 
  private:
   void RunSequence(const GameEvent& event);

@@ -42,6 +42,8 @@ class IViewHud {
   virtual void OpenGameMenu() = 0;
   virtual void ShowLevelUp() = 0;
   virtual void SetMessageVisible(bool visible) = 0;
+  // A story dialog plays over the level, or has ended.
+  virtual void SetStoryShown(bool) {}
   virtual void ShowAchievements() = 0;
   // The letterbox pause hides the achievement pop-ups until ShowAchievements.
   virtual void HideAchievements() {}
@@ -70,6 +72,8 @@ class IViewStoryWindow {
   virtual ~IViewStoryWindow() = default;
   virtual UIWnd* Window() = 0;
   virtual void OpenDialog(int n) = 0;
+  // The dialog opened less than `ms` ago (by the window's own steps).
+  virtual bool OpenedWithin(int32_t ms) const = 0;
 };
 
 // What the view hands to the screen flow above it: the ways out of and back

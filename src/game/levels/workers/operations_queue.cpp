@@ -166,6 +166,13 @@ void cOperationsQueue::Update() {
       ++i;
       continue;
     }
+    // An order its object no longer needs leaves unsent, taken back and
+    // refunded at once rather than when a worker would have come for it.
+    if (object->operation.state == PersonOperation::kRequested && !object->IsOrderStillNeeded()) {
+      RemoveEntry(entries_, i, entry.objectId);
+      object->CancelOperation();
+      continue;
+    }
     const bool ready = object->needsFreeWorkers
                            ? object->HasEnoughWorkers(false)
                            : workers->CountFreePersons(object->workerType, false) > 0;

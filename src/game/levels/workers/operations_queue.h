@@ -6,7 +6,8 @@
 // front. Objects whose workers must start together from the barn
 // (TakesWorkersTogether) may have one free worker outside recalled home for
 // them; the entry remembers it, so that no second one is recalled
-// meanwhile. While an object has no path its no-sign shows.
+// meanwhile. While an object has no path its no-sign shows. An order its
+// object no longer needs (IsOrderStillNeeded) leaves unsent, taken back.
 //
 // One queue per level, made by the level build (InstallWorkers). An object
 // that leaves the map takes its entries with it (Forget, called as it

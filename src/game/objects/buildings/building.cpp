@@ -543,7 +543,7 @@ void cBuilding::DrawReveal(const MapDrawContext& context) {
 void cBuilding::Draw(const MapDrawContext& context) {
   if (!context.target) return;
   DrawBuilding(context);
-  DrawSignsAndEffects(context);
+  DrawEffectsAndSigns(context);
 }
 
 void cBuilding::DrawBuilding(const MapDrawContext& context) {
@@ -575,11 +575,12 @@ void cBuilding::DrawBuilding(const MapDrawContext& context) {
   }
 }
 
-void cBuilding::DrawSignsAndEffects(const MapDrawContext& context) {
-  DrawSigns({ClampedSum(RoundToInt(x_), context.dx, boundX_),
-             ClampedSum(RoundToInt(y_), context.dy, boundY_)});
+void cBuilding::DrawEffectsAndSigns(const MapDrawContext& context) {
+  // The signs go over the work's dust and a mine's smoke.
   for (OwnedEffect& effect : effects)
     if (effect) effect->Draw();
+  DrawSigns({ClampedSum(RoundToInt(x_), context.dx, boundX_),
+             ClampedSum(RoundToInt(y_), context.dy, boundY_)});
 }
 
 // ---------------------------------------------------------------------------

@@ -190,8 +190,8 @@ class cBuilding : public cSubjectObject, public IModelBuilding {
 
   // The building by its state, without the signs and effects.
   void DrawBuilding(const MapDrawContext& context);
-  // The worked-on object's signs and effects, drawn over the building.
-  void DrawSignsAndEffects(const MapDrawContext& context);
+  // The worked-on object's effects and its signs over them, over the building.
+  void DrawEffectsAndSigns(const MapDrawContext& context);
 
   int32_t state_ = kBuildingNotLoaded;
   std::u16string displayText_;

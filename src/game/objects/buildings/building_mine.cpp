@@ -129,7 +129,7 @@ void cBuildingMine::Draw(const MapDrawContext& context) {
   if (!context.target) return;
   DrawBuilding(context);
   if (state_ == kBuildingBuilt && !finished) DrawBoard(context);
-  DrawSignsAndEffects(context);
+  DrawEffectsAndSigns(context);
 }
 
 void cBuildingMine::DrawBoard(const MapDrawContext& context) {

@@ -63,6 +63,9 @@ class cFire : public cSubjectObject {
   int EvaluateOrder(bool byPlayer) override;
   // The water taken back before it is poured: the fire takes orders again.
   void OnOrderTakenBack() override;
+  // The put-out waiting for its worker is needed while the fire burns;
+  // other work (a burnt house's repair) is needed as any.
+  bool IsOrderStillNeeded() override { return operation.kind != kOperationRepair || WantsWater(); }
 
   // --- Added operations ---
   // Run when the fire has been put out by work.

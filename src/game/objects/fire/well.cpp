@@ -77,6 +77,12 @@ int cWell::EvaluateOrder(bool byPlayer) {
   return 0;
 }
 
+bool cWell::IsOrderStillNeeded() {
+  if (!IsRepaired() || requestsInProgress.Empty()) return true;
+  const cFire* fire = FindFire(requestsInProgress.At(0));
+  return fire && fire->WantsWater();
+}
+
 bool cWell::AssignWorker(int32_t workerId) {
   if (!cSubjectObject::AssignWorker(workerId)) return true;
   const int32_t x = GetIntPosition().x;
@@ -158,7 +164,7 @@ bool cWell::Update(int32_t dt) {
     if (IsRepaired() && !requestsInProgress.Empty()) HandOver();
   }
   // A drawing taken back (its worker lost his way, the water refunded)
-  // serves its fire again, first.
+  // serves its fire again, first; one whose fire is out meanwhile goes.
   if (busy && operation.state == Game::PersonOperation::kIdle && !requestsInProgress.Empty()) {
     waitingRequests.PushFront(requestsInProgress.At(0));
     requestsInProgress.RemoveAt(0);

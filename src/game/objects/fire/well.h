@@ -41,6 +41,8 @@ class cWell : public cSubjectObject, public IWaterSource {
   // A repair under way ends by its own timer; a drawing hands its water on.
   bool WorkHasTakenEffect() override { return true; }
   int EvaluateOrder(bool byPlayer) override;
+  // A drawing is needed while its fire still waits for the water.
+  bool IsOrderStillNeeded() override;
 
   // --- IWaterSource ---
   void QueueWaterRequest(int32_t fireId) override { waitingRequests.PushBack(fireId); }

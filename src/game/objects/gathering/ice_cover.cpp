@@ -84,14 +84,7 @@ bool cIceCover::Update(int32_t dt) {
   if (fading && fadeTimer.Update(dt)) Delete();
   cSubjectObject::Update(dt);
   soundSet.Update(dt);
-  if (breakTimer.Update(dt) && frozen) {
-    SetCurrentAnimation(1, false);
-    SetObstacle(false);
-    StopEffect(0);
-    soundSet.Play(1, GetIntPosition().x, 0, 1.0f);
-    if (const char* burst = BurstEffect())
-      SpawnMapEffect(burst, ClampedSum(GetLayer(), 1), -1, GetIntPosition());
-  }
+  if (breakTimer.Update(dt) && frozen) Burst();
   // Workers taken away meanwhile leave the record idle: what was inside
   // comes out all the same.
   if (releaseTimer.Update(dt) && (operation.state == Game::PersonOperation::kKept ||
@@ -99,6 +92,12 @@ bool cIceCover::Update(int32_t dt) {
     Release();
   if (operation.state == Game::PersonOperation::kStopped) {
     if (frozen) {
+      // The breaking taken back before the cover burst ends as done: it
+      // bursts now, or the cover would stand for good over a finished work.
+      if (!breakTimer.IsFinished()) {
+        breakTimer.Stop();
+        Burst();
+      }
       frozen = false;
       releaseTimer.StartPeriod(kReleaseMs);
     } else {
@@ -106,6 +105,15 @@ bool cIceCover::Update(int32_t dt) {
     }
   }
   return IsDeleted();
+}
+
+void cIceCover::Burst() {
+  SetCurrentAnimation(1, false);
+  SetObstacle(false);
+  StopEffect(0);
+  soundSet.Play(1, GetIntPosition().x, 0, 1.0f);
+  if (const char* burst = BurstEffect())
+    SpawnMapEffect(burst, ClampedSum(GetLayer(), 1), -1, GetIntPosition());
 }
 
 void cIceCover::Draw(const MapDrawContext& context) {

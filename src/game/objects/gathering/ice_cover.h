@@ -70,6 +70,9 @@ class cIceCover : public cSubjectObject {
 
  private:
   void LoadOwn(bool fromBinary);
+  // The cover bursts: the broken look, no longer an obstacle, the sparkles
+  // off, the sound and the class's burst effect.
+  void Burst();
 };
 
 class cIceMask : public cIceCover {

@@ -75,8 +75,9 @@ void cCastle::RegisterInModel(GameEventManager& events) {
 void cCastle::UpdateRosesText() {
   rosesText.clear();
   if (!WaitsForRoses()) return;
-  // The translation is never a format: the count fills its first %d only.
-  rosesText = FillCount(Translate(kRosesHintKey, ""), maxRoses - rosesDelivered);
+  // The translation is never a format: the count fills its first %d only,
+  // in the text of the count's form.
+  rosesText = TranslateCount(kRosesHintKey, maxRoses - rosesDelivered);
   rosesText.resize(UTF8CutLength(rosesText, kRosesTextBytes));
 }
 

@@ -48,6 +48,10 @@ bool cFireRoses::AssignWorker(int32_t workerId) {
 void cFireRoses::OnExtinguished() {
   rosesTimer.StartPeriod(kRosesDelayMs);
   rosesPhase = true;
+  // Out, the bush takes no more orders: its roses are gathered without one
+  // (and a click must not take that gathering back). It lets go of the
+  // pointer, as a picked rose bush does.
+  SetFlag(kFlagClickable, false);
 }
 
 bool cFireRoses::Update(int32_t dt) {

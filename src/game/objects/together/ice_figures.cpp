@@ -168,7 +168,9 @@ int cIceStone::EvaluateOrder(bool byPlayer) {
   const int answer = cSubjectObject::EvaluateOrder(byPlayer);
   if (!byPlayer || answer != 2 || stoneState != kFrozen || !CanAffordOperation(kOperationRepair))
     return answer;
-  if (!IsActorReady()) return 2;
+  // Refused with the sign where it was clicked while no fire brother can
+  // bring a torch.
+  if (!IsActorReady()) return 1;
   SetFinished(true);
   OnStartedByActor();
   RestartSign(true);

@@ -305,6 +305,11 @@ void cSnowball::Draw(const MapDrawContext& context) {
     cObject::Draw(context);
   }
   if (effects[1]) effects[1]->Draw();
+  // The answer to a click shows over the ball as over any worked-on
+  // object: the yes sign for a push taken, the refusal while two workers
+  // are not free.
+  DrawSigns({ClampedSum(RoundToInt(x_), context.dx, boundX_),
+             ClampedSum(RoundToInt(y_), context.dy, boundY_)});
 }
 
 void cSnowball::OnEditorKey(IntPair point, int32_t key) {

@@ -239,11 +239,16 @@ bool PlayerNameEquals(const char16_t* a, const char16_t* b) {
   return a && b && SameSection(Utf8(a), Utf8(b));
 }
 
+void PlayerList::UseUserFiles() const {
+  if (!runOnly_ && IniUserFilesKeptOut()) SetIniUserFilesKeptOut(false);
+}
+
 bool PlayerList::Load() {
   entries_.clear();
   current_ = -1;
   profile_.reset();
   runOnly_ = false;
+  UseUserFiles();
   const int release = GetSettingInt(kPlayersSection, "release", nullptr, 0);
   const int amount = GetSettingInt(kPlayersSection, "amount", nullptr, 0);
   // A player the file names is never dropped, hidden or renamed without a
@@ -341,7 +346,10 @@ bool PlayerList::Load() {
   // A key given twice: the file's last line names the player of that number,
   // and the name of each earlier line is one more player.
   for (const auto& [n, stored] : EarlierPlayerLines()) {
-    if (!std::binary_search(numbers.begin(), numbers.end(), n)) continue;
+    // Past amount the last line may name a deleted player's leftover, and an
+    // earlier one a player with a profile, whom the last line hid.
+    if (!std::binary_search(numbers.begin(), numbers.end(), n) && !HasStoredProfile(stored))
+      continue;
     const std::string line = where(n) + " is given more than once: \"" + Shown(stored) + "\"";
     if (Count() >= kMaxPlayers) {
       repair(line + " of an earlier line is left out (the list holds " +
@@ -390,6 +398,7 @@ void PlayerList::PlayRunOnly(const char16_t* name) {
 
 bool PlayerList::Save() {
   if (runOnly_) return true;
+  UseUserFiles();
   const bool profileSaved = WriteProfileOnce([&] {
     RemoveStalePlayerKeys();
     SetProfGameInt(kPlayersSection, "release", 1, true);
@@ -442,6 +451,7 @@ bool PlayerList::Add(const char16_t* name) {
 
 bool PlayerList::Delete(int index) {
   if (index < 0 || index >= Count()) return false;
+  UseUserFiles();
   return WriteProfileOnce([&] {
     const std::string name = GetNameUtf8(At(index));
     if (!runOnly_) {
@@ -460,6 +470,7 @@ bool PlayerList::Delete(int index) {
 
 bool PlayerList::Select(int index) {
   if (index < 0 || index >= Count()) return false;
+  UseUserFiles();
   return WriteProfileOnce([&] {
     if (current_ >= 0 && profile_) profile_->WriteProfile(kProfileAll);
     if (index != current_) profile_.reset();

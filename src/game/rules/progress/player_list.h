@@ -56,6 +56,11 @@ class PlayerList {
   // that plays so (the developers' road) leaves the user's players, their
   // progress and which of them is current as they were. A list that is
   // run-only already and holds the name keeps it as it is.
+  //
+  // Such a run keeps out of all the user's files (SetIniUserFilesKeptOut).
+  // A list that is not run-only works on them: its Load, Save, Select and
+  // Delete bring them back into such a run (which only a test does: it
+  // plays on as a player of the user's list).
   void PlayRunOnly(const char16_t* name);
   bool IsRunOnly() const { return runOnly_; }
   // Appends a valid name that is not taken while fewer than eight players
@@ -98,6 +103,8 @@ class PlayerList {
  private:
   void LoadCurrentProfile();
   void RemoveStalePlayerKeys() const;
+  // A list that is not run-only reads and writes the user's files.
+  void UseUserFiles() const;
   // Copies the profile stored under one name (options, tips, every mode's
   // progress) to another; nothing when none is stored.
   static void CopyStoredProfile(const std::string& from, const std::string& to);

@@ -39,6 +39,9 @@ struct Section {
   // a number or lies outside min..max is damage, not a choice: it takes the
   // default, with a log line, and the default is stored in its place (saved
   // with the load's batch), so that the next start finds nothing to repair.
+  // The file as it was is kept aside first, so that the value stays there
+  // for whoever wants it back (the log, when there is one, holds only this
+  // start's lines).
   int Int(const std::string& key, int min, int max, int defaultValue) const {
     char text[kStoredTextBytes] = {};
     if (!GetPlayerString(name.c_str(), key.c_str(), text, sizeof text) || !*text)
@@ -60,9 +63,17 @@ struct Section {
     SetPlayerFloat(name.c_str(), key, defaultValue, true);
     return defaultValue;
   }
+  // The log line of a repaired value, the file kept aside. (A copy that
+  // cannot be made is said; the default is stored all the same, since any
+  // later save of the profile writes it, and a value left unrepaired would
+  // be repaired and said again at its every read.)
   void Repaired(const std::string& key, const char* stored, const std::string& kept) const {
-    LogPrintf("profile.ini [%s] %s holds \"%s\", which no play gives: %s is used", name.c_str(),
-              PlayerValueKey(name.c_str(), key.c_str()).c_str(), stored, kept.c_str());
+    const std::string aside = KeepIniFileAside(GetProfileIniPath().c_str());
+    LogPrintf(
+        "profile.ini [%s] %s holds \"%s\", which no play gives: %s is used; the file as it "
+        "was is kept as %s",
+        name.c_str(), PlayerValueKey(name.c_str(), key.c_str()).c_str(), stored, kept.c_str(),
+        aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
   }
   // A flag text: "1" sets the flag of its level, any other character clears
   // it; a short text changes only the flags it covers.

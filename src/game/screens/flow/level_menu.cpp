@@ -540,6 +540,17 @@ void UILevelMenu::PlaceArrows() {
     arrow->MoveBy(arrow->loadedX - right.Offset() - arrow->x, 0);
 }
 
+void UILevelMenu::KeepGlowOnButton() {
+  if (!unlockEffect || !unlocking || unlockPhase == kScrolling || unlockEffect->IsFlying() ||
+      unlockEffect->Path().empty())
+    return;
+  std::vector<BezierRecord> path = unlockEffect->Path();
+  path.back().x = unlocking->x + unlocking->xs / 2.0f;
+  path.back().y = unlocking->y + unlocking->ys / 2.0f;
+  unlockEffect->SetPath(path.data(), static_cast<int32_t>(path.size()));
+  unlockEffect->SetPosition(path.back().x, path.back().y);
+}
+
 int UILevelMenu::Update(int dt) {
   if (unlockEffect) unlockEffect->Update(static_cast<float>(dt));
   if (unlockPhase == kScrolling && unlocking && Frame()) {
@@ -591,6 +602,7 @@ int UILevelMenu::Update(int dt) {
     right.Step(dt);
     PlaceArrows();
   }
+  KeepGlowOnButton();
   return UIWnd::Update(dt);
 }
 

@@ -155,6 +155,9 @@ class UILevelMenu : public Core::UIMenuWithFade {
   void PlaceArrows();
   void ShowInfo(UILevelMenuButton* button);
   void Select(UILevelMenuButton* button);
+  // Its flight over, the unlock's glow rests on the new button's middle,
+  // wherever the map has scrolled the button since.
+  void KeepGlowOnButton();
   UIWnd* hovered = nullptr;
 };
 

@@ -65,6 +65,13 @@ std::string ShownText(const std::string& text) {
   return out;
 }
 
+// Keeps the file as it now is aside, before a save writes a repaired row
+// over it; what the log says of the copy.
+std::string KeptAside(const std::string& file) {
+  const std::string aside = KeepIniFileAside(file.c_str());
+  return aside.empty() ? "nothing (it could not be copied)" : aside;
+}
+
 }  // namespace
 
 std::u16string ScoreTable::FitName(std::u16string_view name) {
@@ -73,6 +80,7 @@ std::u16string ScoreTable::FitName(std::u16string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
     char16_t c = name[i];
     if (c == u'\r' || c == u'\n') c = u' ';
+    if ((c < 0x20 && c != u'\t' && c != u' ') || (c >= 0x7F && c <= 0x9F)) continue;
     if (IsHigh(c) && i + 1 < name.size() && IsLow(name[i + 1])) {
       fitted += c;
       fitted += name[++i];
@@ -111,19 +119,23 @@ void ScoreTable::Load() {
       continue;
     }
     if (name != wide) {
-      LogPrintf("scores.ini [%s] name \"%s\" (%zu characters) does not fit a row: \"%s\" is used",
-                section.c_str(), ShownText(stored).c_str(),
-                static_cast<size_t>(
-                    std::count_if(wide.begin(), wide.end(), [](char16_t c) { return !IsLow(c); })),
-                Utf8(name).c_str());
+      LogPrintf(
+          "scores.ini [%s] name \"%s\" (%zu characters) does not fit a row: \"%s\" is used; the "
+          "file as it was is kept as %s",
+          section.c_str(), ShownText(stored).c_str(),
+          static_cast<size_t>(
+              std::count_if(wide.begin(), wide.end(), [](char16_t c) { return !IsLow(c); })),
+          Utf8(name).c_str(), KeptAside(file).c_str());
     }
     // Every save writes a row's value beside its name: a missing value, or
     // one that is not a score a game gives, is damage.
     const std::string text = GetIniStringWhole(file.c_str(), section.c_str(), "value", "");
     int score = 0;
     if (!ParseIniIntWhole(text, &score) || score < 0 || score > kScoreValueMax) {
-      LogPrintf("scores.ini [%s] value \"%s\" is not a score a game gives: 0 is used",
-                section.c_str(), ShownText(text).c_str());
+      LogPrintf(
+          "scores.ini [%s] value \"%s\" is not a score a game gives: 0 is used; the file as it "
+          "was is kept as %s",
+          section.c_str(), ShownText(text).c_str(), KeptAside(file).c_str());
       score = 0;
     }
     entries_.push_back({std::move(name), score});
@@ -133,11 +145,9 @@ void ScoreTable::Load() {
   // not is damaged: the defaults that replace it are saved over it, so the
   // table as it was is kept aside first.
   if (!entries_.empty()) {
-    const std::string aside = KeepIniFileAside(GetScoresIniPath().c_str());
     LogPrintf(
         "scores.ini [%s] has no name: the default table is used; the file as it was is kept as %s",
-        RowSection(missing).c_str(),
-        aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+        RowSection(missing).c_str(), KeptAside(file).c_str());
   }
   LoadDefaults();
 }
@@ -179,6 +189,9 @@ bool ScoreTable::Save() const {
 
 bool ScoreTable::Insert(const char16_t* name, int score) {
   if (!name || !*name || score < 1) return false;
+  // Load reads a greater value as damage (0), so a table saved with one
+  // would not read back as it was.
+  score = std::min(score, kScoreValueMax);
   std::u16string fitted = FitName(name);
   if (fitted.empty()) return false;
   const auto at = std::find_if(entries_.begin(), entries_.end(),

@@ -41,16 +41,18 @@ class ScoreTable {
   bool Save() const;
   // The score enters above the first entry it reaches (an equal score goes
   // above the old one) and the last entry falls off. Nothing for a null or
-  // empty name, a score below 1, or a score below every entry. True when it
-  // entered.
+  // empty name, a score below 1, or a score below every entry. A score past
+  // kScoreValueMax enters as kScoreValueMax, the most a row reads back as.
+  // True when it entered.
   bool Insert(const char16_t* name, int score);
 
   const std::vector<ScoreEntry>& Entries() const { return entries_; }
 
   // The name as an entry keeps it, the same after a save and a load: blanks,
   // "=" and quotes at the start and blanks at the end dropped (the ini file
-  // would drop them), line ends blank, half surrogate pairs replaced, then
-  // cut at 9 units on a whole character.
+  // would drop them), line ends blank, other control characters (C0 but the
+  // tab, DEL, C1: a zero would end the name the save writes) dropped, half
+  // surrogate pairs replaced, then cut at 9 units on a whole character.
   static std::u16string FitName(std::u16string_view name);
 
  private:

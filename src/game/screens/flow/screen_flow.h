@@ -67,12 +67,14 @@ void ShowLevelMenu();
 // level loading.
 void StartChosenLevel();
 // A won level left: the level closed, the map music, then the chapter's
-// comics (levels 9, 20, 30, 41, 50, 51), the win screen (the last level,
-// 52) or the level menu.
+// comics (levels 9, 20, 30, 41, 50 and the finale, 51) or the level menu.
+// Only the finale's comics lead on to the win screen: the last level by
+// number, 52, is a story level like the others and goes back to the map.
 void ShowComicsAfterLevel(int level);
 // Comics n current, or what follows them: 0, 1 the level loading; 2..6 the
 // level menu; 7 the win screen.
 void ShowComics(int number);
-// The game won: level 52, the win music, the win screen (without one, the
-// main menu with the scores).
+// The game won (after the finale's comics): the profile's level set to the
+// last, the win music, the win screen (without one, the main menu with the
+// scores).
 void ShowWinScreen();

@@ -158,7 +158,7 @@ UITaskInterface* UIInterface::TaskPanel() const {
 
 void UIInterface::StartLevel() {
   // Nothing a closed level left open blocks the new one.
-  blocked = menuOpen = resultShown = messageWanted = tipShown = 0;
+  blocked = menuOpen = resultShown = messageWanted = tipShown = storyShown = 0;
   if (UITaskInterface* tasks = TaskPanel()) tasks->Rebuild();
   if (UIGameTimeInterface* time = TimePanel()) time->StartLevel();
   if (auto* bonuses = dynamic_cast<IHudLevelPanel*>(FindChild("BonusInterface")))
@@ -190,12 +190,19 @@ void UIInterface::ShowLevelUp() {
 }
 
 void UIInterface::ShowMessage(bool shown) {
-  if (UIWnd* message = FindChild("Message")) message->SetHidden(!shown);
+  // Under a story dialog the prompt waits: the dialog's words are what the
+  // player reads there, and a click moves the dialog on, not the day.
+  if (UIWnd* message = FindChild("Message")) message->SetHidden(!shown || storyShown);
 }
 
 void UIInterface::SetMessageVisible(bool visible) {
   messageWanted = visible ? 1 : 0;
   ShowMessage(visible && !tipShown);
+}
+
+void UIInterface::SetStoryShown(bool shown) {
+  storyShown = shown ? 1 : 0;
+  ShowMessage(messageWanted && !tipShown);
 }
 
 void UIInterface::SlideTimePanel(bool up) {

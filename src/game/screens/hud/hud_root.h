@@ -80,6 +80,8 @@ class UIInterface : public UIWnd, public Game::ILevelInterface, public Game::IVi
   void OpenGameMenu() override;
   void ShowLevelUp() override;
   void SetMessageVisible(bool visible) override;
+  // While a story dialog plays the start prompt stays hidden under it.
+  void SetStoryShown(bool shown) override;
   void ShowAchievements() override;
   void HideAchievements() override;
   void SlideTimePanel(bool up) override;
@@ -106,6 +108,8 @@ class UIInterface : public UIWnd, public Game::ILevelInterface, public Game::IVi
   uint8_t resultShown = 0;
   uint8_t messageWanted = 0;
   uint8_t tipShown = 0;
+  // A story dialog plays over the level (the game view tells).
+  uint8_t storyShown = 0;
   UIWnd* achievementPanel = nullptr;
 
  private:

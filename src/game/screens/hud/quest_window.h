@@ -46,6 +46,9 @@ class UIQuestWnd : public UIWnd, public Game::IViewStoryWindow {
   // on. Without anything to play the window closes at once.
   void OpenDialog(int n) override;
   UIWnd* Window() override { return this; }
+  bool OpenedWithin(int32_t ms) const override {
+    return !openTimer.IsFinished() && openTimer.current < ms;
+  }
   // After the first 1.5 s: the next track, when there is one. Then the
   // children.
   int OnKeyUp(uint32_t key, int64_t lParam) override;

@@ -1,5 +1,6 @@
 #include "game/screens/hud/task_rows.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/core/base/text.h"
@@ -164,6 +165,20 @@ void UITitleTask::LoadRow(const char* iniFile, const cLevelTask* task) {
   SetChildText(*this, "TaskText", title);
 }
 
+namespace {
+
+// What the store holds towards the amount, over the amount: "4/25" while it
+// is short, "25/25" once it is there (more held counts as the amount). The
+// amount the task asks for stays on the row, so its number never changes
+// meaning as the task is done.
+void ShowCollected(UIWnd* value, const cCollectResource& collect) {
+  if (!value) return;
+  const int held = std::max(collect.resourceAmount - collect.GetMissing(), 0);
+  value->SetTextF("%d/%d", held, collect.resourceAmount);
+}
+
+}  // namespace
+
 void UICollectResource::LoadRow(const char* iniFile, const cLevelTask* task) {
   UILevelTask::LoadRow(iniFile, task);
   const auto* collect = dynamic_cast<const cCollectResource*>(task);
@@ -172,16 +187,12 @@ void UICollectResource::LoadRow(const char* iniFile, const cLevelTask* task) {
   resourceKind = collect->resourceKind;
   if (const char* kindName = ResourceNames::GetName(resourceKind); kindName && *kindName)
     LoadChildWindow(this, iniFile, kindName, 1);
-  if (UIWnd* amount = LoadChildWindow(this, iniFile, "ResourceValue", 1))
-    amount->SetTextF("%d", collect->resourceAmount);
+  ShowCollected(LoadChildWindow(this, iniFile, "ResourceValue", 1), *collect);
 }
 
 void UICollectResource::Refresh(const cLevelTask& task) {
-  if (const auto* collect = dynamic_cast<const cCollectResource*>(&task)) {
-    const int missing = collect->GetMissing();
-    if (UIWnd* amount = FindChild("ResourceValue"))
-      amount->SetTextF("%d", missing > 0 ? missing : collect->resourceAmount);
-  }
+  if (const auto* collect = dynamic_cast<const cCollectResource*>(&task))
+    ShowCollected(FindChild("ResourceValue"), *collect);
   UILevelTask::Refresh(task);
 }
 

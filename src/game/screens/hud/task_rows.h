@@ -2,8 +2,8 @@
 // The rows of the HUD's task panel: one per level task, made by
 // CreateTaskRow from the task's type word. A row shows the task's text, a
 // red dot that turns green when the task is done, optionally the parts done
-// ("2/3") and, for a collect task, the kind's picture with the amount still
-// missing. Rows start hidden; the panel shows them one by one and they fade
+// ("2/3") and, for a collect task, the kind's picture with how much of the
+// amount the store holds ("4/25"). Rows start hidden; the panel shows them one by one and they fade
 // in. Hovering an unfinished row makes the task's objects blink. Every row
 // reads its layout from data/interface/task.ini. Main thread only.
 #include <cstdint>
@@ -90,7 +90,8 @@ class UITitleTask : public UILevelTask {
   std::string titleSection;
 };
 
-// collectResource: the kind's picture and the amount still missing.
+// collectResource: the kind's picture and how much of the amount the store
+// holds.
 class UICollectResource : public UILevelTask {
  public:
   int OnMouseMove(uint64_t wParam, int64_t lParam) override;

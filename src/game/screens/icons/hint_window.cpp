@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/anim/animation_manager.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
 #include "engine/render/draw/draw_calls.h"
 #include "engine/render/draw/draw_state.h"
 #include "engine/render/draw/sprite.h"
@@ -34,6 +36,11 @@ std::string IconName(int kind, int group) {
 
 bool IsEmpty(const char* key) {
   return !key || !*key;
+}
+
+// A key shows only with its text: "#" keys need one in the game's texts.
+bool Shows(const char* key) {
+  return !IsEmpty(key) && (key[0] != '#' || HintKeyHasText(key));
 }
 
 bool IsShown(const UIWnd* window) {
@@ -270,7 +277,7 @@ void cHintInfo::Place(IntPair centre, IntPair halfSize, int alpha, const char16_
                Clamp16(int64_t{centre.y} - halfSize.y));
   SetText(name);
   if (UIWnd* status = Child("Status")) {
-    if (IsEmpty(statusKey)) {
+    if (!Shows(statusKey)) {
       status->SetHidden(true);
     } else {
       status->SetHidden(false);
@@ -281,7 +288,7 @@ void cHintInfo::Place(IntPair centre, IntPair halfSize, int alpha, const char16_
     }
   }
   if (UIWnd* operationStatus = Child("OperationStatus")) {
-    if (IsEmpty(operationStatusKey)) {
+    if (!Shows(operationStatusKey)) {
       operationStatus->SetHidden(true);
     } else {
       HideGroups(true, true, true);
@@ -379,6 +386,18 @@ int cHintInfo::Draw() {
     frame->xs = Clamp16(int64_t{width} + 15);
     frame->ys = Clamp16(int64_t{at} - top);
   }
+  // A board with nothing on it tells nothing: it is not drawn at all.
+  const bool named = IsShown(name) && !name->Text().empty();
+  bool anything = named || (barShown && barPlaced_);
+  for (const char* part :
+       {"Status", "OperationStatus", "ExchangeBox", "Spend", "Get", "WillGet", "ShortFall"})
+    anything = anything || IsShown(Child(part));
+  if (!anything) {
+    ys = Clamp16(int64_t{at} - top);
+    x = keptX;
+    xs = keptWidth;
+    return 0;
+  }
   UIWnd::Draw();
   if (barShown && barPlaced_) DrawOperationBar(barPoint_, static_cast<int>(colour >> 24));
   ys = Clamp16(int64_t{at} - top);
@@ -404,6 +423,17 @@ void cHintInfo::DrawOperationBar(IntPair point, int alpha) {
   } else if (done > 0) {
     grDrawSpriteRegion(state, point.x - w / 2, point.y - h / 2, done, h, sprite, 0, 0, white, 0);
   }
+}
+
+bool HintKeyHasText(const char* key) {
+  if (IsEmpty(key)) return false;
+  const char16_t* text = GetTranslationText(key);
+  if (text && *text) return true;
+  // Once a run for each key: the window is filled every frame.
+  static std::set<std::string> told;
+  if (told.insert(key).second)
+    LogPrintf("%s has no text in %s: the object hint shows nothing for it", key, kTranslationFile);
+  return false;
 }
 
 std::unique_ptr<IObjectHintWindow> MakeHintWindow(const char* iniFile, const char* section) {

@@ -117,6 +117,12 @@ class cHintInfo : public UIWnd, public IObjectHintWindow {
   IntPair barPoint_{};
 };
 
+// Whether the game's texts hold a display text for the "#" key. A key
+// without one would show an empty line (a reason taking the name's place
+// would leave an empty board): it is told once in the log, and the window
+// shows what it has without it.
+bool HintKeyHasText(const char* key);
+
 // The maker the object factory calls for its hint window: a cHintInfo
 // loaded from the file and section.
 std::unique_ptr<IObjectHintWindow> MakeHintWindow(const char* iniFile, const char* section);

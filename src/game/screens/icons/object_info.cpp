@@ -125,7 +125,9 @@ void cObjectInfo::FillProgress(Map::cSubjectObject& parent) {
 bool cObjectInfo::FillReason(Map::cSubjectObject& parent, IntPair point, int alpha) {
   if (!parent.hintShown) return false;
   const char* reason = parent.GetCantStartHint();
-  if (!reason || !*reason) return false;
+  // A reason the texts lack would take the name's place with nothing: the
+  // hint shows what it shows without one.
+  if (!reason || !*reason || !HintKeyHasText(reason)) return false;
   hintWindow_->HideResources();
   hintWindow_->Place(point, HalfSize(), alpha, parent.GetDisplayName(), parent.GetWaitingHint(),
                      reason, true);

@@ -31,3 +31,7 @@ int GameSetupHook() {
   ++TheFakeGame().setupHooks;
   return 0;
 }
+
+bool GameKeepsOutOfUserFiles() {
+  return TheFakeGame().keepsOutOfUserFiles;
+}

@@ -20,6 +20,8 @@ struct FakeGame {
   std::function<int(int frame)> onFrame = [](int) { return 1; };
   // Called at the end of GameInit, when set.
   std::function<void()> onInit;
+  // What GameKeepsOutOfUserFiles answers.
+  bool keepsOutOfUserFiles = false;
 };
 
 FakeGame& TheFakeGame();

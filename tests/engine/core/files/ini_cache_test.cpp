@@ -184,19 +184,33 @@ TEST_F(IniCache, ADamagedUserFileIsReadForWhatSavesWrite) {
       {bom + bom + bom + "[Players]\namount=1\n", "[Players]\r\namount=1\r\n", nullptr},
       {std::string("\xFF\xFE\xFF\xFE[\0A\0]\0\n\0k\0=\0\x31\0", 18), "[A]\r\nk=1\r\n", nullptr},
       {"; [not a header]\n[A]\nk=1\n", "[A]\r\nk=1\r\n", nullptr},
+      // UTF-16 in either byte order.
+      {std::string("\xFE\xFF\0[\0A\0]\0\n\0k\0=\0\x31", 16), "[A]\r\nk=1\r\n", nullptr},
+      // A section named by two headers is one section, saved once.
+      {"[A]\nk=1\n[B]\nx=2\n[a]\nj=3\n", "[A]\r\nk=1\r\nj=3\r\n[B]\r\nx=2\r\n", nullptr},
       {bom + "[A]\nk=1\n" + bom + "[Players]\namount=1\n",
        "[A]\r\nk=1\r\n[Players]\r\namount=1\r\n",
-       "1 section headers behind stray bytes are read as headers (the first on line 3)"},
+       "1 section headers behind stray bytes are read as headers (line 3: [Players])"},
       {std::string("\0\0\0[Players]\namount=1\n", 22), "[Players]\r\namount=1\r\n",
        "1 section headers behind stray bytes"},
       {"junk\x01[Players] tail\namount=1\n", "[Players]\r\namount=1\r\n",
        "1 section headers behind stray bytes"},
+      // Blanks and "=" among the stray bytes: the header is read wherever
+      // it stands on the line.
+      {"\x01\x02\x03 \x04\x05=\x06[Players]\namount=1\n", "[Players]\r\namount=1\r\n",
+       "1 section headers behind stray bytes are read as headers (line 1: [Players])"},
+      {std::string("[Play\0ers]\namount=1\n", 20), "[Players]\r\namount=1\r\n",
+       "1 section headers split by zero bytes are joined (line 1: [Players])"},
+      {"[A]\nk=1\n" + bom + "player2=Bob\n" + bom + bom + "x=3\n",
+       "[A]\r\nk=1\r\nplayer2=Bob\r\nx=3\r\n",
+       "2 signatures in front of keys are dropped (line 3: player2; line 4: x)"},
       {"release=1\namount=1\n[A]\nk=1\n", "[A]\r\nk=1\r\n",
-       "2 lines no save writes are left out (the first on line 1)"},
+       "2 lines no save writes are left out (line 1: release=1; line 2: amount=1)"},
       {"[Players\namount=1\n[A]\nk=1\n", "[A]\r\nk=1\r\n", "2 lines no save writes"},
-      {"[A]\nk=1\nx\x02y=2\n[\x7F]\nz=3\n", "[A]\r\nk=1\r\nz=3\r\n", "2 lines no save writes"},
+      {"[A]\nk=1\nx\x02y=2\n[\x7F]\nz=3\n", "[A]\r\nk=1\r\nz=3\r\n",
+       "2 lines no save writes are left out (line 3: x\\x02y=2; line 4: [\\x7F])"},
       {"x=1\n\x01[A]\nk=1\n", "[A]\r\nk=1\r\n",
-       "1 lines no save writes are left out and 1 section headers behind stray bytes"},
+       "1 lines no save writes are left out (line 1: x=1), 1 section headers behind stray bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 40)));
@@ -213,7 +227,9 @@ TEST_F(IniCache, ADamagedUserFileIsReadForWhatSavesWrite) {
       // A repair of the same read takes the same copy.
       EXPECT_EQ(KeepIniFileAside(f.c_str()), f + ".damaged");
       EXPECT_FALSE(FileExists(f + ".damaged2"));
-      EXPECT_TRUE(ini->IsModified());
+      // The repaired file is saved at once.
+      EXPECT_FALSE(ini->IsModified());
+      EXPECT_EQ(ReadFile(f), bom + c.saved);
     } else {
       EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
       EXPECT_FALSE(FileExists(f + ".damaged"));
@@ -241,6 +257,28 @@ TEST_F(IniCache, ADamagedUserFileIsReadForWhatSavesWrite) {
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("is damaged"), std::string::npos);
   SaveIni(ini);
   EXPECT_EQ(ReadFile(f), saved);
+  SetIniUserFiles({});
+}
+
+// A damage that comes back at every start (the same bytes written again)
+// keeps its one copy; a damage of other bytes has a copy of its own, and
+// neither copy is written over.
+TEST_F(IniCache, ADamageThatComesBackKeepsOneCopyForEachContent) {
+  const std::string first = "x=1\n[A]\nk=1\n", second = "y=2\n[A]\nk=2\n";
+  const std::string f = File(first, "user.ini");
+  SetIniUserFiles({f});
+  for (const std::string& text : {first, first, second, first, second}) {
+    WriteFile(f, text);
+    ClearIniCache();
+    testing::internal::CaptureStderr();
+    gINI* ini = GetOrLoadIni(f.c_str());
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ini->KeptAsideAs(), f + (text == first ? ".damaged" : ".damaged2"));
+  }
+  EXPECT_EQ(ReadFile(f + ".damaged"), first);
+  EXPECT_EQ(ReadFile(f + ".damaged2"), second);
+  EXPECT_FALSE(FileExists(f + ".damaged3"));
   SetIniUserFiles({});
 }
 
@@ -432,9 +470,12 @@ TEST_F(IniCache, IncompleteFileIsNeverSavedOver) {
   EXPECT_TRUE(FindIni(f.c_str())->IsModified());
 }
 
+// Said once: the log's line for each file and reason, the player's box for
+// each file.
 TEST_F(IniCache, FailedSaveKeepsTheModifiedFlagAndIsShownOncePerFile) {
   testing_support::MessageBoxRecorder boxes;
   const std::string f = testing_support::MakeTempFolder("ini") + "/missing-folder/a.ini";
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(SetIniInt(f.c_str(), "S", "k", 1, true));
   EXPECT_TRUE(SetIniInt(f.c_str(), "S", "k", 2, false));  // stored, no save asked
   EXPECT_TRUE(FindIni(f.c_str())->IsModified());
@@ -443,6 +484,10 @@ TEST_F(IniCache, FailedSaveKeepsTheModifiedFlagAndIsShownOncePerFile) {
   // Loaded anew (the cache cleared), the same file is not shown again.
   ClearIniCache();
   EXPECT_FALSE(SetIniInt(f.c_str(), "S", "k", 3, true));
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string line = f + " not saved: No such file or directory";
+  EXPECT_NE(said.find(line), std::string::npos) << said;
+  EXPECT_EQ(said.find(line), said.rfind(line)) << said;
   ASSERT_EQ(boxes.Requests().size(), 1u);
   EXPECT_EQ(boxes.Requests()[0].caption, "Save error");
   EXPECT_EQ(boxes.Requests()[0].text, "Could not save " + f +

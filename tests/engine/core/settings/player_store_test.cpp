@@ -170,6 +170,8 @@ TEST_F(PlayerStore, ADamagedProfileIsKeptAsideBeforeItIsSavedOver) {
   EXPECT_EQ(ProfileText(),
             "\xEF\xBB\xBF[Anna]\r\nmain_name=Anna\r\nAnna_level=5\r\n[Rest]\r\nRest_gold=100\r\n");
 
+  // Every name beside it taken by copies of other damage.
+  WriteFile(path + ".damaged", "an earlier copy");
   for (int n = 2; n <= 100; ++n) WriteFile(path + ".damaged" + std::to_string(n), "");
   ClearIniCache();
   WriteProfile(original);
@@ -181,7 +183,7 @@ TEST_F(PlayerStore, ADamagedProfileIsKeptAsideBeforeItIsSavedOver) {
   EXPECT_FALSE(SaveProfileIfLoaded());
   EXPECT_FALSE(DeletePlayer("Anna"));
   EXPECT_EQ(ProfileText(), original);
-  EXPECT_EQ(ReadFile(path + ".damaged"), original);
+  EXPECT_EQ(ReadFile(path + ".damaged"), "an earlier copy");
 }
 
 TEST_F(PlayerStore, KeysAreCutAt255Characters) {

@@ -1,7 +1,7 @@
 // The order rules over every map object class the factory registers that
 // takes the player's orders, each in a level of its own with real workers,
-// the level's operations queue and the two objects other classes call on (a
-// repaired well and a free fire brother):
+// a working barn, the level's operations queue and the two objects other
+// classes call on (a repaired well and a free fire brother):
 // - an order taken back while queued (the second click), while its workers
 //   walk, or once the first of two has arrived (event 71, a worker who lost
 //   his way) goes back: refunded, its workers free with empty hands, the
@@ -16,7 +16,11 @@
 //   with its children, removal, its own step saying it is gone) leaves the
 //   operations queue; mid-work it sends its workers home with empty hands;
 // - an obstacle that has moved and stands still again leaves the path grid
-//   as a fresh marking of what stands would.
+//   as a fresh marking of what stands would;
+// - in the Normal mode an order while every person is busy is refused with
+//   the sign, and the next one once a person is free is taken and worked;
+// - an order handed on to the well or the fire brother whose object no
+//   longer needs it leaves the queue unsent.
 // The classes come from the factory's type table; a class that takes orders
 // only once its level has brought it there is put in that state first
 // (MakeReady), and a class that takes no order even so is named in the
@@ -26,427 +30,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/levels/workers/operations_queue.h"
-#include "game/levels/workers/workers_fixture.h"
-#include "game/map/load/map_load.h"
-#include "game/map/load/object_types.h"
-#include "game/map/path_finder.h"
-#include "game/objects/bonuses/register_bonuses.h"
-#include "game/objects/buildings/building.h"
-#include "game/objects/buildings/register_buildings.h"
-#include "game/objects/creatures/register_creatures.h"
-#include "game/objects/decor/register_decor.h"
-#include "game/objects/effects/register_effects.h"
-#include "game/objects/fire/fire.h"
-#include "game/objects/fire/register_fire.h"
-#include "game/objects/gates/register_gates.h"
-#include "game/objects/gathering/register_gathering.h"
-#include "game/objects/icons/register_icons.h"
-#include "game/objects/level/brothers/dragon.h"
-#include "game/objects/level/brothers/event_npcs.h"
-#include "game/objects/level/brothers/register_brothers.h"
-#include "game/objects/level/captives/autumn_chains.h"
-#include "game/objects/level/captives/register_captives.h"
-#include "game/objects/level/captives/summer_cage.h"
-#include "game/objects/level/giant/mega_bridge.h"
-#include "game/objects/level/giant/register_giant_classes.h"
-#include "game/objects/level/hearts/moving_hearts.h"
-#include "game/objects/level/hearts/register_hearts.h"
-#include "game/objects/level/register_level_objects.h"
-#include "game/objects/level/rollo/register_rollo_classes.h"
-#include "game/objects/level/witches/register_witches.h"
-#include "game/objects/level/witches/witch_47.h"
-#include "game/objects/persons/person.h"
-#include "game/objects/stones/register_stones.h"
-#include "game/objects/together/register_together.h"
-#include "game/objects/ways/register_ways.h"
-#include "game/rules/progress/game_modes.h"
-#include "game/rules/progress/player_list.h"
-#include "support/test_support.h"
+#include "game/levels/orders/order_rules_fixture.h"
 
-namespace {
-
-using Game::PersonOperation;
-
-constexpr IntPair kBarn{100, 300};
-constexpr IntPair kObject{300, 340};
-constexpr int kWalkAnimation = 2;
-// Enough for any class's order to reach its workers (the ice objects wait
-// for the fire brother's torch first), their walk and their work.
-constexpr int kStageSteps = 600;
-// A step of the level, in ms.
-constexpr int32_t kStepMs = 25;
-// The keys every object under test gets: a box, three support points below
-// its obstacle (the classes whose work takes two workers send them to the
-// first two), one second and one Food for each kind of work, the stages the
-// classes that move on along targets need to take a first order, the
-// jumping heart's landing place, an upgrade for the buildings and a broken
-// way for the ways to mend.
-std::string ObjectSection(const ObjectTypeRow& row) {
-  std::string subType = row.subType;
-  if (row.rule == SubTypeRule::kAny) subType = row.type;
-  if (row.rule == SubTypeRule::kOther) subType = "other";
-  std::string text = "[Obj]\ntype=" + std::string(row.type) + "\nsubType=" + subType +
-                     "\nx=" + std::to_string(kObject.x) + "\ny=" + std::to_string(kObject.y) +
-                     "\nboundXS=20\nboundYS=20\nsupportsAmount=3\nsupportY=30\nsupport1X=-20\n"
-                     "support1Y=30\nsupport2X=20\nsupport2Y=30\nisObstacle=1\nobstacleXS=10\n"
-                     "obstacleYS=8\n";
-  for (int kind = 1; kind < kOperationKindCount; ++kind) {
-    const std::string key = OperationTimes::GetTimeKey(kind);
-    text += key + "=1000\n" + key + "_Food=1\n";
-  }
-  return text +
-         "targetX0=400\ntargetY0=340\nstagesMax=2\ntarget1X=400\ntarget1Y=340\n"
-         "target2X=500\ntarget2Y=340\ntargetPosX=400\ntargetPosY=340\nupgradeLevelMax=1\n"
-         "isBroken=1\n";
-}
-
-// The well next to the barn, the fire brother above it.
-const char kHelpers[] =
-    "[Well]\ntype=well\nsubType=well\nx=160\ny=340\nboundXS=10\nboundYS=10\nsupportY=20\n"
-    "Person_Repair_Time=200\n"
-    "[Brother]\ntype=firebrother\nsubType=firebrother\nx=160\ny=220\nboundXS=10\nboundYS=10\n"
-    "supportY=20\nPerson_Get_Resource_Time=200\n";
-
-std::string PersonSection(const char* kind) {
-  std::string text = std::string("[") + kind + "1]\ntype=person\nsubType=" + kind + "\n";
-  for (int f = 0; f < 8; ++f) text += "move_anim" + std::to_string(f) + "=walk\n";
-  return text;
-}
-
-// The ways an object leaves the map during a level.
-enum class Leaving { kDelete, kDeleteWithChildren, kRemove, kStepSaysGone };
-constexpr Leaving kLeavings[] = {Leaving::kDelete, Leaving::kDeleteWithChildren, Leaving::kRemove,
-                                 Leaving::kStepSaysGone};
-const char* LeavingName(Leaving leaving) {
-  switch (leaving) {
-    case Leaving::kDelete:
-      return "Delete";
-    case Leaving::kDeleteWithChildren:
-      return "the map's DeleteWithChildren";
-    case Leaving::kRemove:
-      return "the map's Remove";
-    default:
-      return "its step saying it is gone";
-  }
-}
-
-// The workers that reached the watched object (event 61), since cleared.
-struct Arrivals : Game::cObserver {
-  int32_t objectId = -1;
-  std::vector<int32_t> ids;
-  void OnEvent(const GameEvent& event) override {
-    if (event.id == kEventPersonTripFinished && event.objectId != -1 && event.otherId == objectId)
-      ids.push_back(event.objectId);
-  }
-  bool Has(int32_t id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-};
-
-class OrderRulesTest : public workers_test::WorkersTest {
- protected:
-  void SetUp() override {
-    WorkersTest::SetUp();
-    WriteIni("data/balance.ini", "[Worker]\nvel=0.4\n");
-    WriteIni("data/person/persons.ini", PersonSection("Worker") + PersonSection("Warrior") +
-                                            PersonSection("Exorcist") + PersonSection("Cracksman"));
-    Map::RegisterBuildingClasses();
-    Map::RegisterLevelObjectClasses();
-    Map::RegisterHeartsClasses();
-    Map::RegisterGiantClasses();
-    Map::RegisterBrothersClasses();
-    Map::RegisterRolloClasses();
-    Map::RegisterWitchClasses();
-    Map::RegisterEffectClasses();
-    Map::RegisterIconClasses();
-    Map::RegisterBonusClasses();
-    Map::RegisterGatheringClasses();
-    Map::RegisterFireClasses();
-    Map::RegisterGatesClasses();
-    Map::RegisterWaysClasses();
-    Map::RegisterCreatureClasses();
-    Map::RegisterStonesClasses();
-    Map::RegisterTogetherClasses();
-    Map::RegisterDecorClasses();
-    Map::RegisterCaptivesClasses();
-    // The workers fixture's barn and controller belong to its first level.
-    events_->RemoveObserver(workers_.get());
-    workers_.reset();
-  }
-  void TearDown() override {
-    EndScene();
-    WorkersTest::TearDown();
-  }
-
-  // One class of every maker the type table joins to a registered class.
-  static std::vector<const ObjectTypeRow*> OneRowPerClass() {
-    std::vector<const ObjectTypeRow*> rows;
-    for (const ObjectTypeRow& row : ObjectTypeRows()) {
-      if (!FindObjectMaker(row)) continue;
-      const bool seen = std::any_of(rows.begin(), rows.end(), [&](const ObjectTypeRow* r) {
-        return std::strcmp(r->className, row.className) == 0;
-      });
-      if (!seen) rows.push_back(&row);
-    }
-    return rows;
-  }
-  static const ObjectTypeRow* RowOfClass(const char* className) {
-    for (const ObjectTypeRow* row : OneRowPerClass())
-      if (std::strcmp(row->className, className) == 0) return row;
-    return nullptr;
-  }
-
-  void EndScene() {
-    events_->RemoveObserver(&arrivals_);
-    if (queue_) events_->RemoveObserver(queue_.get());
-    if (workers_) events_->RemoveObserver(workers_.get());
-    queue_.reset();
-    workers_.reset();
-    watched_ = -1;
-  }
-
-  // A level of its own: the barn, four workers and one person of each other
-  // kind in it (none without `persons`), the object of the row and the
-  // helpers, loaded and linked as the level loader does; the well repaired
-  // for a fire.
-  // Null when the object is not a worked-on object. The object is watched
-  // as it moves from then on.
-  Map::cSubjectObject* StartScene(const ObjectTypeRow& row, bool persons = true) {
-    EndScene();
-    StartLevel();
-    store_->amounts = {{0, 100, 100, 100}};
-    barn_ = AddPlain("building", "barn", kBarn.x, kBarn.y, {40, 30});
-    barn_->SetSupportOffset(0, {0, 40});
-    WriteIni("map.ini", ObjectSection(row) + kHelpers);
-    LoadMapObjectFromIni("map.ini", "Obj");
-    if (std::strcmp(row.type, "well") != 0) LoadMapObjectFromIni("map.ini", "Well");
-    if (std::strcmp(row.type, "firebrother") != 0) LoadMapObjectFromIni("map.ini", "Brother");
-    map_->LinkAll();
-    workers_ = std::make_unique<Game::cWorkersController>();
-    for (int id : {int{kEventPersonTripFinished}, int{kEventPersonLeftBarn}, 55})
-      events_->Subscribe(id, workers_.get());
-    queue_ = std::make_unique<Game::cOperationsQueue>();
-    events_->Subscribe(kEventObjectDeleted, queue_.get());
-    auto* object = dynamic_cast<Map::cSubjectObject*>(Tagged("Obj"));
-    if (object) Watch(object->GetId());
-    arrivals_ = Arrivals{};
-    arrivals_.objectId = object ? object->GetId() : -1;
-    events_->Subscribe(kEventPersonTripFinished, &arrivals_);
-    if (!persons) return object;
-    const IntPair door = barn_->GetSupportPoint(0);
-    for (const char* kind :
-         {"Worker", "Worker", "Worker", "Worker", "Warrior", "Exorcist", "Cracksman"})
-      workers_->SpawnPerson(door, kind, -1, false);
-    // Only fires draw on the well.
-    if (auto* well = dynamic_cast<Map::cSubjectObject*>(map_->FindByTag("Well"));
-        well && well != object && dynamic_cast<Map::cFire*>(object)) {
-      EXPECT_TRUE(queue_->ToggleOrder(well->GetId()));
-      EXPECT_TRUE(StepLevelUntil(
-          [&] { return well->operation.state == PersonOperation::kIdle && AllFree(); },
-          kStageSteps));
-    }
-    if (object) MakeReady(*object);
-    return object;
-  }
-
-  // Classes that take orders only once the level has brought them there
-  // are put in that state: the dragon awake, the water brother unlocked,
-  // the fire brother a captive, the giant's bridge waiting for its builders,
-  // the summer cage and the autumn chains opened, the witch within reach;
-  // the jumping heart, out of the fog, jumps and lands.
-  void MakeReady(Map::cSubjectObject& object) {
-    if (auto* dragon = dynamic_cast<Map::cDragon*>(&object)) dragon->state = Map::cDragon::kAwake;
-    if (auto* water = dynamic_cast<Map::cWaterBrother*>(&object)) water->unlocked = true;
-    if (auto* fire = dynamic_cast<Map::cFireBrother*>(&object))
-      fire->state = Map::cFireBrother::kCaptive;
-    if (auto* bridge = dynamic_cast<Map::cMegaBridge*>(&object))
-      bridge->state = Map::cMegaBridge::kDestructed;
-    if (auto* cage = dynamic_cast<Map::cSummerCage*>(&object)) {
-      cage->state = Map::cSummerCage::kFreed;
-      cage->SetFlag(Map::kFlagClickable, true);
-    }
-    if (auto* chains = dynamic_cast<Map::cAutumnChains*>(&object)) {
-      chains->state = Map::cAutumnChains::kUnchained;
-      chains->SetFlag(Map::kFlagClickable, true);
-    }
-    if (auto* witch = dynamic_cast<Map::cWitch_47lvl*>(&object))
-      witch->SetFlag(Map::kFlagClickable, true);
-    if (auto* heart = dynamic_cast<Map::cJumpingHeart*>(&object)) {
-      EXPECT_TRUE(
-          StepLevelUntil([&] { return heart->state == Map::cJumpingHeart::kLanded; }, kStageSteps))
-          << "the heart lands";
-      StepLevel();
-    }
-  }
-
-  Map::cObject* Tagged(const char* tag) const { return map_->FindByTag(tag); }
-
-  // The model's step: the map, the workers, the queue; then the watched
-  // object's moves are looked at.
-  void StepLevel() {
-    Step();
-    workers_->Update(kStepMs);
-    queue_->Update();
-    LookAtMoves();
-  }
-  template <class Condition>
-  bool StepLevelUntil(Condition condition, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (condition()) return true;
-      StepLevel();
-    }
-    return condition();
-  }
-
-  void Watch(int32_t id) {
-    watched_ = id;
-    moved_ = false;
-    if (const Map::cObject* object = map_->FindById(id)) {
-      lastX_ = object->GetX();
-      lastY_ = object->GetY();
-    }
-  }
-  // An object that moved and stands still again has its obstacle cells
-  // where a fresh marking would put them (while it moves, a class may keep
-  // the place it goes to closed ahead of it).
-  void LookAtMoves() {
-    const Map::cObject* object = watched_ == -1 ? nullptr : map_->FindById(watched_);
-    if (!object) return;
-    if (object->GetX() != lastX_ || object->GetY() != lastY_) {
-      moved_ = true;
-    } else if (moved_) {
-      moved_ = false;
-      const std::vector<PathPoint> stale = StaleObstacleCells();
-      if (!stale.empty())
-        ADD_FAILURE() << "come to rest at (" << object->GetX() << ", " << object->GetY() << "), "
-                      << stale.size() << " cells differ from a fresh marking, the first ("
-                      << stale[0].x << ", " << stale[0].y << ")";
-    }
-    lastX_ = object->GetX();
-    lastY_ = object->GetY();
-  }
-
-  Map::cPerson* Person(int32_t id) const { return Game::cWorkersController::FindPersonObject(id); }
-
-  bool AllFree() const {
-    for (int32_t id : workers_->Persons()) {
-      const Map::cPerson* person = Person(id);
-      if (person && !person->IsFree()) return false;
-    }
-    return true;
-  }
-  // The persons of the ids carry nothing, in their bags either.
-  void ExpectEmptyHands(const std::vector<int32_t>& ids) const {
-    for (int32_t id : ids) {
-      const Map::cPerson* person = Person(id);
-      if (!person) continue;
-      EXPECT_EQ(person->cargoKind, kResourceNone) << "worker " << id << " carries a resource";
-      EXPECT_EQ(person->goodsId, 0u) << "worker " << id << " carries goods";
-    }
-  }
-  // Every worker of the order has reached the object since the order was
-  // given (arrivals_ cleared then).
-  bool AllArrived(const Map::cSubjectObject& object) const {
-    const PersonOperation& operation = object.operation;
-    if (operation.workers.Count() != operation.workersNeeded) return false;
-    for (int32_t id : operation.workers)
-      if (!arrivals_.Has(id)) return false;
-    return true;
-  }
-
-  // The player's click on the object; true when the order was taken: queued,
-  // or handed on with the yes sign.
-  bool Click(Map::cSubjectObject& object) {
-    object.lastSignYes = false;
-    const bool queued = queue_->ToggleOrder(object.GetId());
-    return queued || object.lastSignYes;
-  }
-  // A taken order's work is planned in time.
-  bool Planned(int32_t id) {
-    return StepLevelUntil(
-        [&] { return !Live(id) || Live(id)->operation.state != PersonOperation::kIdle; },
-        kStageSteps);
-  }
-  bool Queued(Map::cSubjectObject& object) const {
-    return object.operation.state == PersonOperation::kRequested &&
-           queue_->IsQueued(object.GetId());
-  }
-  bool Walking(Map::cSubjectObject& object) const {
-    return object.operation.state == PersonOperation::kAssigned &&
-           !object.operation.workers.Empty();
-  }
-  static bool Working(const Map::cSubjectObject& object) {
-    return object.operation.state == PersonOperation::kArrived ||
-           object.operation.state == PersonOperation::kWorking;
-  }
-
-  // Each worker of the order lets it go (event 71); a walking one is sent
-  // home first, as when he loses his way.
-  void LetGo(Map::cSubjectObject& object, bool sendHome) {
-    const std::vector<int32_t> ids = Hands(object);
-    for (int32_t id : ids) {
-      if (sendHome) workers_->SendHome(id, kWalkAnimation, true);
-      GameEvent released(kEventWorkerReleased);
-      released.objectId = id;
-      released.otherId = object.GetId();
-      SendGameEvent(released);
-    }
-  }
-  static std::vector<int32_t> Hands(const Map::cSubjectObject& object) {
-    return {object.operation.workers.begin(), object.operation.workers.end()};
-  }
-
-  std::string Held() const {
-    std::string text;
-    for (int32_t amount : store_->amounts.values) text += std::to_string(amount) + " ";
-    return text;
-  }
-
-  // The object of the id while it is in the map (a class whose work done
-  // takes it off the map is gone after its work), else null.
-  Map::cSubjectObject* Live(int32_t id) const {
-    return dynamic_cast<Map::cSubjectObject*>(map_->FindById(id));
-  }
-  int32_t StateOf(int32_t id) const {
-    const Map::cSubjectObject* object = Live(id);
-    return object ? object->operation.state : PersonOperation::kIdle;
-  }
-
-  void Leave(int32_t id, Leaving leaving) {
-    switch (leaving) {
-      case Leaving::kDelete:
-        Live(id)->Delete();
-        break;
-      case Leaving::kDeleteWithChildren:
-        map_->DeleteWithChildren(id);
-        break;
-      case Leaving::kRemove:
-        map_->Remove(id);
-        break;
-      case Leaving::kStepSaysGone:
-        // What the map does with an object whose step answers that it is
-        // gone: it is deleted with its children in the pass, and no Delete
-        // (no event 25) comes first.
-        Live(id)->SetFlag(Map::kFlagDeleted, true);
-        break;
-    }
-  }
-
-  // True when the work taken back while worked on ended as done.
-  bool TakeBackAtEachStage(int32_t id, const std::string& held);
-  // True when the record, done, was keeping its workers.
-  bool TakeBackWhenDone(const ObjectTypeRow& row, int32_t doneState);
-
-  Map::cObject* barn_ = nullptr;
-  std::unique_ptr<Game::cOperationsQueue> queue_;
-  Arrivals arrivals_;
-  int32_t watched_ = -1;
-  float lastX_ = 0.0f, lastY_ = 0.0f;
-  bool moved_ = false;
-};
+namespace order_rules {
 
 // The first order reaches each stage in turn; at each one it is taken back
 // and the object ordered again. A stage the class passes through between two
@@ -669,18 +258,31 @@ TEST_F(OrderRulesTest, AnObjectLeavingTheMapByAnyWayLeavesTheQueueAndSendsEveryW
 
 // In the Normal mode an order given while every person is busy is refused,
 // and the player sees it: the refusal sign plays over the object, nothing
-// is paid and nothing is queued. A class that takes no order even with its
-// workers free is passed over.
-TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSign) {
+// is paid and nothing is queued. The persons then come free where their
+// work left them, outside: the next click is taken and its work starts (the
+// classes that take their workers from the barn have them walk in first).
+// A class that takes no order even with its workers free is passed over.
+TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSignAndTheNextOnceFreeIsTaken) {
   ASSERT_EQ(GetPlayerProfile().mode, kGameModeNormal);
+  constexpr IntPair kOutside{180, 420};
   const auto setBusy = [&](bool busy) {
     for (int32_t id : workers_->Persons())
-      if (Map::cPerson* person = Game::cWorkersController::FindPersonObject(id))
+      if (Map::cPerson* person = Game::cWorkersController::FindPersonObject(id)) {
         person->state = busy ? Map::kPersonIdle : Map::kPersonFree;
+        person->inHome = false;
+        person->SetHidden(false);
+        person->SetPositionFromPoint(kOutside);
+      }
   };
   for (const ObjectTypeRow* row : OneRowPerClass()) {
     SCOPED_TRACE(row->className);
     Map::cSubjectObject* object = StartScene(*row);
+    // Under the sanitizers the next click is tried only on the classes that
+    // take their workers from the barn.
+    const bool tryNext =
+        object && (!testing_support::kSanitizedBuild || object->TakesWorkersTogether());
+    const bool takesOrders = tryNext && Click(*object);
+    if (tryNext) object = StartScene(*row);
     if (!object) continue;
     // A building is broken, and has no upgrade levels, as most have.
     if (auto* building = dynamic_cast<Map::cBuilding*>(object)) {
@@ -697,27 +299,90 @@ TEST_F(OrderRulesTest, AnOrderWhileEveryPersonIsBusyIsRefusedWithTheSign) {
     EXPECT_EQ(Held(), held) << "nothing is paid";
     if (!taken && !shown) {
       EXPECT_FALSE(Click(*object)) << "refused without the sign";
+      continue;
     }
+    if (!takesOrders) continue;
+    const int32_t id = object->GetId();
+    EXPECT_TRUE(Click(*object)) << "refused with every person free";
+    EXPECT_TRUE(StepLevelUntil(
+        [&] {
+          const int32_t state = StateOf(id);
+          return !Live(id) || state >= PersonOperation::kArrived || state == PersonOperation::kKept;
+        },
+        2 * kStageSteps))
+        << "taken with every person free, the work never starts; state " << StateOf(id);
   }
 }
 
 // A fire whose put-out waits in the queue for a free worker is put out by
-// the drums meanwhile: its own step ends it, no Delete comes first, and its
-// entry goes all the same (the barn is heard again only with the queue
-// empty).
+// the drums meanwhile: its entry goes at once, no longer needed, rather than
+// wait for the fire's fade (a worker freed then would walk to a fire going
+// out); its own step ends it, no Delete comes first (the barn is heard
+// again only with the queue empty).
 TEST_F(OrderRulesTest, AFireTheDrumsPutOutWhileItsOrderWaitsLeavesTheQueue) {
   const ObjectTypeRow* row = RowOfClass("Map::cFire");
   ASSERT_NE(row, nullptr);
-  auto* fire = dynamic_cast<Map::cFire*>(StartScene(*row, false));
+  auto* fire = dynamic_cast<Map::cFire*>(StartScene(*row, Crew::kNobody));
   ASSERT_NE(fire, nullptr);
   const int32_t id = fire->GetId();
   ASSERT_TRUE(fire->QueueExtinguish(-1));
   for (int i = 0; i < 4; ++i) StepLevel();
   ASSERT_TRUE(queue_->Contains(id)) << "no worker is free: the order waits";
   SendGameEvent(GameEvent(kEventDrumsSounded));
+  StepLevel();
+  EXPECT_FALSE(queue_->Contains(id)) << "the put-out of a fire going out waits on";
+  EXPECT_EQ(fire->operation.state, PersonOperation::kIdle);
   ASSERT_TRUE(StepLevelUntil([&] { return !map_->FindById(id); }, kStageSteps));
   EXPECT_FALSE(queue_->Contains(id));
   EXPECT_EQ(queue_->Count(), 0);
 }
 
-}  // namespace
+// In the Multiclick and NoTime modes an order waits in the queue for a
+// free worker. What the well's water or the fire brother's torch is drawn
+// for may go meanwhile: rain puts the fire out, the ice object leaves the
+// map. The drawing then leaves the queue unsent, refunded at once, and no
+// worker goes for it once one is free.
+TEST_F(OrderRulesTest, AHandedOnOrderWhoseObjectNoLongerNeedsItLeavesTheQueueUnsent) {
+  const auto setBusy = [&](bool busy) {
+    for (int32_t id : workers_->Persons())
+      if (Map::cPerson* person = Game::cWorkersController::FindPersonObject(id))
+        person->state = busy ? Map::kPersonIdle : Map::kPersonFree;
+  };
+  struct Case {
+    const char* className;
+    const char* helper;
+  };
+  for (const int mode : {kGameModeMulticlick, kGameModeNoTime}) {
+    SCOPED_TRACE(mode == kGameModeMulticlick ? "Multiclick" : "NoTime");
+    for (const Case& test : {Case{"Map::cFire", "Well"}, Case{"Map::cIceHouse", "Brother"}}) {
+      SCOPED_TRACE(test.className);
+      GetPlayerProfile().mode = mode;
+      const ObjectTypeRow* row = RowOfClass(test.className);
+      ASSERT_NE(row, nullptr);
+      Map::cSubjectObject* object = StartScene(*row);
+      auto* helper = dynamic_cast<Map::cSubjectObject*>(Tagged(test.helper));
+      ASSERT_TRUE(object && helper);
+      const int32_t helperId = helper->GetId();
+      const std::string held = Held();
+      setBusy(true);
+      ASSERT_TRUE(Click(*object)) << "handed on";
+      ASSERT_TRUE(StepLevelUntil([&] { return queue_->Contains(helperId); }, kStageSteps))
+          << "the drawing waits for a worker";
+      EXPECT_NE(Held(), held) << "the drawing is paid";
+      if (dynamic_cast<Map::cFire*>(object))
+        SendGameEvent(GameEvent(kEventDrumsSounded));
+      else
+        object->Delete();
+      StepLevel();
+      EXPECT_FALSE(queue_->Contains(helperId)) << "the drawing for nothing waits on";
+      EXPECT_EQ(Held(), held) << "the drawing for nothing is not refunded at once";
+      setBusy(false);
+      const bool sent = StepLevelUntil(
+          [&] { return !helper->operation.workers.Empty() || !AllFree(); }, kStageSteps);
+      EXPECT_FALSE(sent) << "a worker goes for nothing";
+      EXPECT_EQ(Held(), held);
+    }
+  }
+}
+
+}  // namespace order_rules

@@ -83,13 +83,20 @@ TEST_F(CastleTest, RepairedItWaitsForTheRosesThenIsRebuiltPassableAndReportsOnce
   EXPECT_EQ(Events(kEventProgressWorkStarted).size(), 2u);
 }
 
+// The hint tells the number in its form: the key itself for one, its "4"
+// form for two to four, its "5" form for five or more, each the key itself
+// when the form has no text.
 TEST_F(CastleTest, TheWaitingHintCountsWhatIsMissingAndNeverFormatsTheTranslation) {
   struct Case {
     const char* translation;
     int maxRoses;
     int delivered;
     const char* hint;  // null: none shown, the upgrade is not blocked
+    const char* forms = "";
   };
+  const char* forms =
+      "#CASTLE_NEEDS_ROSES4=Bring %d roses (two to four)\n"
+      "#CASTLE_NEEDS_ROSES5=Bring %d roses (five or more)\n";
   const Case cases[] = {
       {"Bring %d roses", 3, 0, "Bring 3 roses"},
       {"Bring %d roses", 3, 1, "Bring 2 roses"},
@@ -99,11 +106,19 @@ TEST_F(CastleTest, TheWaitingHintCountsWhatIsMissingAndNeverFormatsTheTranslatio
       {"Bring %d roses", 0, 0, nullptr},
       {"Bring %d roses", -2, 0, nullptr},
       {"", 3, 0, ""},
+      {"Bring %d rose", 6, 0, "Bring 6 roses (five or more)", forms},
+      {"Bring %d rose", 6, 1, "Bring 5 roses (five or more)", forms},
+      {"Bring %d rose", 6, 2, "Bring 4 roses (two to four)", forms},
+      {"Bring %d rose", 6, 4, "Bring 2 roses (two to four)", forms},
+      {"Bring %d rose", 6, 5, "Bring 1 rose", forms},
+      {"Bring %d rose", 3, 1, "Bring 2 rose",
+       "#CASTLE_NEEDS_ROSES4=\n#CASTLE_NEEDS_ROSES5=Bring %d roses (five or more)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.translation + std::string(" ") + std::to_string(c.maxRoses) + "/" +
-                 std::to_string(c.delivered));
-    Write("data/translation.ini", std::string("#CASTLE_NEEDS_ROSES=") + c.translation + "\n");
+                 std::to_string(c.delivered) + " " + c.forms);
+    Write("data/translation.ini",
+          std::string("#CASTLE_NEEDS_ROSES=") + c.translation + "\n" + c.forms);
     Write("map.ini",
           std::string(kCastleLevelIni) + "max_roses_count=" + std::to_string(c.maxRoses) + "\n");
     cCastle* castle = Load<cCastle>("", "Castle");

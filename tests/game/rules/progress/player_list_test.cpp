@@ -17,6 +17,16 @@
 
 namespace {
 
+// An ASCII text as UTF-16BE with its signature.
+std::string Utf16BigEndian(const std::string& ascii) {
+  std::string out = "\xFE\xFF";
+  for (char c : ascii) {
+    out += '\0';
+    out += c;
+  }
+  return out;
+}
+
 class PlayerListTest : public progress_fixture::ProgressTest {
  protected:
   PlayerList& list = GetPlayerList();
@@ -280,6 +290,18 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
        {u"Ann", u"Bob"},
        0,
        "current \"4294967297\" names no player"},
+      // A player the last line of a key given twice hides: stored past
+      // amount, with a profile.
+      {"release=1\namount=1\nplayer1=Ann\nplayer2=Bob\nplayer2=Old\ncurrent=0\n",
+       {u"Ann", u"Bob"},
+       0,
+       "player2 is given more than once: \"Bob\" of an earlier line is kept as player 2",
+       "[Bob]\nmain_name=Bob\n"},
+      // A signature in front of a key in the middle of the file.
+      {"release=1\namount=2\nplayer1=Ann\n" + bom + "player2=Bob\ncurrent=1\n",
+       {u"Ann", u"Bob"},
+       1,
+       "1 signatures in front of keys are dropped (line 5: player2)"},
       // A key past amount that a deletion left behind, and one whose player
       // has a profile.
       {"release=1\namount=1\nplayer1=Ann\nplayer2=Old\ncurrent=0\n", {u"Ann"}, 0, nullptr},
@@ -324,6 +346,21 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
        "",
        0,
        "\x7F\x01junk" + header},
+      {plain,
+       {u"Newcomer"},
+       0,
+       "section headers behind stray bytes are read as headers (line 1: [Players])",
+       "",
+       0,
+       "\x01\x02\x03 \x04\x05=\x06" + header},
+      {plain,
+       {u"Newcomer"},
+       0,
+       "section headers split by zero bytes are joined (line 1: [Players])",
+       "",
+       0,
+       std::string("[Play\0ers]\n", 11)},
+      {"", {u"Newcomer"}, 0, nullptr, "", 0, Utf16BigEndian(header + plain)},
       {plain, {}, -1, "4 lines no save writes are left out", "", 0, ""},
       {plain, {}, -1, "5 lines no save writes are left out", "", 0, "[Players\n"},
   };

@@ -269,15 +269,17 @@ TEST_F(PlayerProfileTest, ADamagedFileIsKeptAsideAndTheRestRead) {
 
 // Values no play gives, out of their range or no number at all, take their
 // defaults, each with a log line naming the section, key, value and default;
-// the repaired values are saved at once, so that the next start reads them
-// without a word. A flag holds any number.
+// the file as it was is kept aside once, and the repaired values are saved
+// at once, so that the next start reads them without a word. A flag holds
+// any number.
 TEST_F(PlayerProfileTest, AbsurdValuesTakeTheirDefaultsOnceAndAreSaved) {
-  WriteProfile(
+  const std::string original =
       "[Ann]\nAnn_music=7.5\nAnn_sound=nan\nAnn_mode=9\nAnn_tips3=-44\nAnn_isSound=1x\n"
       "[Ann_Normal]\nAnn_Normal_level=-5\nAnn_Normal_levelMax=99999999999\n"
       "Ann_Normal_sl4=-2147483648\nAnn_Normal_lp4=-99\nAnn_Normal_lp5=2147483647\n"
       "Ann_Normal_t4=abc\nAnn_Normal_t5=0x10\nAnn_Normal_t6=12abc\nAnn_Normal_t7=1e999\n"
-      "Ann_Normal_lp6=2\nAnn_Normal_levelLabel=4\n");
+      "Ann_Normal_lp6=2\nAnn_Normal_levelLabel=4\n";
+  WriteProfile(original);
   StartEngineLog();
   ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
   std::string log = EngineLog();
@@ -317,6 +319,12 @@ TEST_F(PlayerProfileTest, AbsurdValuesTakeTheirDefaultsOnceAndAreSaved) {
   EXPECT_EQ(profile.tips[2], 1);
   EXPECT_EQ(log.find("Ann_Normal_lp6"), std::string::npos);
   EXPECT_EQ(log.find("Ann_tips3"), std::string::npos);
+  // Each repaired value stays in the file kept aside.
+  EXPECT_EQ(testing_support::ReadFile(ProfilePath() + ".damaged"), original);
+  EXPECT_NE(
+      log.find("1.000000 is used; the file as it was is kept as " + ProfilePath() + ".damaged"),
+      std::string::npos)
+      << log;
   // Saved with the load: the file holds the defaults, and the next start
   // reads them without a word.
   const std::string text = ProfileText();
@@ -329,6 +337,7 @@ TEST_F(PlayerProfileTest, AbsurdValuesTakeTheirDefaultsOnceAndAreSaved) {
   ASSERT_TRUE(again.ProfileLoad(kProfileAll));
   log = EngineLog();
   EXPECT_EQ(log.find("which no play gives"), std::string::npos) << log;
+  EXPECT_FALSE(testing_support::FileExists(ProfilePath() + ".damaged2"));
   EXPECT_EQ(again.Mode(kGameModeNormal).levelMax, 1);
   EXPECT_EQ(again.Mode(kGameModeNormal).levelLabel, 4);
   EXPECT_EQ(again.sound, 1.0f);

@@ -5,9 +5,11 @@
 // starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,55 @@ TEST_F(DamagedData, MenuFilesMissingOrDamagedAreLoggedAndLeaveAWayBack) {
     const std::string log = TakeLog();
     for (const std::string& line : c.logged) EXPECT_EQ(Count(log, line), 1) << line << "\n" << log;
   }
+}
+
+// A damaged user file is told in the engine's log at the start, where it is
+// first read (the window's place), and kept aside and said once: the
+// repaired file is saved at once. Nothing the user's files hold (a file
+// damaged, one unreadable, ones not there yet) is said twice in one start,
+// though the window's place is saved into profgame.ini at the close.
+TEST_F(DamagedData, TheUsersFilesAreToldInTheLogOnceAStart) {
+  const fs::path home = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
+  // Each line of the log once (the time stamps aside; the banner's lines are
+  // followed by empty ones).
+  const auto eachLineOnce = [](const std::string& log) {
+    std::map<std::string, int> lines;
+    for (size_t at = 0; at < log.size();) {
+      const size_t end = std::min(log.find('\n', at), log.size());
+      const std::string text = log.substr(at, end - at);
+      const size_t arrow = text.find(" -> ");
+      if (arrow != std::string::npos) ++lines[text.substr(arrow + 4)];
+      at = end + 1;
+    }
+    for (const auto& [text, count] : lines) EXPECT_EQ(count, 1) << text;
+  };
+  Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+
+  fs::create_directories(home / "profile.ini");  // unreadable: every save refused
+  fs::remove(home / "scores.ini");
+  const std::string damaged =
+      "[Players]\nrelease=1\namount=1\nplayer1=Ann\ncurrent=0\npla\x01yer9=Zed\n[main]\nx=3\n";
+  ASSERT_TRUE(testing_support::WriteFile((home / "profgame.ini").string(), damaged));
+  StartGame();
+  StopGame();
+  fs::remove_all(home / "profile.ini");
+  std::string log = TakeLog();
+  const std::string line = "profgame.ini is damaged: 1 lines no save writes are left out (line 6";
+  EXPECT_EQ(Count(log, line), 1) << log;
+  EXPECT_LT(log.find(line), log.find("First frame presented")) << log;
+  EXPECT_EQ(testing_support::ReadFile((home / "profgame.ini.damaged").string()), damaged);
+  EXPECT_FALSE(fs::exists(home / "profgame.ini.damaged2"));
+  EXPECT_EQ(Count(log, "profile.ini not saved: it could not be read"), 1) << log;
+  eachLineOnce(log);
+  fs::remove(home / "profgame.ini.damaged");
+
+  // A first start: no file there yet.
+  ForgetPlayers();
+  StartGame();
+  StopGame();
+  log = TakeLog();
+  EXPECT_EQ(Count(log, "profgame.ini is not there yet"), 1) << log;
+  eachLineOnce(log);
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/app/app_main.h"
 #include "engine/core/app/app_state.h"
 #include "engine/core/app/game_contract.h"
+#include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/settings/settings.h"
 #include "engine/render/graphics/graphics.h"
@@ -152,6 +154,53 @@ TEST_F(Menus, PlayWithoutAModeAsksForOneAndModeOkAfterPlayLeavesAtOnce) {
   Play();
   EXPECT_EQ(menu->Dialog(), nullptr);
   EXPECT_EQ(menu->fadeState, Core::UIMenuWithFade::kFadingOut);
+}
+
+// A person who rests the pointer on Play while the main menu comes (moves
+// during its fade-in are not its own yet, and a key press on the screen
+// before it moves nothing) clicks Play without moving again: the click is
+// answered where the pointer is, both ways into the menu.
+TEST_F(Menus, PlayUnderAPointerThatHasNotMovedSinceTheMenuAppearedTakesTheClick) {
+  const int playX = sample_menu::kPlayX + sample_menu::kButtonW / 2;
+  const int playY = sample_menu::kPlayY + sample_menu::kButtonH / 2;
+  const auto clickPlayWithoutAMove = [&](UIMainMenu* menu) {
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(DrawnUntil([&] { return menu->fadeState == Core::UIMenuWithFade::kShown; }, 40));
+    Profile().isChooseMode = false;
+    Click(playX, playY);
+    EXPECT_EQ(menu->DialogKindOpen(), UIMainMenu::kGameMode);
+  };
+  {
+    SCOPED_TRACE("after the global map's Menu");
+    Flags();
+    StartGame();
+    PlayAsStoredPlayer();
+    CloseLevel();
+    ShowLevelMenu();
+    auto* map = ScreenAs<Menu::UILevelMenu>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(DrawnUntil([&] { return map->fadeState == Core::UIMenuWithFade::kShown; }, 80));
+    const UIWnd* back = map->FindChild("Menu");
+    ASSERT_NE(back, nullptr);
+    ClickCentre(back->x, back->y, back->xs, back->ys);
+    Move(playX, playY);
+    ASSERT_TRUE(DrawnUntil([] { return ScreenAs<UIMainMenu>() != nullptr; }, 80));
+    clickPlayWithoutAMove(ScreenAs<UIMainMenu>());
+    StopGame();
+  }
+  {
+    SCOPED_TRACE("after the loading screen's press of any key");
+    Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+    StartGame();
+    Move(playX, playY);
+    ASSERT_TRUE(DrawnUntil(
+        [&] {
+          if (!ScreenAs<UIMainMenu>()) Key(' ');
+          return ScreenAs<UIMainMenu>() != nullptr;
+        },
+        600));
+    clickPlayWithoutAMove(ScreenAs<UIMainMenu>());
+  }
 }
 
 TEST_F(Menus, TheModeChoiceIsOneRadioGroupAndSwitchesTheProgress) {
@@ -569,16 +618,20 @@ class GameMenu : public Menus {
   }
 };
 
-// The developers' road plays as "Test", a player of its run alone: a road
-// into level 22 (started, progress saved on the way out) leaves the user's
-// files as they were, and the next normal start finds the user's players,
-// the current one and their progress unchanged.
-TEST_F(GameMenu, TheDevelopersRoadLeavesTheUsersPlayersAsTheyWere) {
+// The developers' road plays as "Test", a player of its run alone, and
+// reads and writes none of the user's files: a road into level 22 (started,
+// progress saved on the way out) leaves them byte for byte as they were, the
+// window's place and damage included (nothing kept aside, nothing said of
+// them), and the next normal start finds the user's players, the current
+// one and their progress unchanged.
+TEST_F(GameMenu, TheDevelopersRoadLeavesTheUsersFilesAsTheyWere) {
   const fs::path home = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
   fs::create_directories(home);
+  // Stray bytes in front of the header: damage a read would repair.
   const std::string profGame =
-      "\xEF\xBB\xBF[Players]\r\nrelease=1\r\namount=2\r\nplayer1=Ann\r\nplayer2=Bob\r\n"
-      "current=1\r\n";
+      "\x01\x02\x03 \x04\x05=\x06[Players]\r\nrelease=1\r\namount=2\r\nplayer1=Ann\r\n"
+      "player2=Bob\r\ncurrent=1\r\n[main]\r\nFullScreen=0\r\nx=11\r\ny=12\r\nxs=1024\r\n"
+      "ys=768\r\n";
   std::string profile = "\xEF\xBB\xBF";
   for (const char* name : {"Ann", "Bob"}) {
     const std::string n = name;
@@ -587,15 +640,12 @@ TEST_F(GameMenu, TheDevelopersRoadLeavesTheUsersPlayersAsTheyWere) {
                "_Normal_version=0\r\n" + n + "_Normal_level=3\r\n" + n +
                "_Normal_levelLabel=3\r\n" + n + "_Normal_levelMax=3\r\n";
   }
-  ASSERT_TRUE(testing_support::WriteFile((home / "profgame.ini").string(), profGame));
-  ASSERT_TRUE(testing_support::WriteFile((home / "profile.ini").string(), profile));
-  const auto players = [&] {
-    // [Players] alone: the window's place is the program's, stored beside it.
-    const std::string text = testing_support::ReadFile((home / "profgame.ini").string());
-    const size_t at = text.find("[Players]");
-    return at == std::string::npos ? std::string() : text.substr(at, text.find("[", at + 1) - at);
-  };
-  const std::string storedPlayers = players();
+  const std::string scores = "[Score0]\r\nname=Ann\r\nvalue=7\r\n";
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"profgame.ini", profGame}, {"profile.ini", profile}, {"scores.ini", scores}};
+  for (const auto& [name, text] : files)
+    ASSERT_TRUE(testing_support::WriteFile((home / name).string(), text));
+  const std::vector<std::string> listed = testing_support::ListFolder(home.string());
 
   Put("data/test.ini", "[main]\nGame_No_Menu=1\nGame_Test_Level=22\nGame_Random_Seed=7\n");
   EnterLevel();
@@ -608,8 +658,12 @@ TEST_F(GameMenu, TheDevelopersRoadLeavesTheUsersPlayersAsTheyWere) {
   Confirm(OpenGameMenu(), "Exit");
   ASSERT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UILevelMenu>() != nullptr; }, 40));
   StopGame();
-  EXPECT_EQ(testing_support::ReadFile((home / "profile.ini").string()), profile);
-  EXPECT_EQ(players(), storedPlayers);
+  for (const auto& [name, text] : files)
+    EXPECT_TRUE(testing_support::ReadFile((home / name).string()) == text) << name << " changed";
+  EXPECT_EQ(testing_support::ListFolder(home.string()), listed);
+  const std::string log =
+      testing_support::ReadFile(platform::NativePath(GetTempFolder() + "/gerr.log"));
+  for (const auto& [name, text] : files) EXPECT_EQ(log.find(name), std::string::npos) << log;
 
   Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
   GetPlayerList() = PlayerList();
@@ -622,7 +676,6 @@ TEST_F(GameMenu, TheDevelopersRoadLeavesTheUsersPlayersAsTheyWere) {
   EXPECT_TRUE(bob.IsLevelOpen(3));
   EXPECT_FALSE(bob.IsLevelOpen(22));
   EXPECT_EQ(bob.music, 0.25f);
-  EXPECT_EQ(players(), storedPlayers);
 }
 
 TEST_F(GameMenu, EscapeClosesItAndResumesTheLevel) {
@@ -711,7 +764,8 @@ int CountedFrame() {
 
 // A close request or SIGTERM ends the main loop before another frame at
 // every screen, the questions and the last page included, and the program
-// then ends in order with its settings saved.
+// then ends in order with its settings saved (the run plays on as a player
+// of the user's list: the developers' road saves none of the user's files).
 TEST_F(GameMenu, ACloseRequestOrSigtermEndsTheLoopAtOnceAtEveryScreen) {
   struct Place {
     const char* what;
@@ -755,6 +809,7 @@ TEST_F(GameMenu, ACloseRequestOrSigtermEndsTheLoopAtOnceAtEveryScreen) {
       ForgetPlayers();
       place.open();
       if (HasFatalFailure()) return;
+      PlayAsStoredPlayer();
       if (signal) {
         ASSERT_EQ(std::raise(SIGTERM), 0);
       } else {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Menu::kScoreValueMax;
 using Menu::ScoreEntry;
 using Menu::ScoreTable;
 using Menu::UIBook;
@@ -78,9 +80,10 @@ void ToggleNow() {
 class Dialogs : public hud_test::HudLevel {
  protected:
   // The game started (straight into the sample level), the level closed;
-  // no table of an earlier test.
+  // no table of an earlier test, nor a copy one kept aside.
   void Start(const std::string& flags = "") {
-    fs::remove(UserFile("scores.ini"));
+    for (const char* name : {"scores.ini", "scores.ini.damaged", "scores.ini.damaged2"})
+      fs::remove(UserFile(name));
     Flags(flags);
     StartGame();
     CloseLevel();
@@ -347,7 +350,15 @@ std::vector<ScoreEntry> Defaults() {
           {u"Tumi", 24750},   {u"Solveig", 18000}, {u"Kari", 12500},    {u"Edda", 6000}};
 }
 
-using Scores = Dialogs;
+// The table is the user's scores.ini: the run plays on as a player of the
+// user's list, since the developers' road keeps out of the user's files.
+class Scores : public Dialogs {
+ protected:
+  void Start() {
+    Dialogs::Start();
+    PlayAsStoredPlayer();
+  }
+};
 
 TEST_F(Scores, AScoreEntersAboveTheFirstItReachesAndTheLastFallsOff) {
   Start();
@@ -355,8 +366,10 @@ TEST_F(Scores, AScoreEntersAboveTheFirstItReachesAndTheLastFallsOff) {
     const char16_t* name;
     int score;
     int at;  // -1: not entered
-  } table[] = {{u"Ann", 36200, 2}, {u"Ann", 50000, 0}, {u"Ann", 6000, 7},    {u"Ann", 5999, -1},
-               {u"Ann", 0, -1},    {u"", 40000, -1},   {nullptr, 40000, -1}, {u"Ann", -5, -1}};
+  } table[] = {{u"Ann", 36200, 2},   {u"Ann", 50000, 0}, {u"Ann", 6000, 7},
+               {u"Ann", 5999, -1},   {u"Ann", 0, -1},    {u"", 40000, -1},
+               {nullptr, 40000, -1}, {u"Ann", -5, -1},   {u"Ann", kScoreValueMax, 0},
+               {u"Ann", INT_MAX, 0}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.score);
     ScoreTable scores;
@@ -365,10 +378,17 @@ TEST_F(Scores, AScoreEntersAboveTheFirstItReachesAndTheLastFallsOff) {
     EXPECT_EQ(scores.Insert(row.name, row.score), row.at >= 0);
     std::vector<ScoreEntry> expected = Defaults();
     if (row.at >= 0) {
-      expected.insert(expected.begin() + row.at, {row.name, row.score});
+      // Past the most a row holds, the score enters as that most.
+      expected.insert(expected.begin() + row.at, {row.name, std::min(row.score, kScoreValueMax)});
       expected.pop_back();
     }
     EXPECT_EQ(scores.Entries(), expected);
+    // The table saved reads back as it is.
+    ASSERT_TRUE(scores.Save());
+    ClearIniCache();
+    ScoreTable read;
+    read.Load();
+    EXPECT_EQ(read.Entries(), expected);
   }
 }
 
@@ -385,6 +405,9 @@ TEST(ScoreNames, AreCutAtNineOnAWholeCharacterAndReadBackAsTheyAre) {
       {std::u16string(u"A") + char16_t(0xD800) + u"B", u"A\uFFFDB"},
       {u"ABCDEFGH I", u"ABCDEFGH"},
       {u" \t ", u""},
+      // Control characters go: a zero would end the name a save writes.
+      {std::u16string{u'A', 0, u'B', 0x01, u'C', 0x7F, 0x85, u'D'}, u"ABCD"},
+      {std::u16string{0, 0, u'=', u'B', u'o', u'b'}, u"Bob"},
   };
   for (const auto& row : table) EXPECT_EQ(ScoreTable::FitName(row.in), row.out);
 }
@@ -423,7 +446,8 @@ TEST_F(Scores, AnIncompleteFileGivesTheDefaultsWrittenBackAndLongNamesAreCut) {
 
 // Rows a save never writes: each value that is not a score a game gives
 // reads as 0 and each name cut to fit its row, with a line naming the row,
-// the key, what it held and what is used.
+// the key, what it held and what is used; the table as it was is kept
+// aside, since the next save writes the repaired rows.
 TEST_F(Scores, DamagedValuesAndNamesTooLongAreSaidRowByRow) {
   Start();
   const char* values[] = {"nan", "inf", "0x10", "1e999", "12abc", "-5", "", "7"};
@@ -455,6 +479,13 @@ TEST_F(Scores, DamagedValuesAndNamesTooLongAreSaidRowByRow) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("[Score7] value"), std::string::npos);
+  const std::string aside = platform::NativePath(UserFile("scores.ini") + ".damaged");
+  EXPECT_TRUE(testing_support::ReadFile(aside) == rows) << "the copy is not the table as it was";
+  EXPECT_NE(log.find("0 is used; the file as it was is kept as " + aside), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\"NNNNNNNNN\" is used; the file as it was is kept as " + aside),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(Scores, RowsShowFiftyMillisecondsApartFromEightHundred) {
@@ -543,7 +574,7 @@ TEST_F(Scores, TheMenuAfterTheWinShowsThePlayersTotalInItsPlace) {
   ASSERT_EQ(menu->DialogKindOpen(), UIMainMenu::kScores);
   auto* scores = dynamic_cast<UIScores*>(menu->Dialog());
   ASSERT_NE(scores, nullptr);
-  EXPECT_EQ(scores->table.Entries()[3], (ScoreEntry{u"Test", 31000}));
+  EXPECT_EQ(scores->table.Entries()[3], (ScoreEntry{u"Ann", 31000}));
   EXPECT_EQ(scores->table.Entries()[4], (ScoreEntry{u"Yrsa", 30000}));
   ClearIniCache();
   ScoreTable read;

@@ -138,6 +138,7 @@ enum class Scene {
   kTrolls,      // trolls in a pass
   kStronghold,  // the dark stronghold
   kLair,        // the witch's lair behind the ridge
+  kPass,        // the warrior and the exorcist in the pass, the witch fled as bats
   kGold,        // the gold home
   kFires,       // fires on the hills at night
 };
@@ -182,10 +183,10 @@ inline const std::vector<std::vector<ComicsPage>>& ChapterComics() {
         "His masks, his hydras and his trolls bar the last valley."}},
       {{0xFF7C7488, 0xFF4A5040, 2, Scene::kStronghold,
         "The Unfaced's stronghold falls silent at last."},
-       {0xFF7FB2E0, 0xFF4E8F3A, 1, Scene::kLake,
-        "Across the lake, Rollo comes back for the merman."},
+       {0xFFC89060, 0xFF5A6A40, 1, Scene::kPass,
+        "In the pass the warrior and the exorcist beat the witch; she fled as bats."},
        {0xFF4A3A5E, 0xFF3A4A38, 0, Scene::kLair,
-        "And behind the ridge the witch gathers her last strength."}},
+        "The merman slips back into the lake; the witch gathers her last strength."}},
       {{0xFF6A5A8C, 0xFF4E7A48, 2, Scene::kWitch, "The witch is beaten, and flies off for good."},
        {0xFFE8B060, 0xFF5E9A48, 1, Scene::kGold,
         "The last gold of the valley is the workers' again."},
@@ -382,6 +383,14 @@ inline void DrawScene(Picture& p, Scene scene) {
       Box(p, 520, 100, 30, 20, 0xFF3A3440);
       Box(p, 600, 110, 30, 10, 0xFF3A3440);
       Box(p, 560, 300, 30, 60, 0xFF1A1620);
+      break;
+    case Scene::kPass:
+      Peak(p, 300, 100, 170, 260, 0xFF6A5E50);
+      Peak(p, 720, 100, 170, 260, 0xFF6A5E50);
+      Figure(p, 480, 340, 14, 0xFFB03A2A, 0xFFF2D9A0);
+      Figure(p, 540, 340, 14, 0xFF7A4AA0, 0xFFF2D9A0);
+      for (int bat = 0; bat < 24; ++bat)
+        Disc(p, 560 + (bat * 47) % 180 + bat * 4, 200 - (bat * 29) % 90 - bat * 3, 6, 0xFF2A2030);
       break;
     case Scene::kLair:
       Peak(p, 560, 120, 300, 240, 0xFF3A2E24);

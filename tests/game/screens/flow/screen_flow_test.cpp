@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/anim/fx/bezier_pyro.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
@@ -397,6 +398,45 @@ TEST_F(LevelMenu, The30thStarUnlocksTheFirstBonusLevelOnce) {
   EXPECT_FALSE(menu->FindButton(46)->Locked());
   menu = Open();
   EXPECT_EQ(menu->unlockPhase, Menu::UILevelMenu::kNoUnlock);
+}
+
+// Once the unlock is over its glow rests on the new button: when the map
+// scrolls under the pointer at the edge, the glow is drawn round the
+// button's new place and no longer where the button stood
+// (build/artifacts/flow_unlock_glow.png).
+TEST_F(LevelMenu, TheUnlockGlowStaysOnItsButtonAsTheMapScrolls) {
+  StopGame();
+  KeepPicturesForReadBack();
+  StartGame();
+  CloseLevel();
+  for (int level = 1; level <= 9; ++level) Profile().Current().lp[level - 1] = 3;  // 27
+  Profile().Current().levelMax = 10;
+  Open();
+  Profile().Current().lp[9] = 3;  // 30
+  Menu::UILevelMenu* menu = Open();
+  ASSERT_EQ(menu->unlockPhase, Menu::UILevelMenu::kScrolling);
+  ASSERT_TRUE(DrawnUntil([&] { return menu->unlockPhase == Menu::UILevelMenu::kNoUnlock; }, 400));
+  const UIWnd* button = menu->FindButton(46);
+  const IntPair before{button->x + button->xs / 2, button->y + button->ys / 2};
+  Move(20, 400);
+  DrawnUntil([] { return false; }, 10);
+  // The pointer back in the middle, the sparks strewn along the way die out.
+  Move(512, 400);
+  DrawnUntil([] { return false; }, 80);
+  const IntPair after{button->x + button->xs / 2, button->y + button->ys / 2};
+  ASSERT_GT(std::abs(after.x - before.x), 60);
+  ASSERT_NE(menu->unlockEffect, nullptr);
+  EXPECT_NEAR(menu->unlockEffect->GetPosition().x, after.x, 1.0f);
+  EXPECT_NEAR(menu->unlockEffect->GetPosition().y, after.y, 1.0f);
+  // The glow is what the frame loses without the effect.
+  const std::vector<uint32_t> glow = SaveFrame(QV_ARTIFACT_DIR, "flow_unlock_glow.png");
+  ASSERT_FALSE(glow.empty());
+  menu->unlockEffect.reset();
+  const std::vector<uint32_t> none = FrameNow();
+  EXPECT_TRUE(picture_checks::Changed(none, glow, 1024,
+                                      picture_checks::Around(after.x, after.y, 20), 0.05));
+  EXPECT_TRUE(picture_checks::Unchanged(none, glow, 1024,
+                                        picture_checks::Around(before.x, before.y, 20), 0.0));
 }
 
 TEST_F(LevelMenu, TwoClicksWithin300MsStartTheLevelLaterOnlyReselect) {

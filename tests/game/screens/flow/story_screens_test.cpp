@@ -52,6 +52,49 @@ TEST(SampleStoryFiles, AreTheMakersOwn) {
                             sample_story::MakeSampleStoryBlocks());
 }
 
+// Each chapter's comics tells its own chapter: no page of one shows what a
+// page of another does (a fair share of every two pictures differs), so no
+// happening of the story is shown twice. The pages side by side, a comics
+// a row, are build/artifacts/comics_chapter_pages.png.
+TEST(SampleStoryFiles, NoTwoComicsShowTheSamePage) {
+  const auto& chapters = sample_story::ChapterComics();
+  struct Page {
+    size_t comics, page;
+    sample_files::Picture picture;
+  };
+  std::vector<Page> pages;
+  size_t widest = 0;
+  for (size_t n = 1; n < chapters.size(); ++n) {
+    widest = std::max(widest, chapters[n].size());
+    for (size_t p = 0; p < chapters[n].size(); ++p)
+      pages.push_back({n, p + 1, sample_story::ChapterPagePicture(chapters[n][p])});
+  }
+  ASSERT_FALSE(pages.empty());
+  constexpr int kShrink = 4;
+  const int w = pages[0].picture.width, h = pages[0].picture.height;
+  const int cellW = w / kShrink, cellH = h / kShrink;
+  sample_files::Picture sheet(static_cast<int>(widest) * cellW,
+                              static_cast<int>(chapters.size() - 1) * cellH);
+  for (const Page& page : pages) {
+    for (int y = 0; y < cellH; ++y)
+      for (int x = 0; x < cellW; ++x)
+        sheet.argb[static_cast<size_t>((page.comics - 1) * cellH + y) * sheet.width +
+                   (page.page - 1) * cellW + x] =
+            page.picture.argb[static_cast<size_t>(y * kShrink) * w + x * kShrink];
+  }
+  fs::create_directories(QV_ARTIFACT_DIR);
+  EXPECT_TRUE(sheet.Save(std::string(QV_ARTIFACT_DIR) + "/comics_chapter_pages.png"));
+  for (size_t i = 0; i < pages.size(); ++i) {
+    for (size_t j = i + 1; j < pages.size(); ++j) {
+      if (pages[i].comics == pages[j].comics) continue;
+      EXPECT_TRUE(picture_checks::Changed(pages[i].picture.argb, pages[j].picture.argb, w,
+                                          picture_checks::BoxAt(0, 0, w, h), 0.1))
+          << "comics " << pages[i].comics << " page " << pages[i].page << " and comics "
+          << pages[j].comics << " page " << pages[j].page;
+    }
+  }
+}
+
 class Story : public hud_test::HudLevel {
  protected:
   // The developers' road into the sample's first level, which is then left:

@@ -16,10 +16,12 @@
 #include "game/entry/game_entry.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
+#include "game/levels/view/game_view.h"
 #include "game/rules/game_event.h"
 #include "game/rules/progress/player_list.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/quest_window.h"
 #include "game/screens/hud/resource_interface.h"
 #include "game/screens/hud/task_interface.h"
 #include "game/screens/hud/time_interface.h"
@@ -59,7 +61,8 @@ class HudLevel : public entry_test::EntryTest {
   // The developers' road plays as a player of its run alone, whose
   // progress is never stored: a test of what a level stores plays on as a
   // player of the user's list, stored at once (its progress so far taken
-  // along), whom the next normal start finds current.
+  // along), whom the next normal start finds current. From then on the run
+  // reads and writes the user's files, which the road kept out of.
   void PlayAsStoredPlayer(const char16_t* name = u"Ann") {
     const PlayerProfile road = GetPlayerProfile();
     PlayerList& players = GetPlayerList();
@@ -111,11 +114,22 @@ class HudLevel : public entry_test::EntryTest {
     ASSERT_NE(bus, nullptr);
     for (int id : ids) bus->Subscribe(id, &journal);
   }
-  // The level waits for the player's first action.
+  // The level waits for the player's first action; a story dialog that
+  // waits for a key meanwhile gets one, as a player gives it.
   void UntilReady() {
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelReady; }, 400));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+          auto* quest = view ? dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow()) : nullptr;
+          if (quest && !quest->IsHidden() && quest->waitingForKey) {
+            UIDispatchKeyDown(' ', 0);
+            UIDispatchKeyUp(' ', 0);
+          }
+          return model->state == Game::kLevelReady;
+        },
+        400));
   }
   void Click(int x, int y) {
     UIDispatchKeyDown(1, At(x, y));

@@ -300,7 +300,9 @@ TEST_F(HudPanels, RowTextsDotsPartsAndColours) {
   row->Refresh(build);
   EXPECT_EQ(row->FindChild("TaskText")->colour, 0x80FFF080u);
 
-  // A collect row shows what is still missing, the whole amount once there.
+  // A collect row shows how much of the amount the store holds, the amount
+  // itself all along, and the amount over it once there (more held counts as
+  // the amount).
   Task::cCollectResource collect;
   collect.type.AppendFormat("collectResource");
   collect.resourceKind = kResourceFood;
@@ -309,12 +311,11 @@ TEST_F(HudPanels, RowTextsDotsPartsAndColours) {
   ASSERT_NE(row, nullptr);
   ASSERT_NE(row->FindChild("Food"), nullptr);
   row->Refresh(collect);
-  const std::string missing = std::to_string(20 - store->amounts[kResourceFood]);
-  EXPECT_EQ(row->FindChild("ResourceValue")->Text(),
-            std::u16string(missing.begin(), missing.end()));
+  const std::string held = std::to_string(store->amounts[kResourceFood]) + "/20";
+  EXPECT_EQ(row->FindChild("ResourceValue")->Text(), std::u16string(held.begin(), held.end()));
   store->Add(kResourceFood, 30, false, 0, 0);
   row->Refresh(collect);
-  EXPECT_EQ(row->FindChild("ResourceValue")->Text(), u"20");
+  EXPECT_EQ(row->FindChild("ResourceValue")->Text(), u"20/20");
 
   // PickBerries and unknown words have no row.
   Task::cEventTask berries(86, true);

@@ -547,7 +547,7 @@ yalign=0
 type=colorText
 x=26
 y=-15
-xs=120
+xs=90
 ys=28
 stage=0
 select=1
@@ -557,9 +557,9 @@ name=#TASK_COLLECT
 
 [ResourceValue]
 type=colorText
-x=150
+x=116
 y=-15
-xs=50
+xs=84
 ys=28
 stage=0
 select=1

@@ -115,9 +115,16 @@ inline std::string LoseScreenIni() {
   return text;
 }
 
+// The start prompt: above the bonus panel, on a board that hides what lies
+// under it (rocks, rivers), so that it reads on any level's ground.
+inline constexpr int kPromptX = 312, kPromptY = 640, kPromptW = 400, kPromptH = 44;
+inline constexpr uint32_t kPromptBoard = 0xFF302418;
+
 inline std::string MessageIni() {
   return "; The start prompt, blinking until the player starts the level.\n"
-         "[Main]\nx=312\ny=660\nxs=400\nys=44\n" +
+         "[Main]\nx=" +
+         std::to_string(kPromptX) + "\ny=" + std::to_string(kPromptY) +
+         "\nxs=" + std::to_string(kPromptW) + "\nys=" + std::to_string(kPromptH) + "\n" +
          Text("Start", 0, 0, 400, 44, 0, "#INTERFACE_START") +
          "ignore=data/interface/result/prompt.png\n";
 }
@@ -218,7 +225,7 @@ inline std::vector<SampleFile> MakeSampleResultFiles() {
       {"data/interface/message.ini", none, MessageIni()},
       {"data/interface/result/board.png", Board(kStatsW, kStatsH), {}},
       {"data/interface/result/lose.png", Board(500, 300), {}},
-      {"data/interface/result/prompt.png", sample_hud::Strip(400, 44, 0xC0302418), {}},
+      {"data/interface/result/prompt.png", sample_hud::Strip(kPromptW, kPromptH, kPromptBoard), {}},
       {"data/interface/result/star.png", sample_hud::Star(kStarGold, 64), {}},
       {"data/interface/result/button_normal.png", ButtonFace(0xFF8C6239), {}},
       {"data/interface/result/button_active.png", ButtonFace(0xFFB07A48), {}},

@@ -104,6 +104,7 @@ class HintWindowTest : public map_test::MapTest {
     LoadLevelStage(1, 1);
     RegisterEngineWidgets();
     RegisterCoreWidgets();
+    Write("data/translation.ini", "#OBJECT_HINT_NOPATH=No way there\n");
     WriteHintFiles("");
   }
   void TearDown() override {
@@ -229,6 +230,37 @@ TEST_F(HintWindowTest, AShowLeavesVisibleWhatTheObjectsStateCallsFor) {
     EXPECT_EQ(window->xs, 100);
     EXPECT_EQ(Part("Frame").ys, window->ys);
   }
+}
+
+// A key the texts lack shows nothing for itself, and a window left with
+// nothing to show is not drawn: no empty board.
+TEST_F(HintWindowTest, KeysWithoutTextShowNothingAndAnEmptyBoardIsNotDrawn) {
+  // A board of pictures, so that a drawn window leaves quads.
+  std::string ini = kHintIni;
+  const std::string plainFrame = "[Frame]\ntype=frame\n";
+  std::string board = plainFrame;
+  for (const char* piece : {"left", "top", "bottom", "center", "cornertop", "cornerbottom"})
+    board += std::string(piece) + "=data/fill.png\n";
+  ini.replace(ini.find(plainFrame), plainFrame.size(), board);
+  Write(cObjectFactory::kHintFile, ini);
+  window = std::make_unique<cHintInfo>();
+  window->Load(cObjectFactory::kHintFile, cObjectFactory::kHintSection);
+  cHintInfo::Content content;
+  content.statusKey = "#NO_SUCH_TEXT";
+  content.operationStatusKey = "#NO_SUCH_TEXT";
+  window->Show(kCentre, kHalf, 255, content);
+  EXPECT_FALSE(Shown("Status"));
+  EXPECT_FALSE(Shown("OperationStatus"));
+  EXPECT_TRUE(Draw().empty());
+  // Anything on it brings the board back: a name, or a text the texts hold.
+  content.operationStatusKey = "#OBJECT_HINT_NOPATH";
+  window->Show(kCentre, kHalf, 255, content);
+  EXPECT_EQ(Part("OperationStatus").Text(), u"No way there");
+  EXPECT_FALSE(Draw().empty());
+  content.operationStatusKey = nullptr;
+  content.name = u"Mine";
+  window->Show(kCentre, kHalf, 255, content);
+  EXPECT_FALSE(Draw().empty());
 }
 
 TEST_F(HintWindowTest, TheNumbersAndTheNameReachTheirWindows) {
@@ -432,6 +464,7 @@ TEST_F(InfoIconTest, TheFillTakesShortfallBlockedAndTheReasonFromTheParent) {
       {"the reason alone", true, true, true, "#OBJECT_HINT_NOPATH", "OperationStatus ", false, 1},
       {"the reason without signs", false, true, true, "#OBJECT_HINT_NOPATH", "OperationStatus ",
        true, 0},
+      {"a reason the texts lack is none", true, true, true, "#NO_SUCH_TEXT", "Spend Get ", true, 0},
   };
   icon->SetHidden(false);
   Run(600);

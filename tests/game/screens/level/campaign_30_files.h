@@ -55,20 +55,31 @@ inline constexpr uint32_t kWater = 0xFF4F8FD0;
 
 // --- Pictures ---
 
+// The stream from the north and the road from the fountain to the mine:
+// the road crosses it on a plank bridge.
+inline constexpr int kStreamX = kFountainX + 90, kStreamEndY = kFountainY - 60;
+inline constexpr int kMineRoadY = kMineY + 40, kRoadWidth = 22;
+
 // Autumn stubble with a brown road from the barn past the fountain to the
-// mine, and a stream from the north.
+// mine, and a stream from the north that runs under the road's bridge.
 inline Picture Ground() {
   Picture p(1024, 768);
   p.Fill(0, 0, 1024, 768, kStubble);
   for (int i = 0; i < 90; ++i)
     Box(p, (i * 197) % 1000 + 10, (i * 131) % 740 + 10, 6, 2, 0xFFA0803E);
+  for (int y = 0; y < kStreamEndY; ++y) Box(p, kStreamX + (y / 40) % 3 * 4, y, 14, 1, kWater);
   const uint32_t road = 0xFF8E6A40;
-  Box(p, kBarnX, kBarnY + 60, kFountainX - kBarnX, 22, road);
-  Box(p, kFountainX - 11, kMineY + 40, 22, kBarnY + 82 - kMineY - 40, road);
-  Box(p, kFountainX - 11, kMineY + 40, kMineX - kFountainX - 60, 22, road);
-  Box(p, kFarmX - 11, kFarmY + 50, 22, kBarnY + 60 - kFarmY - 50, road);
-  for (int y = 0; y < kFountainY - 60; ++y)
-    Box(p, kFountainX + 90 + (y / 40) % 3 * 4, y, 14, 1, kWater);
+  Box(p, kBarnX, kBarnY + 60, kFountainX - kBarnX, kRoadWidth, road);
+  Box(p, kFountainX - 11, kMineRoadY, kRoadWidth, kBarnY + 82 - kMineRoadY, road);
+  Box(p, kFountainX - 11, kMineRoadY, kMineX - kFountainX - 60, kRoadWidth, road);
+  Box(p, kFarmX - 11, kFarmY + 50, kRoadWidth, kBarnY + 60 - kFarmY - 50, road);
+  // The bridge: planks across the stream between two rails.
+  const int bridgeLeft = kStreamX - 6, bridgeWidth = 34;
+  Box(p, bridgeLeft, kMineRoadY - 2, bridgeWidth, kRoadWidth + 4, 0xFFA8804C);
+  for (int x = bridgeLeft + 3; x < bridgeLeft + bridgeWidth; x += 6)
+    Box(p, x, kMineRoadY, 1, kRoadWidth, 0xFF6A4A2A);
+  Box(p, bridgeLeft, kMineRoadY - 4, bridgeWidth, 3, 0xFF5A3A1E);
+  Box(p, bridgeLeft, kMineRoadY + kRoadWidth + 1, bridgeWidth, 3, 0xFF5A3A1E);
   return p;
 }
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "campaign_03_files.h"
+#include "catalogue_rollo_files.h"
 
 namespace campaign_levels {
 
@@ -94,13 +95,17 @@ inline void Hydra(IniText& ini, const std::string& tag, int x, int y, const char
 // A troll in a pass, fed for `food`; its worker stands west of it.
 inline void Troll(IniText& ini, const std::string& tag, int x, int y, int food) {
   ini.Object(tag, "troll", "troll").At(x, y);
-  ini.Key("boundXS", 40).Key("boundYS", 24).Key("supportsAmount", 1);
+  // The click box covers the picture (catalogue_rollo's Troll), and no more.
+  ini.Key("boundXS", catalogue_rollo::kTrollHalfWidth);
+  ini.Key("boundYS", catalogue_rollo::kTrollHalfHeight + 1).Key("supportsAmount", 1);
   ini.Key("supportX", -60).Key("supportY", 0);
   ini.Key("isObstacle", 1).Key("obstacleXS", 30).Key("obstacleYS", 25);
   for (int a = 0; a < 4; ++a) ini.Key("anim" + std::to_string(a), "troll_look" + std::to_string(a));
   ini.Key("Person_Repair_Time", 1500).Key("Person_Repair_Time_Food", food);
 }
 
+// The trolls' cloud over the sky, its band's middle at `y`: clear of what
+// the level asks a person to see and click below it.
 inline void TrollCloud(IniText& ini, int x, int y) {
   ini.Object("Cloud", "trollCloud", "cloud").At(x, y).Key("layer", 20);
   ini.Key("anim0", "troll_cloud");
@@ -259,7 +264,8 @@ inline Level Make() {
   ini.Key("boundXS", 18).Key("boundYS", 16).Key("supportY", 24);
   ini.Key("anim0", "creatures_sack").Key("resource", "Food").Key("resourceValue", kSackFood);
   ini.Key("Person_Get_Resource_Time", 800);
-  episode5::TrollCloud(ini, 512, 260);
+  // Its band ends above the sack.
+  episode5::TrollCloud(ini, 512, 70);
   level.mapIni = ini.Text();
   level.taskIni = TaskIni({OfTag("BuildFarm", "build", "Farm1", "#OBJ_FARM"),
                            OfTag("RepairMine", "repair", "Mine1", "#OBJ_MINE"),

@@ -241,7 +241,8 @@ inline Level Make() {
     ini.Key("anim0", "fire_burning").Key("anim1", "fire_ash");
     ini.Key("Person_Repair_Time", 800);
   }
-  episode5::TrollCloud(ini, 580, 420);
+  // Its band's lower half over the top of the map, above the Unfaced.
+  episode5::TrollCloud(ini, 512, 0);
   level.mapIni = ini.Text();
   level.taskIni = TaskIni({OfTag("FindTheMask", "PickaMask", "", "#OBJ_UNFACED_MASK"),
                            OfTag("RepairWell", "repair", "Well", "#OBJ_WELL"),

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "campaign_44_files.h"
+#include "catalogue_witches_files.h"
 #include "game/objects/level/witches/witch_47.h"
 
 namespace campaign_levels {
@@ -183,7 +184,8 @@ inline Level Make() {
     ini.Object(i == 0 ? "Necro_SE1" : "Necro_SE2", "bonus", "necro")
         .At(kNecroX, i == 0 ? kNecro1Y : kNecro2Y)
         .Key("layer", 3);
-    ini.Key("boundXS", 22).Key("boundYS", 14).Key("supportsAmount", 1);
+    catalogue_witches::NecroBounds(ini);
+    ini.Key("supportsAmount", 1);
     ini.Key("supportX", -50).Key("supportY", 0);
     ini.Key("isObstacle", 1).Key("obstacleXS", 20).Key("obstacleYS", 15);
     ini.Key("anim0", "witches_necro").Key("anim1", "witches_necro_raise");

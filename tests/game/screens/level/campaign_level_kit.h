@@ -182,14 +182,18 @@ inline SampleBlock TaskTitlesBlock(const std::string& name,
 }
 
 // A story dialog: the story window's board with one line of text a track,
-// each track `seconds` long; the window waits for a key between tracks and
-// closes after the last. The line texts are STORY<n>_LINE<i> of the level's
-// story texts.
+// each track `seconds` long, and a short closing track with nothing on it;
+// the window waits for a key after every line, the last too, and closes
+// the moment the closing track has played: a person who has read the last
+// line and clicks on is not left clicking a board that takes no key. The
+// line texts are STORY<n>_LINE<i> of the level's story texts.
 struct Dialog {
   int number = 0;
   std::vector<std::string> lines;  // the texts, in order
   float seconds = 2.5f;
 };
+
+inline constexpr float kDialogClosingSeconds = 0.25f;
 
 inline std::string LineId(const Dialog& dialog, size_t line) {
   return "STORY" + std::to_string(dialog.number) + "_LINE" + std::to_string(line + 1);
@@ -210,6 +214,8 @@ inline std::string DialogDescription(const Dialog& dialog) {
              Size(560, 60) + Channel("PosY", Key(0, 190)) + Channel("Phase", Key(0, 1)) +
              ShownBetween(from, to) + Plain() + "  </node>\n";
   }
+  tracks += "  <track name=\"" + std::to_string(dialog.lines.size() + 1) + "\" start=\"" +
+            Num(length) + "\" end=\"" + Num(length + kDialogClosingSeconds) + "\"/>\n";
   return Root("story" + std::to_string(dialog.number), tracks, nodes);
 }
 

@@ -100,11 +100,18 @@ class CatalogueBonuses : public EntryTest {
   }
 
   // Frames of 25 ms (one logic step each), drawn when asked, until the
-  // condition holds; false when it did not within `limit` steps.
+  // condition holds; false when it did not within `limit` steps. The story
+  // dialog that waits for a key gets one, as a player gives it.
   template <class Condition>
   bool StepUntil(Condition condition, int limit) {
     for (int i = 0; i < limit; ++i) {
       if (condition()) return true;
+      auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+      auto* quest = view ? dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow()) : nullptr;
+      if (quest && !quest->IsHidden() && quest->waitingForKey) {
+        UIDispatchKeyDown(' ', 0);
+        UIDispatchKeyUp(' ', 0);
+      }
       ++step;
       EXPECT_TRUE(GameLogicStep());
       if (draw) DrawStep(step);

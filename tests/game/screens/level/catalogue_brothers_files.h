@@ -176,7 +176,9 @@ inline Picture Wall(bool stone) {
   return p;
 }
 
-// The dome: a bell of light over the dragon (drawn half transparent).
+// The dome: a bell of light over the dragon (drawn half transparent), its
+// rim bright and its inside a faint glow, so that the dragon under it and
+// the sign that answers a click on him show through.
 inline Picture Dome() {
   Picture p(300, 220);
   for (int y = 0; y < 220; ++y)
@@ -184,7 +186,7 @@ inline Picture Dome() {
       const int dx = x - 150, dy = y - 210;
       const int d2 = dx * dx * 100 / (150 * 150) + dy * dy * 100 / (205 * 205);
       if (d2 > 100) continue;
-      p.argb[static_cast<size_t>(y) * 300 + x] = d2 > 88 ? 0xFFE8F6FF : 0xFF9CD4F4;
+      p.argb[static_cast<size_t>(y) * 300 + x] = d2 > 88 ? 0xFFE8F6FF : 0x309CD4F4;
     }
   return p;
 }

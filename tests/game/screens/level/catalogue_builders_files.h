@@ -287,7 +287,9 @@ inline std::string AnimationsXmlBlock() {
 // The master builder's waiting hint and the houses' name in the task panel.
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#BUILDER_NEEDS_ROSES=Bring %d roses to the master builder!\n"
+                                "#BUILDER_NEEDS_ROSES=Bring %d rose to the master builder!\n"
+                                "#BUILDER_NEEDS_ROSES4=Bring %d roses to the master builder!\n"
+                                "#BUILDER_NEEDS_ROSES5=Bring %d roses to the master builder!\n"
                                 "#OBJ_C39_HOUSE1=the north house\n"
                                 "#OBJ_C39_HOUSE2=the east house\n",
                                 true);

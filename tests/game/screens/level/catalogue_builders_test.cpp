@@ -91,7 +91,7 @@ class CatalogueBuilders : public CatalogueLevelTest {
 
 TEST_F(CatalogueBuilders, RosesThenTheOrderThenTheBuildersBuildBothHousesAndWin) {
   PlayThrough();
-  EXPECT_EQ(seen.waitingHint, "Bring 1 roses to the master builder!");
+  EXPECT_EQ(seen.waitingHint, "Bring 1 rose to the master builder!");
   EXPECT_TRUE(seen.refusedWithoutRoses);
   EXPECT_GT(seen.sign, seen.rosesHome);
   // Each builder worked on both houses; a house is built once.

@@ -544,7 +544,9 @@ inline std::string AnimationsXmlBlock() {
 // section).
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#REDHOOD_NEEDS_MUSHROOMS=Bring me %d more mushrooms, please!\n"
+                                "#REDHOOD_NEEDS_MUSHROOMS=Bring me %d more mushroom, please!\n"
+                                "#REDHOOD_NEEDS_MUSHROOMS4=Bring me %d more mushrooms, please!\n"
+                                "#REDHOOD_NEEDS_MUSHROOMS5=Bring me %d more mushrooms, please!\n"
                                 "#REDHOOD_THANKS=Thank you for the mushrooms!\n"
                                 "#OBJ_SUMMER_DAUGHTER=the summer daughter freed\n"
                                 "#OBJ_WINTER_DAUGHTER=the winter daughter freed\n"

@@ -179,7 +179,7 @@ TEST_F(CatalogueCaptives, ClicksFreeTheThreeDaughtersAndFeedTheRedhood) {
   EXPECT_EQ(seen.hints,
             (std::vector<std::string>{
                 "Bring me 4 more mushrooms, please!", "Bring me 3 more mushrooms, please!",
-                "Bring me 2 more mushrooms, please!", "Bring me 1 more mushrooms, please!",
+                "Bring me 2 more mushrooms, please!", "Bring me 1 more mushroom, please!",
                 "Thank you for the mushrooms!"}));
   EXPECT_EQ(journal.Count(kEventMushroomPicked), 4);
   EXPECT_EQ(journal.Count(kEventClearObstacle), 12);

@@ -358,10 +358,19 @@ inline sample_files::LevelBalance Balance() {
 }
 
 inline std::vector<sample_files::LevelTask> Tasks() {
-  return {
-      {"SaveWolf", "SaveWolf", "Wolf1"},
-      {"DriveTheWolf", "pick", "WolfBeast", 1, "", "#OBJ_C31_WOLF", "", 0, {{"isRemove", "1"}}},
-      {"DriveTheSpider", "pick", "Spider1", 1, "", "#OBJ_C31_SPIDER", "", 0, {{"isRemove", "1"}}}};
+  return {{"SaveWolf", "SaveWolf", "Wolf1"},
+          {"DriveTheWolf", "pick", "WolfBeast", 1, "", "#OBJ_C31_WOLF", "", 0, {{"isRemove", "1"}}},
+          // Shown when the sack whose pick-up calls the spider is picked up (as
+          // level 16's); last, as the panel shows its rows by position.
+          {"DriveTheSpider",
+           "pick",
+           "Spider1",
+           1,
+           "",
+           "#OBJ_C31_SPIDER",
+           "",
+           0,
+           {{"isRemove", "1"}, {"isHidden", "1"}, {"appearTag", "Sack1"}}}};
 }
 
 // The white wolf's look: the state word, "_anim" and the facing; the left

@@ -192,16 +192,23 @@ inline Picture Lever(int look) {
 }
 
 // The gate across the ford, from shut (frame 0) to open (frame 3): two
-// posts on the banks and the planks between them drawn back to the posts.
+// posts on the banks and between them a barrier in red and white bands,
+// drawn back into the posts as it opens. Shut, it bars the road in colours
+// the ford's planks never show, so that it never passes for the bridge.
+inline constexpr uint32_t kGateRed = 0xFFD02828, kGateWhite = 0xFFF4F0E8;
 inline Picture Gate(int frame) {
   Picture p(60, 100);
-  Box(p, 22, 0, 16, 14, 0xFF6E6A64);
-  Box(p, 22, 86, 16, 14, 0xFF6E6A64);
+  Box(p, 20, 0, 20, 14, 0xFF6E6A64);
+  Box(p, 20, 86, 20, 14, 0xFF6E6A64);
   const int leaf = 36 * (3 - frame) / 3;
-  Box(p, 26, 14, 8, leaf, 0xFF8A5A2A);
-  Box(p, 26, 86 - leaf, 8, leaf, 0xFF8A5A2A);
-  for (int y = 18; y < 14 + leaf; y += 8) Box(p, 24, y, 12, 2, 0xFF5A3A1A);
-  for (int y = 84; y > 86 - leaf; y -= 8) Box(p, 24, y, 12, 2, 0xFF5A3A1A);
+  for (int i = 0; i < leaf; ++i) {
+    const uint32_t band = (i / 6) % 2 == 0 ? kGateRed : kGateWhite;
+    for (const int y : {14 + i, 85 - i}) {
+      Box(p, 22, y, 16, 1, band);
+      Box(p, 22, y, 1, 1, 0xFF3A2A20);
+      Box(p, 37, y, 1, 1, 0xFF3A2A20);
+    }
+  }
   return p;
 }
 

@@ -72,7 +72,8 @@ class CatalogueFire : public CatalogueLevelTest {
   static Map::cArmDoor* Door() { return dynamic_cast<Map::cArmDoor*>(Tagged("Door")); }
 
   // The level played through, `moment` called at "burning", "water",
-  // "out", "gates_shut" and "gates_open"; what it saw in `seen`.
+  // "out", "gates_shut", "gates_open" and "gates_closed" (shut again by its
+  // time-out); what it saw in `seen`.
   void PlayThrough(const std::function<void(const char*)>& moment) {
     seen = FireRunSeen{};
     EnterLevel(kFireWatched);
@@ -157,6 +158,7 @@ class CatalogueFire : public CatalogueLevelTest {
     ASSERT_TRUE(StepUntil(watchDoor, 4000));
     ASSERT_TRUE(StepUntil([&] { return door->doorState == Map::cArmDoor::kClosed; }, 400));
     Steps(40);
+    moment("gates_closed");
   }
 
   FireRunSeen seen;
@@ -235,15 +237,31 @@ TEST_F(CatalogueFire, TheSameRunWritesTheSameGameLogDrawnOrNot) {
   EXPECT_TRUE(first == drawn);
 }
 
-// Pictures for people to look at.
+// Pictures for people to look at. The gate across the ford shows its
+// barrier while it is shut, at first and again after its time-out, and none
+// while it is open: shut, it never passes for the bridge.
 TEST_F(CatalogueFire, PicturesOfTheFiresAndTheGates) {
   StartPictures();
+  // The pixels of the gate's barrier over the ford.
+  const auto barrier = [&] {
+    int count = 0;
+    for (int y = catalogue_fire::kDoorY - 50; y < catalogue_fire::kDoorY + 50; ++y)
+      for (int x = catalogue_fire::kRiverLeft; x < catalogue_fire::kRiverRight; ++x)
+        count += (PixelAt(x, y) & 0xFFFFFF) == (catalogue_fire::kGateRed & 0xFFFFFF) ? 1 : 0;
+    return count;
+  };
   PlayThrough([&](const char* moment) {
     const std::string name = std::string(moment).starts_with("gates_")
                                  ? std::string("catalogue_") + moment + ".png"
                                  : std::string("catalogue_fire_") + moment + ".png";
     SavePicture(name.c_str());
     if (last.empty()) return;
+    if (std::string(moment) == "gates_open") {
+      EXPECT_EQ(barrier(), 0) << moment;
+    } else {
+      // Half the barrier's bands are red: 36 rows from each post, 14 wide.
+      EXPECT_GT(barrier(), 300) << moment;
+    }
     // The meadow shows where nothing stands, and the barn stands on it.
     EXPECT_EQ(PixelAt(1000, 600) & 0xFFFFFF, catalogue_fire::kMeadow & 0xFFFFFF) << moment;
     EXPECT_NE(PixelAt(catalogue_fire::kBarnX, catalogue_fire::kBarnY) & 0xFFFFFF,

@@ -257,7 +257,7 @@ inline std::string MapIni() {
   ini.Key("anim0", "gathering_merchant").Key("anim1", "gathering_merchant_wave");
   ini.Key("anim2", "gathering_merchant_bow");
   // The shrine: the castle of the level structures.
-  ini.Object("Shrine", "castle", "castle").At(kShrineX, kShrineY);
+  ini.Object("Shrine", "castle", "castle").At(kShrineX, kShrineY).Key("name", "#OBJ_SHRINE");
   ini.Key("boundXS", 80).Key("boundYS", 75).Key("supportsAmount", 1);
   ini.Key("supportX", -100).Key("supportY", 40);
   ini.Key("isObstacle", 1).Key("obstacleXS", 70).Key("obstacleYS", 30);

@@ -56,9 +56,12 @@ inline constexpr int kBridgeX = 640, kBridgeY = 450;
 inline constexpr int kGiantX = 800, kGiantY = 300;
 inline constexpr int kGiantEntryX = 440, kGiantEntryY = -60;
 inline constexpr int kTentaclesX = 900, kTentaclesY = 560;
-inline constexpr int kDeepTentaclesX = 980, kDeepTentaclesY = 660;
+// The second tentacles wait under the fog, out of the giant's clearing, and
+// well away from the HUD's Menu button, so that they never pass for a part
+// of it.
+inline constexpr int kDeepTentaclesX = 810, kDeepTentaclesY = 680;
 // The fog lies over the south-east corner.
-inline constexpr int kFogLeft = 840, kFogTop = 480;
+inline constexpr int kFogLeft = 760, kFogTop = 480;
 inline constexpr int kGiantFogRadius = 110;
 inline constexpr int kRepairMs = 1500, kRepairOre = 3;
 inline constexpr int kStartFood = 20, kStartOre = 20;
@@ -215,7 +218,9 @@ inline std::string MapIni() {
   ini.Object("Barn1", "building", "barn").At(kBarnX, kBarnY);
   ini.Key("boundXS", 80).Key("boundYS", 65).Key("supportsAmount", 1);
   ini.Key("supportX", 0).Key("supportY", 80).Key("anim0", "sample_barn");
-  ini.Object("Bridge", "megabridge", "megabridge").At(kBridgeX, kBridgeY);
+  // The mega bridge is made by its type; its subType tells the rules what it
+  // is: a bridge, whose repair scores as one.
+  ini.Object("Bridge", "megabridge", "bridge").At(kBridgeX, kBridgeY);
   ini.Key("boundY", -50).Key("boundXS", 110).Key("boundYS", 45);
   ini.Key("isObstacle", 1).Key("obstacleY", -50).Key("obstacleXS", 40).Key("obstacleYS", 20);
   // The approach points: the west bank before the deck, then beside it.

@@ -42,6 +42,7 @@ struct GiantRunSeen {
   int worksStarted = 0;
   int rebuilt = -1;
   bool won = false;
+  int32_t levelScore = 0;  // the score of the level's actions, at its end
 };
 
 class CatalogueGiant : public CatalogueLevelTest {
@@ -99,6 +100,7 @@ class CatalogueGiant : public CatalogueLevelTest {
     Game::cGameModel* model = Game::GetLevelModel();
     ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 400));
     seen.won = model->result.won == 1;
+    seen.levelScore = model->result.levelScore;
     seen.deepTentaclesWaiting = deep->GetCurrentAnimation() == Map::cTentacles::kAnimWaiting;
     seen.worksStarted = journal.Count(kEventProgressWorkStarted);
     for (const auto& opened : journal.seen)
@@ -127,6 +129,9 @@ TEST_F(CatalogueGiant, TheGiantBreaksTheBridgeAndThreeWorksRebuildItToWinTheLeve
   EXPECT_FALSE(bridge->IsObstacle());
   EXPECT_EQ(journal.Count(kEventActionCompleted), 1);
   EXPECT_TRUE(seen.won);
+  // The rebuilt bridge scores as a bridge repaired: the level's actions are
+  // worth something on its statistics.
+  EXPECT_GT(seen.levelScore, 0);
 }
 
 TEST_F(CatalogueGiant, TheSameRunWritesTheSameGameLogDrawnOrNot) {

@@ -391,6 +391,18 @@ inline SampleBlock TranslationBlock() {
                                 "#OBJECT_HINT_BUILDING=Building...\n"
                                 "#OBJECT_HINT_UPGRADING=Upgrading...\n"
                                 "#OBJECT_HINT_HARVEST=Harvesting...\n"
+                                "#OBJECT_HINT_MINE=Gives\n"
+                                "#OBJECT_HINT_STOCK=In stock\n"
+                                "#OBJECT_HINT_NOPATH=No way there\n"
+                                "#OBJECT_HINT_NOFREEWORKER=No worker free\n"
+                                "#OBJECT_HINT_NOTENOUGHWORKERS=Too few workers\n"
+                                "#OBJECT_HINT_WARRIORISBUSY=The warrior is busy\n"
+                                "#OBJECT_HINT_EXORCISTISBUSY=The exorcist is busy\n"
+                                "#OBJECT_HINT_CRACKSMANISBUSY=The cracksman is busy\n"
+                                "#OBJECT_HINT_YOUNEEDWARRIORHUT=Needs a warrior\n"
+                                "#OBJECT_HINT_YOUNEEDEXORCISTHUT=Needs an exorcist\n"
+                                "#OBJECT_HINT_YOUNEEDCRACKSMANHUT=Needs a cracksman\n"
+                                "#OBJECT_HINT_CANT_HARVERST=Not ready yet\n"
                                 "#OBJ_C38_MINE=the old mine\n",
                                 true);
 }

@@ -22,9 +22,10 @@
 // ("PickaMask"), the hydras ("PickaHydra") and the fire ("DefeatFireUnfaced").
 //
 // Level 43, "trolls" (sample/data/maps/43/): a cliff runs down the map with
-// one pass, where two trolls sit; their smoke hangs as a cloud that
-// thickens over the level after 6 s and clears once both are fed. Behind
-// the pass lies a sack of food to bring home ("pick").
+// one pass, where two trolls sit smoking their pipes; their smoke hangs as a
+// cloud over the sky along the top of the map, which thickens after 6 s and
+// clears once both are fed, the pass and the trolls in it clear below it.
+// Behind the pass lies a sack of food to bring home ("pick").
 //
 // Made with the shared sample helpers (support/sample_files.h); the
 // animations are the block AnimationsXmlBlock() of data/animations.xml
@@ -97,7 +98,7 @@ inline constexpr int kCliffLeft = 480, kCliffRight = 540;
 inline constexpr int kPassTop = 350, kPassBottom = 450;
 inline constexpr int kTrollX = 510, kTroll1Y = 375, kTroll2Y = 425;
 inline constexpr int kSackX = 820, kSackY = 400;
-inline constexpr int kCloudX = 512, kCloudY = 260;
+inline constexpr int kCloudX = 512, kCloudY = 100;
 inline constexpr int kFeedMs = 1500, kFeedFood = 4;
 inline constexpr int kPickMs = 800;
 
@@ -276,19 +277,24 @@ inline Picture TrollGround() {
   return p;
 }
 
-// A troll, 80 x 70: a grey hulk with a pipe; the gesture raises its club,
-// eating it holds a loaf, fed it sits and smiles.
+// A troll, 80 x 56: a grey hulk with a pipe, 48 high, so that two of them
+// 50 apart in a pass stand clear of each other; the gesture raises its
+// club, eating it holds a loaf, fed it sits and smiles.
+inline constexpr int kTrollHalfWidth = 24, kTrollHalfHeight = 24;
+// Dark against the meadow's green, so that a troll stands out.
+inline constexpr uint32_t kTrollSkin = 0xFF56604E;
 inline Picture Troll(int look, int frame) {
-  Picture p(80, 70);
-  const uint32_t skin = 0xFF8A9A7A;
-  Disc(p, 40, 46, 24, skin);
-  Disc(p, 40, 20, 14, skin);
-  Disc(p, 34, 18, 2, 0xFF101010);
-  Disc(p, 46, 18, 2, 0xFF101010);
-  if (look == 0) Box(p, 48, 26, 16, 3, 0xFF5A3A1A);                 // the pipe
-  if (look == 1) Box(p, 64, 10 - frame * 4, 8, 40, 0xFF6A4A2A);     // the club
-  if (look == 2) Disc(p, 40, 30 + (frame % 2) * 2, 8, 0xFFC8A060);  // a loaf
-  if (look == 3) Box(p, 34, 26, 12, 3, 0xFF6A2020);                 // a smile
+  Picture p(80, 56);
+  Disc(p, 40, 34, 18, 0xFF30362C);
+  Disc(p, 40, 15, 11, 0xFF30362C);
+  Disc(p, 40, 34, 16, kTrollSkin);
+  Disc(p, 40, 15, 9, kTrollSkin);
+  Disc(p, 36, 13, 2, 0xFFE8E0A0);
+  Disc(p, 44, 13, 2, 0xFFE8E0A0);
+  if (look == 0) Box(p, 48, 20, 16, 3, 0xFF5A3A1A);                 // the pipe
+  if (look == 1) Box(p, 56, 22 - frame * 4, 6, 28, 0xFF6A4A2A);     // the club
+  if (look == 2) Disc(p, 40, 26 + (frame % 2) * 2, 7, 0xFFC8A060);  // a loaf
+  if (look == 3) Box(p, 35, 20, 10, 3, 0xFF6A2020);                 // a smile
   return p;
 }
 inline Picture TrollLook(int look) {
@@ -297,21 +303,46 @@ inline Picture TrollLook(int look) {
   return Frames(frames);
 }
 
-// The cloud, 1024 x 420: grey-green smoke over the middle of the map,
-// denser at its heart.
+// The cloud, 1024 x 200: the trolls' smoke hanging over the sky along the
+// top of the map, grey-green, thick at the top and thinning to nothing at
+// its ragged lower edge, so that what the level asks of a person stands
+// clear below it.
+inline constexpr int kCloudHeight = 200;
 inline Picture Cloud() {
-  Picture p(1024, 420);
-  for (int y = 0; y < 420; ++y)
+  Picture p(1024, kCloudHeight);
+  for (int y = 0; y < kCloudHeight; ++y)
     for (int x = 0; x < 1024; ++x) {
-      const float dx = static_cast<float>(x - 512) / 520.0f,
-                  dy = static_cast<float>(y - 210) / 210.0f;
-      const float d = dx * dx + dy * dy;
-      if (d >= 1.0f) continue;
-      const int alpha = static_cast<int>((1.0f - d) * 150.0f) + ((x / 40 + y / 30) % 3) * 10;
+      // The lower edge rises and falls in puffs 128 wide.
+      const float puff = std::sin(static_cast<float>(x) * 0.049f) * 0.08f + 0.9f;
+      const float depth = static_cast<float>(y) / (static_cast<float>(kCloudHeight) * puff);
+      if (depth >= 1.0f) continue;
+      const float thin = 1.0f - depth;
+      const int alpha = static_cast<int>(thin * thin * 150.0f) + ((x / 40 + y / 30) % 3) * 6;
       p.argb[static_cast<size_t>(y) * 1024 + x] =
-          (static_cast<uint32_t>(std::min(alpha, 200)) << 24) | 0x00707A68;
+          (static_cast<uint32_t>(std::min(alpha, 170)) << 24) | 0x00707A68;
     }
   return p;
+}
+
+// A troll's pipe smoke: pale puffs that drift up and away to the right of
+// the troll and show only once clear of it (and of a troll above it), where
+// they spread and fade.
+inline std::string PipeSmokePyro() {
+  return "; A troll's pipe: pale puffs that rise over its head and fade.\n"
+         "[effect]\nname = TrollSmoke\n\n"
+         "[emitter Puffs]\nduration = infinite\nrate = 4\nlife = 1.6, 2\nspeed = 30, 38\n"
+         "angle = -35, 10\nshape = circle 3\nsize = 0:3 0.6:8 1:22\n"
+         "colour = 0:00D8D8CC 0.55:00D8D8CC 0.7:70D8D8CC 1:00E0E0D8\nsprite = disc 32\n"
+         "blend = normal\n";
+}
+
+// The cloud's own haze: slow grey-green puffs along its band.
+inline std::string CloudHazePyro() {
+  return "; The trolls' cloud: slow grey-green puffs drifting along the sky.\n"
+         "[effect]\nname = TrollCloud\n\n"
+         "[emitter Haze]\nduration = infinite\nrate = 12\nlife = 3, 5\nspeed = 4, 12\n"
+         "angle = 0, 360\nshape = rect 960 30\nsize = 0:50 1:110\n"
+         "colour = 0:00707A68 0.3:30707A68 1:00707A68\nsprite = disc 64\nblend = normal\n";
 }
 
 // --- The levels' files ---
@@ -461,8 +492,9 @@ inline std::string TrollMapIni() {
   for (int i = 0; i < 2; ++i) {
     ini.Object("Troll" + std::to_string(i + 1), "troll", "troll")
         .At(kTrollX, i ? kTroll2Y : kTroll1Y);
-    ini.Key("boundXS", 40).Key("boundYS", 30).Key("supportsAmount", 1);
-    ini.Key("supportX", -60).Key("supportY", 0);
+    // The click box covers the picture, and no more.
+    ini.Key("boundXS", kTrollHalfWidth).Key("boundYS", kTrollHalfHeight + 1);
+    ini.Key("supportsAmount", 1).Key("supportX", -60).Key("supportY", 0);
     ini.Key("isObstacle", 1).Key("obstacleXS", 30).Key("obstacleYS", 25);
     for (int a = 0; a < 4; ++a)
       ini.Key("anim" + std::to_string(a), "troll_look" + std::to_string(a));
@@ -526,6 +558,8 @@ inline std::vector<SampleFile> MakeFiles() {
       {art + "hydra.png", HydraIdle(), {}},
       {art + "hydra_sink.png", HydraSinking(), {}},
       {art + "troll_cloud.png", Cloud(), {}},
+      {"data/fx/troll_pipe.pyro", none, PipeSmokePyro()},
+      {"data/fx/troll_haze.pyro", none, CloudHazePyro()},
   };
   files.insert(files.end(), more.begin(), more.end());
   for (int d = 0; d < 8; ++d)
@@ -584,9 +618,9 @@ inline SampleBlock TranslationBlock() {
 inline SampleBlock EffectsBlock() {
   return sample_files::IniBlock("data/fx/pyroeffects.ini", kBlockName,
                                 "[UnfacedSpell]\nname = data/fx/star_trail.pyro\n\n"
-                                "[TrollSmoke]\nname = data/fx/evil_smoke.pyro\n\n"
+                                "[TrollSmoke]\nname = data/fx/troll_pipe.pyro\n\n"
                                 "[FireTorch]\nname = data/fx/fire.pyro\n\n"
-                                "[TrollCloud]\nname = data/fx/evil_smoke.pyro\n");
+                                "[TrollCloud]\nname = data/fx/troll_haze.pyro\n");
 }
 
 inline std::vector<SampleBlock> MakeBlocks() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -385,6 +386,9 @@ TEST_F(CatalogueRollo, PictureOfRollosFacingsAndTheMermanTaken) {
                                         3 * kTileH));
 }
 
+// The cloud full over the sky: the trolls to feed stand clear below it,
+// their grey hulks on the finished frame (their pipes' smoke rising over
+// their heads), and a click on any part of a troll's picture reaches it.
 TEST_F(CatalogueRollo, PictureOfTheTrollCloud) {
   Flags(catalogue_rollo::kTrollLevel);
   StartPictures();
@@ -393,6 +397,35 @@ TEST_F(CatalogueRollo, PictureOfTheTrollCloud) {
     if (std::string(moment) != "cloud") return;
     Steps(4);
     SavePicture("troll_cloud.png");
+    for (const char* tag : {"Troll1", "Troll2"}) {
+      SCOPED_TRACE(tag);
+      Map::cObject* troll = Tagged(tag);
+      ASSERT_NE(troll, nullptr);
+      const IntPair at = troll->GetIntPosition();
+      // The skin of its body and head (about 1000 pixels of its picture).
+      int skin = 0;
+      for (int y = at.y - 30; y < at.y + 30; ++y)
+        for (int x = at.x - 30; x < at.x + 30; ++x) {
+          const uint32_t p = PixelAt(x, y);
+          int off = 0;
+          for (int shift : {0, 8, 16})
+            off = std::max(off,
+                           std::abs(static_cast<int>(p >> shift & 0xFF) -
+                                    static_cast<int>(catalogue_rollo::kTrollSkin >> shift & 0xFF)));
+          skin += off <= 12 ? 1 : 0;
+        }
+      EXPECT_GT(skin, 800) << tag << " is hidden on the frame";
+      const CapturedPicture picture = catalogue_test::PictureOf(*troll);
+      ASSERT_TRUE(picture.Shown());
+      const IntPair points[] = {{picture.centreX, picture.top + 2},
+                                {picture.centreX, picture.bottom - 3},
+                                {picture.left + 3, picture.centreY + 4},
+                                {picture.centreX, picture.centreY}};
+      for (const IntPair& point : points)
+        EXPECT_EQ(catalogue_test::ObjectForClick(point), troll)
+            << "a click at " << point.x << "," << point.y << " reaches "
+            << catalogue_test::Named(catalogue_test::ObjectForClick(point));
+    }
     // The cloud greys the meadow over the pass.
     const uint32_t pixel = PixelAt(catalogue_rollo::kCloudX - 200, catalogue_rollo::kCloudY);
     EXPECT_NE(

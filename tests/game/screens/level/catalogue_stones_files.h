@@ -403,6 +403,18 @@ inline float FogAt(int x) {
 }
 
 // The level's own files.
+// An evil stone's and a totem's breath: thin dark wisps that rise from it
+// and show only over its top and above, so that the stone itself stays in
+// sight under them.
+inline std::string EvilBreathPyro() {
+  return "; An evil stone's breath: thin dark wisps rising over its top.\n"
+         "[effect]\nname = EvilStone\n\n"
+         "[emitter Wisps]\nduration = infinite\nrate = 6\nlife = 1.8, 2.4\nspeed = 28, 36\n"
+         "angle = -90, 24\nshape = circle 8\nsize = 0:6 0.5:14 1:34\n"
+         "colour = 0:00301830 0.45:00301830 0.6:A0402848 1:00181020\nrotation = 0, 360\n"
+         "spin = -40, 40\nsprite = disc 64\nblend = normal\n";
+}
+
 inline std::vector<SampleFile> MakeFiles() {
   const Picture none(0, 0);
   const std::string dir = "data/maps/" + std::to_string(kLevel) + "/";
@@ -415,6 +427,7 @@ inline std::vector<SampleFile> MakeFiles() {
       {dir + "backgray.jpg", none, Jpeg(Mist())},
       {dir + "_backgray.png", MistAlpha(), {}},
       {dir + "ground.png", Ground(), {}},
+      {"data/fx/evil_breath.pyro", none, EvilBreathPyro()},
       {obstacles + "arch_fallen.png", Arch(false), {}},
       {obstacles + "arch.png", Arch(true), {}},
       {obstacles + "arch_glow.png", ArchGlow(), {}},
@@ -475,7 +488,7 @@ inline SampleBlock TranslationBlock() {
 // The effects the stones name.
 inline SampleBlock EffectsBlock() {
   return sample_files::IniBlock("data/fx/pyroeffects.ini", kBlockName,
-                                "[EvilStone]\nname = data/fx/evil_smoke.pyro\n\n"
+                                "[EvilStone]\nname = data/fx/evil_breath.pyro\n\n"
                                 "[Spring]\nname = data/fx/fountain.pyro\n\n"
                                 "[SeidActivation]\nname = data/fx/sparkle.pyro\n\n"
                                 "[BrotherTotemPreBuild]\nname = data/fx/halo.pyro\n\n"

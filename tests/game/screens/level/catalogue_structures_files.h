@@ -428,7 +428,9 @@ inline std::string AnimationsXmlBlock() {
 // the first section).
 inline SampleBlock TranslationBlock() {
   return sample_files::IniBlock("data/translation.ini", kBlockName,
-                                "#CASTLE_NEEDS_ROSES=Bring %d more roses here!\n"
+                                "#CASTLE_NEEDS_ROSES=Bring %d more rose here!\n"
+                                "#CASTLE_NEEDS_ROSES4=Bring %d more roses here!\n"
+                                "#CASTLE_NEEDS_ROSES5=Bring %d more roses here!\n"
                                 "#OBJ_GATEWALL=the gate wall\n#OBJ_DOORS=the doors\n"
                                 "#OBJ_CASTLE=the castle\n#OBJ_DRUMFIRES=fires put out by rain\n",
                                 true);

@@ -51,7 +51,8 @@ inline constexpr int kStripTop = 620, kStripBottom = 670;
 inline constexpr int kCrackX = 340, kCrackY = 330;
 inline constexpr int kLavaX = 480, kLavaY = 300;
 inline constexpr int kPlankX = 600, kPlankY = 200;
-inline constexpr int kFarmX = 420, kFarmY = 150;
+// The farm site low enough that its signs stand clear of the HUD above.
+inline constexpr int kFarmX = 420, kFarmY = 190;
 inline constexpr uint32_t kMeadow = 0xFF6DA850;
 inline constexpr uint32_t kWater = 0xFF3F77B8;
 inline constexpr uint32_t kRoad = 0xFFC8B07A;
@@ -358,9 +359,11 @@ inline std::string TaskIni() {
          "objectsName=#OBJ_C24_MINE1\n"
          "[RepairMine2]\ntype=repair\norder=5\nobjectTag=Mine2\nobjectsMax=1\n"
          "objectsName=#OBJ_C24_MINE2\n"
-         // The stalactite the crack's repair drops is cleared away.
+         // The stalactite the crack's repair drops is cleared away: its row
+         // shows once the crack is repaired, as the stalactite comes down
+         // (last, as the panel shows its rows by position).
          "[ClearRoad]\ntype=remove\norder=6\nobjectTag=Stone1\nobjectsMax=1\n"
-         "objectsName=#OBJ_C24_STONE\n";
+         "objectsName=#OBJ_C24_STONE\nisHidden=1\nappearTag=Crack1\n";
 }
 
 // The names in the task panel (keys before the first section of

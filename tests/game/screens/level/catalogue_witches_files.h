@@ -158,6 +158,8 @@ inline Picture Fighter(uint32_t tunic, bool warrior, bool fighting) {
 }
 
 // A necromancer: a dark robe with a skull staff; `raise` lifts the staff.
+// Drawn centred on his place, he shows from 10 left of it to 18 right (his
+// staff) and 30 up and down.
 inline Picture Necro(int raise) {
   Picture p(40, 60);
   Box(p, 10, 18, 20, 42, 0xFF2A2A2A);
@@ -167,6 +169,11 @@ inline Picture Necro(int raise) {
   Box(p, 32, 8 - raise * 4, 3, 50, 0xFF6A5030);
   Disc(p, 33, 6 - raise * 4, 4, 0xFFE8E8D8);
   return p;
+}
+
+// His click box: his picture, head and staff, and no more.
+inline void NecroBounds(sample_files::IniText& ini) {
+  ini.Key("boundX", 4).Key("boundXS", 14).Key("boundYS", 30);
 }
 
 inline Picture Gold() {
@@ -210,11 +217,15 @@ inline std::string MapIni() {
   for (int i = 0; i < 7; ++i) ini.Key("anim" + std::to_string(i), slots[i]);
   ini.Key("childScript", "data/obstacles/icons.ini");
 
+  // Each necromancer alone closes the whole gap: with one driven off the
+  // other still holds it, and when both have gone the witch's obstacle
+  // closes it in the same step.
   const auto necro = [&](const char* tag, int x, int y) {
     ini.Object(tag, "bonus", "necro").At(x, y).Key("layer", 3);
-    ini.Key("boundXS", 22).Key("boundYS", 14).Key("supportsAmount", 1);
+    NecroBounds(ini);
+    ini.Key("supportsAmount", 1);
     ini.Key("supportX", -50).Key("supportY", 0);
-    ini.Key("isObstacle", 1).Key("obstacleXS", 20).Key("obstacleYS", 15);
+    ini.Key("isObstacle", 1).Key("obstacleXS", 20).Key("obstacleYS", kGapBottom - kGapTop - 15);
     ini.Key("anim0", "witches_necro").Key("anim1", "witches_necro_raise");
     ini.Key("idlePeriodMin", 1500).Key("idlePeriodMax", 3000);
     ini.Key("Person_Get_Resource_Time", kPickMs);

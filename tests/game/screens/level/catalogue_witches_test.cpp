@@ -62,11 +62,13 @@ TEST_F(CampaignLevelTest, Level47PlaysTheSameAndIsWonInItsOrder) {
 }
 
 // The level opens with its story dialog playing; the gold cannot be fetched
-// before the witch is beaten: the gap is closed.
-TEST_F(CatalogueLevelTest, Level47OpensWithItsDialogAndItsGoldIsOutOfReach) {
+// before the witch is beaten, the fight its story asks for: the gap is
+// closed at the start, still closed by the other necromancer once one is
+// driven off, and by the witch once both are.
+TEST_F(CatalogueLevelTest, Level47OpensWithItsDialogAndItsGoldIsOutOfReachUntilTheFight) {
   Flags(catalogue_witches::kLevel);
   ScriptedRunLog(false, [&] {
-    EnterLevel({kEventNoPath});
+    EnterLevel({kEventNoPath, kEventCreatureDrivenAway, kEventWitch47Acts});
     auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
     ASSERT_NE(view, nullptr);
     auto* quest = dynamic_cast<Interface::UIQuestWnd*>(view->QuestWindow());
@@ -75,7 +77,21 @@ TEST_F(CatalogueLevelTest, Level47OpensWithItsDialogAndItsGoldIsOutOfReach) {
     PassUntilReady();
     EXPECT_TRUE(catalogue_test::ClickOn("Gold1"));
     Steps(2);
-    EXPECT_NE(journal.First(kEventNoPath), nullptr);
+    EXPECT_EQ(journal.Count(kEventNoPath), 1);
+    for (const char* necro : {"Necro_SE1", "Necro_SE2"}) {
+      SCOPED_TRACE(necro);
+      const int driven = journal.Count(kEventCreatureDrivenAway);
+      EXPECT_TRUE(catalogue_test::ClickOn(necro));
+      ASSERT_TRUE(StepUntil([&] { return journal.Count(kEventCreatureDrivenAway) > driven; }, 800));
+      // With both gone the witch flies into the gap: her obstacle closes it
+      // at once, and she stands there after her flight.
+      if (journal.First(kEventWitch47Acts)) Steps(Map::cWitch_47lvl::kFlightMs / 25 + 4);
+      const int refused = journal.Count(kEventNoPath);
+      EXPECT_TRUE(catalogue_test::ClickOn("Gold1"));
+      Steps(2);
+      EXPECT_EQ(journal.Count(kEventNoPath), refused + 1);
+    }
+    EXPECT_NE(journal.First(kEventWitch47Acts), nullptr);
   });
 }
 

@@ -1,8 +1,9 @@
 // What a person sees over an object they order on the sample's levels: the
 // yes sign when the order is taken, and, in the Normal mode, the refusal
 // sign when every worker is busy, drawn over the object where the click
-// was, with nothing paid and nothing queued; the check of a plan's click
-// sees the sign's picture, and a sign without its animation is logged.
+// was, with nothing paid and nothing queued; the signs over the smoke of an
+// evil stone or a totem; the check of a plan's click sees the sign's
+// picture, and a sign without its animation is logged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,12 @@
 #include <vector>
 
 #include "campaign_level_test.h"
+#include "campaign_plan.h"
+#include "engine/ui/ui_input.h"
 #include "game/levels/model/model_links.h"
 #include "game/levels/workers/workers_controller.h"
 #include "game/objects/subject_object.h"
+#include "game/rules/game_event_ids.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
@@ -34,6 +38,11 @@ class RefusalSign : public CampaignLevelTest {
     Game::cWorkersController* workers = Game::GetLevelWorkers();
     return workers ? workers->CountFreePersons(0, false) : -1;
   }
+  // Where the object's signs are centred: the middle of its click box.
+  static IntPair SignPoint(const Map::cObject& object) {
+    const IntPair at = object.GetIntPosition(), offset = object.GetBoundOffset();
+    return {at.x + offset.x, at.y + offset.y};
+  }
   // Pixels of the last picture near the sign's `colour` in the sign's box
   // over the object.
   int Signs(const Map::cSubjectObject& object, uint32_t colour) const {
@@ -44,7 +53,7 @@ class RefusalSign : public CampaignLevelTest {
       }
       return true;
     };
-    const IntPair at = object.GetIntPosition();
+    const IntPair at = SignPoint(object);
     const int half = sample_level::kSignSize / 2;
     int count = 0;
     for (int y = at.y - half; y < at.y + half; ++y)
@@ -165,6 +174,227 @@ TEST_F(RefusalSign, TheAnswerCheckSeesTheSignsPictureAndAMissingSignIsLogged) {
     StopGame();
     Put(spoilt.file, original);
   }
+}
+
+// The totem and the evil stone breathe a dark smoke over themselves: the
+// sign that answers a click on them is drawn over it, where a person sees it.
+TEST_F(RefusalSign, TheSignOverASmokingStoneShowsOverItsSmoke) {
+  struct Smoking {
+    int level;
+    // Knocked down first: the totem that holds the fog over the stone.
+    const char* before;
+    const char* clicked;
+  };
+  constexpr Smoking kSmoking[] = {{18, nullptr, "Totem1"}, {26, "Totem1", "Stone1"}};
+  for (const Smoking& smoking : kSmoking) {
+    // The sanitizer build looks at the stone under its breath.
+    if (testing_support::kSanitizedBuild && smoking.level != 26) continue;
+    SCOPED_TRACE("level " + std::to_string(smoking.level));
+    ForgetPlayers();
+    Flags(smoking.level);
+    StartPictures();
+    EnterLevel({kEventActionCompleted});
+    PassUntilReady();
+    if (smoking.before) {
+      ASSERT_TRUE(catalogue_test::ClickOn(smoking.before));
+      ASSERT_TRUE(StepUntil([&] { return journal.Count(kEventActionCompleted) > 0; }, 800));
+      // The fog lifts from the stone, and the workers come home.
+      ASSERT_TRUE(StepUntil([] { return FreeWorkers() > 0; }, 800));
+      Steps(120);
+    }
+    Map::cSubjectObject* object = Subject(smoking.clicked);
+    ASSERT_NE(object, nullptr);
+    // The stone itself shows under its breath: the red of its eyes or cracks.
+    SavePicture(("smoking_stone_" + std::to_string(smoking.level) + ".png").c_str());
+    const CapturedPicture picture = catalogue_test::PictureOf(*object);
+    int red = 0;
+    for (int y = picture.top; y < picture.bottom; ++y)
+      for (int x = picture.left; x < picture.right; ++x) {
+        const uint32_t p = PixelAt(x, y);
+        red += static_cast<int>(p >> 16 & 0xFF) - static_cast<int>(p >> 8 & 0xFF) > 60 ? 1 : 0;
+      }
+    EXPECT_GT(red, 40) << smoking.clicked << " is hidden under its smoke";
+    ASSERT_TRUE(catalogue_test::ClickOn(*object));
+    // Taken, or refused (level 18's totem stands beyond the broken bridge).
+    const Sign sign = object->GetSignToDraw();
+    ASSERT_TRUE(sign == Sign::kYesAnimated || sign == Sign::kNoAnimated);
+    Steps(10);
+    SavePicture(("sign_over_smoke_" + std::to_string(smoking.level) + ".png").c_str());
+    EXPECT_GT(Signs(*object, sign == Sign::kYesAnimated ? sample_level::kSignYesColour
+                                                        : sample_level::kSignNoColour),
+              300)
+        << smoking.clicked;
+    StopGame();
+  }
+}
+
+// Level 27's snowball, which two free workers push: clicked while the big
+// spider keeps them busy, it shows the refusal sign over itself, queues nothing
+// and takes nothing from the store; clicked once they are free, the yes sign.
+TEST_F(RefusalSign, TheSnowballAnswersAClickWithItsSigns) {
+  ForgetPlayers();
+  Flags(27);
+  StartPictures();
+  EnterLevel({});
+  PassUntilReady();
+  ASSERT_EQ(GetPlayerProfile().mode, kGameModeNormal);
+  ASSERT_TRUE(catalogue_test::ClickOn("Spider1"));
+  ASSERT_TRUE(StepUntil([] { return FreeWorkers() < 2; }, 400));
+  Map::cSubjectObject* ball = Subject("Ball1");
+  ASSERT_NE(ball, nullptr);
+  const ResourceAmounts before = GetResourceStore()->amounts;
+  ASSERT_TRUE(catalogue_test::ClickOn(*ball));
+  EXPECT_EQ(ball->refusalCount, 1);
+  EXPECT_EQ(ball->GetSignToDraw(), Sign::kNoAnimated);
+  EXPECT_FALSE(Game::GetModelOperationsQueue()->Contains(ball->GetId()));
+  EXPECT_TRUE(GetResourceStore()->amounts == before) << "nothing is paid";
+  Steps(10);
+  SavePicture("refusal_sign_27_snowball.png");
+  EXPECT_GT(Signs(*ball, sample_level::kSignNoColour), 300);
+  // The spider driven off, its workers come home; the push is taken.
+  ASSERT_TRUE(StepUntil([] { return FreeWorkers() >= 2; }, 2400));
+  ASSERT_TRUE(StepUntil([&] { return ball->GetSignToDraw() == Sign::kNone; }, 80));
+  ASSERT_TRUE(catalogue_test::ClickOn(*ball));
+  EXPECT_EQ(ball->GetSignToDraw(), Sign::kYesAnimated);
+  Steps(10);
+  SavePicture("refusal_sign_27_snowball_yes.png");
+  EXPECT_GT(Signs(*ball, sample_level::kSignYesColour), 300);
+  StopGame();
+}
+
+// Level 50's well lies beyond the pass its trolls close: clicked before they
+// are fed, it is refused with the sign over it, clear of the trolls' cloud,
+// and the trolls that close the way stand drawn in the pass.
+TEST_F(RefusalSign, ThePassClosedByTrollsRefusesTheWellInSight) {
+  ForgetPlayers();
+  Flags(50);
+  StartPictures();
+  EnterLevel({kEventTrollCloudGone});
+  PassUntilReady();
+  ASSERT_TRUE(StepUntil([&] { return journal.Count(kEventTrollCloudGone) > 0; }, 800));
+  Map::cSubjectObject* well = Subject("Well");
+  ASSERT_NE(well, nullptr);
+  ASSERT_TRUE(catalogue_test::ClickOn(*well));
+  EXPECT_EQ(well->GetSignToDraw(), Sign::kNoAnimated);
+  Steps(10);
+  SavePicture("refusal_sign_50_well.png");
+  EXPECT_GT(Signs(*well, sample_level::kSignNoColour), 300);
+  for (const char* tag : {"Troll1", "Troll2"})
+    EXPECT_TRUE(catalogue_test::PictureOf(*Tagged(tag)).Shown()) << tag;
+  StopGame();
+}
+
+// An object that highlights under the pointer answers a click on it: the
+// objects that can take no order at that moment either do not highlight
+// (the pointer passes through them) or answer with the refusal sign drawn
+// over them, nothing queued. Each case is met as a person meets it, after
+// the moves before it.
+enum class Pointed {
+  // Highlights; a click is refused with the sign.
+  kRefused,
+  // Neither highlights nor takes the click.
+  kPassedThrough,
+  // Ordered under the resting pointer, it lets go of the highlight once it
+  // takes no more clicks.
+  kLetGo,
+};
+struct PointedCase {
+  int level;
+  std::vector<campaign::Move> before;
+  const char* tag;
+  Pointed answer;
+};
+
+class PointedObjects : public RefusalSign {
+ protected:
+  static void Point(IntPair at) {
+    UIDispatchMouseMove(0, static_cast<int64_t>(static_cast<uint16_t>(at.x)) |
+                               static_cast<int64_t>(static_cast<uint16_t>(at.y)) << 16);
+  }
+  void Check(const PointedCase& pointed) {
+    const std::string name = "level " + std::to_string(pointed.level) + " " + pointed.tag;
+    SCOPED_TRACE(name);
+    ForgetPlayers();
+    Flags(pointed.level);
+    StartPictures();
+    EnterLevel({});
+    PassUntilReady();
+    ASSERT_TRUE(RunPlan(pointed.before, 8));
+    StepUntil([&] { return !PassTipsAndDialogs(); }, 400);
+    Map::cObject* object = Tagged(pointed.tag);
+    ASSERT_NE(object, nullptr);
+    const CapturedPicture picture = catalogue_test::PictureOf(*object);
+    ASSERT_TRUE(picture.Shown());
+    const IntPair at{picture.centreX, picture.centreY};
+    Point(at);
+    Steps(2);
+    auto* subject = dynamic_cast<Map::cSubjectObject*>(object);
+    const std::string file =
+        "pointed_" + std::to_string(pointed.level) + "_" + pointed.tag + ".png";
+    switch (pointed.answer) {
+      case Pointed::kRefused: {
+        ASSERT_NE(subject, nullptr);
+        EXPECT_TRUE(object->IsHighlighted());
+        ASSERT_EQ(catalogue_test::ObjectForClick(at), object);
+        const int32_t refusals = subject->refusalCount;
+        Click(at.x, at.y);
+        EXPECT_EQ(subject->refusalCount, refusals + 1) << "the click is not answered";
+        EXPECT_FALSE(Game::GetModelOperationsQueue()->Contains(object->GetId()));
+        Steps(10);
+        SavePicture(file.c_str());
+        EXPECT_GT(Signs(*subject, sample_level::kSignNoColour), 300) << "no refusal sign drawn";
+        break;
+      }
+      case Pointed::kPassedThrough:
+        EXPECT_FALSE(object->IsHighlighted());
+        EXPECT_NE(catalogue_test::ObjectForClick(at), object) << "a click reaches it";
+        SavePicture(file.c_str());
+        break;
+      case Pointed::kLetGo: {
+        ASSERT_NE(subject, nullptr);
+        EXPECT_TRUE(object->IsHighlighted());
+        Click(at.x, at.y);
+        ASSERT_EQ(subject->GetSignToDraw(), Map::cSubjectObject::Sign::kYesAnimated);
+        ASSERT_TRUE(StepUntil([&] { return !object->HasFlag(Map::kFlagClickable); }, 800));
+        Steps(1);
+        SavePicture(file.c_str());
+        EXPECT_FALSE(object->IsHighlighted()) << "still highlighted, and a click passes through";
+        break;
+      }
+    }
+    StopGame();
+  }
+};
+
+TEST_F(PointedObjects, AnObjectThatHighlightsAnswersAClick) {
+  using campaign::Click;
+  using campaign::ClickUntil;
+  using campaign::Wait;
+  // Level 36's brothers break the walls before the dragon (asleep under his
+  // dome until the water brother's rain).
+  const std::vector<campaign::Move> walls = {ClickUntil("FireBrother", kEventOpenDialog), Wait(100),
+                                             Click("StoneBrother", 120), Click("AirBrother", 240),
+                                             Wait(400)};
+  const PointedCase kCases[] = {
+      // Work under way: level 36's fire brother being freed.
+      {36, {ClickUntil("FireBrother", kEventOpenDialog)}, "FireBrother", Pointed::kRefused},
+      {36, {}, "Dome", Pointed::kPassedThrough},
+      {36, walls, "Dragon", Pointed::kRefused},
+      {36, {}, "StoneBrother", Pointed::kLetGo},
+      {28,
+       {ClickUntil("Well", kEventActionCompleted, "Well"),
+        ClickUntil("FireRoses", kEventActionCompleted, "FireRoses"), Wait(4)},
+       "FireRoses",
+       Pointed::kPassedThrough},
+      {27, {}, "Man1", Pointed::kRefused},
+      {27, {}, "Stone1", Pointed::kRefused},
+      {52, {}, "Rollo", Pointed::kPassedThrough},
+  };
+  // The sanitizer build looks at one case of each answer.
+  for (const PointedCase& pointed : kCases)
+    if (!testing_support::kSanitizedBuild || std::string(pointed.tag) == "Man1" ||
+        std::string(pointed.tag) == "StoneBrother" || std::string(pointed.tag) == "FireRoses")
+      Check(pointed);
 }
 
 }  // namespace refusal_sign

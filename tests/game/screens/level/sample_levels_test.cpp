@@ -226,6 +226,17 @@ TEST_F(SampleLevels, EachTaskPanelShowsItsTasksNamingTheirObjects) {
         }
       }
       task->objectsCount = counted;
+      // A collect row's amount has room at its widest, once the store holds
+      // it all (a row shown later too).
+      if (const auto* amount = dynamic_cast<const Task::cCollectResource*>(task)) {
+        const UIWnd* value = row->FindChild("ResourceValue");
+        ASSERT_TRUE(value && value->font);
+        const std::string whole = std::to_string(amount->resourceAmount);
+        const std::u16string full(whole.begin(), whole.end());
+        const std::u16string text = full + u"/" + full;
+        EXPECT_LE(GetTextWidth(value->font, text.c_str(), static_cast<int32_t>(text.size())),
+                  value->xs);
+      }
       if (row->IsHidden()) continue;
       if (print)
         std::printf("| %d | %s | %s |\n", level, task->name.c_str(),

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "campaign_08_files.h"
+#include "campaign_18_files.h"
+#include "campaign_30_files.h"
 #include "catalogue_fixture.h"
 #include "catalogue_gathering_files.h"
 #include "catalogue_giant_files.h"
@@ -22,7 +24,13 @@
 #include "game/objects/fire/fire.h"
 #include "game/objects/level/castle.h"
 #include "game/rules/game_event_ids.h"
+#include "game/screens/hud/hud_messages.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/sample_result_files.h"
+#include "game/screens/hud/task_interface.h"
+#include "game/screens/hud/task_rows.h"
+#include "game/screens/icons/hint_window.h"
+#include "game/screens/icons/object_info.h"
 #include "sample_level_files.h"
 #include "support/test_support.h"
 
@@ -213,7 +221,8 @@ TEST_F(SampleLooks, ARepairedOreMineWorksWithoutADarkCloud) {
 }
 
 // Level 10's tentacles stand where a player sees them: no panel or button of
-// the HUD over any of their picture, which shows.
+// the HUD over any of their picture, which shows, nor beside it (within a
+// margin), where they would pass for a part of the HUD.
 TEST_F(SampleLooks, Level10TentaclesStandClearOfTheHud) {
   namespace giant = catalogue_giant;
   Enter(giant::kLevel);
@@ -228,9 +237,11 @@ TEST_F(SampleLooks, Level10TentaclesStandClearOfTheHud) {
     Map::cObject* object = Tagged(tag);
     ASSERT_NE(object, nullptr);
     const IntPair at = object->GetIntPosition();
+    constexpr int kMargin = 40;
     int covered = 0;
-    for (int y = at.y - h; y < at.y + h; ++y)
-      for (int x = at.x - w; x < at.x + w; ++x) covered += hud->HitTest(x, y) ? 1 : 0;
+    for (int y = at.y - h - kMargin; y < at.y + h + kMargin; ++y)
+      for (int x = at.x - w - kMargin; x < at.x + w + kMargin; ++x)
+        covered += hud->HitTest(x, y) ? 1 : 0;
     EXPECT_EQ(covered, 0);
     EXPECT_GT(Count(at.x - w, at.y - h, at.x + w, at.y + h,
                     [](uint32_t p) { return Near(p, 0xFF6A3A7A); }),
@@ -279,6 +290,10 @@ TEST_F(SampleLooks, Level23ShrineTellsItWaitsForRoses) {
   SavePicture("looks_23_shrine.png");
   ASSERT_NE(shrine->GetWaitingHint(), nullptr);
   EXPECT_NE(std::string(shrine->GetWaitingHint()).find("2 more roses"), std::string::npos);
+  // One rose home: the last one is told in the number's own form.
+  SendGameEvent(GameEvent(kEventRosesCargoHome));
+  ASSERT_NE(shrine->GetWaitingHint(), nullptr);
+  EXPECT_EQ(std::string(shrine->GetWaitingHint()), "Bring 1 more rose here!");
   Map::cObject* hint = shrine->FindChildBySubType("hint");
   ASSERT_NE(hint, nullptr);
   EXPECT_FALSE(hint->IsHidden());
@@ -286,6 +301,250 @@ TEST_F(SampleLooks, Level23ShrineTellsItWaitsForRoses) {
   EXPECT_GT(Count(at.x - 100, at.y - 220, at.x + 100, at.y - 80,
                   [](uint32_t p) { return Near(p, 0xFF4A3520); }),
             4000);
+}
+
+// Levels 24 and 31: a task's row names an object the level brings on later
+// (a stalactite the crack's repair drops, a spider the sack's pick-up calls)
+// only once it comes: no row names it while it is not drawn, and its row
+// shows as it appears, as level 16's spider's does. (The sanitizer build
+// looks at level 31.)
+TEST_F(SampleLooks, ARowShowsWhenTheObjectItNamesComes) {
+  struct Later {
+    int level;
+    const char* task;
+    const char* object;
+    campaign::Move bringsIt;
+  };
+  const Later kLater[] = {
+      {24, "ClearRoad", "Stone1", campaign::ClickUntil("Crack1", kEventActionCompleted, "Crack1")},
+      {31, "DriveTheSpider", "Spider1", campaign::ClickUntil("Sack1", kEventSourceHarvested)},
+  };
+  for (const Later& later : kLater) {
+    // The sanitizer build looks at level 31's spider.
+    if (testing_support::kSanitizedBuild && later.level != 31) continue;
+    SCOPED_TRACE("level " + std::to_string(later.level));
+    Enter(later.level);
+    Interface::UITaskInterface* panel = GetGameInterface()->TaskPanel();
+    ASSERT_NE(panel, nullptr);
+    const NameId taskId = GetNameId(later.task);
+    const auto rowShown = [&] {
+      for (int i = 0; i < panel->RowCount(); ++i) {
+        const Task::UILevelTask* row = panel->Row(i);
+        if (row->taskId == taskId) return !row->IsHidden() && row->appearTimer.IsFinished();
+      }
+      return false;
+    };
+    Map::cObject* object = Tagged(later.object);
+    ASSERT_NE(object, nullptr);
+    const auto drawn = [&] { return catalogue_test::PictureOf(*object).Shown(); };
+    // The panel has settled, the object not yet come.
+    Steps(200);
+    EXPECT_FALSE(drawn());
+    EXPECT_FALSE(rowShown()) << "the row names what is not there";
+    ASSERT_TRUE(RunPlan({later.bringsIt}));
+    // Both come within a moment of each other.
+    ASSERT_TRUE(StepUntil([&] { return rowShown() || drawn(); }, 400));
+    const int first = step;
+    ASSERT_TRUE(StepUntil([&] { return rowShown() && drawn(); }, 200));
+    EXPECT_LE(step - first, 120) << "steps between the row and its object";
+    SaveLevelPicture(later.level, "row_comes");
+    StopGame();
+  }
+}
+
+// Levels 47 and 51: two necromancers hold the pass, one before the other. A
+// click anywhere on one's picture that the other's does not cover (his
+// skull, his staff's head, his robe) reaches him, and one on a head is
+// answered. (The sanitizer build looks at level 47.)
+TEST_F(SampleLooks, NecromancersAnswerAClickOnTheirPictures) {
+  for (int level : {47, 51}) {
+    if (testing_support::kSanitizedBuild && level != 47) continue;
+    SCOPED_TRACE("level " + std::to_string(level));
+    Enter(level);
+    Map::cObject* necros[] = {Tagged("Necro_SE1"), Tagged("Necro_SE2")};
+    ASSERT_TRUE(necros[0] && necros[1]);
+    CapturedPicture pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      pictures[i] = catalogue_test::PictureOf(*necros[i]);
+      ASSERT_TRUE(pictures[i].Shown());
+    }
+    SaveLevelPicture(level, "necromancers");
+    for (int i = 0; i < 2; ++i) {
+      const IntPair at = necros[i]->GetIntPosition();
+      // Skull, staff's head, robe's left and foot.
+      const IntPair points[] = {
+          {at.x, at.y - 18}, {at.x + 13, at.y - 24}, {at.x - 8, at.y + 10}, {at.x, at.y + 27}};
+      for (const IntPair& point : points) {
+        const CapturedPicture& other = pictures[1 - i];
+        const bool covered = i == 0 && point.x >= other.left && point.x < other.right &&
+                             point.y >= other.top && point.y < other.bottom;
+        if (covered) continue;
+        EXPECT_EQ(catalogue_test::ObjectForClick(point), necros[i])
+            << catalogue_test::Named(necros[i]) << ": a click at " << point.x << "," << point.y
+            << " reaches " << catalogue_test::Named(catalogue_test::ObjectForClick(point));
+      }
+    }
+    const IntPair head{necros[0]->GetIntPosition().x, necros[0]->GetIntPosition().y - 18};
+    const ClickAnswer before = AnswerOf(*necros[0]);
+    Click(head.x, head.y);
+    EXPECT_TRUE(Answered(before, AnswerOf(*necros[0])));
+    StopGame();
+  }
+}
+
+// Level 18 opens with the chief's dialog: its last line waits for a key as
+// the others do and the board goes at that key, so the click a person gives
+// the map next (the HUD still sliding in, the workers coming out) is taken.
+TEST_F(SampleLooks, Level18DialogGoesAtTheKeyAfterItsLastLine) {
+  Flags(18);
+  StartPictures();
+  EnterLevel({});
+  Interface::UIQuestWnd* quest = QuestWindow();
+  ASSERT_TRUE(quest && !quest->IsHidden());
+  int keys = 0, lastKey = -1;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (quest->waitingForKey) {
+          ++keys;
+          lastKey = step;
+        }
+        return quest->IsHidden();
+      },
+      800));
+  EXPECT_EQ(keys, static_cast<int>(campaign_18::kDialog.lines.size()));
+  EXPECT_LE(step - lastKey, 12) << "the board stayed, taking no key, after the last line's key";
+  Steps(8);
+  SaveLevelPicture(18, "after_dialog");
+  Map::cObject* farm = Tagged("Farm1");
+  ASSERT_NE(farm, nullptr);
+  const ClickAnswer before = AnswerOf(*farm);
+  ASSERT_TRUE(catalogue_test::ClickOn(*farm));
+  EXPECT_TRUE(Answered(before, AnswerOf(*farm)));
+}
+
+// Level 23: the shrine's hint, pointed at before its repair (which costs
+// nothing), names it: the board never shows with nothing on it.
+TEST_F(SampleLooks, Level23ShrineHintNeverShowsAnEmptyBoard) {
+  namespace gathering = catalogue_gathering;
+  Enter(gathering::kLevel);
+  auto* shrine = dynamic_cast<Map::cCastle*>(Tagged("Shrine"));
+  ASSERT_NE(shrine, nullptr);
+  const IntPair at = shrine->GetIntPosition();
+  Point(at.x, at.y);
+  Steps(40);
+  SavePicture("looks_23_shrine_hint.png");
+  auto* info = dynamic_cast<Icon::cObjectInfo*>(shrine->FindChildBySubType("hint"));
+  ASSERT_NE(info, nullptr);
+  Icon::cHintInfo* window = info->HintWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->IsHidden());
+  std::u16string shown;
+  for (const char* child : {"Name", "Status", "OperationStatus"})
+    if (const UIWnd* text = window->FindChild(child); text && !text->IsHidden())
+      shown += text->Text();
+  EXPECT_FALSE(shown.empty());
+  // Light letters on the board.
+  EXPECT_GT(Count(window->x, window->y, window->x + window->xs, window->y + window->ys,
+                  [](uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }),
+            40);
+}
+
+// Level 30: once the fountain plays and its fog lifts, the road from it to
+// the mine runs over the stream on its bridge: no water is drawn across
+// the road.
+TEST_F(SampleLooks, Level30RoadToTheMineCrossesTheStreamOnABridge) {
+  namespace fountain = campaign_30;
+  Enter(fountain::kLevel, {kEventFogRevealed});
+  EXPECT_TRUE(catalogue_test::ClickOn("Fountain1"));
+  ASSERT_TRUE(StepUntil([&] { return journal.First(kEventFogRevealed) != nullptr; }, 800));
+  Steps(120);
+  SaveLevelPicture(fountain::kLevel, "road");
+  const int x0 = fountain::kFountainX + 20, x1 = fountain::kMineX - 71;
+  const int y0 = fountain::kMineRoadY, y1 = y0 + fountain::kRoadWidth;
+  EXPECT_EQ(Count(x0, y0, x1, y1, [](uint32_t p) { return Near(p, fountain::kWater); }), 0);
+  // The stream runs on north of the road.
+  EXPECT_GT(Count(x0, y0 - 60, x1, y0 - 10, [](uint32_t p) { return Near(p, fountain::kWater); }),
+            200);
+}
+
+// The start prompt reads wherever it stands: at the top of its blink, on
+// level 24's rocks and river, its board hides them and no part of the HUD
+// lies over or beside it; on level 10 it waits under the giant's dialog and
+// blinks again once the dialog is over.
+TEST_F(SampleLooks, TheStartPromptReadsOverTheGroundAndWaitsUnderADialog) {
+  namespace result = sample_result;
+  const auto prompt = [] {
+    return dynamic_cast<Interface::UIGameMessage*>(GetGameInterface()->FindChild("Message"));
+  };
+  Enter(24);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        const Interface::UIGameMessage* message = prompt();
+        return message && !message->IsHidden() && !message->blink.timer.IsFinished() &&
+               message->blink.GetValue() > 250.0f;
+      },
+      400));
+  SaveLevelPicture(24, "prompt");
+  Interface::UIInterface* hud = GetGameInterface();
+  const UIWnd* shown = prompt();
+  constexpr int kMargin = 8;
+  int underHud = 0;
+  for (int y = shown->y - kMargin; y < shown->y + shown->ys + kMargin; ++y)
+    for (int x = shown->x - kMargin; x < shown->x + shown->xs + kMargin; ++x)
+      underHud += hud->HitTest(x, y) ? 1 : 0;
+  EXPECT_EQ(underHud, 0);
+  // Nine tenths of the board (its letters aside) show the board itself.
+  const int board = Count(shown->x, shown->y, shown->x + shown->xs, shown->y + shown->ys,
+                          [](uint32_t p) { return Near(p, result::kPromptBoard, 3); });
+  EXPECT_GT(board, shown->xs * shown->ys * 9 / 10);
+  StopGame();
+
+  Flags(catalogue_giant::kLevel);
+  EnterLevel({kEventOpenDialog});
+  bool shownUnderDialog = false;
+  const auto giantsDialog = [&] {
+    for (const auto& seen : journal.seen)
+      if (seen.event.id == kEventOpenDialog && seen.event.value1 == 101) return true;
+    return false;
+  };
+  // The giant's dialog opens once the prompt blinks, and is read.
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        const Interface::UIGameMessage* message = prompt();
+        if (StoryShown() && message && !message->IsHidden()) shownUnderDialog = true;
+        return giantsDialog() && !StoryShown();
+      },
+      1600));
+  EXPECT_FALSE(shownUnderDialog);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_FALSE(prompt()->IsHidden());
+}
+
+// Level 24: the signs over the farm site stand clear of the HUD: the frame
+// with the HUD and without it differ nowhere on their pictures.
+TEST_F(SampleLooks, Level24FarmsSignsStandClearOfTheHud) {
+  Enter(24);
+  Map::cObject* farm = Tagged("Farm1");
+  ASSERT_NE(farm, nullptr);
+  std::vector<CapturedPicture> signs;
+  cMap* map = GetMap();
+  for (int32_t i = 0; i < map->Count(); ++i) {
+    Map::cObject* child = map->ObjectAt(i);
+    if (!child || child->GetParentId() != farm->GetId() || child->IsHidden()) continue;
+    if (const CapturedPicture picture = catalogue_test::PictureOf(*child); picture.Shown())
+      signs.push_back(picture);
+  }
+  ASSERT_FALSE(signs.empty());
+  SaveLevelPicture(24, "farm");
+  const std::vector<uint32_t> withHud = last;
+  Interface::UIInterface* hud = GetGameInterface();
+  hud->SetHidden(true);
+  const std::vector<uint32_t> withoutHud = FrameNow();
+  hud->SetHidden(false);
+  for (const CapturedPicture& sign : signs) {
+    EXPECT_TRUE(picture_checks::Unchanged(withoutHud, withHud, 1024,
+                                          {sign.left, sign.top, sign.right, sign.bottom}, 0.0));
+  }
 }
 
 }  // namespace

@@ -134,7 +134,9 @@ const char* cDragon::GetWaitingHint() {
 }
 
 int cDragon::EvaluateOrder(bool byPlayer) {
-  if (state < kAwake) return 2;
+  // Asleep under the dome, he takes no order: a player's is refused with the
+  // sign where it was clicked, his waiting hint telling why.
+  if (state < kAwake) return byPlayer ? 1 : 2;
   const int answer = cSubjectObject::EvaluateOrder(byPlayer);
   if (answer != 2 || !byPlayer) return answer;
   if (!CanAffordOperation(kOperationRepair)) return 1;

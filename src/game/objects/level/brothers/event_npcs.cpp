@@ -354,6 +354,13 @@ void cFireBrother::RunIdleVariants(int32_t dt) {
   }
 }
 
+bool cFireBrother::IsOrderStillNeeded() {
+  if (state != kFree || servedJobs.empty()) return true;
+  const cMap* map = GetMap();
+  const cObject* job = map ? map->FindById(servedJobs.front()) : nullptr;
+  return job && !job->IsDeleted();
+}
+
 void cFireBrother::HandOver() {
   operation.ReleaseWorkers(0, 0);
   operation.state = Game::PersonOperation::kIdle;
@@ -415,7 +422,7 @@ bool cFireBrother::Update(int32_t dt) {
   if (operation.state == Game::PersonOperation::kKept && state == kFree && !servedJobs.empty())
     HandOver();
   // A hand-over whose worker was taken away (the order cancelled and
-  // refunded) serves its job again.
+  // refunded) serves its job again, unless the job has gone meanwhile.
   if (busy && operation.state == Game::PersonOperation::kIdle && !servedJobs.empty()) {
     pendingJobs.insert(pendingJobs.begin(), servedJobs.front());
     servedJobs.erase(servedJobs.begin());

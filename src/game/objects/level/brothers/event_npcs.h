@@ -160,6 +160,8 @@ class cFireBrother : public cSubjectObject, public IIceThawer {
   bool AssignWorker(int32_t workerId) override;
   // Freed or handing over his torch: the level has heard of it.
   bool WorkHasTakenEffect() override { return true; }
+  // A torch is needed while the ice object it is for is on the map.
+  bool IsOrderStillNeeded() override;
   void* FindInterface(NameId id) override;
 
   // --- IIceThawer ---

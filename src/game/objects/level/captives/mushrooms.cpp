@@ -162,8 +162,9 @@ void cRedhood::RegisterInModel(GameEventManager& events) {
 }
 
 void cRedhood::SetNeedsText() {
-  // The translation is never a format: the count fills its first %d only.
-  hintText = FillCount(Translate(kNeedsKey, ""), kWanted - delivered);
+  // The translation is never a format: the count fills its first %d only,
+  // in the text of the count's form.
+  hintText = TranslateCount(kNeedsKey, kWanted - delivered);
   hintText.resize(UTF8CutLength(hintText, kHintBytes));
 }
 

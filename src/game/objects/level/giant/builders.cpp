@@ -114,9 +114,9 @@ void cMainBuilder::OnEvent(const GameEvent& event) {
 }
 
 void cMainBuilder::AfterLoad() {
-  // The translation is never a format: the count fills its first %d only.
-  hintText =
-      CutText(FillCount(Translate(kRosesHintKey, ""), rosesDelivered ? 0 : 1).c_str(), kHintBytes);
+  // The translation is never a format: the count fills its first %d only,
+  // in the text of the count's form.
+  hintText = CutText(TranslateCount(kRosesHintKey, rosesDelivered ? 0 : 1).c_str(), kHintBytes);
   cSubjectObject::AfterLoad();
 }
 
@@ -163,9 +163,11 @@ bool cMainBuilder::AssignWorker(int32_t workerId) {
 
 void cMainBuilder::OnOrderTakenBack() {
   if (state != kSign) return;
+  // As before the order: idle, with no idle variants yet (they begin
+  // after the sign).
   state = kIdle;
   SetCurrentAnimation(kAnimIdle, false);
-  timer.StartPeriod(GetAnimation(kAnimIdle).GetPeriod());
+  timer.Stop();
   finished = false;
 }
 

@@ -108,13 +108,14 @@ bool cStoneMask::Update(int32_t dt) {
   cSubjectObject::Update(dt);
   soundSet.Update(dt);
   const IntPair at = GetIntPosition();
-  if (blowTimer.Update(dt) && covered) {
-    SetCurrentAnimation(unfacedMask ? kAnimUnfacedMask : kAnimUncovered, false);
-    SetObstacle(false);
-    soundSet.Play(1, at.x, 0, 1.0f);
-    SpawnMapEffect(kBlowEffect, ClampedSum(GetLayer(), 1), 0, at);
-  }
+  if (blowTimer.Update(dt) && covered) BlowCover();
   if (operation.state == Game::PersonOperation::kStopped && covered) {
+    // The work taken back before the cover blew off ends as done: it blows
+    // off now, or it would stand for good over an opened mask.
+    if (!blowTimer.IsFinished()) {
+      blowTimer.Stop();
+      BlowCover();
+    }
     covered = false;
     releaseTimer.StartPeriod(unfacedMask ? kUnfacedReleaseMs : kReleaseMs);
   }
@@ -135,6 +136,14 @@ bool cStoneMask::Update(int32_t dt) {
   }
   if (animTimer.Update(dt)) SetCurrentAnimation(kAnimUncovered, false);
   return IsDeleted();
+}
+
+void cStoneMask::BlowCover() {
+  const IntPair at = GetIntPosition();
+  SetCurrentAnimation(unfacedMask ? kAnimUnfacedMask : kAnimUncovered, false);
+  SetObstacle(false);
+  soundSet.Play(1, at.x, 0, 1.0f);
+  SpawnMapEffect(kBlowEffect, ClampedSum(GetLayer(), 1), 0, at);
 }
 
 // ---------------------------------------------------------------------------

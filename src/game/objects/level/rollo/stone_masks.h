@@ -63,6 +63,11 @@ class cStoneMask : public cSubjectObject {
   bool unfacedMask = false;
   cPeriodTimer releaseTimer;
   cPeriodTimer blowTimer;
+
+ private:
+  // The cover blows off: the mask behind it shows, the obstacle goes, the
+  // sound and the blow effect.
+  void BlowCover();
 };
 
 class cUnfaced : public cSubjectObject {

@@ -39,7 +39,10 @@ TEST_F(DragonTest, OrdersWaitUntilTheDomeHasFallenAndTheRainHasComeInThatOrderOn
     EXPECT_EQ(dragon->state, step.state);
     EXPECT_STREQ(dragon->GetWaitingHint(), step.hint);
     if (step.state < Map::cDragon::kAwake) {
+      // Refused with the sign where it was clicked.
+      const int32_t refusals = dragon->refusalCount;
       EXPECT_FALSE(Order(*dragon));
+      EXPECT_EQ(dragon->refusalCount, refusals + 1);
       EXPECT_EQ(dragon->operation.state, Game::PersonOperation::kIdle);
       EXPECT_EQ(store_->amounts[kResourceGold], 50);
     }
