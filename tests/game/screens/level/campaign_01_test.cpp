@@ -56,7 +56,7 @@ TEST_F(CampaignLevelTest, ThePictureCheckFindsWhatAPersonCannotSeeOrClick) {
       {"a speck", "anim6=sample_mine_broken\n", "anim6=sample_mine_broken\nobjectScale=0.05\n",
        "Mine1", "a person sees only a speck of Mine1"},
       {"under an opaque picture", "[Mine1]\n",
-       "[Cover]\ntype=simple\nsubType=tree\nlayer=20\nx=760\ny=570\nanim0=sample_barn\n[Mine1]\n",
+       "[Cover]\ntype=simple\nsubType=tree\nlayer=20\nx=760\ny=640\nanim0=sample_barn\n[Mine1]\n",
        "Mine1", "a person sees only 0% of Mine1, a building OreGenerator, the rest is under Cover"},
       {"partly under the HUD", "x=760\ny=560\nboundXS=60", "x=80\ny=230\nboundXS=60", "Mine1",
        "Mine1, a building OreGenerator reaches the HUD over it"},
