@@ -59,7 +59,7 @@ TEST_F(CampaignLevelTest, ThePictureCheckFindsWhatAPersonCannotSeeOrClick) {
        "[Cover]\ntype=simple\nsubType=tree\nlayer=20\nx=760\ny=640\nanim0=sample_barn\n[Mine1]\n",
        "Mine1", "a person sees only 0% of Mine1, a building OreGenerator, the rest is under Cover"},
       {"partly under the HUD", "x=760\ny=560\nboundXS=60", "x=80\ny=230\nboundXS=60", "Mine1",
-       "Mine1, a building OreGenerator reaches the HUD over it"},
+       "Mine1, a building OreGenerator reaches the HUD's Interface/TimeInterface"},
       {"a hit area three times its picture", "boundXS=60\nboundYS=50", "boundXS=180\nboundYS=150",
        "Mine1", "Mine1, a building OreGenerator takes clicks far past its picture"},
       {"a hit area above its picture", "anim0=sample_farm\n", "boundY=-150\nanim0=sample_farm\n",

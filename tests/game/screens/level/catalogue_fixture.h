@@ -175,7 +175,7 @@ inline std::string ClickPointOf(Map::cObject& object, IntPair* at) {
   return "a click on " + Named(&object) + " at " + std::to_string(at->x) + "," +
          std::to_string(at->y) + " (its picture " +
          Rect(picture.left, picture.top, picture.right, picture.bottom) + ") reaches " +
-         (underHud ? std::string("the HUD over it") : Named(reached));
+         (underHud ? HudPartAt(*at) + " over it" : Named(reached));
 }
 
 // A left click on the middle of what shows of the object's picture now, as
@@ -487,12 +487,12 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         const auto since = unseenSince.find(name);
         const int first = since == unseenSince.end() ? step : since->second;
         stillUnseen[name] = first;
-        if (step - first < kUnseenSteps) continue;
+        if (step - first < kUnseenGraceSteps) continue;
       }
       if (faultsSeen.insert(name).second) ADD_FAILURE() << at << fault.text;
     }
     unseenSince.swap(stillUnseen);
-    for (const std::string& fault : panel.Look(frame, step, kUnseenSteps))
+    for (const std::string& fault : panel.Look(frame, step, kUnseenGraceSteps))
       ADD_FAILURE() << at << fault;
   }
   void ForgetLooks() {
@@ -627,6 +627,24 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         },
         800));
   }
+  // The day started as a person starts it when the start board covers what
+  // they want to click: a click on the board where no object lies under it.
+  void StartTheDay() {
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    if (model->state != Game::kLevelReady) return;
+    Interface::UIInterface* hud = GetGameInterface();
+    const UIWnd* board = hud ? hud->FindChild("Message") : nullptr;
+    ASSERT_TRUE(board && !board->IsHidden()) << "no start board";
+    for (int y = board->y + 4; y < board->y + board->ys; y += 8)
+      for (int x = board->x + 4; x < board->x + board->xs; x += 8) {
+        if (GetMap()->HitTest({x, y}) || hud->HitTest(x, y)) continue;
+        Click(x, y);
+        ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelRunning; }, 40));
+        return;
+      }
+    FAIL() << "every point of the start board lies over an object";
+  }
   // How often each worked-on object has refused an order, as of the last
   // snapshot; whether one has refused since.
   struct Refusals {
@@ -740,7 +758,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   // has been unseen (its step); what the task panel showed.
   std::set<std::string> faultsSeen;
   std::map<std::string, int> unseenSince;
-  static constexpr int kUnseenSteps = 80;
+  static constexpr int kUnseenGraceSteps = 80;
   TaskPanelWatch panel;
   // Each order waiting beside a free worker, and the steps it has waited so
   // in a row; those that waited so longer than a moment.

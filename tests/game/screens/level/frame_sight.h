@@ -25,6 +25,7 @@
 #include "game/map/map.h"
 #include "game/map/map_object.h"
 #include "game/objects/subject_object.h"
+#include "game/screens/hud/hud_root.h"
 #include "game/screens/hud/quest_window.h"
 
 namespace catalogue_test {
@@ -50,6 +51,33 @@ inline std::string WindowPath(const UIWnd* window) {
     path = path.empty() ? at->GetName() : at->GetName() + "/" + path;
   }
   return path.empty() ? std::string("an unnamed window") : path;
+}
+
+// The part of the HUD that takes a click at the point, as a person would
+// look for it: the panel's deepest shown window there that takes it
+// ("TaskInterface/Task3"), or the panel itself.
+inline std::string HudPartAt(IntPair point) {
+  Interface::UIInterface* hud = GetGameInterface();
+  if (!hud) return "the HUD";
+  if (hud->blocked || hud->menuOpen) return "the HUD, shut to the map";
+  UIWnd* part = nullptr;
+  for (const char* name : {"TimeInterface", "BonusInterface", "ResourceInterface", "TaskInterface",
+                           "Menu", "AchievementInterface"})
+    if (UIWnd* panel = hud->FindChild(name); panel && panel->HitTest(point.x, point.y)) {
+      part = panel;
+      break;
+    }
+  if (!part) return "the HUD";
+  for (bool deeper = true; deeper;) {
+    deeper = false;
+    for (int i = part->GetChildCount() - 1; i >= 0; --i)
+      if (UIWnd* child = part->PeekChild(i); child && child->HitTest(point.x, point.y)) {
+        part = child;
+        deeper = true;
+        break;
+      }
+  }
+  return "the HUD's " + WindowPath(part);
 }
 
 // What left click at the point reaches through the view (null: the ground
@@ -355,7 +383,7 @@ inline std::string SightFault(const FrameSight& frame, const Map::cObject& objec
       continue;
     }
     return "a click on the " + std::string(point.where) + " of " + name + " reaches " +
-           (hud ? std::string("the HUD over it") : Named(reached)) + spot;
+           (hud ? HudPartAt(point.at) + " over it" : Named(reached)) + spot;
   }
   const HitReach reach = HitReachOf(object, picture);
   if (reach.beyond > int64_t{picture.right - picture.left} * (picture.bottom - picture.top))

@@ -301,12 +301,13 @@ TEST_F(SampleLevels, TheTaskPanelCheckFindsWhatAPersonMisreads) {
        "reads no \"mine\" in it"},
       {"the ore picture on the food row", 2, "data/interface/task.ini",
        "ignore=data/interface/task/food.png", "ignore=data/interface/task/ore.png",
-       "task row 2 \"Collect 12\" (CollectFood): its picture of Food looks like the resource "
+       "task row 2 \"Collect 12/12\" (CollectFood): its picture of Food looks like the resource "
        "panel's Ore"},
       {"the picture off the screen", 2, "data/interface/task.ini",
        "x=206\ny=-10\nstage=0\nignore=data/interface/task/food.png",
        "x=2000\ny=-10\nstage=0\nignore=data/interface/task/food.png",
-       "task row 2 \"Collect 12\" (CollectFood): its picture of Food is not drawn on the screen"},
+       "task row 2 \"Collect 12/12\" (CollectFood): its picture of Food is not drawn on the "
+       "screen"},
       {"a hidden task first", 16, "data/maps/16/task.ini", "order=4\nobjectTag=Spider1",
        "order=0\nobjectTag=Spider1",
        "task row 1 \"Drive off the spider\" (DriveSpider) shows though the level has not shown "
