@@ -341,6 +341,13 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     if (!object)
       return ::testing::AssertionFailure()
              << "no object " << (move.placeBonus ? "on the place " : "") << move.object;
+    // The start board blinks over the middle of the map's foot until the
+    // day starts: a person who finds what they want under it starts the
+    // day first, with a click on the board.
+    IntPair at;
+    if (Game::GetLevelModel() && Game::GetLevelModel()->state == Game::kLevelReady &&
+        ClickPointOf(*object, &at).find("Message/Start") != std::string::npos)
+      StartTheDay();
     const ClickAnswer before = AnswerOf(*object);
     if (::testing::AssertionResult clicked = ClickOn(*object); !clicked) return clicked;
     const ClickAnswer after = AnswerOf(*object);

@@ -341,8 +341,6 @@ TEST_F(SampleLooks, ARowShowsWhenTheObjectItNamesComes) {
     Steps(200);
     EXPECT_FALSE(drawn());
     EXPECT_FALSE(rowShown()) << "the row names what is not there";
-    // Level 31's sack lies under the start board until the day starts.
-    StartTheDay();
     ASSERT_TRUE(RunPlan({later.bringsIt}));
     // Both come within a moment of each other.
     ASSERT_TRUE(StepUntil([&] { return rowShown() || drawn(); }, 400));
