@@ -267,8 +267,9 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
     const std::vector<int> levels = MapButtonLevels();
     for (int label = 1; label <= kStoryButtons; ++label) {
       EXPECT_EQ(levels[label], StoryLevel(label))
-          << "story button " << label << " starts level " << levels[label] << ", not the story's "
-          << StoryLevel(label) << (IsBonusLevel(levels[label]) ? " (a bonus level)" : "");
+          << "story button " << label << " starts level " << levels[label]
+          << (IsBonusLevel(levels[label]) ? " (a bonus level)" : "") << ", not the story's "
+          << StoryLevel(label);
       EXPECT_EQ(Menu::StarGate(label), 0) << "story button " << label << " waits for stars";
     }
     std::vector<int> bonus;

@@ -100,8 +100,8 @@ inline constexpr int32_t kSeenPixelsAtLeast = 150;
 inline constexpr int32_t kSeenSpanAtLeast = 8;
 // A hit area may reach past its picture's rectangle by a quarter of its
 // size on each side (at least 8 pixels, the pointer's own slack); beyond
-// that it may take no more than half of the picture's rectangle again (a
-// hit area three times its picture reaches much further).
+// that it may take no more than the picture's rectangle again (a hit area
+// three times its picture takes over six times it there).
 inline constexpr int32_t kHitSlackPixels = 8;
 
 class FrameSight {
