@@ -10,7 +10,8 @@
 // each click and after its last move, on the finished frame: everything a
 // person is to click is seen and answers a click anywhere on its picture,
 // and the task panel's rows read right; each click's sign is seen, and by
-// the end the level has shown every task.
+// the end the level has shown every task. (The sanitizer build looks at the
+// plan's start and end only, and at the signs in their own test.)
 //
 // A catalogue level's test: its files checked (sample_files::CheckSample), a
 // scripted run whose game log is the same twice and once drawn
@@ -276,7 +277,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         int waited = 0;
         if (!StepUntil([&] { return !PassTipsAndDialogs() && waited++ >= pause; }, pause + 800))
           return ::testing::AssertionFailure() << "move " << i << ": a tip or dialog stays open";
-        LookAsAPerson("before move " + std::to_string(i));
+        // The sanitizer build looks at the plan's start and end only.
+        if (!testing_support::kSanitizedBuild) LookAsAPerson("before move " + std::to_string(i));
         from = journal.seen.size();
         refusals.Snap();
         if (::testing::AssertionResult clicked = ClickMove(move); !clicked)
@@ -354,7 +356,9 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     if (!Answered(before, after))
       return ::testing::AssertionFailure()
              << "a click on " << Named(object) << " gives neither its order nor its refusal sign";
-    if (const std::string fault = SignFault(*object, before, after);
+    // The sanitizer build looks at the signs in their own test.
+    if (const std::string fault =
+            testing_support::kSanitizedBuild ? std::string() : SignFault(*object, before, after);
         !fault.empty() && faultsSeen.insert("sign of " + Named(object)).second) {
       const Game::cGameModel* model = Game::GetLevelModel();
       ADD_FAILURE() << "level " << (model ? model->level : 0) << ": " << fault;
