@@ -12,6 +12,7 @@
 #include "engine/core/sound/sound.h"
 #include "engine/core/sound/sound_calls.h"
 #include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/draw/transform.h"
 #include "engine/render/fonts/font_manager.h"
 #include "engine/render/sprites/sprite_registry.h"
@@ -226,6 +227,8 @@ int UIWnd::Draw() {
   DrawBounds();
   for (int i = GetChildCount() - 1; i >= 0; --i) {
     UIWnd* child = PeekChild(i);
+    // A draw capture learns which window's draws come.
+    const DrawCapture::OwnerScope owner({child, DrawOwnerKind::kWindow});
     if (child && child->Draw()) {
       PopEffect(pushed);
       return 1;

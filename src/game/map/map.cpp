@@ -9,6 +9,7 @@
 
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/core/files/log.h"
+#include "engine/render/draw/draw_capture.h"
 #include "game/map/map_interfaces.h"
 #include "game/map/map_math.h"
 #include "game/map/map_names.h"
@@ -325,6 +326,8 @@ void cMap::Draw() {
   ++passDepth_;
   for (size_t i = 0; i < drawList_.size(); ++i) {
     cObject* object = drawList_[i];
+    // A draw capture learns whose draws come.
+    const DrawCapture::OwnerScope owner({object, DrawOwnerKind::kMapObject});
     if (!object->HasFlag(Map::kFlagHidden | Map::kFlagDeleted)) object->Draw(context);
     object->DebugDraw(context);
   }
@@ -336,13 +339,6 @@ MapDrawContext cMap::DrawContext() const {
   context.target = this;
   context.dy = ShakeOffset();
   return context;
-}
-
-void cMap::DrawObject(cObject& object) {
-  if (object.HasFlag(Map::kFlagHidden | Map::kFlagDeleted)) return;
-  ++passDepth_;
-  object.Draw(DrawContext());
-  --passDepth_;
 }
 
 // ---------------------------------------------------------------------------

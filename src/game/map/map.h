@@ -93,12 +93,9 @@ class cMap {
   void IdleUpdate(int32_t dt);
   // Once per frame: sorts the draw list, moves the fog mesh by the shake
   // offset, then Draw of every object neither hidden nor deleted and
-  // DebugDraw of every object.
+  // DebugDraw of every object, each telling an open draw capture whose
+  // draws come.
   void Draw();
-  // The object's own Draw alone, with the context the frame's pass gives it
-  // now (nothing when it is hidden or deleted): what it puts on the screen,
-  // for a draw capture to read. Changes nothing, as Draw does not.
-  void DrawObject(Map::cObject& object);
 
   // Marks the object of that id deleted (its obstacle rectangle cleared, its
   // work ended: cObject::EndWork) and every descendant with it. -1 deletes

@@ -1,6 +1,11 @@
 #include "game/objects/subject_object.h"
 
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "engine/anim/animation_manager.h"
+#include "engine/core/files/log.h"
 #include "game/map/map_math.h"
 #include "game/rules/game_event_ids.h"
 #include "game/rules/progress/player_list.h"
@@ -17,8 +22,17 @@ constexpr int32_t kRefusalSoundWindowMs = 1500;
 constexpr int kRefusalSoundsPerWindow = 2;
 
 void AssignSign(Core::cAnimation& sign, const char* name) {
-  if (Core::cAnimationManager* manager = Core::GetAnimationManager())
-    if (const Core::cAnimation* found = manager->Get(name)) sign.Assign(*found);
+  if (Core::cAnimationManager* manager = Core::GetAnimationManager()) {
+    if (const Core::cAnimation* found = manager->Get(name)) {
+      sign.Assign(*found);
+    } else {
+      // Without it every order and refusal goes unseen: said once a run.
+      static std::set<std::string> told;
+      if (told.insert(name).second)
+        LogPrintf("Animations: no \"%s\": the objects' %s signs are not drawn", name,
+                  std::string_view(name).ends_with("Yes") ? "yes" : "no");
+    }
+  }
   // A sign only plays when restarted.
   sign.Timer().SetFlags(cPeriodTimer::kFinished, true);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/draw_capture.h"
 #include "game/levels/view/level_links.h"
 #include "game/levels/view/view_common.h"
 #include "game/map/map.h"
@@ -118,7 +119,11 @@ int cGameView::Draw() {
   if (IsDeveloperFlagSet(Game_Hide_Interface)) return 0;
   // The fireworks of a won level, under the HUD.
   FxManager::DrawFireWorks();
-  tips_.Draw();
+  {
+    // A draw capture learns that the tip's draws come.
+    const DrawCapture::OwnerScope owner({&tips_, DrawOwnerKind::kWindow});
+    tips_.Draw();
+  }
   // The story window is drawn last, over the HUD, the flares and the bars.
   const bool quest = QuestShown();
   if (quest) questWnd_->Window()->SetHidden(true);
@@ -132,7 +137,10 @@ int cGameView::Draw() {
     grFillRect(0, 0, kScreenWidth, h, kBarsColour);
     grFillRect(0, kScreenHeight - h, kScreenWidth, kScreenHeight, kBarsColour);
   }
-  if (quest) questWnd_->Window()->Draw();
+  if (quest) {
+    const DrawCapture::OwnerScope owner({questWnd_->Window(), DrawOwnerKind::kWindow});
+    questWnd_->Window()->Draw();
+  }
   return 0;
 }
 

@@ -192,6 +192,110 @@ TEST_F(DrawCaptureTest, PicturesLeaveOutSolidsAndRawVerticesAndFollowTheWorldMat
   EXPECT_EQ(picture.top, 236);
 }
 
+// Flat quads of raw vertices over [x, x + w) x [y, y + h), of one colour,
+// in one draw.
+void RawQuad(int x, int y, int w, int h, uint32_t colour, const DrawState& state,
+             uint32_t quads = 1) {
+  const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+  std::vector<sVertexXYZDST2> vertices;
+  for (uint32_t i = 0; i < quads; ++i)
+    vertices.insert(vertices.end(), {{fx, fy, 0, colour, 0, 0, 0, 0, 0},
+                                     {fx + fw, fy, 0, colour, 0, 1, 0, 0, 0},
+                                     {fx, fy + fh, 0, colour, 0, 0, 1, 0, 0},
+                                     {fx + fw, fy + fh, 0, colour, 0, 1, 1, 0, 0}});
+  grDrawRawVertices(vertices.data(), quads * 4, PrimKind::QuadList, quads, state, nullptr, nullptr);
+}
+
+// What of a picture shows under the draws after it: a thin haze and added
+// light leave it seen; an opaque picture, a dark cloud, two half-clear puffs
+// over each other hide it; a cloud over half of it hides that half and
+// names itself; a draw before it, one left out, or one clipped away hides
+// nothing. The draws tell their owners.
+TEST_F(DrawCaptureTest, ASightTellsWhatOfAPictureShowsUnderWhatIsDrawnAfterIt) {
+  CSprite* red = Sprite(16, 16, Middle);
+  CSprite* white = Sprite(
+      16, 16, [](int, int) { return true; }, kWhite);
+  const int owner = 0;
+  struct Case {
+    const char* name;
+    void (*over)(CSprite* white);
+    int32_t seen;
+  };
+  const Case cases[] = {
+      {"nothing", [](CSprite*) {}, 48},
+      {"a haze", [](CSprite*) { RawQuad(100, 100, 16, 16, 0x40000000u, kSprite); }, 48},
+      {"added light", [](CSprite*) { RawQuad(100, 100, 16, 16, kWhite, kAdd); }, 48},
+      {"an opaque picture",
+       [](CSprite* w) { grDrawSpriteRect(kSprite, 100, 100, 16, 16, w, 0, 0, 16, 16, kWhite, 0); },
+       0},
+      {"a dark cloud", [](CSprite*) { RawQuad(100, 100, 16, 16, 0xC0101010u, kSprite); }, 0},
+      {"two puffs",
+       [](CSprite*) {
+         RawQuad(100, 100, 16, 16, 0x80101010u, kSprite);
+         RawQuad(100, 100, 16, 16, 0x80101010u, kSprite);
+       },
+       0},
+      {"two puffs of one draw",
+       [](CSprite*) { RawQuad(100, 100, 16, 16, 0x80101010u, kSprite, 2); }, 0},
+      {"a cloud over its right half",
+       [](CSprite*) { RawQuad(108, 100, 8, 16, 0xFF101010u, kSprite); }, 24},
+      {"a cloud clipped away",
+       [](CSprite*) {
+         grSetClipRect(0, 0, 50, 50);
+         RawQuad(100, 100, 16, 16, 0xFF101010u, kSprite);
+         grSetClipRect(0, 0, render_test::kScreenWidth, render_test::kScreenHeight);
+       },
+       48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawCapture capture;
+    RawQuad(100, 100, 16, 16, 0xFF101010u, kSprite);  // under it: hides nothing
+    {
+      const DrawCapture::OwnerScope scope({&owner, DrawOwnerKind::kMapObject});
+      grDrawSpriteRect(kSprite, 100, 100, 16, 16, red, 0, 0, 16, 16, kWhite, 0);
+    }
+    c.over(white);
+    capture.Close();
+    EXPECT_FALSE(DrawCapture::Capturing());
+    ASSERT_GE(capture.Draws().size(), 2u);
+    EXPECT_EQ(capture.Draws()[1].owner, (DrawOwner{&owner, DrawOwnerKind::kMapObject}));
+    EXPECT_EQ(capture.Draws()[0].owner, DrawOwner{});
+    const CapturedSight sight =
+        capture.Sight([&](size_t, const CapturedDraw& draw) { return draw.owner.who == &owner; },
+                      [](size_t, const CapturedDraw&) { return true; }, render_test::kScreenWidth,
+                      render_test::kScreenHeight);
+    EXPECT_EQ(sight.picture.pixels, 48);
+    EXPECT_EQ(sight.seen, c.seen);
+    if (c.seen == 24) {
+      EXPECT_EQ(sight.seenLeft, 104);
+      EXPECT_EQ(sight.seenRight, 108);
+      EXPECT_EQ(sight.At(106, 108), CapturedSight::kSeen);
+      EXPECT_EQ(sight.At(109, 108), CapturedSight::kHidden);
+      EXPECT_EQ(sight.HiddenBy(109, 108), 2);
+    }
+    // Left out, the draws over it hide nothing.
+    const CapturedSight unhidden =
+        capture.Sight([&](size_t, const CapturedDraw& draw) { return draw.owner.who == &owner; },
+                      [](size_t, const CapturedDraw&) { return false; }, render_test::kScreenWidth,
+                      render_test::kScreenHeight);
+    EXPECT_EQ(unhidden.seen, 48);
+  }
+}
+
+// The draws composed: the red middle over clear, its colour and alpha.
+TEST_F(DrawCaptureTest, ComposedDrawsGiveThePictureTheyMake) {
+  CSprite* red = Sprite(16, 16, Middle);
+  DrawCapture capture;
+  grDrawSpriteRect(kSprite, 100, 100, 16, 16, red, 0, 0, 16, 16, 0x80FFFFFFu, 0);
+  const std::vector<uint32_t> pixels =
+      capture.Compose([](size_t, const CapturedDraw&) { return true; }, 100, 100, 16, 16);
+  ASSERT_EQ(pixels.size(), 256u);
+  EXPECT_EQ(pixels[0], 0u);
+  EXPECT_EQ(pixels[8 * 16 + 8], 0x80FF0000u);
+}
+
 // Inside a frame a capture takes the draws from the batch; a second capture
 // opened meanwhile takes nothing.
 TEST_F(DrawCaptureTest, InAFrameTheCaptureTakesTheDrawsAndOnlyOneIsOpen) {

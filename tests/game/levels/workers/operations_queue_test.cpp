@@ -86,6 +86,52 @@ TEST_F(OperationsQueueTest, ServedInQueueOrderAsWorkersBecomeFree) {
   EXPECT_EQ(second->operation.state, Game::PersonOperation::kRequested);
 }
 
+// An order that must wait does not hold up the ready ones behind it: with
+// one worker free, an order that needs two free workers at once, one no
+// path leads to, and one waiting for the worker it recalled home each stand
+// first in the queue, and the order behind them is served by the worker
+// left free.
+TEST_F(OperationsQueueTest, AReadyOrderBehindOneThatMustWaitIsServed) {
+  enum Wait { kTwoFreeWorkers, kNoPath, kRecalledWorker };
+  for (Wait wait : {kTwoFreeWorkers, kNoPath, kRecalledWorker}) {
+    SCOPED_TRACE(wait == kTwoFreeWorkers ? "two free workers at once"
+                 : wait == kNoPath       ? "no path"
+                                         : "its recalled worker");
+    queue_.Clear();
+    cPerson* free = SpawnOutside({600, 500});
+    // The recall takes one of two free workers home; the other stays. Two
+    // workers at once are there, one of them busy.
+    cPerson* recalled = wait == kRecalledWorker ? SpawnOutside({300, 500}) : nullptr;
+    cPerson* busy = wait == kTwoFreeWorkers ? SpawnOutside({650, 500}) : nullptr;
+    if (busy) busy->state = Map::kPersonWorking;
+    Subject* waiting = AddSubject(200, 200, wait == kTwoFreeWorkers ? 2 : 1);
+    waiting->needsFreeWorkers = wait == kTwoFreeWorkers;
+    waiting->together = wait == kRecalledWorker;
+    if (wait == kNoPath) GetPathFinder()->MarkRect(1, 0, {150, 150}, {250, 250}, true);
+    Subject* ready = AddSubject(700, 200);
+    queue_.InsertFront(waiting->GetId());
+    queue_.Enqueue(ready->GetId(), false, false);
+    ASSERT_EQ(Ids(), (std::vector<int32_t>{waiting->GetId(), ready->GetId()}));
+    // Taken while they could be served (the worker was free, the way open):
+    // the waits came after.
+    ASSERT_TRUE(waiting->RequestOperation(false));
+    ASSERT_TRUE(ready->RequestOperation(false));
+    StepQueue();
+    EXPECT_EQ(Ids(), std::vector<int32_t>{waiting->GetId()}) << "the ready order is held up";
+    EXPECT_EQ(ready->operation.state, Game::PersonOperation::kAssigned);
+    EXPECT_EQ(recalled ? recalled->targetId : free->targetId, ready->GetId());
+    if (recalled) {
+      EXPECT_EQ(free->targetId, barn_->GetId());
+    }
+    if (wait == kNoPath) GetPathFinder()->MarkRect(1, 0, {150, 150}, {250, 250}, false);
+    for (Map::cObject* object :
+         {static_cast<Map::cObject*>(waiting), static_cast<Map::cObject*>(ready),
+          static_cast<Map::cObject*>(free), static_cast<Map::cObject*>(recalled),
+          static_cast<Map::cObject*>(busy)})
+      if (object) map_->Remove(object->GetId());
+  }
+}
+
 TEST_F(OperationsQueueTest, AnObjectWithSomeOfItsWorkersAsksAgain) {
   cPerson* a = SpawnOutside({600, 500});
   cPerson* b = SpawnOutside({650, 500});

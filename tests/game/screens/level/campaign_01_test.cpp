@@ -34,33 +34,54 @@ TEST_F(CampaignLevelTest, Level10PlaysTheSameAndIsWonInEitherOrder) {
   PlaysTheSameAndWinsInEitherOrder(catalogue_giant::Plan());
 }
 
-// The check each plan's run makes finds what a person cannot click: a
-// broken mine with no broken look is not drawn, and a click on the farm's
-// picture misses a hit area set above it.
-TEST_F(CampaignLevelTest, ThePictureCheckFindsWhatAPersonCannotClick) {
-  Flags(1);
-  std::string map = testing_support::ReadFile(Path("data/maps/1/map.ini"));
-  const auto replace = [&](const std::string& from, const std::string& to) {
-    const size_t at = map.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    map.replace(at, from.size(), to);
+// The check each plan's run makes finds what a person cannot see or click,
+// each fault on level 1 spoilt for it alone, and names the object and what
+// a person meets: a broken mine with no broken look is not drawn; shrunk to
+// a speck, it is not seen; under an opaque picture drawn after it, hardly
+// any of it shows; partly under the HUD's time bar, a click there reaches
+// the HUD; with a hit area three times its picture, a click on the ground
+// far beside it takes it; a farm whose hit area stands above its picture
+// answers no click on it.
+TEST_F(CampaignLevelTest, ThePictureCheckFindsWhatAPersonCannotSeeOrClick) {
+  struct Spoilt {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* object;
+    const char* fault;
   };
-  replace("anim6=sample_mine_broken\n", "");
-  replace("anim0=sample_farm\n", "boundY=-150\nanim0=sample_farm\n");
-  Put("data/maps/1/map.ini", map);
-  EnterLevel({});
-  PassUntilReady();
-  const auto faults = PictureFaults();
-  ASSERT_EQ(faults.size(), 2u);
-  std::vector<std::string> tags;
-  for (const auto& [object, fault] : faults) tags.push_back(object->GetTagName());
-  std::sort(tags.begin(), tags.end());
-  EXPECT_EQ(tags, (std::vector<std::string>{"Farm1", "Mine1"}));
-  for (const auto& [object, fault] : faults) {
-    const bool mine = std::string(object->GetTagName()) == "Mine1";
-    EXPECT_NE(fault.find(mine ? "is not drawn" : "reaches nothing"), std::string::npos) << fault;
+  const Spoilt cases[] = {
+      {"no broken look", "anim6=sample_mine_broken\n", "", "Mine1",
+       "Mine1, a building OreGenerator is not drawn"},
+      {"a speck", "anim6=sample_mine_broken\n", "anim6=sample_mine_broken\nobjectScale=0.05\n",
+       "Mine1", "a person sees only a speck of Mine1"},
+      {"under an opaque picture", "[Mine1]\n",
+       "[Cover]\ntype=simple\nsubType=tree\nlayer=20\nx=760\ny=640\nanim0=sample_barn\n[Mine1]\n",
+       "Mine1", "a person sees only 0% of Mine1, a building OreGenerator, the rest is under Cover"},
+      {"partly under the HUD", "x=760\ny=560\nboundXS=60", "x=80\ny=230\nboundXS=60", "Mine1",
+       "Mine1, a building OreGenerator reaches the HUD's Interface/TimeInterface"},
+      {"a hit area three times its picture", "boundXS=60\nboundYS=50", "boundXS=180\nboundYS=150",
+       "Mine1", "Mine1, a building OreGenerator takes clicks far past its picture"},
+      {"a hit area above its picture", "anim0=sample_farm\n", "boundY=-150\nanim0=sample_farm\n",
+       "Farm1", "of Farm1, a building FoodGenerator reaches nothing"},
+  };
+  const std::string original = testing_support::ReadFile(Path("data/maps/1/map.ini"));
+  for (const Spoilt& spoilt : cases) {
+    SCOPED_TRACE(spoilt.what);
+    Flags(1);
+    std::string map = original;
+    const size_t at = map.find(spoilt.from);
+    ASSERT_NE(at, std::string::npos) << spoilt.from;
+    map.replace(at, std::string(spoilt.from).size(), spoilt.to);
+    Put("data/maps/1/map.ini", map);
+    EnterLevel({});
+    PassUntilReady();
+    const auto faults = PictureFaults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(std::string(faults[0].object->GetTagName()), spoilt.object);
+    EXPECT_NE(faults[0].text.find(spoilt.fault), std::string::npos) << faults[0].text;
+    StopGame();
   }
-  StopGame();
 }
 
 }  // namespace

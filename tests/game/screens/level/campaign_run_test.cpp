@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -62,10 +63,49 @@ namespace {
 
 using flow_test::ScreenAs;
 
-// The story's buttons, its finale (on the last of them) and the comics that
-// follow a won level, by the level's number.
+// The global map's rules, which the run holds the sample's map to (never
+// read from the map's own file): the story's levels in chapter order on
+// buttons 1-45, its finale on the last of them; the bonus levels, none of
+// the story, on buttons 46-52, of which 46-50 open at 30, 60, 90, 120 and
+// 147 stars and 51 and 52 from the start. The comics that follow a won
+// level, by the level's number.
 constexpr int kStoryButtons = 45;
 constexpr int kFinale = 51;
+const std::vector<std::vector<int>>& Chapters() {
+  static const std::vector<std::vector<int>> chapters = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9},      {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
+      {22, 23, 25, 26, 27, 29, 30},     {33, 34, 35, 36, 37, 39, 40, 41},
+      {42, 44, 45, 46, 47, 48, 49, 50}, {52, kFinale},
+  };
+  return chapters;
+}
+// The level the rules put on story button `label` (1-45).
+int StoryLevel(int label) {
+  int button = 0;
+  for (const std::vector<int>& chapter : Chapters())
+    for (int level : chapter)
+      if (++button == label) return level;
+  return 0;
+}
+// The chapter (1-6) that holds the story level, 0 for another.
+int ChapterOf(int level) {
+  for (size_t i = 0; i < Chapters().size(); ++i)
+    if (std::find(Chapters()[i].begin(), Chapters()[i].end(), level) != Chapters()[i].end())
+      return static_cast<int>(i) + 1;
+  return 0;
+}
+constexpr int kBonusLevels[] = {21, 24, 28, 31, 32, 38, 43};
+bool IsBonusLevel(int level) {
+  return std::find(std::begin(kBonusLevels), std::end(kBonusLevels), level) !=
+         std::end(kBonusLevels);
+}
+// The stars a button needs (0: open once the story reaches it, or from the
+// start for the bonus buttons).
+int GateOf(int label) {
+  constexpr int kGates[] = {30, 60, 90, 120, 147};
+  return label > kStoryButtons && label - kStoryButtons <= 5 ? kGates[label - kStoryButtons - 1]
+                                                             : 0;
+}
 int ComicsAfter(int level) {
   switch (level) {
     case 9:
@@ -220,9 +260,55 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
     return ::testing::AssertionSuccess();
   }
 
+  // The sample's global map as its rules lay it out: each story button
+  // starts the rules' level, each bonus button a bonus level (each bonus
+  // level on one of them), and the map gives each button the rules' gate.
+  void ExpectTheMapFollowsItsRules() const {
+    const std::vector<int> levels = MapButtonLevels();
+    for (int label = 1; label <= kStoryButtons; ++label) {
+      EXPECT_EQ(levels[label], StoryLevel(label))
+          << "story button " << label << " starts level " << levels[label]
+          << (IsBonusLevel(levels[label]) ? " (a bonus level)" : "") << ", not the story's "
+          << StoryLevel(label);
+      EXPECT_EQ(Menu::StarGate(label), 0) << "story button " << label << " waits for stars";
+    }
+    std::vector<int> bonus;
+    for (int label = kStoryButtons + 1; label <= kLevelCount; ++label) {
+      const int level = levels[label];
+      bonus.push_back(level);
+      EXPECT_TRUE(IsBonusLevel(level))
+          << "bonus button " << label << (GateOf(label) == 0 ? ", open from the start," : "")
+          << " starts level " << level
+          << (ChapterOf(level)
+                  ? ", a level of the story's chapter " + std::to_string(ChapterOf(level))
+                  : std::string(", no bonus level"));
+      EXPECT_EQ(Menu::StarGate(label), GateOf(label))
+          << "bonus button " << label << " opens at " << Menu::StarGate(label) << " stars, not "
+          << GateOf(label);
+    }
+    std::sort(bonus.begin(), bonus.end());
+    EXPECT_EQ(bonus, std::vector<int>(std::begin(kBonusLevels), std::end(kBonusLevels)))
+        << "the bonus buttons do not hold each bonus level once";
+  }
+  // What the map shows a player with the stars they have: each bonus button
+  // open exactly once its gate is met.
+  static void ExpectTheBonusButtonsOpenByTheirGates() {
+    auto* menu = ScreenAs<Menu::UILevelMenu>();
+    ASSERT_NE(menu, nullptr);
+    const int stars = GetPlayerProfile().GetTotalStars();
+    for (int label = kStoryButtons + 1; label <= kLevelCount; ++label) {
+      const Menu::UILevelMenuButton* button = menu->FindButton(label);
+      ASSERT_NE(button, nullptr) << "bonus button " << label;
+      EXPECT_EQ(button->Locked(), stars < GateOf(label))
+          << "with " << stars << " stars bonus button " << label << " shows "
+          << (button->Locked() ? "locked" : "open") << "; its gate is " << GateOf(label);
+    }
+  }
+
   // The button found on the global map (the map scrolled by the pointer at
   // its edge until the button is in view), selected, and Play.
   ::testing::AssertionResult ChooseOnTheMap(int label, int level) {
+    ExpectTheBonusButtonsOpenByTheirGates();
     auto* menu = ScreenAs<Menu::UILevelMenu>();
     Menu::UILevelMenuButton* button = menu->FindButton(label);
     if (!button) return ::testing::AssertionFailure() << "button " << label << " is missing";
@@ -363,7 +449,7 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
     for (int label = 2; label <= kLevelCount; ++label) {
       Menu::UILevelMenuButton* button = menu->FindButton(label);
       ASSERT_NE(button, nullptr);
-      const bool open = label == 2 || (label > kStoryButtons && Menu::StarGate(label) == 0);
+      const bool open = label == 2 || (label > kStoryButtons && GateOf(label) == 0);
       EXPECT_EQ(button->Locked(), !open) << "button " << label;
     }
   }
@@ -374,7 +460,9 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
   void Pass(int last, bool reverse, int* winScreens) {
     const std::vector<int> levels = MapButtonLevels();
     for (int label = 1; label <= last; ++label) {
-      const int level = levels[label];
+      // The rules' level on a story button; on a bonus button the map's, a
+      // bonus level by the rules (ExpectTheMapFollowsItsRules).
+      const int level = label <= kStoryButtons ? StoryLevel(label) : levels[label];
       SCOPED_TRACE("button " + std::to_string(label) + ", level " + std::to_string(level) +
                    (reverse ? " in reverse order" : ""));
       ASSERT_TRUE(IsLevelNumber(level)) << "button " << label << " starts no level";
@@ -386,7 +474,7 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
           << "level " << level << " has no map";
       const campaign::LevelPlan moves = plan->second();
       // A bonus button is played once its gate is met.
-      EXPECT_GE(GetPlayerProfile().GetTotalStars(), Menu::StarGate(label));
+      EXPECT_GE(GetPlayerProfile().GetTotalStars(), GateOf(label));
       // Button 1 is entered from the main menu's Play (first pass) or was
       // chosen before the pass (second).
       if (label != 1) {
@@ -409,6 +497,7 @@ class CampaignRun : public campaign_test::CampaignLevelTest {
 
 TEST_F(CampaignRun, TheWholeCampaignFromTheLogosToTheFinalScreensTwice) {
   const int last = LastButton();
+  ExpectTheMapFollowsItsRules();
   ForgetPlayers();
   Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
   StartGame();

@@ -6,9 +6,12 @@
 // journal of game events with the step each came in, and pictures of the
 // window kept in build/artifacts.
 //
-// A plan's run checks, at its start and after each move, that everything a
-// person is to click is drawn and answers a click on its picture
-// (ExpectPicturesAnswerClicks).
+// A plan's run looks as a person does (LookAsAPerson), at its start, before
+// each click and after its last move, on the finished frame: everything a
+// person is to click is seen and answers a click anywhere on its picture,
+// and the task panel's rows read right; each click's sign is seen, and by
+// the end the level has shown every task. (The sanitizer build looks at the
+// plan's start and end only, and at the signs in their own test.)
 //
 // A catalogue level's test: its files checked (sample_files::CheckSample), a
 // scripted run whose game log is the same twice and once drawn
@@ -31,6 +34,7 @@
 #include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
+#include "frame_sight.h"
 #include "game/entry/entry_fixture.h"
 #include "game/entry/game_entry.h"
 #include "game/entry/map_digest.h"
@@ -57,6 +61,7 @@
 #include "support/picture_checks.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
+#include "task_row_checks.h"
 
 namespace catalogue_test {
 
@@ -147,53 +152,34 @@ inline void LeftClick(int x, int y) {
   UIDispatchKeyDown(1, level_test::At(x, y));
 }
 
-// The object's picture as the frame's pass would draw it now, read by a
-// draw capture: what it shows of its look (its current animation's sprite),
-// its signs, trails and effects aside; when its look shows nothing,
-// everything its sprites show.
-inline CapturedPicture PictureOf(Map::cObject& object) {
-  DrawCapture capture;
-  cMap* map = GetMap();
-  if (!map || !capture.IsOpen()) return {};
-  map->DrawObject(object);
-  if (const CSprite* look = object.GetAnimation(object.GetCurrentAnimation()).GetSprite()) {
-    const CapturedPicture own = capture.Picture(kPictureOrigins, cMap::kWidth, cMap::kHeight, look);
-    if (own.Shown()) return own;
-  }
-  return capture.Picture(kPictureOrigins, cMap::kWidth, cMap::kHeight);
+// The object's own picture as the frame's pass draws it now (its look, or
+// all its sprites but its signs), whatever is drawn over it.
+inline CapturedPicture PictureOf(const Map::cObject& object) {
+  const FrameSight frame;
+  return frame.Of(object).picture;
 }
 
-// What a left click at the point reaches through the view (null: the
-// ground or the HUD).
-inline Map::cObject* ObjectForClick(IntPair point) {
-  auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
-  return view ? view->Control().ObjectForClick(point) : nullptr;
-}
-
-inline std::string Named(const Map::cObject* object) {
-  if (!object) return "nothing";
-  const std::string tag = object->GetTagName();
-  return (tag.empty() ? std::string("an untagged ") : tag + ", a ") + object->GetTypeName() + " " +
-         object->GetSubTypeName();
-}
-
-// The middle of the object's picture, where a person clicks it: empty when
-// a click there reaches it, else what is wrong.
+// The middle of what shows of the object's picture on the finished frame,
+// where a person clicks it: empty when a click there reaches it, else what
+// is wrong.
 inline std::string ClickPointOf(Map::cObject& object, IntPair* at) {
-  const CapturedPicture picture = PictureOf(object);
-  if (!picture.Shown()) return Named(&object) + " is not drawn";
-  *at = {picture.centreX, picture.centreY};
+  const FrameSight frame;
+  const CapturedSight sight = frame.Of(object);
+  if (!sight.picture.Shown()) return Named(&object) + " is not drawn";
+  if (!ClickPointOn(sight, at))
+    return "nothing of " + Named(&object) + " shows: it is under " +
+           frame.MostlyUnder(sight, &object);
   Map::cObject* reached = ObjectForClick(*at);
   if (reached == &object) return "";
   const bool underHud = !reached && GetMap()->HitTest(*at);
+  const CapturedPicture& picture = sight.picture;
   return "a click on " + Named(&object) + " at " + std::to_string(at->x) + "," +
-         std::to_string(at->y) + " (its picture " + std::to_string(picture.left) + "," +
-         std::to_string(picture.top) + " to " + std::to_string(picture.right) + "," +
-         std::to_string(picture.bottom) + ") reaches " +
-         (underHud ? std::string("the HUD over it") : Named(reached));
+         std::to_string(at->y) + " (its picture " +
+         Rect(picture.left, picture.top, picture.right, picture.bottom) + ") reaches " +
+         (underHud ? HudPartAt(*at) + " over it" : Named(reached));
 }
 
-// A left click on the middle of the object's picture as it is drawn now, as
+// A left click on the middle of what shows of the object's picture now, as
 // a person clicks it; none, and a failure saying why, when a click there
 // would not reach it.
 inline ::testing::AssertionResult ClickOn(Map::cObject& object) {
@@ -279,8 +265,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   ::testing::AssertionResult RunPlan(const std::vector<campaign::Move>& moves, int pause = 0) {
     for (const campaign::Move& move : moves)
       if (move.untilEvent) Listen(move.untilEvent);
-    faultsSeen.clear();
-    ExpectPicturesAnswerClicks("at the plan's start");
+    ForgetLooks();
+    LookAsAPerson("at the plan's start");
     // A wait without a click also sees what the last click brought about.
     size_t from = journal.seen.size();
     for (size_t i = 0; i < moves.size(); ++i) {
@@ -291,6 +277,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         int waited = 0;
         if (!StepUntil([&] { return !PassTipsAndDialogs() && waited++ >= pause; }, pause + 800))
           return ::testing::AssertionFailure() << "move " << i << ": a tip or dialog stays open";
+        // The sanitizer build looks at the plan's start and end only.
+        if (!testing_support::kSanitizedBuild) LookAsAPerson("before move " + std::to_string(i));
         from = journal.seen.size();
         refusals.Snap();
         if (::testing::AssertionResult clicked = ClickMove(move); !clicked)
@@ -331,7 +319,12 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
         AfterStep();
       }
-      ExpectPicturesAnswerClicks("after move " + std::to_string(i));
+    }
+    LookAsAPerson("after the last move");
+    // Every task the level has showed while it was played.
+    for (const std::string& fault : panel.NeverShown()) {
+      const Game::cGameModel* model = Game::GetLevelModel();
+      ADD_FAILURE() << "level " << (model ? model->level : 0) << ": " << fault;
     }
     return ::testing::AssertionSuccess();
   }
@@ -350,11 +343,26 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     if (!object)
       return ::testing::AssertionFailure()
              << "no object " << (move.placeBonus ? "on the place " : "") << move.object;
+    // The start board blinks over the middle of the map's foot until the
+    // day starts: a person who finds what they want under it starts the
+    // day first, with a click on the board.
+    IntPair at;
+    if (Game::GetLevelModel() && Game::GetLevelModel()->state == Game::kLevelReady &&
+        ClickPointOf(*object, &at).find("Message/Start") != std::string::npos)
+      StartTheDay();
     const ClickAnswer before = AnswerOf(*object);
     if (::testing::AssertionResult clicked = ClickOn(*object); !clicked) return clicked;
-    if (!Answered(before, AnswerOf(*object)))
+    const ClickAnswer after = AnswerOf(*object);
+    if (!Answered(before, after))
       return ::testing::AssertionFailure()
              << "a click on " << Named(object) << " gives neither its order nor its refusal sign";
+    // The sanitizer build looks at the signs in their own test.
+    if (const std::string fault =
+            testing_support::kSanitizedBuild ? std::string() : SignFault(*object, before, after);
+        !fault.empty() && faultsSeen.insert("sign of " + Named(object)).second) {
+      const Game::cGameModel* model = Game::GetLevelModel();
+      ADD_FAILURE() << "level " << (model ? model->level : 0) << ": " << fault;
+    }
     return ::testing::AssertionSuccess();
   }
   // What a person sees of an object's answer to a click: its order in the
@@ -379,12 +387,37 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   // The click gave an order (queued, or taken by the object's own way with
   // its yes sign), took one back, or showed the refusal sign; an object that
   // is not worked on answers in its own way.
+  static bool Differ(const cPeriodTimer& a, const cPeriodTimer& b) {
+    return a.current != b.current || a.flags != b.flags || a.period != b.period;
+  }
   static bool Answered(const ClickAnswer& before, const ClickAnswer& after) {
-    const auto differ = [](const cPeriodTimer& a, const cPeriodTimer& b) {
-      return a.current != b.current || a.flags != b.flags || a.period != b.period;
-    };
-    return !after.subject || before.queued != after.queued || differ(before.yes, after.yes) ||
-           differ(before.no, after.no);
+    return !after.subject || before.queued != after.queued || Differ(before.yes, after.yes) ||
+           Differ(before.no, after.no);
+  }
+  // The sign a click started, as the finished frame shows it at once (its
+  // first, smallest frame): drawn, and a third of it at least seen through
+  // what is drawn after it (a sign is a bold mark: a third of it tells yes
+  // from no, a fire's thin smoke drifting over it leaves that much). Empty
+  // when no sign started or it is seen.
+  static std::string SignFault(const Map::cObject& object, const ClickAnswer& before,
+                               const ClickAnswer& after) {
+    const auto* worked = dynamic_cast<const Map::cSubjectObject*>(&object);
+    if (!worked) return "";
+    const bool no = Differ(before.no, after.no);
+    if (!no && !Differ(before.yes, after.yes)) return "";
+    const char* kind = no ? "refusal" : "yes";
+    const CSprite* sprite = no ? worked->noSign.GetSprite() : worked->yesSign.GetSprite();
+    if (!sprite)
+      return "the " + std::string(kind) + " sign of " + Named(&object) + " has no picture";
+    const FrameSight frame;
+    const CapturedSight sight = frame.OfSign(object, sprite);
+    if (!sight.picture.Shown())
+      return "a click on " + Named(&object) + " starts its " + kind + " sign, which is not drawn";
+    if (sight.seen * 3 < sight.picture.pixels)
+      return "a person sees only " + std::to_string(sight.seen * 100 / sight.picture.pixels) +
+             "% of the " + kind + " sign of " + Named(&object) + ": it is under " +
+             frame.MostlyUnder(sight, &object);
+    return "";
   }
   // The objects a person is to click now, neither hidden nor going: every
   // one that takes orders (a worked-on object the map's click may reach,
@@ -422,26 +455,61 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     }
     return found;
   }
-  // What is wrong now with what a person is to click: each object not
-  // drawn, or whose picture a click at its middle does not reach.
-  static std::vector<std::pair<const Map::cObject*, std::string>> PictureFaults() {
-    std::vector<std::pair<const Map::cObject*, std::string>> faults;
+  // What is wrong now with what a person is to click, as the finished frame
+  // shows it (SightFault): each object not drawn, too little of it seen or
+  // too small, part of it under the HUD, a part of it a click does not
+  // reach, or a hit area far past it; `unseen` tells the faults of what
+  // shows.
+  struct PictureFault {
+    const Map::cObject* object;
+    std::string text;
+    bool unseen;
+  };
+  static std::vector<PictureFault> PictureFaults(const FrameSight& frame) {
+    std::vector<PictureFault> faults;
     for (Map::cObject* object : ObjectsToClick()) {
       IntPair at;
-      if (std::string fault = ClickPointOf(*object, &at); !fault.empty())
-        faults.emplace_back(object, std::move(fault));
+      bool unseen = false;
+      if (std::string fault = SightFault(frame, *object, &at, &unseen); !fault.empty())
+        faults.push_back({object, std::move(fault), unseen});
     }
     return faults;
   }
-  // Everything a person is to click is drawn, and a click at the middle of
-  // its picture reaches it; each fault once a run, with the moment it was
-  // first seen.
-  void ExpectPicturesAnswerClicks(const std::string& when) {
-    for (const auto& [object, fault] : PictureFaults()) {
-      if (!faultsSeen.insert(Named(object)).second) continue;
-      const Game::cGameModel* model = Game::GetLevelModel();
-      ADD_FAILURE() << "level " << (model ? model->level : 0) << ", " << when << ": " << fault;
+  static std::vector<PictureFault> PictureFaults() {
+    const FrameSight frame;
+    return PictureFaults(frame);
+  }
+  // What a person sees now, unless a tip or a story window is open (the
+  // next look sees it): everything a person is to click is seen and a click
+  // anywhere on it reaches it, and the task panel reads right
+  // (TaskPanelWatch). Each fault once a run, with the moment it was first
+  // seen; what shows of an object counts once it has stayed unseen for two
+  // seconds (the witch flying over a fire hides it only for a moment).
+  void LookAsAPerson(const std::string& when) {
+    auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+    if (!view || view->Tips().IsShown() || StoryShown()) return;
+    const Game::cGameModel* model = Game::GetLevelModel();
+    const std::string at = "level " + std::to_string(model ? model->level : 0) + ", " + when + ": ";
+    const FrameSight frame;
+    std::map<std::string, int> stillUnseen;
+    for (const PictureFault& fault : PictureFaults(frame)) {
+      const std::string name = Named(fault.object);
+      if (fault.unseen) {
+        const auto since = unseenSince.find(name);
+        const int first = since == unseenSince.end() ? step : since->second;
+        stillUnseen[name] = first;
+        if (step - first < kUnseenGraceSteps) continue;
+      }
+      if (faultsSeen.insert(name).second) ADD_FAILURE() << at << fault.text;
     }
+    unseenSince.swap(stillUnseen);
+    for (const std::string& fault : panel.Look(frame, step, kUnseenGraceSteps))
+      ADD_FAILURE() << at << fault;
+  }
+  void ForgetLooks() {
+    faultsSeen.clear();
+    unseenSince.clear();
+    panel.Forget();
   }
   // The tasks done, the level ends won inside the gold time, with a quarter
   // of it to spare.
@@ -570,6 +638,24 @@ class CatalogueLevelTest : public entry_test::EntryTest {
         },
         800));
   }
+  // The day started as a person starts it when the start board covers what
+  // they want to click: a click on the board where no object lies under it.
+  void StartTheDay() {
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    if (model->state != Game::kLevelReady) return;
+    Interface::UIInterface* hud = GetGameInterface();
+    const UIWnd* board = hud ? hud->FindChild("Message") : nullptr;
+    ASSERT_TRUE(board && !board->IsHidden()) << "no start board";
+    for (int y = board->y + 4; y < board->y + board->ys; y += 8)
+      for (int x = board->x + 4; x < board->x + board->xs; x += 8) {
+        if (GetMap()->HitTest({x, y}) || hud->HitTest(x, y)) continue;
+        Click(x, y);
+        ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelRunning; }, 40));
+        return;
+      }
+    FAIL() << "every point of the start board lies over an object";
+  }
   // How often each worked-on object has refused an order, as of the last
   // snapshot; whether one has refused since.
   struct Refusals {
@@ -679,8 +765,12 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   }
 
   Journal journal;
-  // The objects whose fault a plan's run has told.
+  // The objects whose fault a plan's run has told; since when each object
+  // has been unseen (its step); what the task panel showed.
   std::set<std::string> faultsSeen;
+  std::map<std::string, int> unseenSince;
+  static constexpr int kUnseenGraceSteps = 80;
+  TaskPanelWatch panel;
   // Each order waiting beside a free worker, and the steps it has waited so
   // in a row; those that waited so longer than a moment.
   static constexpr int kOrderWaitSteps = 2;

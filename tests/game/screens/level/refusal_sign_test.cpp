@@ -2,9 +2,11 @@
 // yes sign when the order is taken, and, in the Normal mode, the refusal
 // sign when every worker is busy, drawn over the object where the click
 // was, with nothing paid and nothing queued; the signs over the smoke of an
-// evil stone or a totem.
+// evil stone or a totem; the check of a plan's click sees the sign's
+// picture, and a sign without its animation is logged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,6 +118,61 @@ TEST_F(RefusalSign, AnOrderWhileEveryWorkerIsBusyShowsTheNoSignWhereTheClickWas)
     // It stays a moment after its animation, then goes.
     ASSERT_TRUE(StepUntil([&] { return object->GetSignToDraw() == Sign::kNone; }, 80));
     StopGame();
+  }
+}
+
+// The answer check of a plan's click sees the sign's picture on the
+// finished frame: the yes sign over the ordered mine is seen; under an
+// opaque picture drawn after the mine it is not; without its animation it
+// has no picture, and the game's log says the sign is missing.
+TEST_F(RefusalSign, TheAnswerCheckSeesTheSignsPictureAndAMissingSignIsLogged) {
+  struct Spoilt {
+    const char* what;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* fault;
+  };
+  const Spoilt cases[] = {
+      {"as made", "data/maps/1/map.ini", "[Mine1]\n", "[Mine1]\n", ""},
+      {"under an opaque picture", "data/maps/1/map.ini", "[Mine1]\n",
+       "[Cover]\ntype=simple\nsubType=tree\nlayer=20\nx=760\ny=570\nanim0=sample_barn\n[Mine1]\n",
+       "a person sees only 0% of the yes sign of Mine1, a building OreGenerator: it is under "
+       "Cover, a simple tree"},
+      {"without its animation", "data/animations.xml",
+       "  <Animation id=\"Object_Sign_Yes\" path=\"data/anim/sign_yes.png\" period=\"320\" "
+       "frames=\"4\" StickOnEnd=\"1\"/>\n",
+       "", "the yes sign of Mine1, a building OreGenerator has no picture"},
+  };
+  for (const Spoilt& spoilt : cases) {
+    SCOPED_TRACE(spoilt.what);
+    ForgetPlayers();
+    const std::string original = testing_support::ReadFile(Path(spoilt.file));
+    std::string text = original;
+    const size_t at = text.find(spoilt.from);
+    ASSERT_NE(at, std::string::npos) << spoilt.from;
+    text.replace(at, std::string(spoilt.from).size(), spoilt.to);
+    Put(spoilt.file, text);
+    Flags(1);
+    LogClose();
+    EnterLevel({});
+    PassUntilReady();
+    Map::cSubjectObject* mine = Subject("Mine1");
+    ASSERT_NE(mine, nullptr);
+    const ClickAnswer before = AnswerOf(*mine);
+    const IntPair point = mine->GetIntPosition();
+    Click(point.x, point.y);
+    const ClickAnswer after = AnswerOf(*mine);
+    EXPECT_TRUE(Answered(before, after));
+    EXPECT_EQ(SignFault(*mine, before, after), spoilt.fault);
+    const std::vector<std::string> log = EngineLogLines();
+    const bool told = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("no \"Object_Sign_Yes\": the objects' yes signs are not drawn") !=
+             std::string::npos;
+    });
+    EXPECT_EQ(told, std::string(spoilt.file) == "data/animations.xml");
+    StopGame();
+    Put(spoilt.file, original);
   }
 }
 

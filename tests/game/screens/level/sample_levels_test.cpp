@@ -4,7 +4,7 @@
 // effect or text), the HUD names the level entered as the global map's
 // button that starts it names it for a player, and every building to
 // repair, build or upgrade wears its icon; a fog shown lies over the ground;
-// its task panel shows every task, each row naming its object; the HUD's
+// the rows its task panel shows read as a person reads them; the HUD's
 // texts over the map read on its ground in the drawn frame. The files the
 // levels share name each section once and each key once in its section: a
 // reader takes the first, so a second one is a text or an effect some level's
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -71,6 +72,36 @@ class SampleLevels : public campaign_test::CampaignLevelTest {
       EXPECT_TRUE(child && !child->IsHidden()) << building->GetTagName() << " shows no " << icon;
     }
   }
+  // Steps until the panel has revealed as many rows as the level shows
+  // tasks (it reveals them by position), each faded in; false when it does
+  // not within 800 steps.
+  bool RevealRows() {
+    auto* tasks = dynamic_cast<Task::cLevelTaskContainer*>(GetLevelTaskContainer());
+    Interface::UIInterface* hud = GetGameInterface();
+    Interface::UITaskInterface* panel = hud ? hud->TaskPanel() : nullptr;
+    if (!tasks || !panel) return false;
+    return StepUntil(
+        [&] {
+          int shown = 0, rows = 0;
+          for (int i = 0; i < tasks->Count(); ++i) shown += tasks->At(i)->isHidden ? 0 : 1;
+          for (int i = 0; i < panel->RowCount(); ++i) {
+            const Task::UILevelTask* row = panel->Row(i);
+            if (row->IsHidden()) continue;
+            if (!row->appearTimer.IsFinished()) return false;
+            ++rows;
+          }
+          return rows == shown;
+        },
+        800);
+  }
+  // What a person reads wrong on the task panel now (TaskPanelWatch). Whether
+  // a row's objects are drawn is for the plans' runs, which give a level the
+  // moment it takes to show them.
+  static std::vector<std::string> RowFaults() {
+    catalogue_test::TaskPanelWatch watch;
+    const catalogue_test::FrameSight frame;
+    return watch.Look(frame, 0, std::numeric_limits<int>::max());
+  }
   // A fog the level shows is drawn over its ground, not under it.
   static void ExpectTheFogOverTheGround() {
     const Map::cFog* fog = GetFog();
@@ -124,23 +155,6 @@ TEST_F(SampleLevels, EachEntersWithoutAWordInTheLogsAndTheHudNamesIt) {
   EXPECT_EQ(entered, kLevelCount);
 }
 
-// What a person reads on a task row: its text, or for a collect row its
-// caption, the amount and the name of the kind's picture.
-std::string RowReading(const Task::UILevelTask& row) {
-  const auto utf8 = [](const std::u16string& text) {
-    return std::string(text.begin(), text.end());
-  };
-  if (const auto* collect = dynamic_cast<const Task::UICollectResource*>(&row)) {
-    std::string text;
-    if (const UIWnd* caption = row.FindChild("CollectResource")) text = utf8(caption->Text());
-    if (const UIWnd* amount = row.FindChild("ResourceValue")) text += " " + utf8(amount->Text());
-    const char* kind = ResourceNames::GetName(collect->resourceKind);
-    return text + " [" + (kind && row.FindChild(kind) ? kind : "no picture") + "]";
-  }
-  const UIWnd* text = row.FindChild("TaskText");
-  return text ? utf8(text->Text()) : std::string();
-}
-
 // The text of a row's child fits its window on one line.
 void ExpectOneLine(const Task::UILevelTask& row, const char* child) {
   const UIWnd* text = row.FindChild(child);
@@ -148,19 +162,22 @@ void ExpectOneLine(const Task::UILevelTask& row, const char* child) {
   ASSERT_NE(text->font, nullptr) << child;
   const int width =
       GetTextWidth(text->font, text->Text().c_str(), static_cast<int32_t>(text->Text().size()));
-  EXPECT_LE(width, text->xs) << child << " \"" << RowReading(row) << "\" is " << width
-                             << " pixels wide";
+  EXPECT_LE(width, text->xs) << child << " \"" << catalogue_test::TaskPanelWatch::Reading(row)
+                             << "\" is " << width << " pixels wide";
 }
 
-// Every level's task panel once its rows are revealed: a row for every task
-// (those that show later too), each shown, one line inside its width; a
-// counting row names its objects in the form of each number it will show,
-// any other row names its object, a collect row shows the kind's picture.
-// The panel takes the points of its rows and not those between and below
-// them, and no orderable object's centre lies under a row. (The sanitizer
-// build looks at the levels of the most rows, of tasks shown later, of a
-// worker to collect and of retitled story tasks.)
-TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
+// Every level's task panel once the rows of the tasks it shows at its
+// start are revealed (a task shown later gets its row during play, which
+// each level's plan runs read): a row for every task, the rows shown read as
+// a person reads them (TaskPanelWatch: each for a shown task, naming the
+// object its task counts while that is drawn, a collect row with its kind's
+// picture on the screen), each inside the window on one line; every counting
+// task names its objects in the form of each number it will show. The
+// panel takes the points of its rows and not those between and below them,
+// and no orderable object's centre lies under a row. (The sanitizer build
+// looks at the levels of the most rows, of tasks shown later, of a worker to
+// collect and of retitled story tasks.)
+TEST_F(SampleLevels, EachTaskPanelShowsItsTasksNamingTheirObjects) {
   const bool print = std::getenv("QV_PRINT_TASK_ROWS") != nullptr;
   std::vector<int> levels = {4, 16, 22, 24, 37, 52};
   if (!testing_support::kSanitizedBuild) {
@@ -181,20 +198,8 @@ TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
     auto* panel = dynamic_cast<Interface::UITaskInterface*>(hud->FindChild("TaskInterface"));
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->RowCount(), tasks->Count());
-    // The tasks that show later are shown as their appear rule shows them.
-    for (int i = 0; i < tasks->Count(); ++i) {
-      if (!tasks->At(i)->isHidden) continue;
-      tasks->At(i)->isHidden = 0;
-      SendGameEvent(GameEvent(kEventTaskListChanged));
-    }
-    const auto revealed = [&] {
-      for (int i = 0; i < panel->RowCount(); ++i) {
-        const Task::UILevelTask* row = panel->Row(i);
-        if (row->IsHidden() || !row->appearTimer.IsFinished()) return false;
-      }
-      return true;
-    };
-    EXPECT_TRUE(StepUntil(revealed, 800));
+    EXPECT_TRUE(RevealRows());
+    for (const std::string& fault : RowFaults()) ADD_FAILURE() << fault;
     for (int i = 0; i < panel->RowCount(); ++i) {
       // The pad has a slot, revealed by its own track, under every row.
       const std::string track = std::to_string(i + 1) + "_Task";
@@ -203,47 +208,12 @@ TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
       Task::cLevelTask* task = tasks->FindById(row->taskId);
       ASSERT_NE(task, nullptr);
       SCOPED_TRACE(std::string("row ") + std::to_string(i + 1) + " " + task->name.c_str());
-      if (print)
-        std::printf("| %d | %s | %s |\n", level, task->name.c_str(), RowReading(*row).c_str());
-      EXPECT_GE(row->x, 0);
-      EXPECT_LE(row->x + row->xs, 1024);
-      EXPECT_GE(row->y - 10, 0);
-      // The row takes the pointer; the map takes it right below the row.
-      EXPECT_TRUE(hud->HitTest(row->x + row->xs / 2, row->y - 2));
-      EXPECT_FALSE(hud->HitTest(row->x + row->xs / 2, row->y + 7));
-      // The row's dot, red until the task is done, green then.
-      const auto* dot = dynamic_cast<const UIWndSprite*>(
-          row->FindChild(task->isFinished ? "DotGreen" : "DotRed"));
-      int dotX = 0, dotY = 0, dotW = 0, dotH = 0;
-      EXPECT_TRUE(dot && !dot->IsHidden() && dot->StateSpriteRect(&dotX, &dotY, &dotW, &dotH));
-      if (auto* collect = dynamic_cast<Task::UICollectResource*>(row)) {
-        ExpectOneLine(*row, "CollectResource");
-        // The amount at its widest, once the store holds it all.
-        if (const auto* amount = dynamic_cast<const Task::cCollectResource*>(task)) {
-          const UIWnd* value = row->FindChild("ResourceValue");
-          ASSERT_TRUE(value && value->font);
-          const std::string whole = std::to_string(amount->resourceAmount);
-          const std::u16string full(whole.begin(), whole.end());
-          const std::u16string text = full + u"/" + full;
-          EXPECT_LE(GetTextWidth(value->font, text.c_str(), static_cast<int32_t>(text.size())),
-                    value->xs);
-        }
-        const char* kind = ResourceNames::GetName(collect->resourceKind);
-        const auto* picture = dynamic_cast<const UIWndSprite*>(row->FindChild(kind));
-        int left = 0, top = 0, w = 0, h = 0;
-        EXPECT_TRUE(picture && picture->StateSpriteRect(&left, &top, &w, &h))
-            << "no picture of " << kind;
-        continue;
-      }
-      ExpectOneLine(*row, "TaskText");
-      if (dynamic_cast<Task::UITitleTask*>(row)) {
-        EXPECT_FALSE(row->title.empty());
-        continue;
-      }
-      // Each number the row will show (all of them, then fewer as the
+      // Each number a counting row will show (all of them, then fewer as the
       // objects are done) takes a name text of its form.
+      const bool counting =
+          !dynamic_cast<Task::UICollectResource*>(row) && !dynamic_cast<Task::UITitleTask*>(row);
       const int32_t counted = task->objectsCount;
-      for (task->objectsCount = 0; task->objectsCount < std::max(task->objectsMax, 1);
+      for (task->objectsCount = 0; counting && task->objectsCount < std::max(task->objectsMax, 1);
            ++task->objectsCount) {
         const std::u16string name = GetTranslationText(task->GetObjectsNameKey());
         EXPECT_FALSE(name.empty()) << task->GetObjectsNameKey() << " with "
@@ -256,6 +226,40 @@ TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
         }
       }
       task->objectsCount = counted;
+      // A collect row's amount has room at its widest, once the store holds
+      // it all (a row shown later too).
+      if (const auto* amount = dynamic_cast<const Task::cCollectResource*>(task)) {
+        const UIWnd* value = row->FindChild("ResourceValue");
+        ASSERT_TRUE(value && value->font);
+        const std::string whole = std::to_string(amount->resourceAmount);
+        const std::u16string full(whole.begin(), whole.end());
+        const std::u16string text = full + u"/" + full;
+        EXPECT_LE(GetTextWidth(value->font, text.c_str(), static_cast<int32_t>(text.size())),
+                  value->xs);
+      }
+      if (row->IsHidden()) continue;
+      if (print)
+        std::printf("| %d | %s | %s |\n", level, task->name.c_str(),
+                    catalogue_test::TaskPanelWatch::Reading(*row).c_str());
+      EXPECT_GE(row->x, 0);
+      EXPECT_LE(row->x + row->xs, 1024);
+      EXPECT_GE(row->y - 10, 0);
+      // The row takes the pointer; the map takes it right below the row.
+      EXPECT_TRUE(hud->HitTest(row->x + row->xs / 2, row->y - 2));
+      EXPECT_FALSE(hud->HitTest(row->x + row->xs / 2, row->y + 7));
+      // The row's dot, red until the task is done, green then.
+      const auto* dot = dynamic_cast<const UIWndSprite*>(
+          row->FindChild(task->isFinished ? "DotGreen" : "DotRed"));
+      int dotX = 0, dotY = 0, dotW = 0, dotH = 0;
+      EXPECT_TRUE(dot && !dot->IsHidden() && dot->StateSpriteRect(&dotX, &dotY, &dotW, &dotH));
+      if (dynamic_cast<Task::UICollectResource*>(row)) {
+        ExpectOneLine(*row, "CollectResource");
+        continue;
+      }
+      ExpectOneLine(*row, "TaskText");
+      if (dynamic_cast<Task::UITitleTask*>(row)) {
+        EXPECT_FALSE(row->title.empty());
+      }
     }
     // Every object that takes orders is clicked where the map has it.
     if (cMap* map = GetMap()) {
@@ -270,6 +274,62 @@ TEST_F(SampleLevels, EachTaskPanelShowsEveryTaskNamingItsObject) {
       }
     }
     StopGame();
+  }
+}
+
+// The task panel's check reads as a person does, each fault on a level
+// spoilt for it alone: a row naming another object, a row naming none, a
+// food row with the ore picture, a row's picture off the screen, and a task
+// hidden until later standing before a shown one (the panel shows its row,
+// by position, in the shown task's place).
+TEST_F(SampleLevels, TheTaskPanelCheckFindsWhatAPersonMisreads) {
+  struct Spoilt {
+    const char* what;
+    int level;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* fault;
+  };
+  const Spoilt cases[] = {
+      {"another object's name", 1, "data/maps/1/task.ini", "objectsName=#OBJ_MINE",
+       "objectsName=#OBJ_FARM",
+       "task row 2 \"Repair the farm\" (RepairMine) counts Mine1, a building OreGenerator, but a "
+       "person reads no \"mine\" in it"},
+      {"no name", 1, "data/translation.ini", "#OBJ_MINE=the mine", "#OBJ_MINE=it",
+       "task row 2 \"Repair it\" (RepairMine) counts Mine1, a building OreGenerator, but a person "
+       "reads no \"mine\" in it"},
+      {"the ore picture on the food row", 2, "data/interface/task.ini",
+       "ignore=data/interface/task/food.png", "ignore=data/interface/task/ore.png",
+       "task row 2 \"Collect 12/12\" (CollectFood): its picture of Food looks like the resource "
+       "panel's Ore"},
+      {"the picture off the screen", 2, "data/interface/task.ini",
+       "x=206\ny=-10\nstage=0\nignore=data/interface/task/food.png",
+       "x=2000\ny=-10\nstage=0\nignore=data/interface/task/food.png",
+       "task row 2 \"Collect 12/12\" (CollectFood): its picture of Food is not drawn on the "
+       "screen"},
+      {"a hidden task first", 16, "data/maps/16/task.ini", "order=4\nobjectTag=Spider1",
+       "order=0\nobjectTag=Spider1",
+       "task row 1 \"Drive off the spider\" (DriveSpider) shows though the level has not shown "
+       "its task yet: it stands in the place of a task the level shows"},
+  };
+  for (const Spoilt& spoilt : cases) {
+    SCOPED_TRACE(spoilt.what);
+    const std::string original = testing_support::ReadFile(Path(spoilt.file));
+    std::string text = original;
+    const size_t at = text.find(spoilt.from);
+    ASSERT_NE(at, std::string::npos) << spoilt.from;
+    text.replace(at, std::string(spoilt.from).size(), spoilt.to);
+    Put(spoilt.file, text);
+    ForgetPlayers();
+    Flags(spoilt.level);
+    draw = false;
+    pace = entry_test::kNoFrames;
+    EnterLevel({});
+    EXPECT_TRUE(RevealRows());
+    EXPECT_EQ(RowFaults(), std::vector<std::string>{spoilt.fault});
+    StopGame();
+    Put(spoilt.file, original);
   }
 }
 
