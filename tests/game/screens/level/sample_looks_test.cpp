@@ -15,6 +15,7 @@
 #include "campaign_08_files.h"
 #include "campaign_30_files.h"
 #include "campaign_plan.h"
+#include "catalogue_creatures_files.h"
 #include "catalogue_fixture.h"
 #include "catalogue_gathering_files.h"
 #include "catalogue_giant_files.h"
@@ -391,6 +392,25 @@ TEST_F(SampleLooks, NecromancersAnswerAClickOnTheirPictures) {
     EXPECT_TRUE(Answered(before, AnswerOf(*necros[0])));
     StopGame();
   }
+}
+
+// Level 31's food sack stands clear of the start prompt's board: while the
+// board blinks before the day starts, the sack's brown shows on every frame
+// of a blink.
+TEST_F(SampleLooks, Level31SackStandsClearOfTheStartBoard) {
+  Enter(catalogue_creatures::kLevel);
+  Map::cObject* sack = Tagged("Sack1");
+  ASSERT_NE(sack, nullptr);
+  const CapturedPicture picture = catalogue_test::PictureOf(*sack);
+  ASSERT_TRUE(picture.Shown());
+  int fewest = 1 << 20;
+  for (int i = 0; i < 10; ++i) {
+    Steps(6);
+    SaveLevelPicture(catalogue_creatures::kLevel, "start_board");
+    fewest = std::min(fewest, Count(picture.left, picture.top, picture.right, picture.bottom,
+                                    [](uint32_t p) { return Near(p, 0xFF9A6B36, 12); }));
+  }
+  EXPECT_GT(fewest, 300) << "the sack is under the start board";
 }
 
 // A story level opens with its dialog, and some characters open theirs as
