@@ -206,18 +206,36 @@ inline std::string ChapterComicsDescription(int number) {
   return ComicsDescription(number, "comics" + std::to_string(number) + "_page", ends);
 }
 
+// After a story dialog's last line, a short track with nothing on it: the
+// story window waits for a key at the end of every track that has another
+// after it, so the last line waits for its key as the others do and the
+// window goes the moment this track has played. Without it the board stays
+// up to the last line's end taking no key, and a person who has read the
+// line and clicks on the map loses the click.
+inline constexpr float kDialogClosingSeconds = 0.25f;
+inline std::string ClosingTrack(size_t lines, float length) {
+  return "  <track name=\"" + std::to_string(lines + 1) + "\" start=\"" + Num(length) +
+         "\" end=\"" + Num(length + kDialogClosingSeconds) + "\"/>\n";
+}
+
 // A story dialog: the board, then its two lines (PREFIX_LINE1, _LINE2) of
-// 2 s each.
-inline std::string StoryDialogDescription(const std::string& name, const std::string& prefix) {
+// 2 s each, and the closing track (the board gone in it). The story
+// window's own tests keep a dialog without one (`closing` false), whose
+// last track closes the window at its end.
+inline std::string StoryDialogDescription(const std::string& name, const std::string& prefix,
+                                          bool closing = true) {
   return Root(
       name,
       "  <track name=\"1\" start=\"0\" end=\"2\"/>\n"
-      "  <track name=\"2\" start=\"2\" end=\"4\"/>\n",
+      "  <track name=\"2\" start=\"2\" end=\"4\"/>\n" +
+          (closing ? ClosingTrack(2, 4.0f) : std::string()),
       "  <node name=\"board\" image=\"story_board.png\">\n" + Size(640, 200) +
           Channel("PosY", Key(0, 200)) +
           // A spread, so that each dialog draws from the window's seed.
           Channel("PosX", "<key time=\"0\" value=\"0\" spread=\"12\"/>") +
-          Channel("Alpha", Key(0, 1)) + Plain() + "  </node>\n" + [&prefix] {
+          // Gone with the last line.
+          (closing ? ShownBetween(0, 4.05f) : Channel("Alpha", Key(0, 1))) + Plain() +
+          "  </node>\n" + [&prefix] {
             std::string lines;
             for (int t = 0; t < 2; ++t) {
               const std::string id = prefix + "_LINE" + std::to_string(t + 1);
@@ -231,7 +249,7 @@ inline std::string StoryDialogDescription(const std::string& name, const std::st
 }
 
 inline std::string DialogDescription() {
-  return StoryDialogDescription("story1", "STORY1");
+  return StoryDialogDescription("story1", "STORY1", false);
 }
 
 // The dialogs the levels' own characters open (by their numbers): the

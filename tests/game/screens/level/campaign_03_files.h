@@ -299,7 +299,8 @@ inline std::string StoryAnimationName(int level) {
   return "story" + std::to_string(level);
 }
 
-// The story dialog of a level: the board and its two lines, 3 s each.
+// The story dialog of a level: the board and its two lines, 3 s each, and
+// the closing track after the last line, which so waits for its key.
 inline std::string StoryDescription(int level) {
   using namespace sample_story;
   std::string lines;
@@ -311,10 +312,11 @@ inline std::string StoryDescription(int level) {
   }
   return Root(StoryAnimationName(level),
               "  <track name=\"1\" start=\"0\" end=\"3\"/>\n"
-              "  <track name=\"2\" start=\"3\" end=\"6\"/>\n",
+              "  <track name=\"2\" start=\"3\" end=\"6\"/>\n" +
+                  ClosingTrack(2, 6.0f),
               "  <node name=\"board\" image=\"story_board.png\">\n" + Size(640, 200) +
                   Channel("PosY", Key(0, 200)) + Channel("PosX", Key(0, 0)) +
-                  Channel("Alpha", Key(0, 1)) + Plain() + "  </node>\n" + lines);
+                  ShownBetween(0, 6.05f) + Plain() + "  </node>\n" + lines);
 }
 
 inline bool IsStory(const Level& level) {

@@ -193,8 +193,6 @@ struct Dialog {
   float seconds = 2.5f;
 };
 
-inline constexpr float kDialogClosingSeconds = 0.25f;
-
 inline std::string LineId(const Dialog& dialog, size_t line) {
   return "STORY" + std::to_string(dialog.number) + "_LINE" + std::to_string(line + 1);
 }
@@ -214,8 +212,7 @@ inline std::string DialogDescription(const Dialog& dialog) {
              Size(560, 60) + Channel("PosY", Key(0, 190)) + Channel("Phase", Key(0, 1)) +
              ShownBetween(from, to) + Plain() + "  </node>\n";
   }
-  tracks += "  <track name=\"" + std::to_string(dialog.lines.size() + 1) + "\" start=\"" +
-            Num(length) + "\" end=\"" + Num(length + kDialogClosingSeconds) + "\"/>\n";
+  tracks += ClosingTrack(dialog.lines.size(), length);
   return Root("story" + std::to_string(dialog.number), tracks, nodes);
 }
 

@@ -42,7 +42,7 @@ inline constexpr int kWolfX = 420, kWolfY = 500;      // the white wolf
 inline constexpr int kBendX = 640, kBendY = 500;      // its first target
 inline constexpr int kHillX = 840, kHillY = 330;      // its second
 inline constexpr int kBeastX = 330, kBeastY = 250;    // the wolf driven away
-inline constexpr int kSackX = 560, kSackY = 660;      // the food sack
+inline constexpr int kSackX = 560, kSackY = 600;      // the food sack, above the start board
 inline constexpr int kSpiderX = 700, kSpiderY = 650;  // shows after the sack
 inline constexpr int kGhostX = 900, kGhostY = 620;    // waits for a fireball
 inline constexpr int kCatX = 240, kCatY = 640;

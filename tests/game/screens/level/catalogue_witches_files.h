@@ -58,8 +58,10 @@ inline constexpr const char* kBlockName = "catalogue level 47: the witch";
 // Where things stand; the tests click and probe here.
 inline constexpr int kBarnX = 130, kBarnY = 620;
 inline constexpr int kWarriorHutX = 130, kWarriorHutY = 410;
-// Below the clock's panel, which takes the clicks on what lies under it.
-inline constexpr int kExorcistHutX = 130, kExorcistHutY = 280;
+// Right of the clock's panel, whose window takes the clicks on what lies
+// under it (x < 240, y < 262) where it draws nothing: a hut's roof there
+// would take no click. On a road of its own up from the gap's road.
+inline constexpr int kExorcistHutX = 300, kExorcistHutY = 280;
 inline constexpr int kWitchX = 860, kWitchY = 170;
 // The fighting place, in the ridge's gap; the ridge's cells are closed but
 // for the gap, which her obstacle closes while she is there.
@@ -95,7 +97,8 @@ inline Picture Ground() {
   // The road from the barn through the gap to the gold.
   const uint32_t road = 0xFFC8AE7C;
   Box(p, kBarnX, kFightY - 12, kGoldX - kBarnX, 24, road);
-  Box(p, kBarnX - 12, kExorcistHutY, 24, kBarnY - kExorcistHutY, road);
+  Box(p, kBarnX - 12, kFightY, 24, kBarnY - kFightY, road);
+  Box(p, kExorcistHutX - 12, kExorcistHutY, 24, kFightY - kExorcistHutY, road);
   return p;
 }
 

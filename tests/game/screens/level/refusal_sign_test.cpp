@@ -13,11 +13,14 @@
 
 #include "campaign_level_test.h"
 #include "campaign_plan.h"
+#include "engine/core/sound/sound.h"
+#include "engine/core/sound/sound_calls.h"
 #include "engine/ui/ui_input.h"
 #include "game/levels/model/model_links.h"
 #include "game/levels/workers/workers_controller.h"
 #include "game/objects/subject_object.h"
 #include "game/rules/game_event_ids.h"
+#include "game/rules/game_sound_recorder.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
@@ -297,6 +300,9 @@ enum class Pointed {
   // Ordered under the resting pointer, it lets go of the highlight once it
   // takes no more clicks.
   kLetGo,
+  // Highlights; a building with nothing left to build, mend or upgrade
+  // answers a click with its own sound, neither an order nor a sign.
+  kSounded,
 };
 struct PointedCase {
   int level;
@@ -361,6 +367,25 @@ class PointedObjects : public RefusalSign {
         EXPECT_FALSE(object->IsHighlighted()) << "still highlighted, and a click passes through";
         break;
       }
+      case Pointed::kSounded: {
+        ASSERT_NE(subject, nullptr);
+        EXPECT_TRUE(object->IsHighlighted());
+        ASSERT_EQ(catalogue_test::ObjectForClick(at), object);
+        RecordingGameSoundOutput heard;
+        Click(at.x, at.y);
+        Steps(2);
+        EXPECT_FALSE(Game::GetModelOperationsQueue()->Contains(object->GetId()));
+        const std::vector<std::string> names = heard.Names();
+        EXPECT_TRUE(std::find(names.begin(), names.end(), sample_level::kBuildingCompleteSound) !=
+                    names.end())
+            << "the click is not answered: no sound";
+        // The sound the click asks for is one the sample's sounds hold.
+        const SoundHandle sound =
+            sndGetSound(sample_level::kBuildingCompleteSound, kSoundGroupSounds);
+        EXPECT_TRUE(sndIsValid(sound)) << "no such sound";
+        sndFree(sound);
+        break;
+      }
     }
     StopGame();
   }
@@ -389,11 +414,14 @@ TEST_F(PointedObjects, AnObjectThatHighlightsAnswersAClick) {
       {27, {}, "Man1", Pointed::kRefused},
       {27, {}, "Stone1", Pointed::kRefused},
       {52, {}, "Rollo", Pointed::kPassedThrough},
+      // Level 18's barn has no upgrades.
+      {18, {}, "Barn1", Pointed::kSounded},
   };
   // The sanitizer build looks at one case of each answer.
   for (const PointedCase& pointed : kCases)
     if (!testing_support::kSanitizedBuild || std::string(pointed.tag) == "Man1" ||
-        std::string(pointed.tag) == "StoneBrother" || std::string(pointed.tag) == "FireRoses")
+        std::string(pointed.tag) == "StoneBrother" || std::string(pointed.tag) == "FireRoses" ||
+        std::string(pointed.tag) == "Barn1")
       Check(pointed);
 }
 

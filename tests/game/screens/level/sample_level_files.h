@@ -311,6 +311,21 @@ inline std::string MapBin() {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The buildings' sounds, by the key each reads (its subtype; a mine's by its
+// ore): slot 1 answers a click on a building that has nothing left to
+// build, mend or upgrade, such as a barn without upgrades, which would
+// otherwise take the click in silence (no order, no sign).
+inline constexpr char kBuildingCompleteSound[] = "BuildingComplete";
+inline std::string BuildingSoundsIni() {
+  std::string ini =
+      "; The buildings' sounds by the building's key (sound<n>: the named sound\n"
+      "; of slot n; slot 1 answers a click on a building with nothing left to do).\n";
+  for (const char* key : {"barn", "FoodGenerator", "OreGenerator", "GoldGenerator", "OreMine",
+                          "GoldMine", "warehouse", "WarriorHut", "ExorcistHut", "CracksmanHut"})
+    ini += "[" + std::string(key) + "]\nsound1=" + kBuildingCompleteSound + "\n";
+  return ini;
+}
+
 inline std::vector<SampleFile> MakeSampleLevelFiles() {
   std::vector<SampleFile> files;
   const Picture none(0, 0);
@@ -340,6 +355,8 @@ inline std::vector<SampleFile> MakeSampleLevelFiles() {
   files.push_back({"data/buildings/buildings.ini", none,
                    "; Settings per building, by its name (animScript: the file of its\n"
                    "; animation script). The sample's buildings take the defaults.\n[main]\n"});
+  files.push_back({"data/buildings/sounds.ini", none, BuildingSoundsIni()});
+  files.push_back({"data/snd/building_complete.wav", none, sample_story::Tune({196, 147}, 0.25)});
   files.push_back({"data/test.ini", none,
                    "; Developer flags. Without any the game starts with the logos and the\n"
                    "; main menu. Straight into the first level, without logos and menus:\n"
@@ -357,7 +374,10 @@ inline std::vector<sample_files::SampleBlock> MakeSampleLevelBlocks() {
                                  "[OreGeneratorSmoke]\nname = data/fx/mine_smoke.pyro\n"
                                  "offsetY = -20\n\n"
                                  "[Bonus2X]\nname = data/fx/sparkle.pyro\n\n"
-                                 "[Berry]\nname = data/fx/sparkle.pyro\n")};
+                                 "[Berry]\nname = data/fx/sparkle.pyro\n"),
+          sample_files::IniBlock("data/snd/sounds.ini", "buildings",
+                                 "[" + std::string(kBuildingCompleteSound) +
+                                     "]\nsound=data/snd/building_complete.wav\n")};
 }
 
 }  // namespace sample_level

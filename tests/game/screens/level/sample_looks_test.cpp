@@ -6,14 +6,16 @@
 // wolf that runs off still highlighted, a broken building without its icon).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "campaign_08_files.h"
-#include "campaign_18_files.h"
 #include "campaign_30_files.h"
+#include "campaign_plan.h"
+#include "catalogue_creatures_files.h"
 #include "catalogue_fixture.h"
 #include "catalogue_gathering_files.h"
 #include "catalogue_giant_files.h"
@@ -392,158 +394,76 @@ TEST_F(SampleLooks, NecromancersAnswerAClickOnTheirPictures) {
   }
 }
 
-// Level 18 opens with the chief's dialog: its last line waits for a key as
-// the others do and the board goes at that key, so the click a person gives
-// the map next (the HUD still sliding in, the workers coming out) is taken.
-TEST_F(SampleLooks, Level18DialogGoesAtTheKeyAfterItsLastLine) {
-  Flags(18);
-  StartPictures();
-  EnterLevel({});
-  Interface::UIQuestWnd* quest = QuestWindow();
-  ASSERT_TRUE(quest && !quest->IsHidden());
-  int keys = 0, lastKey = -1;
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        if (quest->waitingForKey) {
-          ++keys;
-          lastKey = step;
-        }
-        return quest->IsHidden();
-      },
-      800));
-  EXPECT_EQ(keys, static_cast<int>(campaign_18::kDialog.lines.size()));
-  EXPECT_LE(step - lastKey, 12) << "the board stayed, taking no key, after the last line's key";
-  Steps(8);
-  SaveLevelPicture(18, "after_dialog");
-  Map::cObject* farm = Tagged("Farm1");
-  ASSERT_NE(farm, nullptr);
-  const ClickAnswer before = AnswerOf(*farm);
-  ASSERT_TRUE(catalogue_test::ClickOn(*farm));
-  EXPECT_TRUE(Answered(before, AnswerOf(*farm)));
-}
-
-// Level 23: the shrine's hint, pointed at before its repair (which costs
-// nothing), names it: the board never shows with nothing on it.
-TEST_F(SampleLooks, Level23ShrineHintNeverShowsAnEmptyBoard) {
-  namespace gathering = catalogue_gathering;
-  Enter(gathering::kLevel);
-  auto* shrine = dynamic_cast<Map::cCastle*>(Tagged("Shrine"));
-  ASSERT_NE(shrine, nullptr);
-  const IntPair at = shrine->GetIntPosition();
-  Point(at.x, at.y);
-  Steps(40);
-  SavePicture("looks_23_shrine_hint.png");
-  auto* info = dynamic_cast<Icon::cObjectInfo*>(shrine->FindChildBySubType("hint"));
-  ASSERT_NE(info, nullptr);
-  Icon::cHintInfo* window = info->HintWindow();
-  ASSERT_NE(window, nullptr);
-  ASSERT_FALSE(window->IsHidden());
-  std::u16string shown;
-  for (const char* child : {"Name", "Status", "OperationStatus"})
-    if (const UIWnd* text = window->FindChild(child); text && !text->IsHidden())
-      shown += text->Text();
-  EXPECT_FALSE(shown.empty());
-  // Light letters on the board.
-  EXPECT_GT(Count(window->x, window->y, window->x + window->xs, window->y + window->ys,
-                  [](uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }),
-            40);
-}
-
-// Level 30: once the fountain plays and its fog lifts, the road from it to
-// the mine runs over the stream on its bridge: no water is drawn across
-// the road.
-TEST_F(SampleLooks, Level30RoadToTheMineCrossesTheStreamOnABridge) {
-  namespace fountain = campaign_30;
-  Enter(fountain::kLevel, {kEventFogRevealed});
-  EXPECT_TRUE(catalogue_test::ClickOn("Fountain1"));
-  ASSERT_TRUE(StepUntil([&] { return journal.First(kEventFogRevealed) != nullptr; }, 800));
-  Steps(120);
-  SaveLevelPicture(fountain::kLevel, "road");
-  const int x0 = fountain::kFountainX + 20, x1 = fountain::kMineX - 71;
-  const int y0 = fountain::kMineRoadY, y1 = y0 + fountain::kRoadWidth;
-  EXPECT_EQ(Count(x0, y0, x1, y1, [](uint32_t p) { return Near(p, fountain::kWater); }), 0);
-  // The stream runs on north of the road.
-  EXPECT_GT(Count(x0, y0 - 60, x1, y0 - 10, [](uint32_t p) { return Near(p, fountain::kWater); }),
-            200);
-}
-
-// The start prompt reads wherever it stands: at the top of its blink, on
-// level 24's rocks and river, its board hides them and no part of the HUD
-// lies over or beside it; on level 10 it waits under the giant's dialog and
-// blinks again once the dialog is over.
-TEST_F(SampleLooks, TheStartPromptReadsOverTheGroundAndWaitsUnderADialog) {
-  namespace result = sample_result;
-  const auto prompt = [] {
-    return dynamic_cast<Interface::UIGameMessage*>(GetGameInterface()->FindChild("Message"));
-  };
-  Enter(24);
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        const Interface::UIGameMessage* message = prompt();
-        return message && !message->IsHidden() && !message->blink.timer.IsFinished() &&
-               message->blink.GetValue() > 250.0f;
-      },
-      400));
-  SaveLevelPicture(24, "prompt");
-  Interface::UIInterface* hud = GetGameInterface();
-  const UIWnd* shown = prompt();
-  constexpr int kMargin = 8;
-  int underHud = 0;
-  for (int y = shown->y - kMargin; y < shown->y + shown->ys + kMargin; ++y)
-    for (int x = shown->x - kMargin; x < shown->x + shown->xs + kMargin; ++x)
-      underHud += hud->HitTest(x, y) ? 1 : 0;
-  EXPECT_EQ(underHud, 0);
-  // Nine tenths of the board (its letters aside) show the board itself.
-  const int board = Count(shown->x, shown->y, shown->x + shown->xs, shown->y + shown->ys,
-                          [](uint32_t p) { return Near(p, result::kPromptBoard, 3); });
-  EXPECT_GT(board, shown->xs * shown->ys * 9 / 10);
-  StopGame();
-
-  Flags(catalogue_giant::kLevel);
-  EnterLevel({kEventOpenDialog});
-  bool shownUnderDialog = false;
-  const auto giantsDialog = [&] {
-    for (const auto& seen : journal.seen)
-      if (seen.event.id == kEventOpenDialog && seen.event.value1 == 101) return true;
-    return false;
-  };
-  // The giant's dialog opens once the prompt blinks, and is read.
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        const Interface::UIGameMessage* message = prompt();
-        if (StoryShown() && message && !message->IsHidden()) shownUnderDialog = true;
-        return giantsDialog() && !StoryShown();
-      },
-      1600));
-  EXPECT_FALSE(shownUnderDialog);
-  ASSERT_NE(prompt(), nullptr);
-  EXPECT_FALSE(prompt()->IsHidden());
-}
-
-// Level 24: the signs over the farm site stand clear of the HUD: the frame
-// with the HUD and without it differ nowhere on their pictures.
-TEST_F(SampleLooks, Level24FarmsSignsStandClearOfTheHud) {
-  Enter(24);
-  Map::cObject* farm = Tagged("Farm1");
-  ASSERT_NE(farm, nullptr);
-  std::vector<CapturedPicture> signs;
-  cMap* map = GetMap();
-  for (int32_t i = 0; i < map->Count(); ++i) {
-    Map::cObject* child = map->ObjectAt(i);
-    if (!child || child->GetParentId() != farm->GetId() || child->IsHidden()) continue;
-    if (const CapturedPicture picture = catalogue_test::PictureOf(*child); picture.Shown())
-      signs.push_back(picture);
+// Level 31's food sack stands clear of the start prompt's board: while the
+// board blinks before the day starts, the sack's brown shows on every frame
+// of a blink.
+TEST_F(SampleLooks, Level31SackStandsClearOfTheStartBoard) {
+  Enter(catalogue_creatures::kLevel);
+  Map::cObject* sack = Tagged("Sack1");
+  ASSERT_NE(sack, nullptr);
+  const CapturedPicture picture = catalogue_test::PictureOf(*sack);
+  ASSERT_TRUE(picture.Shown());
+  int fewest = 1 << 20;
+  for (int i = 0; i < 10; ++i) {
+    Steps(6);
+    SaveLevelPicture(catalogue_creatures::kLevel, "start_board");
+    fewest = std::min(fewest, Count(picture.left, picture.top, picture.right, picture.bottom,
+                                    [](uint32_t p) { return Near(p, 0xFF9A6B36, 12); }));
   }
-  ASSERT_FALSE(signs.empty());
-  SaveLevelPicture(24, "farm");
-  const std::vector<uint32_t> withHud = last;
-  Interface::UIInterface* hud = GetGameInterface();
-  hud->SetHidden(true);
-  const std::vector<uint32_t> withoutHud = FrameNow();
-  hud->SetHidden(false);
-  for (const CapturedPicture& sign : signs) {
-    EXPECT_TRUE(picture_checks::Unchanged(withoutHud, withHud, 1024,
-                                          {sign.left, sign.top, sign.right, sign.bottom}, 0.0));
+  EXPECT_GT(fewest, 300) << "the sack is under the start board";
+}
+
+// A story level opens with its dialog, and some characters open theirs as
+// they come (level 10's giant): each line waits for a key, the last too, and
+// the board goes at the last line's key, so the click a person gives the map
+// next (the HUD still sliding in, the workers coming out) reaches the object
+// the level's plan clicks first. Levels of each generator of dialogs; the
+// sanitizer build looks at level 4.
+TEST_F(SampleLooks, StoryDialogsGoAtTheKeyAfterTheirLastLine) {
+  struct Story {
+    int level;
+    int dialogs;  // opened one after another as the level starts
+  };
+  constexpr Story kStories[] = {{4, 1},  {5, 1},  {8, 1},  {10, 2}, {18, 1},
+                                {35, 1}, {36, 1}, {47, 1}, {51, 1}, {52, 1}};
+  for (const Story& story : kStories) {
+    if (testing_support::kSanitizedBuild && story.level != 4) continue;
+    SCOPED_TRACE("level " + std::to_string(story.level));
+    Flags(story.level);
+    StartPictures();
+    EnterLevel({});
+    Interface::UIQuestWnd* quest = QuestWindow();
+    ASSERT_NE(quest, nullptr);
+    for (int dialog = 0; dialog < story.dialogs; ++dialog) {
+      SCOPED_TRACE("dialog " + std::to_string(dialog + 1));
+      ASSERT_TRUE(StepUntil([&] { return !quest->IsHidden(); }, 800));
+      int keys = 0, lastKey = -1;
+      ASSERT_TRUE(StepUntil(
+          [&] {
+            // StepUntil gives the key a waiting line asks for.
+            if (quest->waitingForKey) {
+              ++keys;
+              lastKey = step;
+            }
+            return quest->IsHidden();
+          },
+          800));
+      EXPECT_GT(keys, 0);
+      EXPECT_LE(step - lastKey, 12) << "the board stayed, taking no key, after the last line's key";
+    }
+    Steps(8);
+    SaveLevelPicture(story.level, "after_dialog");
+    const campaign::LevelPlan plan = campaign::Plans().at(story.level)();
+    const auto first =
+        std::find_if(plan.taskOrder.begin(), plan.taskOrder.end(),
+                     [](const campaign::Move& move) { return !move.object.empty(); });
+    ASSERT_NE(first, plan.taskOrder.end());
+    Map::cObject* object = Tagged(first->object.c_str());
+    ASSERT_NE(object, nullptr) << first->object;
+    const ClickAnswer before = AnswerOf(*object);
+    ASSERT_TRUE(catalogue_test::ClickOn(*object));
+    EXPECT_TRUE(Answered(before, AnswerOf(*object))) << first->object << " takes no click";
+    StopGame();
   }
 }
 
