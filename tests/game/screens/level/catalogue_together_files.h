@@ -373,7 +373,8 @@ inline std::string MapIni() {
   ini.Key("resourceType2", "Food").Key("resourceValue2", 4);
   // Frozen until a fire brother comes.
   ini.Object("Man1", "iceman", "iceman").At(kManX, kManY).Key("layer", 1);
-  ini.Key("boundXS", 25).Key("boundYS", 35).Key("isObstacle", 1);
+  // His picture: 26 each way, 56 up to 18 down of his feet.
+  ini.Key("boundY", -19).Key("boundXS", 27).Key("boundYS", 37).Key("isObstacle", 1);
   ini.Key("obstacleXS", 20).Key("obstacleYS", 15).Key("supportsAmount", 1);
   ini.Key("supportX", 0).Key("supportY", 50);
   ini.Key("anim0", "together_man_frozen").Key("anim1", "together_man_thaw");
