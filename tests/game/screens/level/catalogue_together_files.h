@@ -48,7 +48,9 @@ inline constexpr int kBallX = 560, kBallY = 430;
 inline constexpr int kStage1X = 704, kStage2X = 848;
 inline constexpr int kRollingPeriodMs = 3200;
 inline constexpr int kTrailX = 560, kTrailY = 440, kTrailWidth = 340, kTrailHeight = 22;
-inline constexpr int kManX = 250, kManY = 150;
+// The ice man stands right of the clock panel's window (x < 240), which takes
+// clicks over its whole rectangle.
+inline constexpr int kManX = 280, kManY = 150;
 inline constexpr int kStoneX = 640, kStoneY = 170;
 inline constexpr int kIceBreakMs = 2000, kIceFood = 3;
 inline constexpr int kSpiderFood = 2;
