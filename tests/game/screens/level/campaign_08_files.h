@@ -62,7 +62,9 @@ inline Level Make() {
   for (int i = 0; i < kFires; ++i) {
     ini.Object("Fire" + std::to_string(i + 1), "fireforwell", "fire").At(FireX(i), FireY(i));
     ini.Key("startOnEffect", 1);
-    ini.Key("boundXS", 24).Key("boundYS", 28).Key("supportsAmount", 1);
+    // Its flames, and no more: 18 each way, 20 up to 27 down of its place
+    // (two fires side by side take each its own clicks).
+    ini.Key("boundY", 4).Key("boundXS", 18).Key("boundYS", 24).Key("supportsAmount", 1);
     ini.Key("supportX", 0).Key("supportY", 34);
     ini.Key("isObstacle", 1).Key("obstacleXS", 18).Key("obstacleYS", 12);
     ini.Key("anim0", "fire_burning").Key("anim1", "fire_ash");

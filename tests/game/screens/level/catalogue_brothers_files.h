@@ -269,7 +269,8 @@ inline Picture WorkerWithTorch() {
 inline void Brother(IniText& ini, const char* tag, const char* type, int x, int y, const char* look,
                     int food, int layer = 2) {
   ini.Object(tag, type, type).At(x, y).Key("layer", layer);
-  ini.Key("boundXS", 35).Key("boundYS", 45).Key("boundY", -10);
+  // His picture, head to robe's hem: 70 up to 12 down of his place.
+  ini.Key("boundXS", 35).Key("boundYS", 41).Key("boundY", -29);
   ini.Key("supportsAmount", 1).Key("supportX", 0).Key("supportY", 60);
   const std::string prefix = std::string("brothers_") + look;
   ini.Key("anim0", prefix + "_idle").Key("anim1", prefix + "_variant");
@@ -319,7 +320,8 @@ inline std::string MapIni() {
     ini.Key("anim0", stone ? "brothers_stone_wall" : "brothers_snow_wall");
   }
   ini.Object("Dragon", "dragon", "dragon").At(kDragonX, kDragonY).Key("layer", 1);
-  ini.Key("boundXS", 90).Key("boundYS", 60).Key("boundY", -40).Key("isObstacle", 1);
+  // His picture: 110 each way, 129 up of his feet.
+  ini.Key("boundXS", 110).Key("boundYS", 65).Key("boundY", -64).Key("isObstacle", 1);
   ini.Key("obstacleXS", 70).Key("obstacleYS", 25).Key("supportsAmount", 3);
   ini.Key("supportX", kDragonSupportX[0]).Key("supportY", kDragonSupportY[0]);
   ini.Key("support1X", kDragonSupportX[1]).Key("support1Y", kDragonSupportY[1]);
@@ -332,7 +334,8 @@ inline std::string MapIni() {
   ini.Object("Dome", "dome", "dome").At(kDomeX, kDomeY).Key("layer", 3);
   ini.Key("anim0", "brothers_dome").Key("animDelta0y", -100);
   ini.Object("IceHouse", "icehouse", "icehouse").At(kHouseX, kHouseY).Key("layer", 1);
-  ini.Key("boundXS", 60).Key("boundYS", 55).Key("boundY", -20).Key("isObstacle", 1);
+  // Its picture: 62 each way, 97 up to 21 down of its door.
+  ini.Key("boundXS", 62).Key("boundYS", 59).Key("boundY", -38).Key("isObstacle", 1);
   ini.Key("obstacleXS", 45).Key("obstacleYS", 20).Key("supportsAmount", 1);
   ini.Key("supportX", 80).Key("supportY", 20);
   ini.Key("anim0", "brothers_house_frozen").Key("anim1", "brothers_house_thawed");

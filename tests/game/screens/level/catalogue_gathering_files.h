@@ -233,7 +233,9 @@ inline std::string MapIni() {
   ini.Key("anim0", "gathering_fruit").Key("anim1", "gathering_food_bush");
   ini.Key("growingPeriod", kBushRegrowMs).Key("gatherValue", kBushValue);
   ini.Object("Fishing", "FishingPlace", "lake").At(kFishX, kFishY).Key("layer", 1);
-  gathered(48, 24, 60, -10);
+  gathered(44, 26, 60, -10);
+  // The angler's spot and rod: 35 up to 17 down of its place.
+  ini.Key("boundY", -9);
   ini.Key("anim0", "gathering_rod").Key("resourceMax", kFishStock);
   ini.Key("growingPeriod", kFishBackMs).Key("gatherValue", kFishValue);
   ini.Key("animationDirectory", std::string(kDir) + "fishing");

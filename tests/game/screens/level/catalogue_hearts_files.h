@@ -221,6 +221,8 @@ inline std::string MapIni(Holder holder) {
   }
   if (all || holder == Holder::kCage) {
     heart("CageHeart", "CageHeart", kCageX, kCageY);
+    // The cage: 35 each way, 40 up and down.
+    ini.Key("boundXS", 35).Key("boundYS", 40);
     ini.Key("anim0", "hearts_cage_closed")
         .Key("anim1", "hearts_cage_blow1")
         .Key("anim2", "hearts_cage_cracked")
@@ -242,6 +244,8 @@ inline std::string MapIni(Holder holder) {
   if (all || holder == Holder::kCavesAndChest) {
     for (int i = 0; i < 3; ++i) {
       heart(("Cave" + std::to_string(i + 1)).c_str(), "cave", kCaveX[i], kCaveY);
+      // The cave's mouth: 45 each way, 19 up to 35 down of its place.
+      ini.Key("boundY", 8).Key("boundXS", 45).Key("boundYS", 27);
       ini.Key("supportsAmount", 2).Key("support1X", 0).Key("support1Y", 10);
       ini.Key("isObstacle", 1).Key("obstacleXS", 30).Key("obstacleYS", 12);
       ini.Key("anim0", "hearts_cave_closed").Key("anim1", "hearts_cave_open");

@@ -48,7 +48,9 @@ inline constexpr int kBallX = 560, kBallY = 430;
 inline constexpr int kStage1X = 704, kStage2X = 848;
 inline constexpr int kRollingPeriodMs = 3200;
 inline constexpr int kTrailX = 560, kTrailY = 440, kTrailWidth = 340, kTrailHeight = 22;
-inline constexpr int kManX = 250, kManY = 150;
+// The ice man stands right of the clock panel's window (x < 240), which takes
+// clicks over its whole rectangle.
+inline constexpr int kManX = 280, kManY = 150;
 inline constexpr int kStoneX = 640, kStoneY = 170;
 inline constexpr int kIceBreakMs = 2000, kIceFood = 3;
 inline constexpr int kSpiderFood = 2;
@@ -373,7 +375,8 @@ inline std::string MapIni() {
   ini.Key("resourceType2", "Food").Key("resourceValue2", 4);
   // Frozen until a fire brother comes.
   ini.Object("Man1", "iceman", "iceman").At(kManX, kManY).Key("layer", 1);
-  ini.Key("boundXS", 25).Key("boundYS", 35).Key("isObstacle", 1);
+  // His picture: 26 each way, 56 up to 18 down of his feet.
+  ini.Key("boundY", -19).Key("boundXS", 27).Key("boundYS", 37).Key("isObstacle", 1);
   ini.Key("obstacleXS", 20).Key("obstacleYS", 15).Key("supportsAmount", 1);
   ini.Key("supportX", 0).Key("supportY", 50);
   ini.Key("anim0", "together_man_frozen").Key("anim1", "together_man_thaw");

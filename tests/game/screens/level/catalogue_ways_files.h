@@ -313,22 +313,22 @@ inline std::string MapIni() {
          repair + "1000\nPerson_Repair_Time_Food=1\n" +
          // It hangs over the crack and drops 1000 ms after the crack is gone.
          "[Stone1]\ntype=brokenPath\nsubType=fallingstalactite\n" + At(kCrackX, kCrackY) +
-         "layer=2\nboundXS=30\nboundYS=20\nobstacleXS=25\nobstacleYS=15\nsupportX=0\n"
+         "layer=2\nboundY=-10\nboundXS=30\nboundYS=25\nobstacleXS=25\nobstacleYS=15\nsupportX=0\n"
          "supportY=35\nisBroken=1\nDeletingBonus=Crack1\nanim0=ways_stalactite_fall\n"
          "anim1=ways_stalactite_lying\nanimDelta0y=-30\n" +
          repair + "1000\nPerson_Repair_Time_Food=1\n" +
          // The drums drop this one (event 96 with its tag); it falls aside.
          "[Lava1]\ntype=brokenPath\nsubType=fallingstalactite\n" + At(kLavaX, kLavaY) +
-         "layer=2\nboundXS=30\nboundYS=20\nobstacleXS=20\nobstacleYS=10\nisBroken=1\n"
+         "layer=2\nboundY=-10\nboundXS=30\nboundYS=25\nobstacleXS=20\nobstacleYS=10\nisBroken=1\n"
          "anim0=ways_stalactite_fall\nanim1=ways_stalactite_lying\nanimDelta0y=-30\n"
          "[Plank1]\ntype=brokenPath\nsubType=plank\n" +
          At(kPlankX, kPlankY) +
-         "layer=1\nboundXS=60\nboundYS=20\nobstacleXS=50\nobstacleYS=20\nsupportX=-80\n"
+         "layer=1\nboundXS=70\nboundYS=34\nobstacleXS=50\nobstacleYS=20\nsupportX=-80\n"
          "supportY=0\nisBroken=1\nisDrawAfterRepair=1\nangle=0.35\nheightMax=20\nisConvex=1\n"
          "anim0=ways_plank\nanim1=ways_plank_broken\n" +
          repair + "2000\nPerson_Repair_Time_Food=2\n" +
          "[Tree1]\ntype=brokenPath\nsubType=dryTree\n" + At(kTreeX, kTreeY) +
-         "layer=1\nboundY=-40\nboundXS=25\nboundYS=45\nisObstacle=1\nobstacleXS=25\n"
+         "layer=1\nboundX=1\nboundY=-53\nboundXS=29\nboundYS=63\nisObstacle=1\nobstacleXS=25\n"
          "obstacleYS=15\nsupportX=0\nsupportY=-45\nanim0=ways_tree\nanim1=ways_tree_cut\n"
          "anim2=ways_tree_fall\nanim3=ways_tree_lying\nanimDelta0y=-55\nanimDelta1y=-55\n"
          "animDelta2x=60\nanimDelta2y=0\nanimDelta3x=75\nanimDelta3y=60\n" +
@@ -341,7 +341,7 @@ inline std::string MapIni() {
          At(kBackPortalX, kPortalY) + "isFlipX=1\nboundXS=25\nboundYS=50\nsupportX=" +
          std::to_string(kBackLandingX - kBackPortalX) + "\nsupportY=0\nanim0=ways_perch\n" +
          "[Hole1]\ntype=windhole\nsubType=windhole\n" + At(kHoleX, kHoleY) +
-         "boundXS=22\nboundYS=15\nsupportX=0\nsupportY=35\naboundX=0\naboundY=-10\n"
+         "boundY=-3\nboundXS=22\nboundYS=18\nsupportX=0\nsupportY=35\naboundX=0\naboundY=-10\n"
          "aboundXS=45\naboundYS=30\neffectName=WindHoleGust\nanim0=ways_wind_open\n"
          "anim1=ways_wind_closed\n" +
          repair + std::to_string(kHoleRepairMs) + "\nPerson_Repair_Time_Food=1\n";
