@@ -157,11 +157,23 @@ class FrameSight {
           cover, cMap::kWidth, cMap::kHeight);
       if (sight.picture.Shown()) return sight;
     }
+    return AllOf(object);
+  }
+  // All the object's sprites but its signs (a cage's bars round the captive
+  // that is its look), and what of them shows: the extent a click on the
+  // object may fairly reach.
+  CapturedSight AllOf(const Map::cObject& object) const {
+    const DrawOwner owner{&object, DrawOwnerKind::kMapObject};
     return capture_.Sight(
         [&](size_t, const CapturedDraw& draw) {
-          return mine(draw) && !IsSign(object, draw.sprite);
+          return draw.owner == owner && (kPictureOrigins & OriginBit(draw.origin)) &&
+                 !IsSign(object, draw.sprite);
         },
-        cover, cMap::kWidth, cMap::kHeight);
+        [&](size_t, const CapturedDraw& draw) {
+          return !(draw.owner == owner && (kPictureOrigins & OriginBit(draw.origin))) &&
+                 MayHide(draw);
+        },
+        cMap::kWidth, cMap::kHeight);
   }
   // The picture of the object's sign drawn with `sprite`, and what of it
   // shows under everything drawn after it.
@@ -385,11 +397,16 @@ inline std::string SightFault(const FrameSight& frame, const Map::cObject& objec
     return "a click on the " + std::string(point.where) + " of " + name + " reaches " +
            (hud ? HudPartAt(point.at) + " over it" : Named(reached)) + spot;
   }
-  const HitReach reach = HitReachOf(object, picture);
-  if (reach.beyond > int64_t{picture.right - picture.left} * (picture.bottom - picture.top))
+  // The hit area is held to everything the object draws, not its look
+  // alone: a click on a cage's bars round its captive is a click on it.
+  const CapturedPicture whole = frame.AllOf(object).picture;
+  const CapturedPicture& drawn = whole.Shown() ? whole : picture;
+  const HitReach reach = HitReachOf(object, drawn);
+  if (reach.beyond > int64_t{drawn.right - drawn.left} * (drawn.bottom - drawn.top))
     return name + " takes clicks far past its picture: its hit area reaches " +
-           Rect(reach.left, reach.top, reach.right, reach.bottom) + where + ", " +
-           std::to_string(reach.Percent(picture)) +
+           Rect(reach.left, reach.top, reach.right, reach.bottom) + " (its picture " +
+           Rect(drawn.left, drawn.top, drawn.right, drawn.bottom) + "), " +
+           std::to_string(reach.Percent(drawn)) +
            "% of the picture's size beyond it, where a person clicks the ground";
   return "";
 }
