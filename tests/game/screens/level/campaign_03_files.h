@@ -251,6 +251,9 @@ struct Task {
   // A pick task that drives a creature off (its row says so) rather than
   // picking a thing up.
   bool isRemove = false;
+  // A task hidden until the object of this tag completes an action: its row
+  // shows as what it counts comes (last, as the panel shows rows by place).
+  std::string appearTag;
 };
 inline Task OfTag(const char* name, const char* type, const char* tag, const char* objectsName) {
   Task task;
@@ -291,6 +294,7 @@ inline std::string TaskIni(const std::vector<Task>& tasks) {
     if (!t.objectsName.empty()) ini.Key("objectsName", t.objectsName);
     if (!t.resource.empty()) ini.Key("resource", t.resource).Key("resourceValue", t.resourceValue);
     if (t.isRemove) ini.Key("isRemove", 1);
+    if (!t.appearTag.empty()) ini.Key("isHidden", 1).Key("appearTag", t.appearTag);
   }
   return ini.Text();
 }

@@ -72,9 +72,13 @@ inline Level Make() {
   }
   Farm(ini, "Farm1", kFarmX, kFarmY);
   level.mapIni = ini.Text();
+  // The fires' row shows once the mended well can bring them water: the
+  // fires burn only from the witch's fireballs, and a row shown at the start
+  // would send a person looking for fires not yet there.
+  Task fires = OfType("PutOutFires", "PutOutFire", "fire", "#OBJ_FIRES", kFires);
+  fires.appearTag = "Well";
   level.taskIni = TaskIni({OfTag("RepairWell", "repair", "Well", "#OBJ_WELL"),
-                           OfType("PutOutFires", "PutOutFire", "fire", "#OBJ_FIRES", kFires),
-                           OfTag("BuildFarm", "build", "Farm1", "#OBJ_FARM")});
+                           OfTag("BuildFarm", "build", "Farm1", "#OBJ_FARM"), fires});
   level.balance.levelTimeMs = 240000;
   level.balance.goldTimeMs = 130000;
   level.balance.silverTimeMs = 180000;

@@ -2,11 +2,12 @@
 // Campaign level 15, "the ford and the cave" (sample/data/maps/15/): gates
 // and caves. A river splits the map; its one ford is shut by a gate whose
 // lever is broken. Beyond it stand a broken mine and a cave in a hill of
-// rock, its mouth blocked by a boulder, with gold inside. The repaired
+// rock, its mouth blocked by a boulder and hung with vines, its gold spilled
+// at the hill's foot beside the boulder. The repaired
 // lever opens the gate, which closes again once its time is up and every
 // worker it let through is back (a pull on the lever opens it again).
 // Tasks: repair the lever, clear the cave, repair the mine, collect five
-// gold (the cave's).
+// gold.
 //
 // Made with the campaign's kit (campaign_level_kit.h); the test
 // Campaign15.FilesAreTheMakersOwn checks them and QV_UPDATE_SAMPLE=1
@@ -36,7 +37,12 @@ inline constexpr int kMineX = 840, kMineY = 620;
 inline constexpr int kHillLeft = 760, kHillRight = 940, kHillTop = 180, kHillBottom = 350;
 inline constexpr int kCaveX = 850, kCaveY = 270;
 inline constexpr int kBlockX = 850, kBlockY = 372;
-inline constexpr int kGoldX = 850, kGoldY = 300, kGoldValue = 5;
+// The corridor's open part, from its top down to the block.
+inline constexpr int kCorridorTop = 300;
+// The gold lies at the hill's foot beside the boulder, in plain sight: the
+// vines hang over the whole cave's mouth, and gold under them would show
+// only through their gaps while taking clicks there.
+inline constexpr int kGoldX = 770, kGoldY = 385, kGoldValue = 5;
 inline constexpr int kCloseTimeoutMs = 20000;
 inline constexpr int kStartFood = 10, kStartOre = 3;
 inline constexpr uint32_t kRiverside = 0xFF6FA58A;
@@ -102,7 +108,7 @@ inline std::string MapBin() {
       const bool river =
           px >= kRiverLeft && px < kRiverRight && !(py >= kFordTop && py < kFordBottom);
       const bool hill = px >= kHillLeft && px < kHillRight && py >= kHillTop && py < kHillBottom &&
-                        !(px >= kCaveX - 20 && px < kCaveX + 20 && py >= kGoldY);
+                        !(px >= kCaveX - 20 && px < kCaveX + 20 && py >= kCorridorTop);
       if (river || hill) cells.push_back({x, y, 0, 1});
     }
   }
@@ -130,7 +136,7 @@ inline Level Files() {
 }
 
 // A player's win. Everything lies beyond the ford: the lever first in
-// either order, and the gold once the cave is clear.
+// either order, and the gold after the cave.
 inline campaign::LevelPlan Plan() {
   using campaign::ClickUntil;
   using campaign::WaitEvent;
