@@ -241,6 +241,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     } else {
       DrawFrames(step, pace);
     }
+    if (!pendingSigns.empty()) LookAtPendingSigns(false);
   }
   void Steps(int count) {
     StepUntil([] { return false; }, count);
@@ -321,6 +322,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       }
     }
     LookAsAPerson("after the last move");
+    LookAtPendingSigns(true);
     // Every task the level has showed while it was played.
     for (const std::string& fault : panel.NeverShown()) {
       const Game::cGameModel* model = Game::GetLevelModel();
@@ -356,14 +358,35 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     if (!Answered(before, after))
       return ::testing::AssertionFailure()
              << "a click on " << Named(object) << " gives neither its order nor its refusal sign";
-    // The sanitizer build looks at the signs in their own test.
+    // The sanitizer build looks at the signs in their own test. A sign
+    // hidden at its first frame (the witch flying over the fire just then)
+    // is looked at again while it shows, as a person's eye stays on it.
     if (const std::string fault =
             testing_support::kSanitizedBuild ? std::string() : SignFault(*object, before, after);
-        !fault.empty() && faultsSeen.insert("sign of " + Named(object)).second) {
-      const Game::cGameModel* model = Game::GetLevelModel();
-      ADD_FAILURE() << "level " << (model ? model->level : 0) << ": " << fault;
-    }
+        !fault.empty())
+      pendingSigns.push_back({object->GetId(), step, fault, before, after});
     return ::testing::AssertionSuccess();
+  }
+  // The signs a click started that were not seen at once: each is seen
+  // within half a second of the click (while it shows), else it is a fault
+  // a person meets. `atEnd` reports those still waiting when play stops.
+  void LookAtPendingSigns(bool atEnd) {
+    std::vector<PendingSign> waiting;
+    for (PendingSign& sign : pendingSigns) {
+      cMap* map = GetMap();
+      Map::cObject* object = map ? map->FindById(sign.objectId) : nullptr;
+      if (!object) continue;
+      if (SignFault(*object, sign.before, sign.after).empty()) continue;
+      if (!atEnd && step - sign.since < kSignGraceSteps) {
+        waiting.push_back(sign);
+        continue;
+      }
+      if (faultsSeen.insert("sign of " + Named(object)).second) {
+        const Game::cGameModel* model = Game::GetLevelModel();
+        ADD_FAILURE() << "level " << (model ? model->level : 0) << ": " << sign.fault;
+      }
+    }
+    pendingSigns.swap(waiting);
   }
   // What a person sees of an object's answer to a click: its order in the
   // queue, its yes and no signs. No step passes between two of these around
@@ -508,6 +531,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   }
   void ForgetLooks() {
     faultsSeen.clear();
+    pendingSigns.clear();
     unseenSince.clear();
     panel.Forget();
   }
@@ -768,6 +792,15 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   // The objects whose fault a plan's run has told; since when each object
   // has been unseen (its step); what the task panel showed.
   std::set<std::string> faultsSeen;
+  // A sign a click started, not seen at its first frame.
+  struct PendingSign {
+    int objectId;
+    int since;
+    std::string fault;
+    ClickAnswer before, after;
+  };
+  std::vector<PendingSign> pendingSigns;
+  static constexpr int kSignGraceSteps = 20;
   std::map<std::string, int> unseenSince;
   static constexpr int kUnseenGraceSteps = 80;
   TaskPanelWatch panel;
