@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/fx/fx_manager.h"
@@ -22,7 +23,14 @@ using Map::ObjectPtr;
 
 namespace {
 
-std::unique_ptr<cMap> gMap;
+// A plain pointer, with an owner that deletes the map at the program's end:
+// globals end in no set order there, and one that asks for the map after it
+// has gone (the path finder's unhooks itself from it) must find null. A
+// unique_ptr's own end may leave its old value in place, a freed map.
+cMap* gMap = nullptr;
+struct MapOwner {
+  ~MapOwner() { delete std::exchange(gMap, nullptr); }
+} gMapOwner;
 
 // Strong shakes start at 15 pixels, weak ones at 3; below 2 the shake ends.
 constexpr int32_t kStrongShake = 15;
@@ -53,17 +61,17 @@ bool IdBelow(const auto& entry, int32_t id) {
 }  // namespace
 
 cMap* GetMap() {
-  return gMap.get();
+  return gMap;
 }
 
 cMap* CreateMapContainer() {
-  gMap.reset();
-  gMap = std::make_unique<cMap>();
-  return gMap.get();
+  delete std::exchange(gMap, nullptr);
+  gMap = new cMap();
+  return gMap;
 }
 
 void DestroyMapContainer() {
-  gMap.reset();
+  delete std::exchange(gMap, nullptr);
 }
 
 bool cMap::DrawsBefore(const cObject* a, const cObject* b) {

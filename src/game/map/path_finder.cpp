@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "engine/core/base/text.h"
 #include "engine/core/files/log.h"
@@ -21,7 +22,13 @@ using Map::cObject;
 
 namespace {
 
-std::unique_ptr<cPathFinder> gPathFinder;
+// A plain pointer with an owner, as the map's (see map.cpp): at the
+// program's end a global that asks for the path finder after it has gone
+// finds null, not the one freed.
+cPathFinder* gPathFinder = nullptr;
+struct PathFinderOwner {
+  ~PathFinderOwner() { delete std::exchange(gPathFinder, nullptr); }
+} gPathFinderOwner;
 
 // MarkRect visits the rectangle in steps of half a cell.
 constexpr int64_t kMarkStep = 5;
@@ -359,7 +366,7 @@ void cPathFinder::SetDisplayLevel(int32_t level) {
 // The level's instance
 
 cPathFinder* GetPathFinder() {
-  return gPathFinder.get();
+  return gPathFinder;
 }
 
 std::vector<PathPoint> StaleObstacleCells() {
@@ -369,12 +376,12 @@ std::vector<PathPoint> StaleObstacleCells() {
 }
 
 cPathFinder* CreatePathFinder() {
-  gPathFinder.reset();
-  gPathFinder = std::make_unique<cPathFinder>();
-  if (cMap* map = GetMap()) map->SetPathFinder(gPathFinder.get());
-  return gPathFinder.get();
+  delete std::exchange(gPathFinder, nullptr);
+  gPathFinder = new cPathFinder();
+  if (cMap* map = GetMap()) map->SetPathFinder(gPathFinder);
+  return gPathFinder;
 }
 
 void DestroyPathFinder() {
-  gPathFinder.reset();
+  delete std::exchange(gPathFinder, nullptr);
 }
