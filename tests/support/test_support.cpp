@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "platform/system/paths.h"
 
@@ -145,6 +147,15 @@ ScopedWorkingFolder::ScopedWorkingFolder(const std::string& hint) {
 
 ScopedWorkingFolder::~ScopedWorkingFolder() {
   if (!previous_.empty() && chdir(previous_.c_str()) != 0) std::abort();
+  // A passing test's folder goes with it: a program run whole otherwise
+  // gathered every test's copy of the sample (gigabytes, written out to
+  // disk and then removed at its end). A failing test keeps its folder, and
+  // the process's whole root, for looking at what it left.
+  const ::testing::UnitTest* tests = ::testing::UnitTest::GetInstance();
+  if (tests->current_test_info() && !::testing::Test::HasFailure()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
 }
 
 MessageBoxRecorder::MessageBoxRecorder(platform::MessageBoxResult answer) {
