@@ -9,6 +9,14 @@ function(qv_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   qv_unity(${name})
+  # The sanitized build optimises the code under test a little, as the
+  # address sanitizer's makers advise: unoptimised, each of the game's
+  # iterator steps and accessors was a call with a checked stack frame of its
+  # own, most of a sanitized level's play. The tests' own files stay
+  # unoptimised: at -O1 with the sanitizers they took twice as long to compile.
+  if(QV_SANITIZE)
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   qv_warnings(${name})
