@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -480,20 +481,12 @@ TEST(SampleScreens, NoTextIsDrawnInTheFontsDisabledLook) {
 
 TEST(SampleSharedFiles, NameEachSectionAndKeyOnce) {
   namespace fs = std::filesystem;
-  // A level's own folder: ".../data/maps/<number>/...".
-  const auto inLevelFolder = [](const std::string& path) {
-    for (size_t at = path.find("/data/maps/"); at != std::string::npos;
-         at = path.find("/data/maps/", at + 1)) {
-      size_t end = at + 11;
-      while (end < path.size() && path[end] >= '0' && path[end] <= '9') ++end;
-      if (end > at + 11 && end < path.size() && path[end] == '/') return true;
-    }
-    return false;
-  };
+  const std::regex levelFolder(R"(.*/data/maps/[0-9]+/.*)");
   int files = 0;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(QV_SAMPLE_DIR)) {
     const std::string path = entry.path().generic_string();
-    if (!entry.is_regular_file() || entry.path().extension() != ".ini" || inLevelFolder(path))
+    if (!entry.is_regular_file() || entry.path().extension() != ".ini" ||
+        std::regex_match(path, levelFolder))
       continue;
     ++files;
     for (const std::string& name : NamedTwice(testing_support::ReadFile(path)))
