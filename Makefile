@@ -41,9 +41,11 @@ test: test-release test-asan
 # LP_NUM_THREADS=0 here too: ctest already keeps every core busy, and each
 # drawing test's own rasteriser threads only fought the others for them.
 # The game's display tests run it under Xvfb (skipped without one). Each test
-# runs once: in its program's whole run, and (the few that do less of
-# themselves there) in a process of its own; the sanitized build runs every
-# test in a process of its own (see qv_test in cmake/Targets.cmake).
+# runs once in each build: here in its program's whole run, and (the few that
+# do less of themselves there) in a process of its own; the sanitized build
+# runs the programs in batches of shuffled tests (see qv_test in
+# cmake/Targets.cmake). Each test's own process, label `single`, is left for
+# running by hand.
 test-release: build
 	@scripts/install-deps xvfb xauth
 	cd $(RELEASE_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS) -LE single
@@ -55,7 +57,7 @@ test-asan: deps
 	@scripts/install-deps xvfb xauth
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && LP_NUM_THREADS=0 ctest --output-on-failure -j $(JOBS) -LE single
 
 # ThreadSanitizer build of the whole suite (not part of `make test`). Mesa's
 # software rasteriser draws on threads of its own, whose races are Mesa's:
@@ -64,7 +66,7 @@ test-asan: deps
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON
 	cmake --build $(TSAN_DIR) -j $(JOBS)
-	cd $(TSAN_DIR) && LP_NUM_THREADS=0 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS)
+	cd $(TSAN_DIR) && LP_NUM_THREADS=0 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS) -LE single
 
 # The game's start is also timed under Xvfb (a real X server), beside the
 # offscreen driver of the first pass.

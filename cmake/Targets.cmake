@@ -22,26 +22,38 @@ function(qv_library name)
   qv_warnings(${name})
 endfunction()
 
-# qv_test(<name> [DEPS <targets...>] [OWN_RUNS <gtest filter>] [COST <n>])
+# qv_test(<name> [DEPS <targets...>] [OWN_RUNS <gtest filter>] [COST <n>] [BATCHES <n>])
 # Builds the *_test.cpp files of the calling folder into one GoogleTest program
 # and registers each test with CTest. Every test runs headless in its own
 # temporary HOME and XDG folders (see tests/support/test_main.cpp).
 #
-# How `make test` runs them: the sanitizer builds run each test in a process
-# of its own. The release build runs the program whole instead, as
-# Whole.<name>: every test in order in one process, so that state a test
-# leaves behind fails a later one. A test that does less of itself there
-# (testing_support::WholeProgramRun) is named by OWN_RUNS, and the release
-# build runs it in a process of its own too, whole; the other tests' own
-# processes (label `single`) are registered for running by hand (`ctest -R`)
-# and left out of `make test`, which runs each of them once, in the whole run.
+# How `make test` runs them, each test once in each build:
+# - The release build runs the program whole, as Whole.<name>: every test in
+#   order in one process, so that state a test leaves behind fails a later
+#   one. A test that does less of itself there
+#   (testing_support::WholeProgramRun) is named by OWN_RUNS, and the release
+#   build runs it in a process of its own too, whole.
+# - The sanitizer builds run the program's tests in BATCHES processes
+#   (Batch.<name>.<k>, gtest's shards: the k-th takes every BATCHES-th test
+#   from the k-th on), each in an order of its own (shuffled with a fixed
+#   seed), so that a test that leans on what an earlier one set up fails
+#   there. A sanitized process's start and exit (the sanitizers' set-up,
+#   the leak check's scan, the loader relocating the GL driver) cost more
+#   than most tests: one per test was most of the sanitized suite's time.
+#   The OWN_RUNS tests run in a process each there too.
+# Every test also has a process of its own registered (label `single`), for
+# running by hand (`ctest -L single`, or `ctest -R <name>`); the program is
+# meant to pass run whole and run one test per process alike.
 # COST starts the program's tests before those of cheaper programs (ctest
 # runs the costliest first while it has no times of its own yet), so that a
 # long one does not run on alone at the end.
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "OWN_RUNS;COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OWN_RUNS;COST;BATCHES" "DEPS" ${ARGN})
   if(NOT ARG_COST)
     set(ARG_COST 0)
+  endif()
+  if(NOT ARG_BATCHES)
+    set(ARG_BATCHES 1)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
@@ -67,13 +79,6 @@ function(qv_test name)
     set(timeout 1200)
   endif()
   set(environment "SDL_VIDEODRIVER=offscreen")
-  if(QV_SANITIZE OR QV_TSAN)
-    gtest_discover_tests(${name}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} COST ${ARG_COST})
-    return()
-  endif()
   if(ARG_OWN_RUNS)
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -89,6 +94,18 @@ function(qv_test name)
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "${others}"
     PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} LABELS single)
+  if(QV_SANITIZE OR QV_TSAN)
+    math(EXPR last "${ARG_BATCHES} - 1")
+    foreach(batch RANGE ${last})
+      add_test(NAME Batch.${name}.${batch}
+               COMMAND ${name} --gtest_filter=${others} --gtest_shuffle --gtest_random_seed=1
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(Batch.${name}.${batch} PROPERTIES
+                           ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_BATCHES};GTEST_SHARD_INDEX=${batch}"
+                           TIMEOUT ${timeout} COST ${ARG_COST} LABELS batch)
+    endforeach()
+    return()
+  endif()
   # A high cost starts the whole runs first, beside the single tests, rather
   # than last on their own.
   add_test(NAME Whole.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

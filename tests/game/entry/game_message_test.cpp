@@ -55,6 +55,10 @@ class GameMessageTest : public ::testing::Test {
   void TearDown() override {
     UIDestroyWindow(UIGetRootWindow());
     ResetAppState();
+    // These tests step the game without starting it, so no GameDone empties
+    // the step time they leave: a game started after them would take its
+    // first step early.
+    SetLogicAccumulator(0.0f);
   }
 };
 

@@ -271,6 +271,10 @@ TEST_F(DamagedData, TheUsersFilesAreToldInTheLogOnceAStart) {
     for (const auto& [text, count] : lines) EXPECT_EQ(count, 1) << text;
   };
   Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+  // The user's folder holds nothing an earlier test of the process left
+  // there (a damaged file kept aside is not kept a second time).
+  fs::remove_all(home);
+  fs::create_directories(home);
 
   fs::create_directories(home / "profile.ini");  // unreadable: every save refused
   fs::remove(home / "scores.ini");
