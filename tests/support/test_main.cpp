@@ -14,8 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,22 +27,9 @@ namespace {
 std::string gRoot;
 std::atomic<bool> gStopAtFsync{false};
 
-// <root>/<relative>, kept until the process ends (the callers hold on to it).
-const char* Below(const char* root, const char* relative) {
-  static std::mutex made;
-  static std::set<std::string> paths;
-  std::lock_guard<std::mutex> lock(made);
-  return paths.insert(std::string(root) + "/" + relative).first->c_str();
-}
 }  // namespace
 const std::string& TestRoot() {
   return gRoot;
-}
-const char* SourcePath(const char* relative) {
-  return Below(QV_SOURCE_DIR, relative);
-}
-const char* BuildPath(const char* relative) {
-  return Below(QV_BUILD_DIR, relative);
 }
 void StopAtNextFsync() {
   gStopAtFsync = true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/base/text.h"
+#include "engine/core/files/build_stamp.h"
 #include "engine/core/files/folders.h"
 #include "platform/system/crash_handler.h"
 #include "platform/system/debug_output.h"
@@ -60,8 +61,8 @@ bool LogOpen() {
   if (!s.stream) return false;
   platform::InvalidatePathCache();
   LogPrintf("------------------- Session started -------------------\n");
-  LogPrintf("------------------- Compilation date: %s time: %s -------------------\n", __DATE__,
-            __TIME__);
+  LogPrintf("------------------- Compilation date: %s time: %s -------------------\n", BuildDate(),
+            BuildTime());
   return true;
 }
 
