@@ -69,6 +69,15 @@ function(qv_ccache_pch target)
   endif()
 endfunction()
 
+# Thin static libraries: each names its objects where the build left them
+# instead of holding a copy. Copying every object of the sanitized build into
+# its library took about a second a library, each build, even when every
+# object came from the compiler cache.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 # Linking the test programs takes a fair share of the build: Debian's lld links
 # several times faster than the default linker, used when installed. (mold 1.10
 # was tried and dropped: it can place a one-byte thread-local block at the start
