@@ -157,8 +157,61 @@ endfunction()
 # qv_unity(<target>)
 # Compiles the target's files in batches, one compiler run per batch: most of
 # a file's compile time goes to the headers it shares with its neighbours.
+# The batches are written here rather than by CMake's unity build, which
+# includes each file by its absolute path: every clone's batches then differed,
+# and the compiler cache found none of them without running the preprocessor
+# first (half a second a batch, most of a build whose objects are all in the
+# cache). These include each file by its path relative to the batch, the same
+# in every clone. The batches are made once the folder's CMakeLists.txt is
+# read, so that sources added and properties set after this call count.
 function(qv_unity target)
   if(QV_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_unity_batches [[${target}]])")
   endif()
+endfunction()
+
+# The target's C++ files but those marked SKIP_UNITY_BUILD_INCLUSION, in
+# batches of QV_UNITY_BATCH: each batch a file in the target's build folder
+# that includes them; the files themselves are left for the batches to
+# compile. A batch file is rewritten only when what it includes changes, so
+# that a new configure does not rebuild the target.
+function(qv_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(text "")
+  set(inBatch 0)
+  set(index 0)
+  set(batches "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH relative ${folder} ${path})
+    string(APPEND text "#include \"${relative}\"\n")
+    set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR inBatch "${inBatch} + 1")
+    if(inBatch EQUAL QV_UNITY_BATCH)
+      qv_unity_write_batch(${folder} ${index} "${text}" batches)
+      math(EXPR index "${index} + 1")
+      set(text "")
+      set(inBatch 0)
+    endif()
+  endforeach()
+  if(inBatch GREATER 0)
+    qv_unity_write_batch(${folder} ${index} "${text}" batches)
+  endif()
+  target_sources(${target} PRIVATE ${batches})
+endfunction()
+
+function(qv_unity_write_batch folder index text batchesVar)
+  set(batch ${folder}/batch_${index}.cpp)
+  file(WRITE ${batch}.new "// Made by qv_unity_batches (cmake/Targets.cmake).\n${text}")
+  file(COPY_FILE ${batch}.new ${batch} ONLY_IF_DIFFERENT)
+  file(REMOVE ${batch}.new)
+  set(${batchesVar} ${${batchesVar}} ${batch} PARENT_SCOPE)
 endfunction()
