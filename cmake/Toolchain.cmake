@@ -50,11 +50,16 @@ endfunction()
 # told that the header's macros and the time macros do not matter (the tests'
 # code uses none of the latter): they get a launcher of their own
 # (qv_ccache_pch), and the rest of the code keeps the strict one.
+# ccache's inode cache keeps the hash of each file it read, by the file's
+# inode, size and times, for the next compiler run: without it every test
+# object's lookup hashed the 98 MB precompiled header anew, and every
+# object the headers it includes.
 find_program(QV_CCACHE ccache)
 if(QV_CCACHE)
-  set(QV_CCACHE_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${QV_CCACHE})
+  set(QV_CCACHE_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_INODECACHE=1 ${QV_CCACHE})
   set(QV_CCACHE_PCH_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
-      CCACHE_SLOPPINESS=pch_defines,time_macros ${QV_CCACHE})
+      CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${QV_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${QV_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE_LAUNCHER})
   add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=. -fmacro-prefix-map=${CMAKE_SOURCE_DIR}=.)
@@ -83,9 +88,17 @@ endforeach()
 # was tried and dropped: it can place a one-byte thread-local block at the start
 # of the read-only-after-relocation range, off a page boundary, and the loader
 # then refuses to start the program.)
+# lld reads the symbols of an archive's members itself: the archives it links
+# need no index of them, whose making read every object a second time (ar,
+# then ranlib) in each build, cache or not.
 if(NOT QV_BUILD_FUZZ)
   find_program(QV_LLD ld.lld)
   if(QV_LLD)
     add_link_options(-fuse-ld=lld)
+    foreach(lang C CXX)
+      set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcTS <TARGET> <LINK_FLAGS> <OBJECTS>")
+      set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qTS <TARGET> <LINK_FLAGS> <OBJECTS>")
+      set(CMAKE_${lang}_ARCHIVE_FINISH "")
+    endforeach()
   endif()
 endif()
