@@ -16,10 +16,12 @@
 // ExpectStored compares with a file kept in the repository, so that release,
 // debug and sanitizer builds (and every machine) are held to one run;
 // QV_UPDATE_SAMPLE=1 in the environment writes the file instead.
+// The hashing lives in map_digest.cpp, built optimised in every build: runs
+// take a digest after every logic step, and unoptimised under the sanitizers
+// that was a tenth of a level's test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,11 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "game/map/map.h"
-#include "game/map/map_object.h"
-#include "game/objects/buildings/building.h"
-#include "game/objects/persons/person.h"
-#include "game/objects/subject_object.h"
 #include "support/test_support.h"
 
 namespace entry_test {
@@ -84,74 +81,11 @@ class MapDigest {
   }
 
   // The state the digest covers, as text: for looking at what differs.
-  static std::string Describe() {
-    std::string text;
-    ForEachObject([&](const Map::cObject& object, const std::vector<int64_t>& fields) {
-      text += std::string(object.GetTypeName()) + "/" + object.GetSubTypeName() + " " +
-              object.GetTagName() + ":";
-      for (const int64_t v : fields) text += " " + std::to_string(v);
-      text += "\n";
-    });
-    return text;
-  }
-
-  static uint64_t Now() {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    const auto mix = [&](int64_t v) {
-      for (int i = 0; i < 8; ++i) {
-        hash ^= static_cast<uint8_t>(v >> (8 * i));
-        hash *= 0x100000001b3ull;
-      }
-    };
-    ForEachObject([&](const Map::cObject& object, const std::vector<int64_t>& fields) {
-      for (const char* c = object.GetTagName(); *c; ++c) mix(*c);
-      for (const int64_t v : fields) mix(v);
-    });
-    return hash;
-  }
+  static std::string Describe();
+  // The hash of every map object's state now.
+  static uint64_t Now();
 
  private:
-  template <class Visit>
-  static void ForEachObject(Visit&& visit) {
-    const cMap* map = GetMap();
-    if (!map) return;
-    std::vector<int64_t> fields;
-    for (int32_t i = 0; i < map->Count(); ++i) {
-      auto& object = const_cast<Map::cObject&>(*map->ObjectAt(i));
-      fields.clear();
-      Fields(object, fields);
-      visit(object, fields);
-    }
-  }
-
-  static int64_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
-
-  static void Fields(Map::cObject& object, std::vector<int64_t>& out) {
-    out.insert(out.end(),
-               {object.GetId(), static_cast<int64_t>(object.GetType()),
-                static_cast<int64_t>(object.GetSubType()), Bits(object.GetX()), Bits(object.GetY()),
-                object.GetFlags(), object.GetLayer(), object.GetCurrentAnimation()});
-    const int32_t slot = object.GetCurrentAnimation();
-    if (slot >= 0 && slot < Map::kAnimationSlots) {
-      const cPeriodTimer& timer = object.GetAnimation(slot).Timer();
-      out.insert(out.end(), {timer.current, timer.period});
-    }
-    if (const auto* subject = dynamic_cast<const Map::cSubjectObject*>(&object)) {
-      out.insert(out.end(), {subject->operation.state, subject->operation.kind});
-    }
-    if (const auto* building = dynamic_cast<const Map::cBuilding*>(&object)) {
-      out.insert(out.end(), {building->GetState(), building->upgradeLevel});
-    }
-    if (auto* person = dynamic_cast<Map::cPerson*>(&object)) {
-      out.insert(out.end(), {person->state, person->targetId, person->animKind, person->facing,
-                             Bits(person->speed), Bits(person->speedFactor), person->cargoKind,
-                             person->cargoAmount, person->homeId, person->inHome ? 1 : 0,
-                             person->mover.Points().Count()});
-      if (const Core::cAnimation* animation = person->CurrentAnimation())
-        out.push_back(animation->Timer().current);
-    }
-  }
-
   std::vector<uint64_t> steps_;
 };
 
