@@ -145,6 +145,9 @@ struct GlContext {
   bool core = false;
   // A rasteriser running on the CPU (Mesa's llvmpipe or softpipe).
   bool software = false;
+  // No draw was issued since the last glFinish: no queued draw reads any
+  // buffer (kept for software rasterisers, which finish every frame).
+  bool finished = true;
   GlFunctions gl;
 
   ~GlContext() {

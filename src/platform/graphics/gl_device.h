@@ -112,7 +112,9 @@ class GlDevice final : public GraphicsDevice {
   // `specular` says whether the drawn vertices add a specular colour; the
   // stages in the bits of `aligned` sample nearest texels instead of
   // filtering linearly (see AlignedStages).
-  bool PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned);
+  // `opaqueDiffuse`: every drawn vertex's diffuse alpha is 255
+  // (DiffuseIsOpaque).
+  bool PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned, bool opaqueDiffuse);
   // A software rasteriser starts drawing only when commands are flushed,
   // and until then its threads wait while this one prepares the frame:
   // flushing every so many draws lets them draw the first part while the
@@ -128,6 +130,13 @@ class GlDevice final : public GraphicsDevice {
   // Whether specular is enabled and a drawn vertex has a specular colour:
   // `count` vertices from `first`, or with `indices`, the vertices
   // `baseVertex` plus each of `count` indices from `first`.
+  // Whether blending by source alpha is on and every drawn vertex has a
+  // diffuse alpha of 255 (vertices as for DrawsSpecular): with opaque
+  // textures such a draw blends nothing, and a software rasteriser then
+  // skips reading the frame under it (the map's ground, the whole window,
+  // each frame).
+  bool DiffuseIsOpaque(uint32_t first, uint32_t count, const IndexBuffer* indices = nullptr,
+                       int32_t baseVertex = 0) const;
   bool DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* indices = nullptr,
                      int32_t baseVertex = 0) const;
   // The stages (bit s for stage s) that filter their texture linearly while
@@ -149,7 +158,9 @@ class GlDevice final : public GraphicsDevice {
   void ActiveUnit(int stage);
   void BindTexture(int stage, GLuint name);
 
-  void SendBlend();
+  // Blending as the states ask, left off where it blends nothing: blending
+  // by source alpha while the program writes alpha 1 (`opaqueSource`).
+  void SendBlend(bool opaqueSource);
   void SendColourMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a);
   void SendAttribute(GLuint slot, bool present, GLint size, GLenum type, GLboolean norm,
                      GLsizei stride, uintptr_t offset, const float constant[4]);
@@ -196,6 +207,8 @@ class GlDevice final : public GraphicsDevice {
   // general program.
   std::vector<std::unique_ptr<Program>> specialised_;
   Program* lastChosen_ = nullptr;
+  // The states of the last draw as ChooseProgram read them.
+  ShaderKey drawnKey_;
   bool generalOnly_ = false;
   bool filterAsSet_ = false;
   Viewport viewport_;

@@ -231,7 +231,10 @@ bool GlDevice::Present() {
   // 2,000 page faults per frame in the frame benchmark, each costing every
   // rasteriser thread a TLB flush). Waiting for it here avoids that; a GPU
   // keeps drawing while the next frame is built.
-  if (ctx_->software) glFinish();
+  if (ctx_->software) {
+    glFinish();
+    ctx_->finished = true;
+  }
   drawsSinceFlush_ = 0;
   pacer_.BeforeSwap();
   SDL_GL_SwapWindow(ctx_->window);

@@ -93,7 +93,6 @@ bool GlDevice::LinkProgram(Program* program, const char* fragmentShader) {
 }
 
 GlDevice::Program* GlDevice::ChooseProgram(bool specular) {
-  if (generalOnly_) return &general_;
   uint32_t colour[kTextureStages][3], alpha[kTextureStages][3];
   bool bound[kTextureStages];
   for (int s = 0; s < kTextureStages; ++s) {
@@ -108,6 +107,8 @@ GlDevice::Program* GlDevice::ChooseProgram(bool specular) {
   const ShaderKey key =
       MakeShaderKey(colour, alpha, bound, specular, Rs(RenderState::AlphaTestEnable) != 0,
                     Rs(RenderState::AlphaFunc));
+  drawnKey_ = key;
+  if (generalOnly_) return &general_;
   Program* chosen = nullptr;
   if (lastChosen_ && lastChosen_->key == key) {
     chosen = lastChosen_;

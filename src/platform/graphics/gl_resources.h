@@ -26,7 +26,13 @@ class GlTexture final : public Texture {
     glBindTexture(GL_TEXTURE_2D, name_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     ApplySampling(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR);
-    Upload();
+    // The storage is made here and the texels (all zero until locked) go
+    // with the first draw: a texture is mostly filled before it is drawn
+    // (an atlas takes many sprites), and sending them now too made the
+    // driver copy every texture twice.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    dirty_ = true;
   }
   ~GlTexture() override {
     for (GlTexture*& t : ctx_->bound.textures) {
@@ -58,6 +64,8 @@ class GlTexture final : public Texture {
     return texels_.data();
   }
   bool Dirty() const { return dirty_; }
+  // Every texel sent has alpha 255.
+  bool Opaque() const { return opaque_; }
   bool SamplingDiffers(GLint wrapU, GLint wrapV, GLint magFilter, GLint minFilter) const {
     return sampling_[0] != wrapU || sampling_[1] != wrapV || sampling_[2] != magFilter ||
            sampling_[3] != minFilter;
@@ -85,12 +93,16 @@ class GlTexture final : public Texture {
   }
 
  private:
+  // Sends every texel into the storage the constructor made (which keeps
+  // the driver from making new storage at each change).
   void Upload() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (format_ == PixelFormat::A8R8G8B8) {
       // Little-endian ARGB is OpenGL's BGRA byte order: sent as it is.
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                   texels_.data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE,
+                      texels_.data());
+      opaque_ = true;
+      for (size_t i = 3; i < texels_.size() && opaque_; i += 4) opaque_ = texels_[i] == 0xFF;
       return;
     }
     const int bpp = BytesPerPixel(format_);
@@ -102,8 +114,10 @@ class GlTexture final : public Texture {
       rgba[i * 4 + 2] = static_cast<uint8_t>(argb);
       rgba[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba.data());
+    opaque_ = true;
+    for (size_t i = 3; i < rgba.size() && opaque_; i += 4) opaque_ = rgba[i] == 0xFF;
   }
 
   std::shared_ptr<GlContext> ctx_;
@@ -114,6 +128,7 @@ class GlTexture final : public Texture {
   GLint sampling_[4] = {-1, -1, -1, -1};
   bool locked_ = false;
   bool dirty_ = false;
+  bool opaque_ = false;
 };
 
 class GlVertexBuffer final : public VertexBuffer {
@@ -154,12 +169,18 @@ class GlVertexBuffer final : public VertexBuffer {
     if (discard_) {
       // A discard orphans the old storage so that draws still reading it
       // need not wait; what else the buffer held is undefined after it, so
-      // only the locked bytes need sending.
-      ctx_->Use();
-      ctx_->sent.arrayBuffer = name_;
-      ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
-      ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
-                          GL_DYNAMIC_DRAW);
+      // only the locked bytes need sending. On a software rasteriser that
+      // has finished every draw (the start of each frame) nothing reads the
+      // old storage: it is written over in place, since each new storage
+      // cost the driver an allocation and the process a fresh page per 4 KB
+      // written, every frame.
+      if (!(ctx_->software && ctx_->finished)) {
+        ctx_->Use();
+        ctx_->sent.arrayBuffer = name_;
+        ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
+        ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
+                            GL_DYNAMIC_DRAW);
+      }
       dirtyBegin_ = UINT32_MAX;
       dirtyEnd_ = 0;
     }
@@ -198,6 +219,13 @@ class GlVertexBuffer final : public VertexBuffer {
     uint32_t argb = 0;
     std::memcpy(&argb, bytes_.data() + at, 4);
     return (argb & 0x00FFFFFF) == 0;
+  }
+  // True when vertex `i` has a diffuse colour of alpha 255 (layout `fvf`).
+  bool DiffuseIsOpaque(uint32_t fvf, uint32_t stride, size_t i) const {
+    if ((fvf & kFvfDiffuse) == 0) return false;
+    const size_t at = i * stride + 12;
+    if (at + 4 > bytes_.size()) return false;
+    return bytes_[at + 3] == 0xFF;
   }
   // Vertex `i` with a layout `stride` bytes apart, or null when it lies
   // outside the buffer.

@@ -193,6 +193,49 @@ ShaderKey MakeShaderKey(const uint32_t colour[2][3], const uint32_t alpha[2][3],
   return key;
 }
 
+bool WritesOpaque(const ShaderKey& key, uint8_t opaqueTextures, bool opaqueDiffuse,
+                  bool opaqueFactor) {
+  // Follows the alpha through the stages as the programs compute it: the
+  // current alpha starts as the diffuse one, a disabled alpha operation
+  // passes it on, and a stage without a texture reads opaque white.
+  bool one = opaqueDiffuse;
+  for (int s = 0; s < 2 && key.stages[s].colour.op != kDisable; ++s) {
+    const ShaderKey::Operation& o = key.stages[s].alpha;
+    if (o.op == kDisable) continue;
+    const auto opaque = [&](uint8_t argument) {
+      switch (argument) {
+        case 0:
+          return opaqueDiffuse;
+        case kArgTexture:
+          return (key.textures & (1 << s)) == 0 || (opaqueTextures & (1 << s)) != 0;
+        case kArgFactor:
+          return opaqueFactor;
+        case 4:
+          return false;  // the specular colour's alpha is not known
+      }
+      return one;
+    };
+    switch (o.op) {
+      case kSelectArg2:
+        one = opaque(o.arg2);
+        break;
+      case 4:
+      case 5:
+      case 6:
+        // 1 x 1, doubled or quadrupled and clamped: 1.
+        one = opaque(o.arg1) && opaque(o.arg2);
+        break;
+      case kAdd:
+        // Clamped to 1: one opaque argument is enough.
+        one = opaque(o.arg1) || opaque(o.arg2);
+        break;
+      default:
+        one = opaque(o.arg1);
+    }
+  }
+  return one;
+}
+
 std::string SpecialisedFragmentShader(const ShaderKey& key) {
   bool factor = false;
   for (const ShaderKey::Stage& s : key.stages) factor = factor || StageReads(s, kArgFactor);

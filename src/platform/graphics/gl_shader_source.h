@@ -47,6 +47,13 @@ ShaderKey MakeShaderKey(const uint32_t colour[2][3], const uint32_t alpha[2][3],
                         const bool textureBound[2], bool specular, bool alphaTest,
                         uint32_t alphaFunc);
 
+// Whether the program for `key` gives every fragment alpha 1, knowing which
+// of its inputs have alpha 1 everywhere: the textures in the bits of
+// `opaqueTextures`, the vertices' diffuse colour, the texture factor.
+// Blending by source alpha then draws what no blending draws.
+bool WritesOpaque(const ShaderKey& key, uint8_t opaqueTextures, bool opaqueDiffuse,
+                  bool opaqueFactor);
+
 // The fragment program for `key`, with the uniforms uTexture0, uTexture1,
 // uFactor and uAlphaRef where it needs them.
 std::string SpecialisedFragmentShader(const ShaderKey& key);

@@ -109,9 +109,12 @@ void GlDevice::BindTexture(int stage, GLuint name) {
   ctx_->sent.textures[stage] = name;
 }
 
-void GlDevice::SendBlend() {
+void GlDevice::SendBlend(bool opaqueSource) {
   GlContext::Sent& sent = ctx_->sent;
-  const bool blend = Rs(RenderState::AlphaBlendEnable) != 0;
+  const bool blend =
+      Rs(RenderState::AlphaBlendEnable) != 0 &&
+      !(opaqueSource && Rs(RenderState::SrcBlend) == static_cast<uint32_t>(Blend::SrcAlpha) &&
+        Rs(RenderState::DestBlend) == static_cast<uint32_t>(Blend::InvSrcAlpha));
   if (!sent.blendKnown || sent.blend != blend) {
     if (blend) {
       glEnable(GL_BLEND);
@@ -185,6 +188,24 @@ void GlDevice::ApplyViewport() {
   glScissor(box[0], box[1], box[2], box[3]);
 }
 
+bool GlDevice::DiffuseIsOpaque(uint32_t first, uint32_t count, const IndexBuffer* indices,
+                               int32_t baseVertex) const {
+  if (Rs(RenderState::AlphaBlendEnable) == 0 ||
+      Rs(RenderState::SrcBlend) != static_cast<uint32_t>(Blend::SrcAlpha) ||
+      Rs(RenderState::DestBlend) != static_cast<uint32_t>(Blend::InvSrcAlpha)) {
+    return false;
+  }
+  const GlVertexBuffer* stream = ctx_->bound.stream;
+  const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
+  for (size_t i = first, end = static_cast<size_t>(first) + count; i < end; ++i) {
+    const size_t vertex = indices ? static_cast<size_t>(baseVertex) +
+                                        static_cast<const GlIndexBuffer*>(indices)->Indices()[i]
+                                  : i;
+    if (!stream->DiffuseIsOpaque(fvf_, stride, vertex)) return false;
+  }
+  return true;
+}
+
 bool GlDevice::DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* indices,
                              int32_t baseVertex) const {
   // The renderer enables specular for every draw while most vertices carry
@@ -251,7 +272,8 @@ uint32_t GlDevice::AlignedStages(PrimitiveKind kind, uint32_t first, uint32_t co
   return aligned;
 }
 
-bool GlDevice::PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned) {
+bool GlDevice::PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned,
+                           bool opaqueDiffuse) {
   if (status_ != DeviceStatus::Ok || !inScene_ || !ctx_->bound.stream || FvfStride(fvf_) == 0)
     return false;
   ctx_->Use();
@@ -276,7 +298,14 @@ bool GlDevice::PrepareDraw(int32_t baseVertex, bool specular, uint32_t aligned) 
       texture->ApplySampling(wrapU, wrapV, mag, min);
     }
   }
-  SendBlend();
+  uint8_t opaqueTextures = 0;
+  for (int s = 0; s < kTextureStages; ++s) {
+    const GlTexture* texture = ctx_->bound.textures[s];
+    if (texture && texture->Opaque())
+      opaqueTextures = static_cast<uint8_t>(opaqueTextures | 1 << s);
+  }
+  SendBlend(opaqueDiffuse && WritesOpaque(drawnKey_, opaqueTextures, true,
+                                          (Rs(RenderState::TextureFactor) >> 24) == 0xFF));
   const uint32_t mask = Rs(RenderState::ColorWriteEnable);
   // A back buffer without alpha keeps alpha 1, which blending then reads,
   // in the window's framebuffer and the device's own alike.
@@ -310,9 +339,11 @@ bool GlDevice::DrawPrimitive(PrimitiveKind kind, uint32_t startVertex, uint32_t 
       static_cast<uint64_t>(startVertex) + used > ctx_->bound.stream->Capacity()) {
     return false;
   }
-  if (!PrepareDraw(0, DrawsSpecular(startVertex, used), AlignedStages(kind, startVertex, used))) {
+  if (!PrepareDraw(0, DrawsSpecular(startVertex, used), AlignedStages(kind, startVertex, used),
+                   DiffuseIsOpaque(startVertex, used))) {
     return false;
   }
+  ctx_->finished = false;
   glDrawArrays(GlPrimitive(kind), static_cast<GLint>(startVertex), static_cast<GLsizei>(used));
   AfterDraw();
   return true;
@@ -327,10 +358,12 @@ bool GlDevice::DrawIndexedPrimitive(PrimitiveKind kind, int32_t baseVertex, uint
     return false;
   }
   if (!PrepareDraw(baseVertex, DrawsSpecular(startIndex, used, ctx_->bound.indices, baseVertex),
-                   AlignedStages(kind, startIndex, used, ctx_->bound.indices, baseVertex))) {
+                   AlignedStages(kind, startIndex, used, ctx_->bound.indices, baseVertex),
+                   DiffuseIsOpaque(startIndex, used, ctx_->bound.indices, baseVertex))) {
     return false;
   }
   BindElementBuffer(ctx_->bound.indices->Name());
+  ctx_->finished = false;
   glDrawElements(GlPrimitive(kind), static_cast<GLsizei>(used), GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * 2));
   AfterDraw();
