@@ -137,6 +137,21 @@ class GlDevice final : public GraphicsDevice {
   // each frame).
   bool DiffuseIsOpaque(uint32_t first, uint32_t count, const IndexBuffer* indices = nullptr,
                        int32_t baseVertex = 0) const;
+  // Whether `test(stream, stride, vertex)` holds for every drawn vertex
+  // (vertices as for DrawsSpecular).
+  template <class Test>
+  bool EveryDrawnVertex(uint32_t first, uint32_t count, const IndexBuffer* indices,
+                        int32_t baseVertex, Test test) const {
+    const GlVertexBuffer* stream = ctx_->bound.stream;
+    const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
+    for (size_t i = first, end = static_cast<size_t>(first) + count; i < end; ++i) {
+      const size_t vertex = indices ? static_cast<size_t>(baseVertex) +
+                                          static_cast<const GlIndexBuffer*>(indices)->Indices()[i]
+                                    : i;
+      if (!test(*stream, stride, vertex)) return false;
+    }
+    return true;
+  }
   bool DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* indices = nullptr,
                      int32_t baseVertex = 0) const;
   // The stages (bit s for stage s) that filter their texture linearly while

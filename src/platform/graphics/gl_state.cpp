@@ -195,15 +195,10 @@ bool GlDevice::DiffuseIsOpaque(uint32_t first, uint32_t count, const IndexBuffer
       Rs(RenderState::DestBlend) != static_cast<uint32_t>(Blend::InvSrcAlpha)) {
     return false;
   }
-  const GlVertexBuffer* stream = ctx_->bound.stream;
-  const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
-  for (size_t i = first, end = static_cast<size_t>(first) + count; i < end; ++i) {
-    const size_t vertex = indices ? static_cast<size_t>(baseVertex) +
-                                        static_cast<const GlIndexBuffer*>(indices)->Indices()[i]
-                                  : i;
-    if (!stream->DiffuseIsOpaque(fvf_, stride, vertex)) return false;
-  }
-  return true;
+  return EveryDrawnVertex(first, count, indices, baseVertex,
+                          [&](const GlVertexBuffer& stream, uint32_t stride, size_t vertex) {
+                            return stream.DiffuseIsOpaque(fvf_, stride, vertex);
+                          });
 }
 
 bool GlDevice::DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* indices,
@@ -211,15 +206,10 @@ bool GlDevice::DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* 
   // The renderer enables specular for every draw while most vertices carry
   // black: a program that leaves the addition out then draws the same.
   if (Rs(RenderState::SpecularEnable) == 0) return false;
-  const GlVertexBuffer* stream = ctx_->bound.stream;
-  const uint32_t stride = stride_ ? stride_ : FvfStride(fvf_);
-  for (size_t i = first, end = static_cast<size_t>(first) + count; i < end; ++i) {
-    const size_t vertex = indices ? static_cast<size_t>(baseVertex) +
-                                        static_cast<const GlIndexBuffer*>(indices)->Indices()[i]
-                                  : i;
-    if (!stream->SpecularIsBlack(fvf_, stride, vertex)) return true;
-  }
-  return false;
+  return !EveryDrawnVertex(first, count, indices, baseVertex,
+                           [&](const GlVertexBuffer& stream, uint32_t stride, size_t vertex) {
+                             return stream.SpecularIsBlack(fvf_, stride, vertex);
+                           });
 }
 
 uint32_t GlDevice::AlignedStages(PrimitiveKind kind, uint32_t first, uint32_t count,
