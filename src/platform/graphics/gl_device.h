@@ -130,11 +130,13 @@ class GlDevice final : public GraphicsDevice {
   // Whether specular is enabled and a drawn vertex has a specular colour:
   // `count` vertices from `first`, or with `indices`, the vertices
   // `baseVertex` plus each of `count` indices from `first`.
+  bool DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* indices = nullptr,
+                     int32_t baseVertex = 0) const;
   // Whether blending by source alpha is on and every drawn vertex has a
   // diffuse alpha of 255 (vertices as for DrawsSpecular): with opaque
   // textures such a draw blends nothing, and a software rasteriser then
-  // skips reading the frame under it (the map's ground, the whole window,
-  // each frame).
+  // skips reading the frame under it (most of the map's ground, every
+  // frame).
   bool DiffuseIsOpaque(uint32_t first, uint32_t count, const IndexBuffer* indices = nullptr,
                        int32_t baseVertex = 0) const;
   // Whether `test(stream, stride, vertex)` holds for every drawn vertex
@@ -152,8 +154,6 @@ class GlDevice final : public GraphicsDevice {
     }
     return true;
   }
-  bool DrawsSpecular(uint32_t first, uint32_t count, const IndexBuffer* indices = nullptr,
-                     int32_t baseVertex = 0) const;
   // The stages (bit s for stage s) that filter their texture linearly while
   // every drawn triangle maps its texels one to one on pixels: nearest
   // filtering draws the same for them. Vertices as for DrawsSpecular.
