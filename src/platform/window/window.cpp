@@ -531,10 +531,10 @@ bool Window::IsKeyHeld(uint32_t keyCode) {
 
 void PollWindowMessages(std::vector<WindowMessage>& out) {
   // SDL's events come from the display: a lost one is not read from again.
-  // The connection is looked at before each event, not once a frame: SDL
-  // reading on from a display that went away meanwhile has crashed in SDL.
-  SDL_Event e;
-  while (!CheckX11Connection() && SDL_PollEvent(&e)) Translate(e, out);
+  if (!CheckX11Connection()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, out);
+  }
   gSleepSignal.Poll(out);
   if (TakeQuitSignal()) out.push_back({kWmClose, kCloseRequested, 0});
   switch (TakeDisplayTrouble()) {
