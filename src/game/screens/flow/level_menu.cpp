@@ -471,7 +471,10 @@ void UILevelMenu::Load(const char* iniFile, const char* sectionName) {
     }
     if (UIWnd* bar = FindChild("StarBar"))
       bar->SetValue(std::min(static_cast<float>(buttonStarTotal) / kStarBarScale, 0.99f));
-    if (UIWnd* num = FindChild("StarNum")) num->SetTextF("%d/%d", buttonStarTotal, kStarBarScale);
+    // The counter reads against the bar's scale and never past it: the
+    // map's buttons hold more stars than the scale (its last gate is 147).
+    if (UIWnd* num = FindChild("StarNum"))
+      num->SetTextF("%d/%d", std::min(buttonStarTotal, kStarBarScale), kStarBarScale);
     for (const char* name : {"Dragon", "EvilSmokeDark1", "Waterfall1", "GlobalMapSnow",
                              "LevelLines", "Back", "WaterBack"}) {
       UIWnd* child = LoadChildWindow(frame, iniFile, name, 0);
