@@ -273,6 +273,9 @@ void UIGlobalMapTotemInfo::Load(const char* iniFile, const char* sectionName) {
     xs = frame->xs;
     ys = frame->ys;
   }
+  // It takes no input, so the pointer never picks it: above a button it
+  // overlaps the button's upper part, and a press there is the button's.
+  state = kWndStateIgnore;
   SetHidden(true);
 }
 
@@ -293,12 +296,14 @@ void UIGlobalMapTotemInfo::Show(int levelLabel, int levelScore, int seconds, int
     child->MoveBy(dx, dy);
     child->SetHidden(false);
   }
-  const bool bonus = levelLabel >= kFirstBonusLabel;
+  // The stars row tells how far the player is towards a bonus button's
+  // gate; a button behind none (a story button, a free bonus button) has
+  // nothing to tell there.
+  const int gate = StarGate(levelLabel);
   for (const char* name : {"Stars", "StarsNum"}) {
-    if (UIWnd* child = FindChild(name)) child->SetHidden(!bonus);
+    if (UIWnd* child = FindChild(name)) child->SetHidden(gate <= 0);
   }
   if (UIWnd* stars = FindChild("StarsNum")) {
-    const int gate = StarGate(levelLabel);
     const int total = GetPlayerProfile().GetTotalStars();
     stars->SetTextF("%d/%d", std::min(total, gate), gate);
   }
@@ -651,20 +656,24 @@ int UILevelMenu::OnMouseMove(uint64_t wParam, int64_t lParam) {
   if (active != before && info) info->FadeOut();
   UIWnd* frame = Frame();
   if (active && active == frame) {
-    // The level button under the pointer (locked ones take no hover).
+    // The level button under the pointer. An open one takes the hover and
+    // shows its panel; a locked one behind a star gate shows its panel
+    // alone (the stars it needs) and takes nothing; any other locked one
+    // is not there for the pointer.
     const int px = platform::PointX(lParam), py = platform::PointY(lParam);
-    UIWnd* under = nullptr;
+    UILevelMenuButton* under = nullptr;
     for (int i = 0; i < frame->GetChildCount(); ++i) {
       auto* button = dynamic_cast<UILevelMenuButton*>(frame->PeekChild(i));
-      if (button && !button->Locked() && button->HitTest(px, py)) {
+      if (button && (!button->Locked() || StarGate(button->label) > 0) && button->HitTest(px, py)) {
         under = button;
         break;
       }
     }
+    UILevelMenuButton* taking = under && !under->Locked() ? under : nullptr;
     for (int i = 0; i < frame->GetChildCount(); ++i) {
       auto* button = dynamic_cast<UILevelMenuButton*>(frame->PeekChild(i));
       if (!button || button->Locked()) continue;
-      const int wanted = button == under ? kWndStateActive : kWndStateNormal;
+      const int wanted = button == taking ? kWndStateActive : kWndStateNormal;
       if (button->state != wanted && button->state != kWndStatePress) {
         button->SetState(wanted);
         button->UpdateSelection();
@@ -673,16 +682,16 @@ int UILevelMenu::OnMouseMove(uint64_t wParam, int64_t lParam) {
     if (under != hovered) {
       hovered = under;
       if (under) {
-        ShowInfo(static_cast<UILevelMenuButton*>(under));
+        ShowInfo(under);
       } else if (info) {
         info->FadeOut();
       }
     }
+    frame->activeChild = -1;
     for (int i = 0; i < frame->GetChildCount(); ++i) {
-      if (frame->PeekChild(i) == under) frame->activeChild = i;
+      if (taking && frame->PeekChild(i) == taking) frame->activeChild = i;
     }
-    if (!under) frame->activeChild = -1;
-    if (under) under->OnMouseMove(wParam, lParam);
+    if (taking) taking->OnMouseMove(wParam, lParam);
   } else if (active) {
     active->OnMouseMove(wParam, lParam);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The global map: a wide scrolling picture with one button per level, a star
 // counter, arrows where the map goes on, and an information panel that
-// follows the pointer over the level buttons. Story levels open one after
+// follows the pointer over the level buttons (over a locked bonus button
+// too, telling the stars its gate needs). Story levels open one after
 // another, the bonus levels when the player's star total passes their gates;
 // a bonus level opened since the last visit is revealed by a short scripted
 // sequence (the map scrolls to it, an effect flies to it, it opens). Play,

@@ -114,4 +114,79 @@ TEST_F(Looks, TheStarCounterNeverReadsPastItsScale) {
   EXPECT_TRUE(picture_checks::Changed(atScale, starLess, 1024, textBox, 0.005));
 }
 
+// A button's panel, as the pointer rests on it: an open one's, and a
+// locked bonus button's behind its gate, which tells the stars it needs
+// and takes no click; a bonus button behind no gate has no stars row to
+// show; a locked story button shows none. A click on an open button
+// selects it, also where its panel, above it, overlaps it
+// (build/artifacts/flow_locked_bonus_panel.png).
+TEST_F(Looks, ABonusButtonsPanelTellsItsGateLockedOrOpen) {
+  StarsOnLevels(4);  // 12 stars
+  GetPlayerProfile().Current().levelMax = 12;
+  GetPlayerProfile().Current().levelLabel = 3;
+  Menu::UILevelMenu* map = OpenMap();
+  ASSERT_NE(map, nullptr);
+  const struct {
+    int label;
+    bool locked, panel;
+    std::u16string stars;  // empty: no stars row
+    const char* picture;
+  } rows[] = {{46, true, true, u"12/30", "flow_locked_bonus_panel.png"},
+              {51, false, true, u"", nullptr},
+              {12, false, true, u"", nullptr},
+              {13, true, false, u"", nullptr}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE("button " + std::to_string(row.label));
+    Menu::UILevelMenuButton* button = map->FindButton(row.label);
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->Locked(), row.locked);
+    // The map scrolled by the pointer at its edge until the button shows.
+    const auto centreX = [&] { return button->x + button->xs / 2; };
+    ASSERT_TRUE(DrawnUntil(
+        [&] {
+          const bool inView = centreX() >= 160 && centreX() <= 900;
+          Move(inView ? 512 : centreX() < 160 ? 2 : 1021, 740);
+          return inView;
+        },
+        400));
+    DrawnUntil([] { return false; }, 25);
+    ASSERT_TRUE(map->info->IsHidden());
+    const std::vector<uint32_t> away = FrameNow();
+    const int cx = centreX(), cy = button->y + button->ys / 2;
+    Move(cx, cy);
+    DrawnUntil([] { return false; }, 25);
+    ASSERT_EQ(!map->info->IsHidden(), row.panel);
+    const std::vector<uint32_t> over =
+        row.picture ? SaveFrame(QV_ARTIFACT_DIR, row.picture) : FrameNow();
+    if (row.panel) {
+      EXPECT_TRUE(picture_checks::Changed(away, over, 1024, BoxOf(map->info), 0.5));
+      UIWnd* stars = map->info->FindChild("StarsNum");
+      UIWnd* label = map->info->FindChild("Stars");
+      if (row.stars.empty()) {
+        EXPECT_FALSE(TextShows(stars, over))
+            << "reads " << std::string(stars->Text().begin(), stars->Text().end());
+        EXPECT_FALSE(TextShows(label, over));
+      } else {
+        EXPECT_EQ(stars->Text(), row.stars);
+        EXPECT_TRUE(TextShows(stars, over));
+        EXPECT_TRUE(TextShows(label, over));
+      }
+    } else {
+      EXPECT_TRUE(picture_checks::Unchanged(
+          away, over, 1024, BoxAt(button->x - 120, button->y - 120, button->xs + 240, 300), 0.01));
+    }
+    // A locked button takes no click and no hover look.
+    Menu::UILevelMenuButton* selected = map->Selected();
+    Click(cx, cy);
+    Steps(1);
+    EXPECT_EQ(map->Selected() == button, !row.locked);
+    if (row.locked) {
+      EXPECT_EQ(map->Selected(), selected);
+      EXPECT_EQ(button->FindChild("Button")->state, kWndStateIgnore);
+    }
+    Move(512, 740);
+    Steps(30);
+  }
+}
+
 }  // namespace
