@@ -189,4 +189,74 @@ TEST_F(Looks, ABonusButtonsPanelTellsItsGateLockedOrOpen) {
   }
 }
 
+// Where the map rests, at either end, its arrow at the screen's other edge
+// lies over no button, at any moment of its bobbing: each button's picture
+// shows whole under the arrows (build/artifacts/flow_map_right_end.png).
+TEST_F(Looks, TheArrowsLieOverNoButtonWhereTheMapRests) {
+  GetPlayerProfile().Current().levelMax = 45;
+  GetPlayerProfile().Current().levelLabel = 1;
+  StarsOnLevels(45);
+  Menu::UILevelMenu* map = OpenMap();
+  ASSERT_NE(map, nullptr);
+  UIWnd* back = map->FindChild("ScrollFrame")->FindChild("Back");
+  const std::vector<const UIWnd*> arrows = {map->FindChild("LeftArrow"),
+                                            map->FindChild("RightArrow")};
+  ASSERT_NE(arrows[0], nullptr);
+  ASSERT_NE(arrows[1], nullptr);
+  const auto isArrow = [&](const UIWnd* window) {
+    for (const UIWnd* at = window; at; at = at->listener)
+      if (std::find(arrows.begin(), arrows.end(), at) != arrows.end()) return true;
+    return false;
+  };
+  const auto within = [](const UIWnd* window, const UIWnd* button) {
+    for (const UIWnd* at = window; at; at = at->listener)
+      if (at == button) return true;
+    return false;
+  };
+  for (const int edgeX : {1021, 2}) {
+    const bool rightEnd = edgeX > 512;
+    SCOPED_TRACE(rightEnd ? "the right end" : "the left end");
+    Move(edgeX, 740);
+    ASSERT_TRUE(DrawnUntil([&] { return back->x == (rightEnd ? 1024 - back->xs : 0); }, 400));
+    Move(512, 740);
+    // Slid in, then a bobbing cycle of two seconds seen every quarter second.
+    DrawnUntil([] { return false; }, 14);
+    ASSERT_EQ(rightEnd ? map->left.state : map->right.state, 2);
+    for (int moment = 0; moment < 8; ++moment) {
+      if (rightEnd && moment == 0) SaveFrame(QV_ARTIFACT_DIR, "flow_map_right_end.png");
+      DrawCapture capture;
+      ASSERT_TRUE(capture.IsOpen());
+      {
+        UIDispatchScope frame;
+        UIGetRootWindow()->Draw();
+      }
+      capture.Close();
+      int buttonsSeen = 0;
+      for (int label = 1; label <= kLevelCount; ++label) {
+        const Menu::UILevelMenuButton* button = map->FindButton(label);
+        if (button->x + button->xs <= 0 || button->x >= 1024) continue;
+        const CapturedSight sight = capture.Sight(
+            [&](size_t, const CapturedDraw& draw) {
+              return draw.owner.kind == DrawOwnerKind::kWindow &&
+                     within(static_cast<const UIWnd*>(draw.owner.who), button) &&
+                     (kPictureOrigins & OriginBit(draw.origin));
+            },
+            [&](size_t, const CapturedDraw& draw) {
+              return draw.owner.kind == DrawOwnerKind::kWindow &&
+                     isArrow(static_cast<const UIWnd*>(draw.owner.who));
+            },
+            1024, 768);
+        if (!sight.picture.Shown()) continue;
+        ++buttonsSeen;
+        EXPECT_EQ(sight.seen, sight.picture.pixels)
+            << "button " << label << " at x " << button->x << ": "
+            << sight.picture.pixels - sight.seen << " of its pixels under an arrow at moment "
+            << moment;
+      }
+      EXPECT_GE(buttonsSeen, 20);
+      DrawnUntil([] { return false; }, 10);
+    }
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 // mines and a farm site; a counting repair task and a food task: its 14
 // food pay both repairs and the farm in any order, and only the farm makes
 // the food the second task asks for).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -60,9 +61,14 @@ inline constexpr int kButtonLevels[52] = {
 
 inline int LevelX(int i) {
   if (i > 45) return 1800 + ((i - 46) % 4) * 60;
-  // Story levels wind across the map in rows of nine.
+  // Story levels wind across the map in rows of nine. The map rests at
+  // either end with an arrow at the screen's other edge, pointing where it
+  // goes on: the columns leave those edges free at both ends (the left end
+  // shows the map's x 0 to 1024, the right end 1024 to 2048), so that no
+  // button lies under an arrow there.
   const int row = (i - 1) / 9, col = (i - 1) % 9;
-  return 120 + (row % 2 == 0 ? col : 8 - col) * 190;
+  const int column = row % 2 == 0 ? col : 8 - col;
+  return 120 + column * 190 + (column >= 5 ? 60 : 0);
 }
 inline int LevelY(int i) {
   if (i > 45) return 180 + ((i - 46) / 4) * 90;
@@ -81,8 +87,10 @@ inline Picture MapPicture() {
   // The path between the levels.
   for (int i = 1; i < 45; ++i) {
     const int x0 = LevelX(i), y0 = LevelY(i), x1 = LevelX(i + 1), y1 = LevelY(i + 1);
-    for (int t = 0; t <= 40; ++t)
-      Disc(p, x0 + (x1 - x0) * t / 40, y0 + (y1 - y0) * t / 40, 3, 0xFFC8A060);
+    // Dots close enough to make one line, however long the way.
+    const int dots = std::max(40, (std::abs(x1 - x0) + std::abs(y1 - y0)) / 3);
+    for (int t = 0; t <= dots; ++t)
+      Disc(p, x0 + (x1 - x0) * t / dots, y0 + (y1 - y0) * t / dots, 3, 0xFFC8A060);
   }
   return p;
 }
