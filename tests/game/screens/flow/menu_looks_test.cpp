@@ -259,4 +259,52 @@ TEST_F(Looks, TheArrowsLieOverNoButtonWhereTheMapRests) {
   }
 }
 
+// The mode choice's names and the lines under them start at one edge,
+// beside the switches (build/artifacts/menu_mode_choice_rows.png).
+TEST_F(Looks, TheModeChoicesNamesAndLinesStartAtOneEdge) {
+  ShowMainMenu();
+  auto* menu = ScreenAs<Menu::UIMainMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(DrawnUntil([&] { return menu->fadeState == Core::UIMenuWithFade::kShown; }, 40));
+  const int mx = sample_menu::kModeX + sample_menu::kButtonW / 2;
+  const int my = sample_menu::kModeY + sample_menu::kButtonH / 2;
+  Move(mx, my);
+  Click(mx, my);
+  auto* dialog = dynamic_cast<Menu::UIDialog*>(menu->Dialog());
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(DrawnUntil([&] { return dialog->state == Menu::UIDialog::kOpen; }, 40));
+  Move(100, 700);
+  DrawnUntil([] { return false; }, 4);
+  const std::vector<uint32_t> with = SaveFrame(QV_ARTIFACT_DIR, "menu_mode_choice_rows.png");
+  ASSERT_FALSE(with.empty());
+  const std::vector<uint32_t> again = FrameNow();
+  std::vector<int> lefts;
+  for (const char* mode : {"Normal", "Multiclick", "NoTime"}) {
+    const UIWnd* toggle = dialog->FindChild(mode);
+    ASSERT_NE(toggle, nullptr);
+    for (const char* suffix : {"Str", "Description"}) {
+      UIWnd* text = dialog->FindChild((std::string(mode) + suffix).c_str());
+      ASSERT_NE(text, nullptr) << mode << suffix;
+      const std::u16string words = text->Text();
+      text->SetText(u"");
+      const std::vector<uint32_t> without = FrameNow();
+      text->SetText(words.c_str());
+      // The leftmost pixel its glyphs change.
+      int left = 1024;
+      for (int y = std::max<int>(text->y, 0); y < std::min(text->y + text->ys, 768); ++y)
+        for (int x = 0; x < 1024; ++x) {
+          const size_t at = static_cast<size_t>(y) * 1024 + x;
+          if ((with[at] & 0xFFFFFF) == (again[at] & 0xFFFFFF) &&
+              (with[at] & 0xFFFFFF) != (without[at] & 0xFFFFFF))
+            left = std::min(left, x);
+        }
+      ASSERT_LT(left, 1024) << mode << suffix << " shows nothing";
+      EXPECT_GE(left, toggle->x + toggle->xs) << mode << suffix << " starts over its switch";
+      lefts.push_back(left);
+    }
+  }
+  const auto [low, high] = std::minmax_element(lefts.begin(), lefts.end());
+  EXPECT_LE(*high - *low, 2) << "the names and lines start between x " << *low << " and " << *high;
+}
+
 }  // namespace

@@ -38,6 +38,7 @@ inline constexpr int kYesX = 352, kNoX = 532, kDialogButtonY = 440;
 inline constexpr int kDialogButtonW = 140, kDialogButtonH = 44;
 inline constexpr int kModeOkX = 372, kModeCancelX = 532, kModeButtonY = 520;
 inline constexpr int kModeSwitchX = 300, kModeSwitchY = 250, kModeRow = 80;
+inline constexpr int kModeTextX = kModeSwitchX + 50, kModeTextW = 360;
 // The in-game menu (its place in the HUD; its buttons relative to it).
 inline constexpr int kGameMenuX = 312, kGameMenuY = 184;
 inline constexpr int kGameMenuButtonX = 50, kContinueY = 90, kRestartY = 150, kGameExitY = 270;
@@ -185,9 +186,9 @@ inline std::string Sprite(const std::string& name, int x, int y, int w, int h,
 // it is drawn in the font's normal page (state + select); state 0 alone
 // would draw it in the font's disabled look.
 inline std::string Text(const std::string& name, int x, int y, int w, int h,
-                        const std::string& text) {
-  return "[" + name + "]\ntype=text\n" + At(x, y, w, h) +
-         "xalign=0\nyalign=0\nstage=0\nselect=1\nname=" + text + "\n\n";
+                        const std::string& text, int xalign = 0) {
+  return "[" + name + "]\ntype=text\n" + At(x, y, w, h) + "xalign=" + std::to_string(xalign) +
+         "\nyalign=0\nstage=0\nselect=1\nname=" + text + "\n\n";
 }
 
 inline std::string MenuButton(const std::string& name, int x, int y, const std::string& text) {
@@ -317,9 +318,10 @@ inline std::string GameModeIni() {
   for (int i = 0; i < 3; ++i) {
     const std::string mode = modes[i];
     const int y = kModeSwitchY + i * kModeRow;
-    ini += Text(mode + "Str", kModeSwitchX + 50, y, 300, 26, "#GAMEMODE_" + mode);
-    ini += Text(mode + "Description", kModeSwitchX + 50, y + 28, 360, 24,
-                "#GAMEMODE_" + mode + "_TEXT");
+    // The mode's name and its line start at one edge beside its switch.
+    ini += Text(mode + "Str", kModeTextX, y, kModeTextW, 26, "#GAMEMODE_" + mode, -1);
+    ini += Text(mode + "Description", kModeTextX, y + 28, kModeTextW, 24,
+                "#GAMEMODE_" + mode + "_TEXT", -1);
     ini += "[" + mode + "]\ntype=switch\n" + At(kModeSwitchX, y, 36, 36) + "stage=1\n0=" + mode +
            ".off\n1=" + mode + ".on\n\n";
     ini += Sprite(mode + ".off", 0, 0, 36, 36, dir + "switch_off.png", 1);
