@@ -31,6 +31,7 @@ struct IniCacheState {
   int batchDepth = 0;
   std::vector<gINI*> pendingSaves;
   std::vector<std::string> userFiles;
+  IniRepeatedKeyRule repeatedKeyRule = nullptr;
   bool userFilesKeptOut = false;
 };
 
@@ -192,6 +193,7 @@ gINI* GetOrLoadIni(const char* file) {
       std::any_of(s.userFiles.begin(), s.userFiles.end(),
                   [name](const std::string& user) { return IniNameEquals(user, name); });
   ini->SetUserFile(userFile);
+  if (userFile) ini->SetRepeatedKeyRule(s.repeatedKeyRule);
   ini->SetMemoryOnly(userFile && s.userFilesKeptOut);
   ini->Load();
   s.files.push_back(std::move(ini));
@@ -201,6 +203,10 @@ gINI* GetOrLoadIni(const char* file) {
 
 void SetIniUserFiles(std::vector<std::string> files) {
   IniCacheStateOf().userFiles = std::move(files);
+}
+
+void SetIniRepeatedKeyRule(IniRepeatedKeyRule rule) {
+  IniCacheStateOf().repeatedKeyRule = rule;
 }
 
 void SetIniUserFilesKeptOut(bool keptOut) {

@@ -31,6 +31,11 @@ void ClearIniCache();
 // damaged one aside and reads the rest). Replaces the earlier set; files
 // already cached keep how they were read.
 void SetIniUserFiles(std::vector<std::string> files);
+// How a key given more than once in a user file is repaired (see
+// IniRepeatedKeyRule): the owner of the files, who knows what their keys
+// mean, sets it before the first of them is read. Null keeps the last line's
+// value.
+void SetIniRepeatedKeyRule(IniRepeatedKeyRule rule);
 // A run that keeps out of the user's files (the developers' road) reads and
 // writes none of them: while set, each user file (SetIniUserFiles) is a file
 // of this run alone (gINI::SetMemoryOnly), empty at first, whose saves stay

@@ -70,4 +70,20 @@ inline std::u16string WideText(std::string_view bytes) {
   return wide;
 }
 
+// A file's text as the parse reads it, in UTF-8 without its signature.
+inline std::string DecodedText(const std::string& bytes) {
+  std::string text;
+  if (IsUtf16Text(bytes)) {
+    const std::u16string wide = WideText(bytes);
+    AppendWideToUTF8Lenient(text, wide.data(), wide.size());
+  } else if (const size_t signatures = Utf8SignaturesSize(bytes); signatures > 0) {
+    text.assign(bytes, signatures);
+  } else if (UTF8IsValid(bytes.data(), bytes.size())) {
+    text = bytes;
+  } else {
+    CP1251ToUTF8(text, bytes.data(), bytes.size());
+  }
+  return text;
+}
+
 }  // namespace ini_dialect

@@ -144,6 +144,9 @@ void gINI::Clear() {
   keyIndex_.clear();
   indexedKeys_ = 0;
   replaced_.clear();
+  repeatedKeys_.clear();
+  repeatedHeaders_.clear();
+  repeatsSaid_.clear();
   modified_ = false;
   readState_ = ReadState::kWhole;
 }
@@ -277,8 +280,9 @@ void gINI::PointKeyAt(gIniKey& key, const char* text, size_t nameSize, size_t va
   key.SetSizes(nameSize, valueSize);
 }
 
-void gINI::NoteReplaced(const gIniSection& section, const gIniKey& key) {
-  replaced_.push_back({section.id_, std::string(key.GetName()), std::string(key.GetValue())});
+void gINI::NoteRepeat(const gIniSection& section, int32_t k, int64_t line) {
+  repeatedKeys_.push_back(
+      {section.id_, k, line, std::string(keys_[static_cast<size_t>(k)].GetValue())});
 }
 
 std::vector<std::pair<std::string, std::string>> gINI::ReplacedKeys(

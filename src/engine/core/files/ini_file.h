@@ -48,6 +48,16 @@ std::string EncodeIniName(std::string_view name);
 
 class gINI;
 
+// Chooses the value a user file's key given more than once keeps (its
+// lines, or the headers of its section, repeat it): from the values of its
+// lines in file order, the one to keep, or a value that joins them. Only the
+// file's owner knows what a key means (a player's progress must not go
+// back); without a rule the last line's value is kept, as the dialect reads
+// it.
+using IniRepeatedKeyRule = std::string (*)(std::string_view file, std::string_view section,
+                                           std::string_view key,
+                                           const std::vector<std::string>& values);
+
 // A key of a section. Its name and value lie side by side in one text of the
 // file's arena that this key alone owns (a parse packs each name and value
 // side by side in the file's own text). A large file has hundreds of
@@ -157,17 +167,26 @@ class gINI {
   // A user file (SetUserFile: profiles, scores, the user's settings) that
   // holds lines no save writes (a name with control characters, a section
   // header that would stop the parse, a signature in front of a key: a
-  // crash's zeros, a damaged disk, junk) is first kept aside as it is
-  // (KeepFileBytesAside), then read for what those lines still say (a header
-  // behind stray bytes or split by zeros, a key behind a signature) and
-  // without the rest, each repair logged by line and name; the object is
-  // modified, so that the next save writes a whole file. When it cannot be
-  // kept aside, it is read as any file and never saved over. The repaired
-  // file is saved at once, so that the next read (in this run or the next)
-  // finds nothing to repair again. A user file's section named by two
-  // headers is read as one section, saved once.
+  // crash's zeros, a damaged disk, junk), or that names a section or a key
+  // of a section twice (a file merged by hand or by a sync tool), is first
+  // kept aside as it is (KeepFileBytesAside), then read for what those
+  // lines still say (a header behind stray bytes or split by zeros, a key
+  // behind a signature) and without the rest; a section named by two
+  // headers is read as one section, and a key given twice keeps the value
+  // its rule chooses (SetRepeatedKeyRule). Each kind of repair is logged in
+  // one line, with its count and the first few by line and name; the object
+  // is modified, so that the next save writes a whole file. When it cannot
+  // be kept aside, it is read as any file and never saved over. The
+  // repaired file is saved at once, so that the next read (in this run or
+  // the next) finds nothing to repair again.
+  //
+  // Any file whose last line has no line end (a copy cut short) is read as
+  // it stands, said in the log once a run.
   bool Load();
   void SetUserFile(bool userFile) { userFile_ = userFile; }
+  // How a user file's key given more than once is repaired; null keeps the
+  // last line's value.
+  void SetRepeatedKeyRule(IniRepeatedKeyRule rule) { repeatedKeyRule_ = rule; }
   // A file of this run alone: Load reads nothing (the object stays empty),
   // and Save writes nothing, counting what it would write as written.
   void SetMemoryOnly(bool memoryOnly) { memoryOnly_ = memoryOnly; }
@@ -175,12 +194,14 @@ class gINI {
   // Where the last Load kept a damaged user file aside; empty when it did not.
   const std::string& KeptAsideAs() const { return keptAside_; }
   // A user file's keys given more than once in a section: the values of the
-  // earlier lines, which the last line replaced, as name and value in file
-  // order (the dialect keeps the last; a reader that must not lose any of
-  // them finds them here). Empty for other files.
+  // lines whose value the key does not keep (with the last line's value
+  // kept, the earlier lines), as name and value in file order (a reader that
+  // must not lose any of them finds them here). Empty for other files.
   std::vector<std::pair<std::string, std::string>> ReplacedKeys(const gIniSection& section) const;
   // Parses a whole file's bytes: byte-order mark, encoding, then the lines.
-  // Replaces what the object held. False when there was nothing to parse.
+  // Replaces what the object held. False when there was nothing to parse. A
+  // user file's sections and keys given twice are read as Load reads them
+  // (their repair is said and saved by Load alone).
   bool LoadFromBytes(const char* data, size_t size);
   bool LoadFromBytes(std::string&& bytes);
   // Adds the lines of a UTF-8 / UTF-16 text to what the object holds.
@@ -228,15 +249,29 @@ class gINI {
   // AddSection; a `stored` name already lies in the arena or the parsed text.
   gIniSection* AddSection(std::string_view name, bool stored);
   // A header of a user file: a section named again is the same section, in
-  // its first place of the save order. (The dialect saves a section once
-  // per header, each time with all its keys, so that a second header would
-  // read back as every key given twice: damage, kept aside at every start.)
-  gIniSection* UserFileSection(std::string_view name);
+  // its first place of the save order, the header noted as a repeat. (The
+  // dialect saves a section once per header, each time with all its keys,
+  // so that a second header would read back as every key given twice.)
+  gIniSection* UserFileSection(std::string_view name, int64_t line);
   void Clear();
   gIniSection* DefaultSectionForKeys();
-  // Leaves out of a user file's bytes the lines no save writes, keeping the
-  // file aside first; true when the bytes were replaced by the rest.
-  bool LeaveOutDamagedLines(std::string& bytes);
+  // Leaves out of a user file's bytes the lines no save writes; true when
+  // the bytes were replaced by the rest, each kind of repair said in
+  // `repairs`.
+  bool LeaveOutDamagedLines(std::string& bytes, std::vector<std::string>& repairs) const;
+  // The keys a user file's parse found given more than once each keep the
+  // value of the rule; the repeats, and the headers that named a section
+  // again, are said in `repeatsSaid_`.
+  void ResolveRepeats();
+  // Keeps a damaged user file's `original` bytes aside, logs its `repairs`
+  // and saves the repaired object; when no copy can be made, reads the file
+  // as it is (`linesLeftOut`: the repair changed its text) and never saves
+  // it over.
+  void KeepAsideAndSaveRepairs(std::string&& original, const std::vector<std::string>& repairs,
+                               bool linesLeftOut);
+  // Says in the log, once a run for each file, a last line without a line
+  // end: the file may have been cut short.
+  void ReportCutShort(const std::string& bytes) const;
   // Reports an invalid header and marks the object incomplete.
   // `line` counts from 1.
   void InvalidHeader(std::string_view header, int64_t line);
@@ -248,14 +283,15 @@ class gINI {
   // A new key over a text already stored: the name, then the value.
   gIniKey& LinkKey(gIniSection& section, const char* text, size_t nameSize, size_t valueSize);
   // A key line of a parsed UTF-8 text, its name and value moved to `packed`;
-  // returns the new packed end.
+  // returns the new packed end. `line` counts from 1.
   char* AddParsedKey(gIniSection& section, char* packed, const char* keyBegin, const char* keyEnd,
-                     const char* valueBegin, const char* valueEnd);
+                     const char* valueBegin, const char* valueEnd, int64_t line);
   // A key line of a parsed UTF-16 text, converted into the arena.
   void AddParsedKey(gIniSection& section, const char16_t* keyBegin, const char16_t* keyEnd,
-                    const char16_t* valueBegin, const char16_t* valueEnd);
-  // Keeps the name and value of a user file's key that a later line replaces.
-  void NoteReplaced(const gIniSection& section, const gIniKey& key);
+                    const char16_t* valueBegin, const char16_t* valueEnd, int64_t line);
+  // Keeps the value of a user file's key (slot `k`) that the key's line
+  // `line` gives again.
+  void NoteRepeat(const gIniSection& section, int32_t k, int64_t line);
   // Calls `visit(slot)` for the section's keys in order while it returns true.
   template <class Visit>
   void VisitKeys(const gIniSection& section, Visit visit) const;
@@ -303,6 +339,21 @@ class gINI {
     std::string name, value;
   };
   std::vector<ReplacedKey> replaced_;
+  // A user file's parse: each value a later line of its key replaced, and
+  // each header that named a section again.
+  struct RepeatedKeyLine {
+    int32_t section, key;
+    int64_t line;  // of the line that gives the key again
+    std::string value;
+  };
+  std::vector<RepeatedKeyLine> repeatedKeys_;
+  struct RepeatedHeader {
+    int64_t line;
+    std::string name;
+  };
+  std::vector<RepeatedHeader> repeatedHeaders_;
+  std::vector<std::string> repeatsSaid_;
+  IniRepeatedKeyRule repeatedKeyRule_ = nullptr;
   std::string keptAside_;
   bool modified_ = false;
   bool userFile_ = false;

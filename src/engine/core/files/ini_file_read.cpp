@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/base/app_messages.h"
 #include "engine/core/base/utf.h"
@@ -135,17 +136,20 @@ bool gINI::Load() {
     }
   }
   const bool empty = bytes.empty();
-  const bool repaired =
-      userFile_ && read == FileLoadError::kNone && !empty && LeaveOutDamagedLines(bytes);
-  const ReadState damaged = readState_;
-  const bool parsed = LoadFromBytes(std::move(bytes));
-  if (repaired) {
-    // Kept aside and logged once: the file on disk is the repaired one from
-    // now on (a failed save is reported, and leaves the object modified).
-    modified_ = true;
-    Save(false);
+  if (read == FileLoadError::kNone && !empty) ReportCutShort(bytes);
+  // A user file's repairs: its lines before the parse, its repeated keys
+  // after; one copy of the file as it was, one log line, one save.
+  const bool repairable = userFile_ && read == FileLoadError::kNone && !empty;
+  std::string original;
+  std::vector<std::string> repairs;
+  bool linesLeftOut = false;
+  if (repairable) {
+    original = bytes;
+    linesLeftOut = LeaveOutDamagedLines(bytes, repairs);
   }
-  if (damaged != ReadState::kWhole) readState_ = damaged;
+  const bool parsed = LoadFromBytes(std::move(bytes));
+  repairs.insert(repairs.end(), repeatsSaid_.begin(), repeatsSaid_.end());
+  if (!repairs.empty()) KeepAsideAndSaveRepairs(std::move(original), repairs, linesLeftOut);
   if (read == FileLoadError::kUnreadable || read == FileLoadError::kTooLarge) {
     readState_ = ReadState::kUnreadable;
     LogAndDebugOutPrintf("Ini file %s is there but could not be read; it is not saved over",
@@ -185,6 +189,7 @@ bool gINI::LoadFromBytes(std::string&& bytes) {
     const size_t textSize = bytes.size() - skip;
     ParseLines(arena_.Adopt(std::move(bytes)) + skip, textSize);
   }
+  if (userFile_ && (!repeatedKeys_.empty() || !repeatedHeaders_.empty())) ResolveRepeats();
   modified_ = false;
   return true;
 }
@@ -202,7 +207,8 @@ void gINI::ParseQVBufferW(const char16_t* text, size_t count) {
 }
 
 char* gINI::AddParsedKey(gIniSection& section, char* packed, const char* keyBegin,
-                         const char* keyEnd, const char* valueBegin, const char* valueEnd) {
+                         const char* keyEnd, const char* valueBegin, const char* valueEnd,
+                         int64_t line) {
   // The name, then the value, move down to the packed end of the text (never
   // past the line being read) and the key points there.
   const auto nameSize = static_cast<size_t>(keyEnd - keyBegin);
@@ -216,15 +222,16 @@ char* gINI::AddParsedKey(gIniSection& section, char* packed, const char* keyBegi
   if (found < 0) {
     LinkKey(section, text, nameSize, valueSize);
   } else {
-    // A key repeated in its section: the last line wins, its name's case too.
-    if (userFile_) NoteReplaced(section, keys_[static_cast<size_t>(found)]);
+    // A key repeated in its section: the last line wins, its name's case too
+    // (a user file's key then keeps the value its rule chooses).
+    if (userFile_) NoteRepeat(section, found, line);
     PointKeyAt(keys_[static_cast<size_t>(found)], text, nameSize, valueSize);
   }
   return text + nameSize + valueSize;
 }
 
 void gINI::AddParsedKey(gIniSection& section, const char16_t* keyBegin, const char16_t* keyEnd,
-                        const char16_t* valueBegin, const char16_t* valueEnd) {
+                        const char16_t* valueBegin, const char16_t* valueEnd, int64_t line) {
   const std::string name = Utf8Lenient(keyBegin, keyEnd);
   const std::string value = Utf8Lenient(valueBegin, valueEnd);
   const int32_t found = FindKey(section, name);
@@ -233,7 +240,7 @@ void gINI::AddParsedKey(gIniSection& section, const char16_t* keyBegin, const ch
     return;
   }
   gIniKey& key = keys_[static_cast<size_t>(found)];
-  if (userFile_) NoteReplaced(section, key);
+  if (userFile_) NoteRepeat(section, found, line);
   std::memcpy(const_cast<char*>(key.text_), name.data(), name.size());
   SetKeyValue(key, value);
 }
@@ -306,15 +313,15 @@ void gINI::ParseLines(const Unit* p, size_t count) {
       } else {
         name = Stored(arena_, nameBegin, nameEnd);
       }
-      current = userFile_ ? UserFileSection(name) : AddSection(name, true);
+      current = userFile_ ? UserFileSection(name, 1 + lineEnds) : AddSection(name, true);
       continue;
     }
     if (!current) current = DefaultSectionForKeys();
     if (valueBegin == valueEnd) ReportKeyWithoutValue(keyBegin, keyEnd);
     if constexpr (std::is_same_v<Unit, char>) {
-      packed = AddParsedKey(*current, packed, keyBegin, keyEnd, valueBegin, valueEnd);
+      packed = AddParsedKey(*current, packed, keyBegin, keyEnd, valueBegin, valueEnd, 1 + lineEnds);
     } else {
-      AddParsedKey(*current, keyBegin, keyEnd, valueBegin, valueEnd);
+      AddParsedKey(*current, keyBegin, keyEnd, valueBegin, valueEnd, 1 + lineEnds);
     }
   }
 }
@@ -322,9 +329,11 @@ void gINI::ParseLines(const Unit* p, size_t count) {
 template void gINI::ParseLines<char>(const char*, size_t);
 template void gINI::ParseLines<char16_t>(const char16_t*, size_t);
 
-gIniSection* gINI::UserFileSection(std::string_view name) {
+gIniSection* gINI::UserFileSection(std::string_view name, int64_t line) {
   gIniSection* section = FindSection(name);
-  return section ? section : AddSection(name, true);
+  if (!section) return AddSection(name, true);
+  repeatedHeaders_.push_back({line, std::string(name)});
+  return section;
 }
 
 void gINI::InvalidHeader(std::string_view header, int64_t line) {

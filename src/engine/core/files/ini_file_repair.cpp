@@ -1,42 +1,30 @@
 #include "engine/core/files/ini_file.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/base/utf.h"
 #include "engine/core/files/ini_dialect.h"
 #include "engine/core/files/ini_file_io.h"
 #include "engine/core/files/log.h"
+#include "engine/core/files/repair_tally.h"
 #include "platform/system/paths.h"
 
-// The repair of a damaged user file before it is read: what the lines no
-// save writes still say is read, the rest left out, each repair named in the
-// log; the file as it was is kept aside first.
+// The repair of a damaged user file: before it is read, what the lines no
+// save writes still say is read and the rest left out; after, each key given
+// more than once keeps one value. Each repair is named in the log, and the
+// file as it was is kept aside first.
 
 using ini_dialect::ClassOf;
-using ini_dialect::IsUtf16Text;
+using ini_dialect::DecodedText;
 using ini_dialect::kBlank;
 using ini_dialect::kEquals;
-using ini_dialect::Utf8SignaturesSize;
-using ini_dialect::WideText;
 
 namespace {
-
-// A file's text as the parse reads it, in UTF-8 without its signature.
-std::string DecodedText(const std::string& bytes) {
-  std::string text;
-  if (IsUtf16Text(bytes)) {
-    const std::u16string wide = WideText(bytes);
-    AppendWideToUTF8Lenient(text, wide.data(), wide.size());
-  } else if (const size_t signatures = Utf8SignaturesSize(bytes); signatures > 0) {
-    text.assign(bytes, signatures);
-  } else if (UTF8IsValid(bytes.data(), bytes.size())) {
-    text = bytes;
-  } else {
-    CP1251ToUTF8(text, bytes.data(), bytes.size());
-  }
-  return text;
-}
 
 bool HasControl(std::string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
@@ -153,24 +141,10 @@ LineRepair RepairOf(std::string_view line, bool headerSeen) {
   return {};
 }
 
-// What the log says of each kind of repair: how many lines, and the first
-// few of them by line number and name.
-struct RepairTally {
-  size_t count = 0;
-  std::string named;
-  void Add(int64_t line, const std::string& name) {
-    constexpr size_t kNamed = 3;
-    if (count < kNamed) {
-      if (count > 0) named += "; ";
-      named += "line " + std::to_string(line) + ": " + name;
-    } else if (count == kNamed) {
-      named += "; ...";
-    }
-    ++count;
-  }
-};
-
-std::string RepairsSaid(const RepairTally (&tallies)[LineRepair::kKinds]) {
+// What the log says of each kind of line repair: how many lines, and the
+// first few of them by line number and name.
+void SayRepairs(const RepairTally (&tallies)[LineRepair::kKinds],
+                std::vector<std::string>& repairs) {
   static constexpr const char* kSaid[LineRepair::kKinds] = {
       nullptr,
       " lines no save writes are left out",
@@ -178,19 +152,30 @@ std::string RepairsSaid(const RepairTally (&tallies)[LineRepair::kKinds]) {
       " section headers split by zero bytes are joined",
       " signatures in front of keys are dropped",
   };
-  std::string said;
-  for (int kind = LineRepair::kLeaveOut; kind < LineRepair::kKinds; ++kind) {
-    const RepairTally& tally = tallies[kind];
-    if (tally.count == 0) continue;
-    if (!said.empty()) said += ", ";
-    said += std::to_string(tally.count) + kSaid[kind] + " (" + tally.named + ")";
+  for (int kind = LineRepair::kLeaveOut; kind < LineRepair::kKinds; ++kind)
+    if (!tallies[kind].Empty()) repairs.push_back(tallies[kind].Said(kSaid[kind]));
+}
+
+// The values a key was given, as a log line names them: the first few.
+std::string ShownValues(const std::vector<std::string>& values) {
+  std::string out;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i == RepairTally::kNamed) return out + ", ... (" + std::to_string(values.size()) + ")";
+    if (i > 0) out += ", ";
+    out += "\"" + Shown(values[i]) + "\"";
   }
-  return said;
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : ", ") + part;
+  return out;
 }
 
 }  // namespace
 
-bool gINI::LeaveOutDamagedLines(std::string& bytes) {
+bool gINI::LeaveOutDamagedLines(std::string& bytes, std::vector<std::string>& repairs) const {
   const std::string text = DecodedText(bytes);
   std::string kept(kSignature);
   RepairTally tallies[LineRepair::kKinds];
@@ -208,32 +193,146 @@ bool gINI::LeaveOutDamagedLines(std::string& bytes) {
     }
     if (repair.kind != LineRepair::kLeaveOut) {
       const std::string_view read = repair.kind == LineRepair::kKeep ? piece : repair.text;
-      if (!read.empty()) {
-        size_t at = 0;
-        while (at < read.size() && (ClassOf(read[at]) & kBlank)) ++at;
-        if (at < read.size() && read[at] == '[') headerSeen = true;
-        kept.append(read);
-        kept += "\r\n";
-      }
+      size_t at = 0;
+      while (at < read.size() && (ClassOf(read[at]) & kBlank)) ++at;
+      if (at < read.size() && read[at] == '[') headerSeen = true;
+      kept.append(read);
     }
-    if (end < text.size() && text[end] == '\n') ++line;
+    // Every line end stays, so that the parse numbers the lines as the file
+    // does (a line left out is an empty one).
+    if (end < text.size()) {
+      kept += text[end];
+      line += text[end] == '\n';
+    }
     begin = end + 1;
   }
   if (!repaired) return false;
-  const std::string what = RepairsSaid(tallies);
+  SayRepairs(tallies, repairs);
+  bytes = std::move(kept);
+  return true;
+}
+
+void gINI::ResolveRepeats() {
+  RepairTally headers, keys;
+  for (const RepeatedHeader& header : repeatedHeaders_)
+    headers.Add(header.line, "[" + Shown(header.name) + "]");
+  // Each key's values in file order: the earlier lines' (noted as later
+  // lines replaced them), then its value now, the last line's.
+  std::vector<int32_t> order;
+  std::vector<std::vector<size_t>> linesOf;  // by place in `order`
+  std::unordered_map<int32_t, size_t> placeOf;
+  for (size_t i = 0; i < repeatedKeys_.size(); ++i) {
+    const auto [at, added] = placeOf.emplace(repeatedKeys_[i].key, order.size());
+    if (added) {
+      order.push_back(repeatedKeys_[i].key);
+      linesOf.emplace_back();
+    }
+    linesOf[at->second].push_back(i);
+  }
+  std::vector<bool> replacedLine(repeatedKeys_.size(), true);
+  std::vector<std::pair<int64_t, std::string>> agreeing;
+  std::vector<ReplacedKey> replacedLast;
+  for (size_t o = 0; o < order.size(); ++o) {
+    gIniKey& key = keys_[static_cast<size_t>(order[o])];
+    const RepeatedKeyLine& first = repeatedKeys_[linesOf[o].front()];
+    const gIniSection& section = sections_[static_cast<size_t>(first.section)];
+    std::vector<std::string> values;
+    for (const size_t i : linesOf[o]) values.push_back(repeatedKeys_[i].value);
+    values.emplace_back(key.GetValue());
+    const std::string kept =
+        repeatedKeyRule_ ? repeatedKeyRule_(fileName_, section.GetName(), key.GetName(), values)
+                         : values.back();
+    if (kept != key.GetValue()) SetKeyValue(key, kept);
+    // The line whose value is kept: the last that gives it (none for a value
+    // the rule joined from several).
+    size_t keptAt = values.size();
+    for (size_t v = values.size(); v-- > 0;) {
+      if (values[v] == kept) {
+        keptAt = v;
+        break;
+      }
+    }
+    if (keptAt < linesOf[o].size()) replacedLine[linesOf[o][keptAt]] = false;
+    if (keptAt != values.size() - 1)
+      replacedLast.push_back({section.id_, std::string(key.GetName()), values.back()});
+    const std::string said = "[" + Shown(section.GetName()) + "] " + Shown(key.GetName()) +
+                             " keeps \"" + Shown(kept) + "\" of " + ShownValues(values);
+    // The keys whose lines disagree are the ones a person wants named.
+    if (std::all_of(values.begin(), values.end(), [&](const std::string& v) { return v == kept; }))
+      agreeing.emplace_back(first.line, said);
+    else
+      keys.Add(first.line, said);
+  }
+  for (const auto& [line, said] : agreeing) keys.Add(line, said);
+  replaced_.clear();
+  for (size_t i = 0; i < repeatedKeys_.size(); ++i) {
+    if (!replacedLine[i]) continue;
+    const RepeatedKeyLine& line = repeatedKeys_[i];
+    replaced_.push_back(
+        {line.section, std::string(keys_[static_cast<size_t>(line.key)].GetName()), line.value});
+  }
+  replaced_.insert(replaced_.end(), replacedLast.begin(), replacedLast.end());
+  repeatsSaid_.clear();
+  if (!headers.Empty())
+    repeatsSaid_.push_back(headers.Said(" section headers name a section again: read as one"));
+  if (!keys.Empty())
+    repeatsSaid_.push_back(keys.Said(" keys are given more than once: one value each is kept"));
+}
+
+void gINI::KeepAsideAndSaveRepairs(std::string&& original, const std::vector<std::string>& repairs,
+                                   bool linesLeftOut) {
+  const std::string what = Joined(repairs);
   const std::string path = platform::NativePath(fileName_);
-  const std::string aside = KeepFileBytesAside(fileName_, bytes);
+  const std::string aside = KeepFileBytesAside(fileName_, original);
   if (aside.empty()) {
+    // Read as it is (a key given twice still keeps its rule's value: that
+    // is only in memory), and never saved over.
+    if (linesLeftOut) LoadFromBytes(std::move(original));
     readState_ = ReadState::kUnreadable;
     LogAndDebugOutPrintf(
         "Ini file %s is damaged (%s) and could not be kept aside: it is read as it is and not "
         "saved over",
         path.c_str(), what.c_str());
-    return false;
+    return;
   }
   keptAside_ = aside;
   LogAndDebugOutPrintf("Ini file %s is damaged: %s; the file as it was is kept as %s", path.c_str(),
                        what.c_str(), aside.c_str());
-  bytes = std::move(kept);
-  return true;
+  // The file on disk is the repaired one from now on (a failed save is
+  // reported, and leaves the object modified).
+  modified_ = true;
+  Save(false);
+}
+
+void gINI::ReportCutShort(const std::string& bytes) const {
+  // Most files end with a line end: only those that do not are decoded.
+  const bool wide = ini_dialect::IsUtf16Text(bytes);
+  const char last =
+      bytes.empty() ? '\n' : bytes[bytes.size() - (wide && bytes[0] == '\xFF' ? 2 : 1)];
+  if (last == '\n' || last == '\r') return;
+  const std::string text = DecodedText(bytes);
+  const size_t lineEnd = text.find_last_of("\r\n");
+  const std::string_view tail =
+      std::string_view(text).substr(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+  if (tail.find_first_not_of(std::string_view(" \t\v\f\0", 5)) == std::string_view::npos) return;
+  // Which section the cut line stands in, and where.
+  int64_t line = 1;
+  std::string section;
+  for (size_t begin = 0; begin < text.size() - tail.size();) {
+    size_t end = text.find_first_of("\r\n", begin);
+    if (end == std::string::npos) end = text.size();
+    std::string_view piece = std::string_view(text).substr(begin, end - begin);
+    while (!piece.empty() && (ClassOf(piece.front()) & kBlank)) piece.remove_prefix(1);
+    if (const std::string_view name = HeaderName(Token(piece, 0)); !name.empty())
+      section = std::string(name);
+    if (end < text.size() && text[end] == '\n') ++line;
+    begin = end + 1;
+  }
+  static std::set<std::string> told;
+  if (!told.insert(fileName_).second) return;
+  LogAndDebugOutPrintf(
+      "Ini file %s ends inside a line (line %lld, \"%s\"%s): it may have been cut short, and the "
+      "line is read as it stands",
+      platform::NativePath(fileName_).c_str(), static_cast<long long>(line), Shown(tail).c_str(),
+      section.empty() ? "" : (" in section [" + Shown(section) + "]").c_str());
 }

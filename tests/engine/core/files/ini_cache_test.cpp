@@ -186,8 +186,15 @@ TEST_F(IniCache, ADamagedUserFileIsReadForWhatSavesWrite) {
       {"; [not a header]\n[A]\nk=1\n", "[A]\r\nk=1\r\n", nullptr},
       // UTF-16 in either byte order.
       {std::string("\xFE\xFF\0[\0A\0]\0\n\0k\0=\0\x31", 16), "[A]\r\nk=1\r\n", nullptr},
-      // A section named by two headers is one section, saved once.
-      {"[A]\nk=1\n[B]\nx=2\n[a]\nj=3\n", "[A]\r\nk=1\r\nj=3\r\n[B]\r\nx=2\r\n", nullptr},
+      // A section named by two headers is one section, saved once; a key
+      // given twice keeps one value (without a rule, the last line's). Lines
+      // are counted in the file as it was, lines left out too.
+      {"[A]\nk=1\n[B]\nx=2\n[a]\nj=3\n", "[A]\r\nk=1\r\nj=3\r\n[B]\r\nx=2\r\n",
+       "1 section headers name a section again: read as one (line 5: [a])"},
+      {"x=1\n\n[A]\r\nk=1\n\x01\n[A]\nK=2\n", "[A]\r\nK=2\r\n",
+       "2 lines no save writes are left out (line 1: x=1; line 5: \\x01), 1 section headers name a "
+       "section again: read as one (line 6: [A]), 1 keys are given more than once: one value each "
+       "is kept (line 7: [A] K keeps \"2\" of \"1\", \"2\"); the file as it was is kept as"},
       {bom + "[A]\nk=1\n" + bom + "[Players]\namount=1\n",
        "[A]\r\nk=1\r\n[Players]\r\namount=1\r\n",
        "1 section headers behind stray bytes are read as headers (line 3: [Players])"},
@@ -324,23 +331,154 @@ TEST_F(IniCache, AUserFileThatReadsAsNothingSaysWhy) {
   SetIniUserFiles({});
 }
 
-// A key given twice in a user file's section: the last line is its value,
-// and the earlier lines stay known to the reader that must not lose them.
-TEST_F(IniCache, KeysGivenTwiceInAUserFileKeepTheirEarlierValues) {
-  const std::string text = "[P]\nplayer1=Ann\nx=1\nplayer1=Bob\n[Q]\nx=2\n[P]\nplayer1=Cy\n";
-  for (bool user : {true, false}) {
+// A key given twice in a user file keeps the value its owner's rule chooses
+// (the last line's without one), and the lines whose values it does not keep
+// stay known to the reader that must not lose them. The repair is one like
+// the others: kept aside, said, saved at once; a file that cannot be kept
+// aside keeps the rule's values in memory and is never saved over. A data
+// file reads as the dialect does.
+std::vector<std::string> gRuleCalls;
+std::string HighestNumberElseLast(std::string_view file, std::string_view section,
+                                  std::string_view key, const std::vector<std::string>& values) {
+  gRuleCalls.push_back(std::string(file.substr(file.rfind('/') + 1)) + " [" + std::string(section) +
+                       "] " + std::string(key));
+  if (key != "n") return values.back();
+  return *std::max_element(values.begin(), values.end());
+}
+
+TEST_F(IniCache, KeysGivenTwiceInAUserFileKeepTheValueTheirRuleChooses) {
+  const std::string text = "[P]\nplayer1=Ann\nn=5\nplayer1=Bob\n[Q]\nx=2\n[P]\nplayer1=Cy\nn=3\n";
+  using Keys = std::vector<std::pair<std::string, std::string>>;
+  SetIniRepeatedKeyRule(&HighestNumberElseLast);
+  for (const bool user : {true, false}) {
+    SCOPED_TRACE(user ? "user file" : "data file");
     const std::string f = File(text);
     SetIniUserFiles(user ? std::vector<std::string>{f} : std::vector<std::string>{});
+    gRuleCalls.clear();
+    testing::internal::CaptureStderr();
     gINI* ini = GetOrLoadIni(f.c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_NE(ini, nullptr);
     EXPECT_STREQ(GetIniString(f.c_str(), "P", "player1", ""), "Cy");
-    using Keys = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_STREQ(GetIniString(f.c_str(), "P", "n", ""), user ? "5" : "3");
     EXPECT_EQ(ini->ReplacedKeys(*ini->FindSection("P")),
-              user ? (Keys{{"player1", "Ann"}, {"player1", "Bob"}}) : Keys{});
+              user ? (Keys{{"player1", "Ann"}, {"player1", "Bob"}, {"n", "3"}}) : Keys{});
     EXPECT_EQ(ini->ReplacedKeys(*ini->FindSection("Q")), Keys{});
+    if (!user) {
+      EXPECT_TRUE(gRuleCalls.empty());
+      EXPECT_FALSE(FileExists(f + ".damaged"));
+      EXPECT_EQ(ReadFile(f), text);
+      ClearIniCache();
+      continue;
+    }
+    EXPECT_EQ(gRuleCalls, (std::vector<std::string>{"a.ini [P] player1", "a.ini [P] n"}));
+    EXPECT_NE(said.find("Ini file " + f +
+                        " is damaged: 1 section headers name a section again: read as one (line "
+                        "7: [P]), 2 keys are given more than once: one value each is kept (line "
+                        "4: [P] player1 keeps \"Cy\" of \"Ann\", \"Bob\", \"Cy\"; line 9: [P] n "
+                        "keeps \"5\" of \"5\", \"3\"); the file as it was is kept as " +
+                        f + ".damaged"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(ReadFile(f + ".damaged"), text);
+    EXPECT_EQ(ReadFile(f), kUtf8Bom + "[P]\r\nplayer1=Cy\r\nn=5\r\n[Q]\r\nx=2\r\n");
+    // Read again, the saved file holds nothing to repair.
+    ClearIniCache();
+    testing::internal::CaptureStderr();
+    ini = GetOrLoadIni(f.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ini->ReplacedKeys(*ini->FindSection("P")), Keys{});
+
+    // No copy can be made (every name a copy could take is a folder): the
+    // rule's values are read, and the file is left as it is.
+    WriteFile(f, text);
+    std::filesystem::remove(f + ".damaged");
+    for (int n = 1; n <= 100; ++n)
+      std::filesystem::create_directory(f + ".damaged" + (n == 1 ? "" : std::to_string(n)));
+    ClearIniCache();
+    testing::internal::CaptureStderr();
+    ini = GetOrLoadIni(f.c_str());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "and could not be kept aside: it is read as it is and not saved over"),
+              std::string::npos);
+    EXPECT_STREQ(GetIniString(f.c_str(), "P", "n", ""), "5");
+    EXPECT_TRUE(ini->IsIncomplete());
+    EXPECT_EQ(SaveIni(ini), 0u);
+    EXPECT_EQ(ReadFile(f), text);
+    ClearIniCache();
+  }
+  SetIniRepeatedKeyRule(nullptr);
+  SetIniUserFiles({});
+}
+
+// A fault repeated on thousands of lines is said in one line: the count and
+// the first few.
+TEST_F(IniCache, ARepairOfManyLinesIsOneLine) {
+  std::string headers, keys = "[A]\n";
+  for (int n = 1; n <= 10000; ++n) {
+    headers += "[Players]\nplayer1=P" + std::to_string(n) + "\n";
+    keys += "k" + std::to_string(n) + "=1\nk" + std::to_string(n) + "=2\n";
+  }
+  const struct {
+    std::string text;
+    const char* said;
+  } cases[] = {
+      {headers,
+       "9999 section headers name a section again: read as one (line 3: [Players]; line 5: "
+       "[Players]; line 7: [Players]; ...), 1 keys are given more than once: one value each is "
+       "kept (line 4: [Players] player1 keeps \"P10000\" of \"P1\", \"P2\", \"P3\", ... "
+       "(10000))"},
+      {keys,
+       "10000 keys are given more than once: one value each is kept (line 3: [A] k1 keeps \"2\" "
+       "of \"1\", \"2\"; line 5: [A] k2 keeps \"2\" of \"1\", \"2\"; line 7: [A] k3 keeps \"2\" "
+       "of \"1\", \"2\"; ...)"},
+  };
+  for (const auto& c : cases) {
+    const std::string f = File(c.text, "many.ini");
+    SetIniUserFiles({f});
+    testing::internal::CaptureStderr();
+    ASSERT_NE(GetOrLoadIni(f.c_str()), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said.substr(0, 2000);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said.substr(0, 2000);
     ClearIniCache();
   }
   SetIniUserFiles({});
+}
+
+// A file whose last line has no line end may have been cut short (a copy
+// stopped halfway): said once a run, the line read as it stands.
+TEST_F(IniCache, AFileCutShortIsSaid) {
+  const std::string le16 = std::string("\xFF\xFE[\0T\0]\0\r\0\n\0k\0=\0\x31\0", 18);
+  const struct {
+    std::string text;
+    const char* said;  // null: nothing is said
+  } cases[] = {
+      {"[Task1]\ntype=build\n[Task2]\ntype=rep", "(line 4, \"type=rep\" in section [Task2])"},
+      {"; tasks\n[Task1]\ntype=build\n[Task2", "(line 4, \"[Task2\" in section [Task1])"},
+      {"k=1", "(line 1, \"k=1\")"},
+      {le16, "(line 2, \"k=1\" in section [T])"},
+      {le16 + std::string("\r\0\n\0", 4), nullptr},
+      {"[Task1]\ntype=build\n", nullptr},
+      {"[Task1]\r\ntype=build\r\n \t ", nullptr},
+      {"[Task1]\ntype=build\r", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    const std::string f = File(c.text, "task.ini");
+    for (int load = 0; load < 2; ++load) {
+      testing::internal::CaptureStderr();
+      ASSERT_NE(GetOrLoadIni(f.c_str()), nullptr);
+      const std::string said = testing::internal::GetCapturedStderr();
+      const std::string line = std::string("Ini file ") + f + " ends inside a line " +
+                               (c.said ? c.said : "") +
+                               ": it may have been cut short, and the line is read as it stands";
+      EXPECT_EQ(said.find(line) != std::string::npos, c.said && load == 0) << said;
+      EXPECT_EQ(said.find("ends inside") != std::string::npos, c.said && load == 0) << said;
+      ClearIniCache();
+    }
+  }
+  EXPECT_STREQ(GetIniString(File("[A]\nk=12").c_str(), "A", "k", ""), "12");
 }
 
 const char16_t* UpperHook(const char*, const char16_t*) {
