@@ -92,6 +92,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("XDG_DATA_HOME", gFolder.c_str(), 1);
   SetUserFolderSettings(u"", u"fuzz");
   InitSettingsPaths();
+  InstallPlayerFileRules();
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/files/ini_name_index.h"
 #include "engine/core/files/ini_whole.h"
 #include "engine/core/files/log.h"
+#include "engine/core/files/repair_tally.h"
 #include "engine/core/settings/player_store.h"
 #include "engine/core/settings/settings.h"
 
@@ -195,6 +197,47 @@ std::string StoredName(int n) {
   return StoredText(PlayerKey(n));
 }
 
+// A [Players] number as stored: 0 when no layer has it, or when its text is
+// no number in the int's range.
+struct StoredNumber {
+  std::string text;
+  int value = 0;
+  bool whole = true;
+  // What a repair line says of it.
+  std::string Said() const {
+    return whole ? "is " + std::to_string(value) : "\"" + Shown(text) + "\" is no number in range";
+  }
+};
+
+StoredNumber StoredInt(const std::string& key) {
+  StoredNumber number;
+  number.text = StoredText(key);
+  if (!number.text.empty() && !ParseIniIntWhole(number.text, &number.value)) {
+    number.value = 0;
+    number.whole = false;
+  }
+  return number;
+}
+
+// Repairs of one kind: one alone is said in its own words, many in one line
+// with their count and the first few.
+class RepairGroup {
+ public:
+  explicit RepairGroup(std::string many) : many_(std::move(many)) {}
+  void Add(std::string alone, std::string_view item) {
+    if (items_.Empty()) alone_ = std::move(alone);
+    items_.Add(item);
+  }
+  bool Empty() const { return items_.Empty(); }
+  std::string Said() const {
+    return items_.Count() == 1 ? alone_ : "profgame.ini [Players] " + items_.Said(many_);
+  }
+
+ private:
+  std::string many_, alone_;
+  RepairTally items_;
+};
+
 // The names of profgame.ini's "player" keys that a later line of the same
 // key replaced, by number, in file order.
 std::vector<std::pair<int, std::string>> EarlierPlayerLines() {
@@ -216,7 +259,40 @@ bool HasStoredProfile(const std::string& name) {
   return ini && ini->FindSection(EncodeIniName(name)) != nullptr;
 }
 
+// The value a key of the players' files given more than once keeps (see
+// KeptOfRepeatedProfileValue for profile.ini). In [Players] the amount and
+// the release flag keep the highest number, so that no stored player is
+// hidden; a "player" key keeps its last line's name, and Load takes the
+// earlier lines' as more players. Every other value keeps the last line's.
+std::string KeptOfRepeatedValue(std::string_view file, std::string_view section,
+                                std::string_view key, const std::vector<std::string>& values) {
+  if (IniNameEquals(file, GetProfileIniPath())) {
+    // A player's key is its section's name, "_" and the field.
+    if (key.size() > section.size() && key[section.size()] == '_' &&
+        IniNameEquals(key.substr(0, section.size()), section))
+      return KeptOfRepeatedProfileValue(key.substr(section.size() + 1), values);
+  } else if (IniNameEquals(file, GetProfGameIniPath()) && IniNameEquals(section, kPlayersSection) &&
+             (IniNameEquals(key, "amount") || IniNameEquals(key, "release"))) {
+    const std::string* kept = nullptr;
+    int highest = 0;
+    for (const std::string& text : values) {
+      int value = 0;
+      if (ParseIniIntWhole(text.substr(!text.empty() && text[0] == '"' ? 1 : 0), &value) &&
+          (!kept || value >= highest)) {
+        kept = &text;
+        highest = value;
+      }
+    }
+    if (kept) return *kept;
+  }
+  return values.back();
+}
+
 }  // namespace
+
+void InstallPlayerFileRules() {
+  SetIniRepeatedKeyRule(&KeptOfRepeatedValue);
+}
 
 bool IsValidPlayerName(const char16_t* name) {
   if (!name || !*name) return false;
@@ -249,13 +325,22 @@ bool PlayerList::Load() {
   profile_.reset();
   runOnly_ = false;
   UseUserFiles();
-  const int release = GetSettingInt(kPlayersSection, "release", nullptr, 0);
-  const int amount = GetSettingInt(kPlayersSection, "amount", nullptr, 0);
+  // A number past the int's range is damage, not wrapped round into another
+  // number (4294967297 players would be one): it counts as 0, said below.
+  const StoredNumber release = StoredInt("release");
+  const StoredNumber amountStored = StoredInt("amount");
+  const int amount = amountStored.value;
   // A player the file names is never dropped, hidden or renamed without a
   // word: each repair gets its log line, the file as it was is kept aside,
   // and the repaired list is saved at once.
   std::vector<std::string> repairs;
   const auto repair = [&repairs](std::string line) { repairs.push_back(std::move(line)); };
+  // Repairs a damaged file may repeat thousands of times (a name given on
+  // every line) are said in one line each: how many, and the first few.
+  RepairGroup listedOnce{" names of players already in the list are listed once"};
+  RepairGroup earlierLeftOut{
+      " names of earlier lines of keys given more than once are left out (the list holds " +
+      std::to_string(kMaxPlayers) + "; the file as it was keeps them)"};
 
   // The players are the "player" keys up to amount. Keys past it are what
   // saves of older versions left of deleted players (whose profiles went
@@ -264,13 +349,15 @@ bool PlayerList::Load() {
   for (const int n : StoredPlayerNumbers()) {
     if (amount < 1 || n <= amount || HasStoredProfile(StoredName(n))) numbers.push_back(n);
   }
-  if (numbers.empty() && release == 0) return false;
-  if (release == 0) {
-    repair("profgame.ini [Players] release is 0 but " + std::to_string(numbers.size()) +
-           " players are stored: they are kept");
+  if (numbers.empty() && release.value == 0) return false;
+  if (release.value == 0) {
+    repair("profgame.ini [Players] release " + release.Said() + " but " +
+           std::to_string(numbers.size()) + " players are stored: they are kept");
   }
-  if (amount < 1 && !numbers.empty()) {
-    repair("profgame.ini [Players] amount is " + std::to_string(amount) + " but " +
+  if (!amountStored.whole && numbers.empty()) {
+    repair("profgame.ini [Players] amount " + amountStored.Said() + ": no players are stored");
+  } else if (amount < 1 && !numbers.empty()) {
+    repair("profgame.ini [Players] amount " + amountStored.Said() + " but " +
            std::to_string(numbers.size()) + " players are stored: all are kept");
   } else if (amount >= 1 && !numbers.empty() && numbers.back() > amount) {
     repair("profgame.ini [Players] amount is " + std::to_string(amount) + " but player" +
@@ -289,7 +376,6 @@ bool PlayerList::Load() {
 
   // Where each stored player went in the list (-1: left out).
   std::map<int, int> placed;
-  int leftOut = 0;
   std::vector<std::pair<std::string, std::string>> renamed;  // UTF-8: stored, kept
   // Takes the stored name into the list, at the end or in place of the
   // entry `replacing`; the index it went to, or that of the player it
@@ -303,8 +389,9 @@ bool PlayerList::Load() {
       repair(where + " \"" + Shown(stored) + "\" has no character that can be shown: kept as " +
              Utf8(name.c_str()));
     } else if (const int same = FindByName(name.c_str()); same >= 0 && wide == name) {
-      repair(where + " \"" + Shown(stored) + "\" is already player " + std::to_string(same + 1) +
-             " of the list: listed once");
+      listedOnce.Add(where + " \"" + Shown(stored) + "\" is already player " +
+                         std::to_string(same + 1) + " of the list: listed once",
+                     where + " \"" + Shown(stored) + "\"");
       return same;
     } else if (Contains(name.c_str())) {
       const std::u16string untaken = UntakenName(*this, name);
@@ -326,34 +413,40 @@ bool PlayerList::Load() {
     return Count() - 1;
   };
   const auto where = [](int n) { return "profgame.ini [Players] player" + std::to_string(n); };
-  for (const int n : numbers) {
-    if (Count() < kMaxPlayers) {
-      placed[n] = take(where(n), StoredName(n), -1);
-    } else {
-      placed[n] = -1;
-      ++leftOut;
-    }
-  }
+  for (const int n : numbers)
+    placed[n] = Count() < kMaxPlayers ? take(where(n), StoredName(n), -1) : -1;
   // The current player stays among the eight the list holds.
   const auto currentAt = placed.find(currentNumber);
   if (currentAt != placed.end() && currentAt->second < 0)
     placed[currentNumber] = take(where(currentNumber), StoredName(currentNumber), kMaxPlayers - 1);
-  if (leftOut > 0) {
+  RepairTally leftOut;
+  for (const auto& [n, index] : placed)
+    if (index < 0) leftOut.Add("player" + std::to_string(n) + " \"" + Shown(StoredName(n)) + "\"");
+  if (!leftOut.Empty()) {
     repair("profgame.ini [Players] names " + std::to_string(numbers.size()) +
            " players; the list holds " + std::to_string(kMaxPlayers) + ": " +
-           std::to_string(leftOut) + " are left out (the file as it was keeps them)");
+           std::to_string(leftOut.Count()) +
+           " are left out (the file as it was keeps them): " + leftOut.Named());
   }
   // A key given twice: the file's last line names the player of that number,
   // and the name of each earlier line is one more player.
+  std::set<int> hiddenSaid;
   for (const auto& [n, stored] : EarlierPlayerLines()) {
     // Past amount the last line may name a deleted player's leftover, and an
-    // earlier one a player with a profile, whom the last line hid.
-    if (!std::binary_search(numbers.begin(), numbers.end(), n) && !HasStoredProfile(stored))
-      continue;
+    // earlier one a player with a profile, whom the last line hid: the
+    // earlier one is kept, the last one named as left out.
+    const bool listed = std::binary_search(numbers.begin(), numbers.end(), n);
+    if (!listed && !HasStoredProfile(stored)) continue;
+    if (!listed && hiddenSaid.insert(n).second) {
+      repair(where(n) + " is given more than once: \"" + Shown(StoredName(n)) +
+             "\" of the last line is past amount and has no profile: it is left out (the file as "
+             "it was keeps it)");
+    }
     const std::string line = where(n) + " is given more than once: \"" + Shown(stored) + "\"";
     if (Count() >= kMaxPlayers) {
-      repair(line + " of an earlier line is left out (the list holds " +
-             std::to_string(kMaxPlayers) + "; the file as it was keeps it)");
+      earlierLeftOut.Add(line + " of an earlier line is left out (the list holds " +
+                             std::to_string(kMaxPlayers) + "; the file as it was keeps it)",
+                         where(n) + " \"" + Shown(stored) + "\"");
       continue;
     }
     const int before = Count();
@@ -361,6 +454,8 @@ bool PlayerList::Load() {
     if (Count() > before)
       repair(line + " of an earlier line is kept as player " + std::to_string(index + 1));
   }
+  for (const RepairGroup* group : {&listedOnce, &earlierLeftOut})
+    if (!group->Empty()) repair(group->Said());
   // A renamed player keeps its progress, copied from its old name's profile.
   for (const auto& [stored, kept] : renamed) CopyStoredProfile(stored, kept);
 

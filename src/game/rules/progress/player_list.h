@@ -115,6 +115,12 @@ class PlayerList {
   bool runOnly_ = false;
 };
 
+// The players' files (profgame.ini's [Players], profile.ini) are repaired
+// by what their keys mean when a key is given more than once: no player's
+// progress goes back, no stored player is hidden. Installed before the
+// engine reads the first of them (SetIniRepeatedKeyRule).
+void InstallPlayerFileRules();
+
 // The run's player list, and its current profile (made when missing).
 PlayerList& GetPlayerList();
 PlayerProfile& GetPlayerProfile();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_name_index.h"
 #include "engine/core/files/log.h"
 #include "engine/core/settings/player_store.h"
 #include "engine/core/settings/settings.h"
@@ -110,7 +111,95 @@ bool ValidMode(int mode) {
   return mode >= 0 && mode < kGameModeCount;
 }
 
+// A stored value as its reader reads it: one leading double quote skipped.
+std::string_view Unquoted(std::string_view value) {
+  if (!value.empty() && value.front() == '"') value.remove_prefix(1);
+  return value;
+}
+
+// The field is `prefix` + a number + `suffix`, letter case aside.
+bool IsNumberedField(std::string_view field, std::string_view prefix, std::string_view suffix) {
+  if (field.size() <= prefix.size() + suffix.size()) return false;
+  if (!IniNameEquals(field.substr(0, prefix.size()), prefix) ||
+      !IniNameEquals(field.substr(field.size() - suffix.size()), suffix))
+    return false;
+  const std::string_view digits =
+      field.substr(prefix.size(), field.size() - prefix.size() - suffix.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The last of the values whose number `keep` takes.
+template <class Keep>
+const std::string* LastNumberWhere(const std::vector<std::string>& values, Keep keep) {
+  for (size_t i = values.size(); i-- > 0;) {
+    int value = 0;
+    if (ParseIniIntWhole(Unquoted(values[i]), &value) && keep(value)) return &values[i];
+  }
+  return nullptr;
+}
+
+// The highest value in min..max (the last of equal ones); the last value
+// when none is in range (its reader then repairs it, with its own line).
+std::string Highest(const std::vector<std::string>& values, int min, int max) {
+  const std::string* kept = nullptr;
+  int best = 0;
+  for (const std::string& text : values) {
+    int value = 0;
+    if (!ParseIniIntWhole(Unquoted(text), &value) || value < min || value > max) continue;
+    if (!kept || value >= best) {
+      kept = &text;
+      best = value;
+    }
+  }
+  return kept ? *kept : values.back();
+}
+
+// Every level flag set in any of the texts.
+std::string JoinedFlags(const std::vector<std::string>& values) {
+  std::string joined;
+  for (const std::string& text : values) {
+    const std::string_view flags = Unquoted(text);
+    if (flags.size() > joined.size()) joined.resize(flags.size(), '0');
+    for (size_t i = 0; i < flags.size(); ++i)
+      if (flags[i] == '1') joined[i] = '1';
+  }
+  return joined;
+}
+
 }  // namespace
+
+std::string KeptOfRepeatedProfileValue(std::string_view field,
+                                       const std::vector<std::string>& values) {
+  if (values.empty()) return std::string();
+  const struct {
+    const char* prefix;
+    const char* suffix;  // null: the field is the prefix alone
+    int min, max;
+  } kProgress[] = {
+      {"level", nullptr, 1, kLevelCount},          {"levelLabel", nullptr, 1, kLevelCount},
+      {"levelMax", nullptr, 1, kLevelCount},       {"lp", "", 0, kMaxLevelStars},
+      {"sl", "", 0, kMaxStoredLevelScore},         {"t", "", 0, kWide},
+      {"achiv", "_v", 0, kMaxAchievementProgress},
+  };
+  for (const auto& p : kProgress) {
+    if (p.suffix ? IsNumberedField(field, p.prefix, p.suffix) : IniNameEquals(field, p.prefix))
+      return Highest(values, p.min, p.max);
+  }
+  if (IniNameEquals(field, "lft") || IniNameEquals(field, "lw")) return JoinedFlags(values);
+  if (IsNumberedField(field, "achiv", "_n")) {
+    const std::string* reached = LastNumberWhere(
+        values, [](int rank) { return rank != 0 && rank >= -kWide && rank <= kWide; });
+    return reached ? *reached : values.back();
+  }
+  if (IniNameEquals(field, "version")) {
+    // Any other version empties the section: a line of this one keeps it.
+    for (size_t i = values.size(); i-- > 0;)
+      if (Unquoted(values[i]).empty()) return values[i];
+    const std::string* current = LastNumberWhere(values, [](int version) { return version == 0; });
+    return current ? *current : values.back();
+  }
+  return values.back();
+}
 
 bool OpenProfileSection(const char* section) {
   if (!section || !*section) return false;

@@ -14,6 +14,8 @@
 // held back and saved together at the end. Main thread only.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/settings/settings.h"
@@ -138,6 +140,18 @@ class PlayerProfile {
 
   ModeProgress modes_[kGameModeCount];
 };
+
+// The value a profile.ini key given more than once keeps (a file merged by
+// hand or by a sync tool), from the values of its lines in file order;
+// `field` is the key without its section's name ("levelMax", "lp3"). The
+// player's progress never goes back: levels reached, stars, scores, times of
+// wins and achievement progress keep the highest value their reader takes;
+// the level flags keep every level started or won; a reached achievement
+// stays reached; a section stays when any line says it is of this version.
+// Every other value (the options, the tips shown, values only stored) keeps
+// the last line's, as the file reads.
+std::string KeptOfRepeatedProfileValue(std::string_view field,
+                                       const std::vector<std::string>& values);
 
 // Makes the profile.ini section current (writing its name key), empties it
 // when its stored version is not 0, and stores version 0. False for a null or

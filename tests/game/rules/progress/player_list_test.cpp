@@ -313,7 +313,8 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
       {thousands,
        {u"P1", u"P2", u"P3", u"P4", u"P5", u"P6", u"P7", u"P10000"},
        7,
-       "10000 players; the list holds 8: 9992 are left out"},
+       "10000 players; the list holds 8: 9992 are left out (the file as it was keeps them): "
+       "player8 \"P8\"; player9 \"P9\"; player10 \"P10\"; ..."},
       // A cut name keeps its progress.
       {"release=1\namount=1\nplayer1=Alexandra\ncurrent=0\n",
        {u"Alexandr"},
@@ -406,6 +407,160 @@ TEST_F(PlayerListTest, ADamagedListKeepsEveryPlayerItCanShow) {
   }
   for (const char* suffix : {".damaged", ".damaged2"})
     std::remove((ProfGamePath() + suffix).c_str());
+}
+
+// Player files merged by hand or by a sync tool: a key or a player's section
+// given twice, a number past its range. Each is a repair like the others
+// (the file as it was kept aside once, a line that names it) that lowers no
+// progress and hides no player: what the first start reads is on disk at
+// once (a start killed before any save of the game's own finds it), and a
+// start after a save finds the same with nothing to repair.
+TEST_F(PlayerListTest, FilesGivingAKeyTwiceLoseNoProgressNorPlayer) {
+  const std::string ann = "[Players]\nrelease=1\namount=1\nplayer1=Ann\ncurrent=0\n";
+  const std::string player = "[Ann]\nmain_name=Ann\nAnn_version=0\nAnn_mode=0\nAnn_music=0.5\n";
+  const auto mode = [](const char* level, const char* won, const char* stars, const char* score) {
+    return std::string("[Ann_Normal]\nmain_name=Ann_Normal\nAnn_Normal_version=0\n") +
+           "Ann_Normal_level=" + level + "\nAnn_Normal_levelLabel=" + level +
+           "\nAnn_Normal_levelMax=" + level + "\nAnn_Normal_lw=" + won +
+           "\nAnn_Normal_lp1=" + stars + "\nAnn_Normal_sl1=" + score + "\n";
+  };
+  const std::string real = mode("2", "1", "3", "2140"), fresh = mode("1", "0", "0", "0");
+  std::string manyHeaders = ann;
+  for (int n = 0; n < 10000; ++n) manyHeaders += "[Players]\nplayer1=Ann\n";
+  struct Progress {
+    int levelMax = 2, stars = 3, score = 2140, won = 1;
+    float music = 0.5f;
+    bool operator==(const Progress&) const = default;
+  };
+  const struct {
+    std::string profGame, profile;
+    const char* logged;
+    bool profileAside, profGameAside;
+    std::vector<std::u16string> names = {u"Ann"};
+    Progress progress = {};
+  } cases[] = {
+      {ann, player + real + fresh,
+       "1 section headers name a section again: read as one (line 15: [Ann_Normal]), 8 keys are "
+       "given more than once: one value each is kept (line 18: [Ann_Normal] Ann_Normal_level "
+       "keeps \"2\" of \"2\", \"1\"; line 19: [Ann_Normal] Ann_Normal_levelLabel keeps \"2\" of "
+       "\"2\", \"1\"; line 20: [Ann_Normal] Ann_Normal_levelMax keeps \"2\" of \"2\", \"1\"; ...)",
+       true, false},
+      {ann, player + fresh + real, "Ann_Normal_level keeps \"2\" of \"1\", \"2\"", true, false},
+      {ann,
+       player + "[Ann_Normal]\nAnn_Normal_levelMax=2\nAnn_Normal_levelMax=1\nAnn_Normal_lp1=3\n"
+                "Ann_Normal_lw=1\nAnn_Normal_lp1=0\nAnn_Normal_sl1=2140\nAnn_Normal_sl1=0\n",
+       "(line 8: [Ann_Normal] Ann_Normal_levelMax keeps \"2\" of \"2\", \"1\"; line 11: "
+       "[Ann_Normal] Ann_Normal_lp1 keeps \"3\" of \"3\", \"0\"; line 13: [Ann_Normal] "
+       "Ann_Normal_sl1 keeps \"2140\" of \"2140\", \"0\")",
+       true, false},
+      // Levels won in either copy stay won.
+      {ann,
+       player + real + "[Ann_Normal]\nAnn_Normal_lw=01\n",
+       "Ann_Normal_lw keeps \"11\" of \"1\", \"01\"",
+       true,
+       false,
+       {u"Ann"},
+       {.won = 2}},
+      // A section of another version is emptied: a line that says this
+      // version keeps it.
+      {ann, player + real + "[Ann_Normal]\nAnn_Normal_version=5\n",
+       "Ann_Normal_version keeps \"0\" of \"0\", \"5\"", true, false},
+      // An option is no progress: the last line's, as the file reads.
+      {ann,
+       player + real + "[Ann]\nAnn_music=0.25\n",
+       "[Ann] Ann_music keeps \"0.25\" of \"0.5\", \"0.25\"",
+       true,
+       false,
+       {u"Ann"},
+       {.music = 0.25f}},
+      // The amount given twice keeps the one that hides no player.
+      {"[Players]\nrelease=1\namount=2\nplayer1=Ann\nplayer2=Bob\ncurrent=0\namount=1\n",
+       player + real,
+       "[Players] amount keeps \"2\" of \"2\", \"1\"",
+       false,
+       true,
+       {u"Ann", u"Bob"}},
+      // A number past the int's range is not wrapped round into 1.
+      {"[Players]\nrelease=1\namount=4294967297\nplayer1=Ann\nplayer2=Bob\ncurrent=0\n",
+       player + real,
+       "profgame.ini [Players] amount \"4294967297\" is no number in range but 2 players are "
+       "stored: all are kept",
+       false,
+       true,
+       {u"Ann", u"Bob"}},
+      // Past amount, the earlier line names a player with a profile, the
+      // last line one without: the first is kept, the other named.
+      {"[Players]\nrelease=1\namount=1\nplayer1=Ann\nplayer2=Bob\nplayer2=Old\ncurrent=0\n",
+       player + real + "[Bob]\nmain_name=Bob\n",
+       "profgame.ini [Players] player2 is given more than once: \"Old\" of the last line is past "
+       "amount and has no profile: it is left out (the file as it was keeps it)",
+       false,
+       true,
+       {u"Ann", u"Bob"}},
+      // Ten thousand headers and names: one line for each kind.
+      {manyHeaders, player + real,
+       "profgame.ini [Players] 10000 names of players already in the list are listed once "
+       "(profgame.ini [Players] player1 (an earlier line) \"Ann\"; profgame.ini [Players] "
+       "player1 (an earlier line) \"Ann\"; profgame.ini [Players] player1 (an earlier line) "
+       "\"Ann\"; ...)",
+       false, true},
+  };
+  for (const auto& c : cases) {
+    const std::string what = testing::PrintToString((c.profGame + c.profile).substr(0, 200));
+    Restart();
+    for (const std::string& path : {ProfGamePath(), ProfilePath()})
+      for (const char* suffix : {".damaged", ".damaged2"}) std::remove((path + suffix).c_str());
+    WriteProfGame(c.profGame);
+    WriteProfile(c.profile);
+    const auto progress = [&] {
+      PlayerProfile& profile = list.GetProfile();
+      const ModeProgress& m = profile.Mode(kGameModeNormal);
+      return Progress{m.levelMax, m.lp[0], m.sl[0],
+                      static_cast<int>(std::count(std::begin(m.lw), std::end(m.lw), 1)),
+                      profile.music};
+    };
+    StartEngineLog();
+    ASSERT_TRUE(list.Load()) << what;
+    std::string log = EngineLog();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << what << "\n" << log.substr(0, 3000);
+    // A handful of lines, however many lines of the file repeat.
+    size_t lines = 0;
+    for (size_t at = log.find(".ini"); at != std::string::npos; at = log.find(".ini", at))
+      lines += 1, at = log.find('\n', at);
+    EXPECT_LE(lines, 5u) << what << "\n" << log.substr(0, 3000);
+    EXPECT_EQ(Names(), c.names) << what;
+    EXPECT_EQ(progress(), c.progress) << what;
+    const std::pair<std::string, bool> files[] = {{ProfilePath(), c.profileAside},
+                                                  {ProfGamePath(), c.profGameAside}};
+    for (const auto& [path, aside] : files) {
+      EXPECT_EQ(testing_support::FileExists(path + ".damaged"), aside) << what << path;
+      if (aside) {
+        EXPECT_EQ(testing_support::ReadFile(path + ".damaged"),
+                  path == ProfilePath() ? c.profile : c.profGame)
+            << what;
+        EXPECT_NE(log.find("kept as " + path + ".damaged"), std::string::npos) << what;
+      }
+      EXPECT_FALSE(testing_support::FileExists(path + ".damaged2")) << what << path;
+    }
+
+    // Killed after its start: the next finds the same on disk, with nothing
+    // left to repair; and so after a save.
+    for (const bool save : {false, true}) {
+      if (save) {
+        ASSERT_TRUE(list.Save()) << what;
+      }
+      Restart();
+      StartEngineLog();
+      ASSERT_TRUE(list.Load()) << what;
+      log = EngineLog();
+      EXPECT_EQ(log.find("damaged"), std::string::npos) << what << save << "\n" << log;
+      EXPECT_EQ(log.find("profgame.ini [Players]"), std::string::npos) << what << save << log;
+      EXPECT_EQ(Names(), c.names) << what << save;
+      EXPECT_EQ(progress(), c.progress) << what << save;
+    }
+  }
+  for (const std::string& path : {ProfGamePath(), ProfilePath()})
+    std::remove((path + ".damaged").c_str());
 }
 
 // Junk in place of the user's files: each is kept aside and read as empty,

@@ -25,9 +25,12 @@ class ProgressTest : public rules_fixture::RulesTest {
     RulesTest::SetUp();
     SetUserFolderSettings(u"", testing_support::FreshFolderName("Progress Test"));
     InitSettingsPaths();
+    // As the game's start does, before the engine reads a user file.
+    InstallPlayerFileRules();
     ResetProgress();
   }
   void TearDown() override {
+    SetIniRepeatedKeyRule(nullptr);
     ResetProgress();
     ResetFolders();
     RulesTest::TearDown();
