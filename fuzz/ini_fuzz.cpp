@@ -1,6 +1,7 @@
 // Ini files come from data folders, resource packs and the user's own folder:
 // any bytes must parse without a fault, and what a parse keeps must save and
-// parse back to the same tables.
+// parse back to the same tables; a user file's sections and keys given twice
+// are read once, and save so.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,5 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       key->GetValueW();
     }
   }
+
+  // As a user file: each section once, each key once in it; what that saves
+  // reads back the same, with nothing given twice.
+  gINI user("fuzz.ini");
+  user.SetUserFile(true);
+  user.LoadFromBytes(reinterpret_cast<const char*>(data), size);
+  const std::string userSaved = user.Serialize();
+  gINI userAgain("fuzz.ini");
+  userAgain.SetUserFile(true);
+  userAgain.LoadFromBytes(userSaved.data(), userSaved.size());
+  if (userAgain.Serialize() != userSaved) std::abort();
+  if (user.SaveOrder().size() != user.SectionCount()) std::abort();
+  for (const gIniSection* section : userAgain.SaveOrder())
+    if (!userAgain.ReplacedKeys(*section).empty()) std::abort();
   return 0;
 }

@@ -1,7 +1,7 @@
 // The game program itself, started in a copy of the sample folder under the
 // offscreen driver: SIGTERM ends it in order, with exit code 0, its settings
 // saved and its game log flushed; user files that are no regular files hold
-// nothing up.
+// nothing up; a profile merged by hand loses no progress.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -125,6 +125,43 @@ TEST(GameProgram, UserFilesThatAreNotRegularFilesAreRefusedAndTheStartGoesOn) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("profgame.ini is there but could not be read; it is not saved over"),
+            std::string::npos)
+      << log;
+  fs::remove_all(user);
+}
+
+// A profile merged by a sync tool: the player's Normal section given twice,
+// the real progress first and a fresh one after it. The game's own start
+// reads the higher progress, keeps the file as it was aside and says so, and
+// the file it writes holds that progress.
+TEST(GameProgram, AProfileGivingASectionTwiceLosesNoProgress) {
+  const fs::path user = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
+  fs::remove_all(user);
+  fs::create_directories(user);
+  const auto mode = [](const char* level, const char* stars, const char* score) {
+    return std::string("[Ann_Normal]\nmain_name=Ann_Normal\nAnn_Normal_version=0\n") +
+           "Ann_Normal_levelMax=" + level + "\nAnn_Normal_lp1=" + stars +
+           "\nAnn_Normal_sl1=" + score + "\n";
+  };
+  const std::string profile =
+      "[Ann]\nmain_name=Ann\nAnn_version=0\n" + mode("2", "3", "2140") + mode("1", "0", "0");
+  ASSERT_TRUE(testing_support::WriteFile((user / "profile.ini").string(), profile));
+  ASSERT_TRUE(
+      testing_support::WriteFile((user / "profgame.ini").string(),
+                                 "[Players]\nrelease=1\namount=1\nplayer1=Ann\ncurrent=0\n"));
+  const std::string work = testing_support::MakeTempFolder("sample");
+  const int status = RunUntilTheFirstFrameThenSigterm(work, "[main]\nGame_Random_Seed=5\n");
+  ASSERT_GE(status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing_support::ReadFile((user / "profile.ini.damaged").string()), profile);
+  const std::string saved = testing_support::ReadFile((user / "profile.ini").string());
+  for (const char* kept :
+       {"\r\nAnn_Normal_levelMax=2\r\n", "\r\nAnn_Normal_lp1=3\r\n", "\r\nAnn_Normal_sl1=2140\r\n"})
+    EXPECT_NE(saved.find(kept), std::string::npos) << kept << saved;
+  const std::string log =
+      testing_support::ReadFile(FindFile(testing_support::TestRoot(), "gerr.log"));
+  EXPECT_NE(log.find("[Ann_Normal] Ann_Normal_levelMax keeps \"2\" of \"2\", \"1\""),
             std::string::npos)
       << log;
   fs::remove_all(user);

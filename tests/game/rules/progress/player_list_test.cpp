@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,18 @@ std::string Utf16BigEndian(const std::string& ascii) {
   }
   return out;
 }
+
+// What a start reads of the current player: the Normal mode's highest level
+// opened, level 1's stars and score, the levels won, and an option.
+struct Progress {
+  int levelMax = 2, stars = 3, score = 2140, won = 1;
+  float music = 0.5f;
+  bool operator==(const Progress&) const = default;
+  friend void PrintTo(const Progress& p, std::ostream* out) {
+    *out << "levelMax " << p.levelMax << ", stars " << p.stars << ", score " << p.score
+         << ", won " << p.won << ", music " << p.music;
+  }
+};
 
 class PlayerListTest : public progress_fixture::ProgressTest {
  protected:
@@ -427,11 +440,6 @@ TEST_F(PlayerListTest, FilesGivingAKeyTwiceLoseNoProgressNorPlayer) {
   const std::string real = mode("2", "1", "3", "2140"), fresh = mode("1", "0", "0", "0");
   std::string manyHeaders = ann;
   for (int n = 0; n < 10000; ++n) manyHeaders += "[Players]\nplayer1=Ann\n";
-  struct Progress {
-    int levelMax = 2, stars = 3, score = 2140, won = 1;
-    float music = 0.5f;
-    bool operator==(const Progress&) const = default;
-  };
   const struct {
     std::string profGame, profile;
     const char* logged;
