@@ -7,8 +7,11 @@
 #include "engine/core/base/utf.h"
 #include "engine/core/files/file_manager.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_file.h"
+#include "engine/core/files/ini_name_index.h"
 #include "engine/core/files/ini_whole.h"
 #include "engine/core/files/log.h"
+#include "engine/core/files/repair_tally.h"
 #include "engine/core/settings/player_store.h"
 #include "engine/core/settings/settings.h"
 #include "engine/ui/edit/wnd_manager.h"
@@ -140,7 +143,10 @@ void ScoreTable::Load() {
     }
     entries_.push_back({std::move(name), score});
   }
-  if (missing < 0) return;
+  if (missing < 0) {
+    TakeEarlierRows(file);
+    return;
+  }
   // A first start has no table yet. A table with some rows named and others
   // not is damaged: the defaults that replace it are saved over it, so the
   // table as it was is kept aside first.
@@ -150,6 +156,49 @@ void ScoreTable::Load() {
         RowSection(missing).c_str(), KeptAside(file).c_str());
   }
   LoadDefaults();
+}
+
+void ScoreTable::TakeEarlierRows(const std::string& file) {
+  gINI* ini = FindIni(file.c_str());
+  if (!ini) return;
+  RepairTally entered;
+  for (int row = 0; row < kScoreRows; ++row) {
+    const gIniSection* section = ini->FindSection(RowSection(row));
+    if (!section) continue;
+    // As the row reads them: one leading double quote skipped.
+    std::vector<std::string> names, values;
+    for (const auto& [key, value] : ini->ReplacedKeys(*section)) {
+      std::vector<std::string>* to = IniNameEquals(key, "name")    ? &names
+                                     : IniNameEquals(key, "value") ? &values
+                                                                   : nullptr;
+      if (to) to->push_back(value.substr(!value.empty() && value[0] == '"' ? 1 : 0));
+    }
+    // Only whole rows: a name or a value alone belongs to no score.
+    if (names.size() != values.size()) continue;
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::u16string wide;
+      AppendUTF8ToWideLenient(wide, names[i].data(), names[i].size());
+      const ScoreEntry entry{FitName(wide), 0};
+      int score = 0;
+      if (entry.name.empty() || !ParseIniIntWhole(values[i], &score) || score < 1 ||
+          score > kScoreValueMax)
+        continue;
+      // The same row twice (a table merged with itself) is one entry.
+      if (std::find(entries_.begin(), entries_.end(), ScoreEntry{entry.name, score}) !=
+          entries_.end())
+        continue;
+      if (Insert(entry.name.c_str(), score))
+        entered.Add(RowSection(row) + " \"" + Utf8(entry.name) + "\" " + std::to_string(score));
+    }
+  }
+  if (entered.Empty()) return;
+  LogPrintf("scores.ini %s; the file as it was is kept as %s",
+            entered
+                .Said(" rows of headers given more than once enter the table where their scores "
+                      "rank")
+                .c_str(),
+            KeptAside(file).c_str());
+  Save();
 }
 
 void ScoreTable::LoadDefaults() {

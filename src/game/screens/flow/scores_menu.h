@@ -32,7 +32,11 @@ struct ScoreEntry {
 class ScoreTable {
  public:
   // Rows 0 to 7 of scores.ini; a missing or empty name anywhere (a missing
-  // or incomplete file) gives the whole default table instead.
+  // or incomplete file) gives the whole default table instead. A row given
+  // twice (two tables merged by hand or by a sync tool) is its last header's
+  // row, and each earlier header's name and score enter the table where the
+  // score ranks, said in the log and saved at once: no high score is lost
+  // for a merge.
   void Load();
   // Rows 0 to 7 of the defaults (a missing row: no name and 0).
   void LoadDefaults();
@@ -56,6 +60,9 @@ class ScoreTable {
   static std::u16string FitName(std::u16string_view name);
 
  private:
+  // The rows of earlier headers of rows given twice, entered where they rank.
+  void TakeEarlierRows(const std::string& file);
+
   std::vector<ScoreEntry> entries_;
 };
 

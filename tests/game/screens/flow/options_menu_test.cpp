@@ -488,6 +488,67 @@ TEST_F(Scores, DamagedValuesAndNamesTooLongAreSaidRowByRow) {
       << log;
 }
 
+// Two tables merged by hand or by a sync tool: a row given twice is its last
+// header's row, and the earlier header's score enters where it ranks, saved
+// at once; a table merged with itself is the table. The file as it was is
+// kept aside.
+TEST_F(Scores, ARowGivenTwiceLosesNoScore) {
+  Start();
+  std::string rows;
+  std::vector<ScoreEntry> table;
+  for (int i = 0; i < 8; ++i) {
+    const std::u16string name = u"P" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+    rows += "[Score" + std::to_string(i) + "]\nname=P" + std::to_string(i) +
+            "\nvalue=" + std::to_string(800 - 100 * i) + "\n";
+    table.push_back({name, 800 - 100 * i});
+  }
+  std::vector<ScoreEntry> merged = table;
+  merged[2] = {u"Ann", 650};
+  merged.insert(merged.begin() + 3, {u"P2", 600});
+  merged.pop_back();
+  const struct {
+    std::string text;
+    std::vector<ScoreEntry> entries;
+    const char* logged;  // null: no row enters
+  } cases[] = {
+      {rows + "[Score2]\nname=Ann\nvalue=650\n", merged,
+       "scores.ini 1 rows of headers given more than once enter the table where their scores rank "
+       "(Score2 \"P2\" 600); the file as it was is kept as "},
+      {rows + rows, table, nullptr},
+  };
+  const std::string logPath = platform::NativePath(GetTempFolder() + "/gerr.log");
+  for (const auto& c : cases) {
+    for (const char* name : {"scores.ini.damaged", "scores.ini.damaged2"})
+      fs::remove(UserFile(name));
+    ASSERT_TRUE(testing_support::WriteFile(UserFile("scores.ini"), c.text));
+    ClearIniCache();
+    LogClose();
+    fs::remove(logPath);
+    ScoreTable read;
+    read.Load();
+    LogClose();
+    const std::string log = testing_support::ReadFile(logPath);
+    EXPECT_EQ(read.Entries(), c.entries);
+    EXPECT_EQ(testing_support::ReadFile(UserFile("scores.ini") + ".damaged"), c.text);
+    EXPECT_FALSE(testing_support::FileExists(UserFile("scores.ini") + ".damaged2"));
+    EXPECT_EQ(log.find("enter the table") != std::string::npos, c.logged != nullptr) << log;
+    if (c.logged) {
+      EXPECT_NE(log.find(c.logged + platform::NativePath(UserFile("scores.ini") + ".damaged")),
+                std::string::npos)
+          << log;
+    }
+    // The next start reads the same table, with nothing to repair.
+    ClearIniCache();
+    LogClose();
+    fs::remove(logPath);
+    ScoreTable again;
+    again.Load();
+    LogClose();
+    EXPECT_EQ(again.Entries(), c.entries);
+    EXPECT_EQ(testing_support::ReadFile(logPath).find("scores.ini"), std::string::npos);
+  }
+}
+
 TEST_F(Scores, RowsShowFiftyMillisecondsApartFromEightHundred) {
   Start();
   UIScores* scores = Hold(UIScores::Create(u"Test", 0));
