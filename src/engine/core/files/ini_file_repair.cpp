@@ -306,10 +306,14 @@ void gINI::KeepAsideAndSaveRepairs(std::string&& original, const std::vector<std
 
 void gINI::ReportCutShort(const std::string& bytes) const {
   // Most files end with a line end: only those that do not are decoded.
-  const bool wide = ini_dialect::IsUtf16Text(bytes);
-  const char last =
-      bytes.empty() ? '\n' : bytes[bytes.size() - (wide && bytes[0] == '\xFF' ? 2 : 1)];
-  if (last == '\n' || last == '\r') return;
+  const auto endsWith = [&bytes](char c) {
+    const size_t n = bytes.size();
+    if (!ini_dialect::IsUtf16Text(bytes)) return n > 0 && bytes[n - 1] == c;
+    if (n % 2 != 0 || n < 4) return false;
+    return bytes[0] == '\xFF' ? bytes[n - 2] == c && bytes[n - 1] == '\0'
+                              : bytes[n - 2] == '\0' && bytes[n - 1] == c;
+  };
+  if (endsWith('\n') || endsWith('\r')) return;
   const std::string text = DecodedText(bytes);
   const size_t lineEnd = text.find_last_of("\r\n");
   const std::string_view tail =

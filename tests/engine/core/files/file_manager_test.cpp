@@ -44,6 +44,7 @@ class FileManagerTest : public ::testing::Test {
     ResetLanguage();
     // The localisation read this folder's game.ini.
     ClearIniCache();
+    ResetFolders();
     work_.reset();
   }
 
@@ -280,6 +281,8 @@ TEST_F(FileManagerTest, LoadingAnEmptyFileLeavesTheBufferAlone) {
 }
 
 TEST_F(FileManagerTest, SaveReplacesTheWholeFileThroughATemporaryFile) {
+  // A folder of its own: other tests leave theirs in the user-data root.
+  SetUserFolderSettings(u"", testing_support::FreshFolderName("Save Test"));
   const std::string folder = GetUserDataFolder();
   const std::string name = folder + "\\Profile.INI";
   EXPECT_EQ(Files()->SaveFile(name.c_str(), "first version", 13), 13);

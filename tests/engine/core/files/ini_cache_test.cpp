@@ -459,6 +459,9 @@ TEST_F(IniCache, AFileCutShortIsSaid) {
       {"k=1", "(line 1, \"k=1\")"},
       {le16, "(line 2, \"k=1\" in section [T])"},
       {le16 + std::string("\r\0\n\0", 4), nullptr},
+      // U+010A ends the line: its low byte is no line end.
+      {std::string("\xFE\xFF\0[\0T\0]\0\n\0k\0=\x01\x0A", 16),
+       "(line 2, \"k=\\xC4\\x8A\" in section [T])"},
       {"[Task1]\ntype=build\n", nullptr},
       {"[Task1]\r\ntype=build\r\n \t ", nullptr},
       {"[Task1]\ntype=build\r", nullptr},
