@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/sound/sound.h"
 #include "progress_fixture.h"
@@ -345,6 +346,45 @@ TEST_F(PlayerProfileTest, AbsurdValuesTakeTheirDefaultsOnceAndAreSaved) {
 
 // A profile of this run alone neither reads nor writes profile.ini: its
 // values live in memory, whatever it loads or saves.
+// A profile key given twice keeps what loses no progress: the highest value
+// its reader takes (a value out of range would be repaired to the default),
+// every level flag set, a reached achievement, the line that keeps the
+// section; anything else the last line's.
+TEST(RepeatedProfileValues, KeepWhatLosesNoProgress) {
+  const struct {
+    const char* field;
+    std::vector<std::string> values;
+    const char* kept;
+  } cases[] = {
+      {"levelMax", {"2", "1"}, "2"},
+      {"LEVELMAX", {"1", "2"}, "2"},
+      {"levelMax", {"99", "2", "1"}, "2"},
+      {"levelMax", {"99", "abc"}, "abc"},
+      {"level", {"46", "3"}, "46"},
+      {"lp7", {"3", "0", "\"2"}, "3"},
+      {"lp7", {"4", "1"}, "1"},
+      {"sl52", {"2140", "0"}, "2140"},
+      {"t1", {"0", "95"}, "95"},
+      {"achiv3_v", {"60000001", "12"}, "60000001"},
+      {"achiv3_n", {"4", "0"}, "4"},
+      {"achiv3_n", {"0", "0"}, "0"},
+      {"lw", {"1010", "01", ""}, "1110"},
+      {"lft", {"\"0001", "1"}, "1001"},
+      {"version", {"0", "5"}, "0"},
+      {"version", {"5", ""}, ""},
+      {"version", {"5", "6"}, "6"},
+      // No progress: the last line's.
+      {"music", {"0.5", "0.25"}, "0.25"},
+      {"tips3", {"1", "0"}, "0"},
+      {"lgms", {"1", "0"}, "0"},
+      {"s4", {"7", "1"}, "1"},
+      {"tipsX", {"1", "0"}, "0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KeptOfRepeatedProfileValue(c.field, c.values), c.kept)
+        << c.field << " " << testing::PrintToString(c.values);
+}
+
 TEST_F(PlayerProfileTest, ARunOnlyProfileLeavesTheFileAlone) {
   WriteProfile("[Ann]\nmain_name=Ann\nAnn_music=0.25\n");
   const std::string before = ProfileText();
