@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/base/singleton.h"
+#include "engine/core/files/ini_cache.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ class Language : public testing::Test {
     }
     ResetLanguage();
     DestroyAllSingletons();
+    // A language set makes the localisation, which reads game.ini into the
+    // cache: a later test's game.ini would not be read.
+    ClearIniCache();
   }
   static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
   std::optional<std::string> saved_[std::size(kNames)];
