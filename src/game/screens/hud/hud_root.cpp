@@ -1,7 +1,9 @@
 #include "game/screens/hud/hud_root.h"
 
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/text.h"
 #include "engine/ui/edit/wnd_manager.h"
@@ -18,7 +20,9 @@
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/lose_screen.h"
 #include "game/screens/hud/resource_interface.h"
+#include "game/screens/hud/start_board_place.h"
 #include "game/screens/hud/task_interface.h"
+#include "game/screens/hud/task_rows.h"
 #include "game/screens/hud/time_interface.h"
 
 namespace Interface {
@@ -192,7 +196,31 @@ void UIInterface::ShowLevelUp() {
 void UIInterface::ShowMessage(bool shown) {
   // Under a story dialog the prompt waits: the dialog's words are what the
   // player reads there, and a click moves the dialog on, not the day.
-  if (UIWnd* message = FindChild("Message")) message->SetHidden(!shown || storyShown);
+  UIWnd* message = FindChild("Message");
+  if (!message) return;
+  const bool hidden = !shown || storyShown;
+  if (!hidden) PlaceMessage(*message);
+  message->SetHidden(hidden);
+}
+
+void UIInterface::PlaceMessage(UIWnd& message) {
+  // The board blinks over the map until the day starts: it stands off the
+  // panels (those still to slide in too) and off what the player came to
+  // click, near its own place.
+  std::vector<ScreenRect> panels;
+  for (const char* name : {"TimeInterface", "BonusInterface", "ResourceInterface", "TaskInterface",
+                           "Menu", "AchievementInterface", "Level"})
+    if (const UIWnd* panel = FindChild(name)) {
+      panels.push_back(RectOf(*panel));
+      panels.push_back(RestingRectOf(*panel));
+    }
+  // The task rows reach below their panel's place as the level shows more.
+  if (const UITaskInterface* tasks = TaskPanel())
+    for (int i = 0; i < tasks->RowCount(); ++i) panels.push_back(RectOf(*tasks->Row(i)));
+  const IntPair place =
+      ChooseBoardPlace({message.loadedX, message.loadedY}, {message.xs, message.ys},
+                       {std::abs(xs), std::abs(ys)}, panels, ObjectsTheBoardLeavesClear());
+  message.MoveTo(place.x, place.y);
 }
 
 void UIInterface::SetMessageVisible(bool visible) {

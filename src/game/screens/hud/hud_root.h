@@ -114,6 +114,9 @@ class UIInterface : public UIWnd, public Game::ILevelInterface, public Game::IVi
 
  private:
   void ShowMessage(bool shown);
+  // The start board at the place nearest its own that leaves the panels
+  // and what the player is to click clear (start_board_place.h).
+  void PlaceMessage(UIWnd& message);
   void ResultOpened();
 };
 

@@ -25,6 +25,7 @@
 #include "game/screens/hud/hud_messages.h"
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/lose_screen.h"
+#include "game/screens/hud/start_board_place.h"
 #include "game/screens/level/sample_level_files.h"
 #include "hud_fixture.h"
 #include "sample_result_files.h"
@@ -265,6 +266,36 @@ TEST(GameMessage, ThePromptBlinksASecondAndRestsHalfASecond) {
   EXPECT_EQ(count(0, 39), 39);
   EXPECT_EQ(count(40, 60), 0);
   EXPECT_GT(count(60, 100), 30);
+}
+
+// The board's place on a 1024 x 768 screen, its own place (312, 640): kept
+// when clear; else the clear place nearest it, sideways along the foot
+// before higher up, never on a panel; where every place covers something,
+// the one that covers least.
+TEST(GameMessage, TheBoardStandsAtTheClearPlaceNearestItsOwn) {
+  using Interface::ScreenRect;
+  const IntPair home{312, 640}, size{400, 44}, screen{1024, 768};
+  const std::vector<ScreenRect> bar = {{300, 700, 720, 764}};
+  struct Case {
+    const char* what;
+    std::vector<ScreenRect> panels, keepClear;
+    IntPair place;
+  };
+  const Case cases[] = {
+      {"clear", bar, {{0, 0, 100, 100}}, home},
+      {"a farm under its right end", bar, {{650, 620, 780, 690}}, {248, 640}},
+      {"the whole foot taken", bar, {{0, 560, 1024, 700}}, {312, 512}},
+      {"no panel beside it",
+       {{0, 600, 312, 700}, {712, 600, 1024, 700}},
+       {{600, 620, 700, 690}},
+       {312, 696}},
+      {"everything taken but a corner", {}, {{0, 0, 1024, 768}, {0, 0, 1024, 768}}, home},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const IntPair place = Interface::ChooseBoardPlace(home, size, screen, c.panels, c.keepClear);
+    EXPECT_EQ(place, c.place);
+  }
 }
 
 TEST(FlyingMessage, ALetterFallsBouncesRestsAndFades) {

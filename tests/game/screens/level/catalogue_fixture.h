@@ -345,13 +345,6 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     if (!object)
       return ::testing::AssertionFailure()
              << "no object " << (move.placeBonus ? "on the place " : "") << move.object;
-    // The start board blinks over the middle of the map's foot until the
-    // day starts: a person who finds what they want under it starts the
-    // day first, with a click on the board.
-    IntPair at;
-    if (Game::GetLevelModel() && Game::GetLevelModel()->state == Game::kLevelReady &&
-        ClickPointOf(*object, &at).find("Message/Start") != std::string::npos)
-      StartTheDay();
     const ClickAnswer before = AnswerOf(*object);
     if (::testing::AssertionResult clicked = ClickOn(*object); !clicked) return clicked;
     const ClickAnswer after = AnswerOf(*object);
@@ -661,24 +654,6 @@ class CatalogueLevelTest : public entry_test::EntryTest {
           return model->state == Game::kLevelReady;
         },
         800));
-  }
-  // The day started as a person starts it when the start board covers what
-  // they want to click: a click on the board where no object lies under it.
-  void StartTheDay() {
-    Game::cGameModel* model = Game::GetLevelModel();
-    ASSERT_NE(model, nullptr);
-    if (model->state != Game::kLevelReady) return;
-    Interface::UIInterface* hud = GetGameInterface();
-    const UIWnd* board = hud ? hud->FindChild("Message") : nullptr;
-    ASSERT_TRUE(board && !board->IsHidden()) << "no start board";
-    for (int y = board->y + 4; y < board->y + board->ys; y += 8)
-      for (int x = board->x + 4; x < board->x + board->xs; x += 8) {
-        if (GetMap()->HitTest({x, y}) || hud->HitTest(x, y)) continue;
-        Click(x, y);
-        ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelRunning; }, 40));
-        return;
-      }
-    FAIL() << "every point of the start board lies over an object";
   }
   // How often each worked-on object has refused an order, as of the last
   // snapshot; whether one has refused since.

@@ -25,6 +25,7 @@
 #include "game/map/map.h"
 #include "game/map/map_object.h"
 #include "game/objects/subject_object.h"
+#include "game/screens/hud/hud_messages.h"
 #include "game/screens/hud/hud_root.h"
 #include "game/screens/hud/quest_window.h"
 
@@ -104,13 +105,40 @@ inline constexpr int32_t kSeenSpanAtLeast = 8;
 // three times its picture takes over six times it there).
 inline constexpr int32_t kHitSlackPixels = 8;
 
+// The HUD's start board, while it shows, held at the top of its blink for
+// one frame's draw, then given back its blink as it was.
+class StartBoardAtItsPeak {
+ public:
+  StartBoardAtItsPeak() {
+    Interface::UIInterface* hud = GetGameInterface();
+    board_ = hud ? dynamic_cast<Interface::UIGameMessage*>(hud->FindChild("Message")) : nullptr;
+    if (!board_ || board_->IsHidden()) {
+      board_ = nullptr;
+      return;
+    }
+    saved_ = board_->blink;
+    board_->blink.timer.Start(board_->blink.timer.period / 2);
+  }
+  ~StartBoardAtItsPeak() {
+    if (board_) board_->blink = saved_;
+  }
+  StartBoardAtItsPeak(const StartBoardAtItsPeak&) = delete;
+  StartBoardAtItsPeak& operator=(const StartBoardAtItsPeak&) = delete;
+
+ private:
+  Interface::UIGameMessage* board_ = nullptr;
+  cRepeatCurveTimer saved_;
+};
+
 class FrameSight {
  public:
   // The frame as the game's pass would draw it now (the pointer's cursor
-  // aside).
+  // aside), the start board, while it shows, at the top of its blink: what
+  // it hides then is hidden from a person once every blink.
   FrameSight() {
     if (!capture_.IsOpen()) return;
     {
+      const StartBoardAtItsPeak peak;
       UIDispatchScope frame;
       if (UIWnd* root = UIGetRootWindow()) root->Draw();
     }

@@ -277,6 +277,81 @@ TEST_F(SampleLevels, EachTaskPanelShowsItsTasksNamingTheirObjects) {
   }
 }
 
+// The start board blinks from the moment the first worker is out until the
+// player starts the day: on every level it stands on the screen, clear of
+// the HUD's panels, and at the top of its blink hides no pixel of what a
+// person is to click there. (The sanitizer build looks at levels 6, 40, 42
+// and 44, whose farm site, gold mine and torches stand by the board's own
+// place.)
+TEST_F(SampleLevels, TheStartBoardHidesNothingAPersonIsToClick) {
+  KeepPicturesForReadBack();
+  std::vector<int> levels = {6, 40, 42, 44};
+  if (!testing_support::kSanitizedBuild) {
+    levels.clear();
+    for (int level = 1; level <= kLevelCount; ++level) levels.push_back(level);
+  }
+  for (int level : levels) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ForgetPlayers();
+    Flags(level);
+    draw = false;
+    pace = entry_test::kNoFrames;
+    EnterLevel({});
+    PassUntilReady();
+    Interface::UIInterface* hud = GetGameInterface();
+    ASSERT_NE(hud, nullptr);
+    const UIWnd* board = hud->FindChild("Message");
+    ASSERT_TRUE(board && !board->IsHidden()) << "no start board";
+    EXPECT_GE(board->x, 0);
+    EXPECT_GE(board->y, 0);
+    EXPECT_LE(board->x + board->xs, 1024);
+    EXPECT_LE(board->y + board->ys, 768);
+    for (const char* name : {"TimeInterface", "BonusInterface", "ResourceInterface",
+                             "TaskInterface", "Menu", "Level"}) {
+      // Where the panel rests once it has slid in.
+      const UIWnd* panel = hud->FindChild(name);
+      if (!panel) continue;
+      const int px = panel->loadedX, py = panel->loadedY;
+      const bool apart = board->x + board->xs <= px || px + panel->xs <= board->x ||
+                         board->y + board->ys <= py || py + panel->ys <= board->y;
+      EXPECT_TRUE(apart) << "the board at " << board->x << "," << board->y << " lies over the "
+                         << name << " panel";
+    }
+    // No pixel of what a person is to click lies under the board.
+    const catalogue_test::FrameSight frame;
+    int32_t width = 0, height = 0;
+    grGetClientSize(&width, &height);
+    if ((level == 6 || level == 40 || level == 42 || level == 44) && width == 1024 &&
+        height == 768) {
+      const catalogue_test::StartBoardAtItsPeak peak;
+      char name[40];
+      std::snprintf(name, sizeof name, "start_board_%02d.png", level);
+      SavePicture(name);
+    }
+    for (Map::cObject* object : ObjectsToClick()) {
+      const CapturedSight sight = frame.Of(*object);
+      const CapturedPicture& p = sight.picture;
+      std::map<int32_t, bool> boards;
+      int under = 0;
+      for (int32_t y = p.top; y < p.bottom; ++y)
+        for (int32_t x = p.left; x < p.right; ++x) {
+          if (sight.At(x, y) != CapturedSight::kHidden) continue;
+          const int32_t by = sight.HiddenBy(x, y);
+          const auto known = boards.find(by);
+          const bool board =
+              known != boards.end()
+                  ? known->second
+                  : (boards[by] = frame.Whose(by).find("Message") != std::string::npos);
+          under += board ? 1 : 0;
+        }
+      EXPECT_EQ(under, 0) << under << " of the " << p.pixels << " pixels of "
+                          << catalogue_test::Named(object) << " lie under the start board at "
+                          << board->x << "," << board->y;
+    }
+    StopGame();
+  }
+}
+
 // The task panel's check reads as a person does, each fault on a level
 // spoilt for it alone: a row naming another object, a row naming none, a
 // food row with the ore picture, a row's picture off the screen, and a task
