@@ -183,6 +183,9 @@ int cGameModel::Step(int32_t dt) {
   endTimer.Update(dt);
   if (state == kLevelTasksDone && endTimer.IsFinished()) {
     state = kLevelOver;
+    // Work still under way counts as not done: the store the result reads
+    // holds what a take-back would give back.
+    TakeBackOrdersNotInEffect(true);
     ComputeResult(true);
     endTimer.StartPeriod(kResultDelayMs);
     return kStepLevelWon;
@@ -250,6 +253,11 @@ void cGameModel::ComputeResult(bool won) {
         (amounts[kResourceFood] + amounts[kResourceOre] + amounts[kResourceGold]);
     for (int kind = 0; kind < kResourceKindCount; ++kind) result.storeAtEnd[kind] = amounts[kind];
   }
+}
+
+void cGameModel::TakeBackOrdersNotInEffect(bool workUnderWay) {
+  if (IModelOperationsQueue* queue = GetModelOperationsQueue()) queue->TakeBackAll();
+  if (IModelWorkers* workers = GetModelWorkers()) workers->LetGoOfOrders(workUnderWay);
 }
 
 void cGameModel::ClearSelection() {

@@ -122,6 +122,11 @@ class cGameModel : public ILevelModel {
   // Fills the result: stars and time bonus from the time used, the score,
   // the resource bonus from the store.
   void ComputeResult(bool won);
+  // The win: every order that has not taken effect is taken back as the
+  // player's take-back does, refunded: those waiting in the queue and those
+  // whose workers walk to them (at the tasks' end), with `workUnderWay`
+  // also work not yet done (when the result is counted).
+  void TakeBackOrdersNotInEffect(bool workUnderWay);
   // Empties the operations queue (nothing cancelled), deselects every
   // selected object, event 14.
   void ClearSelection();

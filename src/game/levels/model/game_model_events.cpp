@@ -162,6 +162,7 @@ void cGameModel::OnEvent(const GameEvent& event) {
 void cGameModel::ReactDirectly(const GameEvent& event) {
   switch (event.id) {
     case kEventAllTasksDone:
+      TakeBackOrdersNotInEffect(false);
       ClearSelection();
       OnLevelDone();
       break;

@@ -30,6 +30,10 @@ class IModelWorkers {
   virtual void SendAllWorkersOut() = 0;
   // Every person walks to the object.
   virtual void SendAllWorkersTo(int32_t objectId) = 0;
+  // Each worker walking to an order lets it go (event 71), and with
+  // `workUnderWay` each worker at work too: whatever holds him takes its
+  // order back as a take-back does, refunded unless it has taken effect.
+  virtual void LetGoOfOrders(bool workUnderWay) = 0;
   // While set, free workers standing outside walk home (set at creation).
   virtual void SetReturnIdleWorkers(bool on) = 0;
   // Ends the barn exit of every Worker still leaving the barn at once (its
@@ -53,6 +57,9 @@ class IModelOperationsQueue {
   virtual void Remove(int32_t objectId) = 0;
   // Empties the queue at once without cancelling any operation.
   virtual void Clear() = 0;
+  // Takes every waiting order back as the player's take-back does
+  // (refunded, the object orderable again) and empties the queue.
+  virtual void TakeBackAll() = 0;
   virtual void Update(int32_t dt) = 0;
 };
 

@@ -25,6 +25,9 @@ class cLinkedWorkersController : public cWorkersController,
   void SendAllWorkersTo(int32_t objectId) override {
     cWorkersController::SendAllWorkersTo(objectId);
   }
+  void LetGoOfOrders(bool workUnderWay) override {
+    cWorkersController::LetGoOfOrders(workUnderWay);
+  }
   void SetReturnIdleWorkers(bool on) override { returnIdleWorkers = on; }
   // Every Worker still leaving the barn is out at once.
   std::vector<int32_t> FinishBarnExits() override;
@@ -42,6 +45,7 @@ class cLinkedOperationsQueue : public cOperationsQueue, public IModelOperationsQ
   }
   void Remove(int32_t objectId) override { cOperationsQueue::Remove(objectId); }
   void Clear() override { cOperationsQueue::Clear(); }
+  void TakeBackAll() override { cOperationsQueue::TakeBackAll(); }
   void Update(int32_t) override { cOperationsQueue::Update(); }
 };
 

@@ -82,6 +82,17 @@ void cOperationsQueue::Remove(int32_t objectId) {
   }
 }
 
+void cOperationsQueue::TakeBackAll() {
+  // Entry by entry from the front: a take-back's events may reach the queue
+  // (an object that leaves takes its entries with it).
+  while (entries_.Count() > 0) {
+    const int32_t objectId = entries_.At(0).objectId;
+    entries_.RemoveAt(0);
+    Map::cObject* object = FindObject(objectId);
+    if (object && !IsQueued(objectId)) object->CancelOperation();
+  }
+}
+
 bool cOperationsQueue::ToggleOrder(int32_t objectId) {
   Map::cObject* object = FindObject(objectId);
   if (!object) return false;

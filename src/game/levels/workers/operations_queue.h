@@ -66,6 +66,9 @@ class cOperationsQueue : public cObserver, public Map::IOperationsQueueFront {
   bool ToggleOrder(int32_t objectId);
   // Empties the queue at the end of play, cancelling nothing.
   void Clear() { entries_.Clear(); }
+  // Every entry's order taken back as Remove takes it (an object queued
+  // twice once, as its last entry leaves); the queue ends empty.
+  void TakeBackAll();
   // One logic step (see the .cpp); nothing without the workers controller
   // or the map.
   void Update();

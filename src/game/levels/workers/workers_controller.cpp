@@ -482,6 +482,21 @@ void cWorkersController::SendWorkerOut(int32_t personId) {
   }
 }
 
+void cWorkersController::LetGoOfOrders(bool workUnderWay) {
+  // A take-back adds and removes no person: the list is read as it stands.
+  for (int i = 0; i < persons_.Count(); ++i) {
+    const Map::cPerson* person = FindPersonObject(persons_.At(i));
+    if (!person) continue;
+    const bool onTheWay =
+        person->state == Map::kPersonWalking || person->state == Map::kPersonLeavingBarn;
+    if (!onTheWay && !(workUnderWay && person->state == Map::kPersonWorking)) continue;
+    GameEvent released(kEventWorkerReleased);
+    released.objectId = person->GetId();
+    released.otherId = person->targetId;
+    SendGameEvent(released);
+  }
+}
+
 void cWorkersController::SendAllWorkersOut() {
   // Walking out adds and removes no map object, so the walk over the map's
   // list stays valid.

@@ -81,6 +81,11 @@ class cWorkersController : public IWorkersController, public IPersonOperationWor
   void SendWorkerOut(int32_t personId);
   void SendAllWorkersOut();
   void SendAllWorkersTo(int32_t objectId);
+  // Each person walking to an order (on his way out of the barn too), and
+  // with `workUnderWay` each one at work, lets it go: event 71 names him,
+  // and whatever order holds him is taken back (refunded unless it has
+  // taken effect) and lets him go.
+  void LetGoOfOrders(bool workUnderWay);
   // One logic step: free persons standing outside walk home; after the
   // level, free workers celebrate.
   void Update(int32_t dt);

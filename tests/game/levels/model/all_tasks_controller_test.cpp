@@ -30,10 +30,12 @@ class AllTasksTest : public ModelTest {
 TEST_F(AllTasksTest, AllTasksDoneWalksTheWorkersOutAndToTheExitThenWins) {
   Map::cObject* exit = AddObject("decor", "gate", "Exit1");
   Send(kEventAllTasksDone);
-  // The model's selection, then the controller: workers out, queue emptied
-  // without cancelling the queued order.
+  // The model takes back the orders not in effect (the queued one, those
+  // walked to) and clears the selection, then the controller: workers out,
+  // queue emptied.
   EXPECT_EQ(notes_,
-            (std::vector<std::string>{"queue cleared", "all workers out", "queue cleared"}));
+            (std::vector<std::string>{"queue takes back 1", "workers let go of orders",
+                                      "queue cleared", "all workers out", "queue cleared"}));
   EXPECT_TRUE(allTasks()->IsActive());
   EXPECT_FALSE(model()->AcceptsInput());  // state 3
 
@@ -48,10 +50,13 @@ TEST_F(AllTasksTest, AllTasksDoneWalksTheWorkersOutAndToTheExitThenWins) {
   EXPECT_TRUE(counter_->IsHidden());
   EXPECT_EQ(model()->inputEnabled, 0);
 
-  // The walk starts once; the win comes 5000 ms after the tasks were done.
+  // The walk starts once; the win comes 5000 ms after the tasks were done,
+  // what work is still under way then taken back before the result counts
+  // the store.
   notes_.clear();
   EXPECT_EQ(StepFor(1500), std::vector<int>{Game::kStepLevelWon});
-  EXPECT_TRUE(notes_.empty());
+  EXPECT_EQ(notes_,
+            (std::vector<std::string>{"queue takes back 0", "workers let go of orders and work"}));
 }
 
 TEST_F(AllTasksTest, WithoutAnExitTheWorkersComeOutAndStay) {

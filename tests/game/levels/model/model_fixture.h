@@ -49,6 +49,9 @@ class FakeWorkers : public Game::IWorkersController, public Game::IModelWorkers 
   void SendAllWorkersTo(int32_t objectId) override {
     Note("all walk to " + std::to_string(objectId));
   }
+  void LetGoOfOrders(bool workUnderWay) override {
+    Note(workUnderWay ? "workers let go of orders and work" : "workers let go of orders");
+  }
   void SetReturnIdleWorkers(bool on) override {
     Note(std::string("return idle workers ") + (on ? "on" : "off"));
   }
@@ -80,6 +83,10 @@ class FakeQueue : public Game::cObserver, public Game::IModelOperationsQueue {
   }
   void Clear() override {
     Note("queue cleared");
+    entries.clear();
+  }
+  void TakeBackAll() override {
+    Note("queue takes back " + std::to_string(entries.size()));
     entries.clear();
   }
   void Update(int32_t) override {}

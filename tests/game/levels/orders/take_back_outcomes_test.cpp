@@ -1,7 +1,8 @@
 // What a take-back and the win leave behind, over every map object class
 // the factory registers that takes the player's orders (the order rules'
 // scenes): a work taken back at any step of it ends fully refunded or fully
-// done, and the win refunds a running work as a take-back would, no more.
+// done, and the win refunds a running work as a take-back would, no more,
+// on a level with an exit and on one without.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +150,70 @@ TEST_F(OrderRulesTest, TheWinRefundsARunningWorkAsATakeBackDoesNoMore) {
   }
   std::printf("At the win, %d works refunded and %d that had taken effect kept paid.\n", refunded,
               kept);
+}
+
+// The level is won where no exit is: at the tasks' end the model takes
+// back every order not yet worked on (waiting in the queue, or walked to)
+// and the all-tasks controller brings the workers out; when the result is
+// counted, work still under way is taken back too. Each as a take-back:
+// refunded unless it has taken effect, so that the store the resources
+// score reads holds what it would had the player taken the order back; the
+// object is left orderable, out of the queue, holding no worker.
+TEST_F(OrderRulesTest, TheWinTakesBackEveryOrderNotInEffect) {
+  enum Stage { kQueued, kWalking, kWorking };
+  static const char* const kStageNames[] = {"queued", "walking", "working"};
+  int counted[3] = {0, 0, 0};
+  for (const ObjectTypeRow* row : OneRowPerClass()) {
+    SCOPED_TRACE(row->className);
+    for (const Stage stage : {kQueued, kWalking, kWorking}) {
+      // Under the sanitizers the queued stage only, which takes no steps.
+      if (testing_support::kSanitizedBuild && stage != kQueued) continue;
+      SCOPED_TRACE(kStageNames[stage]);
+      Map::cSubjectObject* object = StartScene(*row, Crew::kForTheWork);
+      const std::string held = Held();
+      if (!object || !Click(*object)) break;
+      const int32_t id = object->GetId();
+      const auto reached = [&] {
+        Map::cSubjectObject* live = Live(id);
+        if (!live) return false;
+        if (stage == kQueued) return Queued(*live);
+        return stage == kWalking ? Walking(*live) && live->operation.arrived == 0 : Working(*live);
+      };
+      if (stage != kQueued) StepLevelUntil([&] { return !Live(id) || reached(); }, kStageSteps);
+      if (!reached()) continue;
+      const bool tookEffect = stage == kWorking && Live(id)->WorkHasTakenEffect();
+      const std::string paid = Held();
+      const std::vector<int32_t> hands = Hands(*Live(id));
+      // The tasks' end, as the model and then the all-tasks controller meet
+      // it.
+      queue_->TakeBackAll();
+      workers_->LetGoOfOrders(false);
+      queue_->Clear();
+      workers_->SendAllWorkersOut();
+      // The result counted.
+      if (stage == kWorking) {
+        queue_->TakeBackAll();
+        workers_->LetGoOfOrders(true);
+      }
+      EXPECT_EQ(Held(), tookEffect ? paid : held)
+          << (tookEffect ? "a work that has taken effect is refunded" : "not refunded");
+      ++counted[stage];
+      Map::cSubjectObject* live = Live(id);
+      if (!live) continue;
+      EXPECT_FALSE(queue_->IsQueued(id));
+      // A work that took effect ends as done, in the object's next step.
+      if (tookEffect) continue;
+      EXPECT_EQ(live->operation.state, PersonOperation::kIdle);
+      for (int32_t worker : hands)
+        EXPECT_FALSE(live->operation.HasWorker(worker)) << "the record keeps a worker";
+    }
+  }
+  for (int stage = 0; stage < 3; ++stage) {
+    if (testing_support::kSanitizedBuild && stage != kQueued) continue;
+    EXPECT_GT(counted[stage], 0) << "no class met at the win " << kStageNames[stage];
+  }
+  std::printf("At the win, %d queued, %d walked to and %d worked on taken back.\n", counted[0],
+              counted[1], counted[2]);
 }
 
 }  // namespace order_rules

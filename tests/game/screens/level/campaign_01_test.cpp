@@ -11,7 +11,12 @@
 
 #include "campaign_level_test.h"
 #include "catalogue_giant_files.h"
+#include "game/levels/model/model_links.h"
+#include "game/objects/subject_object.h"
+#include "game/rules/resource_store.h"
 #include "game/screens/flow/sample_flow_files.h"
+#include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/resource_interface.h"
 #include "sample_level_files.h"
 
 namespace {
@@ -80,6 +85,45 @@ TEST_F(CampaignLevelTest, ThePictureCheckFindsWhatAPersonCannotSeeOrClick) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(std::string(faults[0].object->GetTagName()), spoilt.object);
     EXPECT_NE(faults[0].text.find(spoilt.fault), std::string::npos) << faults[0].text;
+    StopGame();
+  }
+}
+
+// Level 1 won while the mine's order waits for its worker, or while he
+// walks to it: the order is taken back as the player's take-back would
+// take it, so the result counts the 10 food the level started with, and
+// the HUD's food reads 10, not the 7 the unserved repair left. (The win
+// comes by the developers' word, at once, so that the order is met in the
+// stage it stands.)
+TEST_F(CampaignLevelTest, Level1WonWhileTheMinesOrderWaitsGivesItsFoodBack) {
+  for (const bool walking : {false, true}) {
+    SCOPED_TRACE(walking ? "its worker walking" : "waiting in the queue");
+    Flags(1);
+    EnterLevel({kEventAllTasksDone});
+    PassUntilReady();
+    Game::cGameModel* model = Game::GetLevelModel();
+    ASSERT_NE(model, nullptr);
+    auto* mine = dynamic_cast<Map::cSubjectObject*>(Tagged("Mine1"));
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(catalogue_test::ClickOn(*mine));
+    ASSERT_EQ(GetResourceStore()->amounts[kResourceFood], sample_level::kStartFood - 3);
+    if (walking) {
+      ASSERT_TRUE(
+          StepUntil([&] { return mine->operation.state == Game::PersonOperation::kAssigned; }, 40));
+      Steps(4);
+      ASSERT_EQ(mine->operation.state, Game::PersonOperation::kAssigned);
+    } else {
+      ASSERT_TRUE(Game::GetModelOperationsQueue()->Contains(mine->GetId()));
+    }
+    model->ApplyAction({Game::kActionCheatWin, 0, 0, 0, -1, 0});
+    ASSERT_TRUE(StepUntil([&] { return model->state == Game::kLevelOver; }, 400));
+    EXPECT_EQ(model->result.won, 1);
+    EXPECT_EQ(model->result.storeAtEnd[kResourceFood], sample_level::kStartFood);
+    Interface::UIInterface* hud = GetGameInterface();
+    ASSERT_TRUE(hud && hud->ResourcePanel());
+    const UIWnd* food = hud->ResourcePanel()->Value(kResourceFood);
+    ASSERT_NE(food, nullptr);
+    EXPECT_TRUE(food->Text() == u"10") << std::string(food->Text().begin(), food->Text().end());
     StopGame();
   }
 }
