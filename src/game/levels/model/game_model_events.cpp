@@ -129,6 +129,12 @@ constexpr NameId kFireForWell = NameIdOf("fireforwell");
 constexpr NameId kDryTree = NameIdOf("dryTree");
 constexpr NameId kRemovedStones[] = {NameIdOf("evilstone"), NameIdOf("stoneL"), NameIdOf("stoneXL"),
                                      NameIdOf("stoneXXL"), NameIdOf("fallingstalactite")};
+// Works that take an obstacle away rather than mend it, by type: a fire put
+// out (a torch's, a rose bush's), ice broken, a cave's block cleared. Their
+// word is the stones' "cleared", not "repaired".
+constexpr NameId kClearedTypes[] = {
+    kFireForWell,         NameIdOf("firetorch"), NameIdOf("fireroses"), NameIdOf("bigice"),
+    NameIdOf("icestone"), NameIdOf("iceman"),    NameIdOf("caveblock"), NameIdOf("evilstone")};
 constexpr NameId kElementals[] = {NameIdOf("fireelem"), NameIdOf("stoneelemental"),
                                   NameIdOf("waterelem"), NameIdOf("windelem")};
 
@@ -211,7 +217,7 @@ void cGameModel::ShowMessageFor(const GameEvent& event) {
     case kEventActionCompleted:
       if (event.type == kTotem) {
         ShowFlyingMessage("#FLYING_MESSAGE_TOTEM_DESTROYED", point, kResourceNone, 0);
-      } else if (IsOneOf(kRemovedStones, event.subType) || event.type == kFireForWell) {
+      } else if (IsOneOf(kRemovedStones, event.subType) || IsOneOf(kClearedTypes, event.type)) {
         ShowFlyingMessage("#FLYING_MESSAGE_TOTEM_REMOVED", point, kResourceNone, 0);
       } else if (event.subType != kDryTree) {
         ShowFlyingMessage("#FLYING_MESSAGE_OBJECT_REPAIRED", point, kResourceNone, 0);

@@ -227,4 +227,52 @@ TEST_F(CatalogueLevelTest, LevelOneShowsItsFlyingMessages) {
   EXPECT_TRUE(StepUntil([&] { return risingBuilt() == 0; }, 200));
 }
 
+// The word that rises over an object as its work is done fits the work: a
+// torch put out (level 40) and the big ice broken (level 27) are cleared
+// away, a mine (level 1) repaired. The word is read where a person reads
+// it: the flying message drawn over the object's place on the frame.
+TEST_F(CatalogueLevelTest, TheWordOverADoneWorkFitsIt) {
+  using campaign::ClickUntil;
+  struct Case {
+    int level;
+    std::vector<campaign::Move> moves;
+    const char* object;
+    const char* word;
+  };
+  const Case cases[] = {
+      {40,
+       {ClickUntil("Well1", kEventActionCompleted, "Well1"),
+        ClickUntil("Torch1", kEventActionCompleted, "Torch1")},
+       "Torch1",
+       "#FLYING_MESSAGE_TOTEM_REMOVED"},
+      {27,
+       {ClickUntil("Ice1", kEventActionCompleted, "Ice1")},
+       "Ice1",
+       "#FLYING_MESSAGE_TOTEM_REMOVED"},
+      {1,
+       {ClickUntil("Mine1", kEventActionCompleted, "Mine1")},
+       "Mine1",
+       "#FLYING_MESSAGE_OBJECT_REPAIRED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", " + c.object);
+    Flags(c.level);
+    EnterLevel({});
+    PassUntilReady();
+    ASSERT_NE(Tagged(c.object), nullptr);
+    const int32_t x = Tagged(c.object)->GetIntPosition().x;
+    ASSERT_TRUE(RunPlan(c.moves));
+    std::vector<std::string> words;
+    for (Fx::cFlyingMessage* message : All<Fx::cFlyingMessage>()) {
+      if (message->HasIcon() || message->GetIntPosition().x != x) continue;
+      EXPECT_TRUE(catalogue_test::PictureOf(*message).Shown());
+      const std::u16string& text = message->Text();
+      words.emplace_back(text.begin(), text.end());
+    }
+    const std::u16string word = GetTranslationText(c.word);
+    EXPECT_EQ(words, std::vector<std::string>{std::string(word.begin(), word.end())});
+    StopGame();
+  }
+}
+
 }  // namespace
