@@ -312,12 +312,15 @@ inline std::string TotemInfoIni() {
          Sprite("Frame", 0, 0, "data/menu/levelMenu/info.png");
 }
 
-// Level 2's start: the two repairs (3 + 3) and the farm (5) leave 3 food
-// whatever comes first.
-inline constexpr int kLevel2Food = 14;
+// Level 2's start: its food pays the two repairs (3 + 3) and the farm (5)
+// whatever comes first. The food to collect is more than the start's, so
+// that its row is something to do, not done before the first click; the
+// farm, 3 food a time, makes it up within the gold time.
+inline constexpr int kLevel2Food = 11;
 inline constexpr int kLevel2FarmX = 520, kLevel2FarmY = 260;
 inline constexpr int kLevel2Mines[2][2] = {{780, 520}, {820, 300}};
-inline constexpr int kLevel2CollectFood = 12;
+inline constexpr int kLevel2CollectFood = 15;
+inline constexpr int kLevel2FarmFood = 3;
 
 // The second level: two broken mines to repair and a farm site; a task
 // counting the mines and one for food.
@@ -339,9 +342,8 @@ inline std::string Level2MapIni() {
          "[Barn1]\ntype=building\nsubType=barn\n" +
          at(200, 420) +
          "boundXS=80\nboundYS=65\nsupportsAmount=1\nsupportX=0\nsupportY=80\nanim0=sample_barn\n"
-         "[Farm1]\ntype=building\nsubType=FoodGenerator\nstate=1\nresource=Food\nresourceValue="
-         "2\n" +
-         at(kLevel2FarmX, kLevel2FarmY) +
+         "[Farm1]\ntype=building\nsubType=FoodGenerator\nstate=1\nresource=Food\nresourceValue=" +
+         std::to_string(kLevel2FarmFood) + "\n" + at(kLevel2FarmX, kLevel2FarmY) +
          "boundXS=70\nboundYS=60\nsupportsAmount=1\nsupportX=0\nsupportY=70\n"
          "anim0=sample_farm\nanim7=sample_farm_site\nPerson_Build_Time=3000\n"
          "Person_Build_Time_Food=5\nchildScript=data/buildings/icons.ini\n" +

@@ -208,6 +208,10 @@ TEST_F(SampleLevels, EachTaskPanelShowsItsTasksNamingTheirObjects) {
       Task::cLevelTask* task = tasks->FindById(row->taskId);
       ASSERT_NE(task, nullptr);
       SCOPED_TRACE(std::string("row ") + std::to_string(i + 1) + " " + task->name.c_str());
+      // Nothing is done before the player has done anything: a collect row
+      // whose store holds its amount from the start shows done, then turns
+      // red at the first order that spends from the store.
+      EXPECT_FALSE(task->isFinished) << "done at the level's start";
       // Each number a counting row will show (all of them, then fewer as the
       // objects are done) takes a name text of its form.
       const bool counting =
@@ -376,12 +380,12 @@ TEST_F(SampleLevels, TheTaskPanelCheckFindsWhatAPersonMisreads) {
        "reads no \"mine\" in it"},
       {"the ore picture on the food row", 2, "data/interface/task.ini",
        "ignore=data/interface/task/food.png", "ignore=data/interface/task/ore.png",
-       "task row 2 \"Collect 12/12\" (CollectFood): its picture of Food looks like the resource "
+       "task row 2 \"Collect 11/15\" (CollectFood): its picture of Food looks like the resource "
        "panel's Ore"},
       {"the picture off the screen", 2, "data/interface/task.ini",
        "x=206\ny=-10\nstage=0\nignore=data/interface/task/food.png",
        "x=2000\ny=-10\nstage=0\nignore=data/interface/task/food.png",
-       "task row 2 \"Collect 12/12\" (CollectFood): its picture of Food is not drawn on the "
+       "task row 2 \"Collect 11/15\" (CollectFood): its picture of Food is not drawn on the "
        "screen"},
       {"a hidden task first", 16, "data/maps/16/task.ini", "order=4\nobjectTag=Spider1",
        "order=0\nobjectTag=Spider1",
