@@ -176,6 +176,9 @@ class PyroKitFile {
   std::shared_ptr<PyroKitFileData> data_;
 };
 
+// The seed of a new library's generator.
+inline constexpr uint64_t kPyroKitFirstSeed = 0x9E3779B97F4A7C15ULL;
+
 class PyroKitLibrary {
  public:
   PyroKitLibrary();
@@ -189,7 +192,8 @@ class PyroKitLibrary {
   // The device to draw through from now on (null: draw nothing); `flags` are
   // 0. Textures and buffers of an earlier device are made again.
   int32_t AttachDevice(PyroKitDevice* device, uint32_t flags);
-  // Seeds the generator new emitters take their own seeds from.
+  // Seeds the generator new emitters take their own seeds from (a new
+  // library's is kPyroKitFirstSeed).
   void SetSeed(uint64_t seed);
 
  private:

@@ -16,7 +16,7 @@ struct PyroKitShared {
   uint64_t deviceGeneration = 0;  // grows with every device attached
   std::unique_ptr<PyroKitVertexBuffer> buffer;
   bool bufferFailed = false;  // for the current device; logged once
-  PyroKitRandom seeds{0x9E3779B97F4A7C15ULL};
+  PyroKitRandom seeds{kPyroKitFirstSeed};
 
   // The batch buffer of the attached device, made on first use; null when
   // none can be made.

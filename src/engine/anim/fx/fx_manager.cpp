@@ -41,6 +41,12 @@ void InitEffects() {
   shows.taskEffect.reset();
   // One attempt at the kit: without it the player is told once.
   LoadPyroLibrary();
+  // The kit lives on from one start of the effects to the next (a game
+  // started again in one process, as a test program's runs are): its seeds
+  // start over, so that the particles of a start are those of the program's
+  // first, not wherever the last start left the kit's generator.
+  if (platform::PyroKitLibrary* kit = GetPyroKitLibrary())
+    kit->SetSeed(platform::kPyroKitFirstSeed);
   cPyroManager::Clear();
   cPyroManager::BuildRegistry();
   shows.fireWorks = std::make_unique<cFireWorks>();

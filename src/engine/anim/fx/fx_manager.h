@@ -24,8 +24,8 @@ class cFxManager {
   static cTaskEffect* TaskEffect();
 };
 
-// Loads the kit, builds the registry anew and makes the fireworks and the
-// task flares (replacing earlier ones).
+// Loads the kit, starts its seeds over, builds the registry anew and makes
+// the fireworks and the task flares (replacing earlier ones).
 void InitEffects();
 // The fireworks' and the flares' steps, for what exists.
 void UpdateEffects(float dt);

@@ -1,16 +1,19 @@
 // Fireworks and task flares: the launch schedule and its passes, the boom
 // from 1.5 s on, where rockets start and burst with a seeded visual stream,
 // restarts and stops, a show without rockets, and the five flares with the
-// sixth launch dropped, through the effect manager.
+// sixth launch dropped, through the effect manager; the effects started
+// again draw the particles of their first start.
 #include "engine/anim/fx/fireworks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/anim/fx/fx_manager.h"
+#include "engine/anim/fx/simple_pyro.h"
 #include "engine/anim/fx/task_effect.h"
 #include "engine/render/pyro/pyro_library.h"
 #include "fx_fixture.h"
@@ -272,6 +275,32 @@ TEST_F(FireWorksTest, TaskFlaresThroughTheEffectManager) {
   FxManager::DrawTaskFlares();
   FxManager::DrawFireWorks();
   EXPECT_TRUE(FxManager::UpdateTaskFlares(0.025f));
+}
+
+// A start of the effects draws the particles the program's first start drew,
+// whatever ran in between: a game started again in one process (as a test
+// program's runs are) is not to show other particles than a fresh one.
+TEST_F(FireWorksTest, EffectsStartedAgainDrawTheParticlesOfTheFirstStart) {
+  Put("data/fx/spray.pyro",
+      "[effect]\n[emitter Spray]\nduration = infinite\nburst = 6\nrate = 20\nlife = 2\n"
+      "speed = 20, 80\nangle = 0, 360\nsize = 8\nshape = circle 30\nsprite = square 8\n");
+  Put("data/fx/pyroeffects.ini",
+      std::string(fx_test::kRegistry) + "[Spray]\nname=data/fx/spray.pyro\n");
+  const auto particles = [&] {
+    FxManager::InitEffects();
+    FxManager::cSimplePyro spray("Spray");
+    spray.SetPosition(300.0f, 200.0f);
+    spray.Start();
+    for (int i = 0; i < 20; ++i) spray.Update(25.0f);
+    return DrawnVertices([&] { spray.Draw(); });
+  };
+  const std::vector<sVertexXYZDST2> first = particles();
+  ASSERT_GT(first.size(), 4u * 6u);
+  // What ran between the starts made emitters of its own.
+  for (int i = 0; i < 3; ++i) FxManager::cSimplePyro("Spray").Start();
+  const std::vector<sVertexXYZDST2> again = particles();
+  ASSERT_EQ(again.size(), first.size());
+  EXPECT_EQ(std::memcmp(again.data(), first.data(), first.size() * sizeof first[0]), 0);
 }
 
 }  // namespace

@@ -46,7 +46,6 @@ class FxPixels : public ::testing::Test {
     gVisual = 1234;
     LoadPyroLibrary();
     ASSERT_NE(GetPyroKitLibrary(), nullptr);
-    GetPyroKitLibrary()->SetSeed(11);
     FxManager::InitEffects();
   }
   void TearDown() override {
