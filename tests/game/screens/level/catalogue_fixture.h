@@ -360,23 +360,33 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       pendingSigns.push_back({object->GetId(), step, fault, before, after});
     return ::testing::AssertionSuccess();
   }
-  // The signs a click started that were not seen at once: each is seen
-  // within half a second of the click (while it shows), else it is a fault
-  // a person meets. `atEnd` reports those still waiting when play stops.
+  // The signs a click started that were not seen at once. A sign shows a
+  // while (the yes sign's end frame stays until a worker comes, the refusal
+  // sign's 400 ms after its animation), and what passes over its object
+  // may hide it a moment: the witch's smoke stays over the fires she lit
+  // until she leaves. Each is seen while it shows, within the two seconds a
+  // person's eye stays on what a passing cover hides (as for the objects
+  // themselves, kUnseenGraceSteps); one that goes unseen, or is still
+  // unseen then or when play stops (`atEnd`), is a fault a person meets.
   void LookAtPendingSigns(bool atEnd) {
     std::vector<PendingSign> waiting;
     for (PendingSign& sign : pendingSigns) {
       cMap* map = GetMap();
-      Map::cObject* object = map ? map->FindById(sign.objectId) : nullptr;
+      auto* object =
+          dynamic_cast<Map::cSubjectObject*>(map ? map->FindById(sign.objectId) : nullptr);
       if (!object) continue;
       if (SignFault(*object, sign.before, sign.after).empty()) continue;
-      if (!atEnd && step - sign.since < kSignGraceSteps) {
+      const bool shows = SignShows(*object, sign.before, sign.after);
+      if (!atEnd && shows && step - sign.since < kUnseenGraceSteps) {
         waiting.push_back(sign);
         continue;
       }
       if (faultsSeen.insert("sign of " + Named(object)).second) {
         const Game::cGameModel* model = Game::GetLevelModel();
-        ADD_FAILURE() << "level " << (model ? model->level : 0) << ": " << sign.fault;
+        ADD_FAILURE() << "level " << (model ? model->level : 0) << ": " << sign.fault
+                      << " (at the click; nor is a third of it seen in the "
+                      << (step - sign.since) * 25 << " ms after"
+                      << (shows ? ")" : ", till it goes)");
       }
     }
     pendingSigns.swap(waiting);
@@ -409,6 +419,14 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   static bool Answered(const ClickAnswer& before, const ClickAnswer& after) {
     return !after.subject || before.queued != after.queued || Differ(before.yes, after.yes) ||
            Differ(before.no, after.no);
+  }
+  // Whether the sign a click started (as SignFault tells it) still shows.
+  static bool SignShows(const Map::cSubjectObject& object, const ClickAnswer& before,
+                        const ClickAnswer& after) {
+    using Sign = Map::cSubjectObject::Sign;
+    const Sign now = object.GetSignToDraw();
+    if (Differ(before.no, after.no)) return now == Sign::kNoAnimated || now == Sign::kNoHeld;
+    return now == Sign::kYesAnimated || now == Sign::kYesHeld;
   }
   // The sign a click started, as the finished frame shows it at once (its
   // first, smallest frame): drawn, and a third of it at least seen through
@@ -775,7 +793,6 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     ClickAnswer before, after;
   };
   std::vector<PendingSign> pendingSigns;
-  static constexpr int kSignGraceSteps = 20;
   std::map<std::string, int> unseenSince;
   static constexpr int kUnseenGraceSteps = 80;
   TaskPanelWatch panel;
