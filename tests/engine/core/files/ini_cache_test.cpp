@@ -24,6 +24,7 @@
 #include "engine/core/files/log.h"
 #include "platform/system/memory_files.h"
 #include "platform/system/paths.h"
+#include "support/file_modes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -665,12 +666,17 @@ TEST_F(IniCache, UnreadableFileIsNeverSavedOver) {
   EXPECT_EQ(boxes.Requests().size(), 2u);
 }
 
+// Run as root too: the test holds itself to the file's mode as a user is.
 TEST_F(IniCache, FileWithoutReadPermissionIsNeverSavedOver) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads files of any mode";
   const std::string original = "[main]\r\nvolume=7\r\n";
   const std::string locked = File(original, "scores.ini");
   ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-  EXPECT_FALSE(SetIniInt(locked.c_str(), "main", "x", 5, true));
+  {
+    const testing_support::FileModesHold asAUser;
+    ASSERT_TRUE(asAUser.Held()) << "root's power over files' modes could not be laid down";
+    EXPECT_FALSE(SetIniInt(locked.c_str(), "main", "x", 5, true));
+    EXPECT_TRUE(FindIni(locked.c_str())->IsIncomplete());
+  }
   chmod(locked.c_str(), 0644);
   EXPECT_EQ(ReadFile(locked), original);
 }

@@ -15,6 +15,7 @@
 #include "engine/core/files/folders.h"
 #include "platform/system/crash_handler.h"
 #include "platform/system/paths.h"
+#include "support/file_modes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -105,14 +106,14 @@ TEST(CrashDump, TypeFromSetting) {
 }
 
 // Runs a child process that installs the handler the way start-up does (with
-// the user folder named "Crash Test") and then faults.
-void CrashChild(const std::string& dumpFolder) {
+// the user folder named `user`) and then faults.
+void CrashChild(const std::string& dumpFolder, const std::u16string& user = u"Crash Test") {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    SetUserFolderSettings(u"", u"Crash Test");
+    SetUserFolderSettings(u"", user);
     if (!InitCrashDump("dump", dumpFolder.c_str(), "0.0")) _exit(3);
     FaultInNamedFunction();
   }
@@ -121,6 +122,16 @@ void CrashChild(const std::string& dumpFolder) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 }
+
+// A user folder no earlier crash of the process used, and the local-data
+// folder its reports fall back to: what is there came from this test.
+struct FreshUser {
+  std::u16string name = testing_support::FreshFolderName("Crash Test");
+  std::string LocalFolder() const {
+    const std::u16string sub = UserSubFolderName(u"", name);
+    return std::string(getenv("XDG_CACHE_HOME")) + "/" + std::string(sub.begin(), sub.end());
+  }
+};
 
 // Each crash leaves the next dump name, and the backtrace names the
 // functions with their source lines.
@@ -141,20 +152,27 @@ TEST(CrashDump, FaultingChildLeavesCountingDumpFiles) {
 // installed game's folder is read-only) it goes to the local-data folder.
 TEST(CrashDump, UnwritableFolderSendsTheReportToTheLocalDataFolder) {
   const std::string missing = testing_support::MakeTempFolder("dumps") + "/missing";
-  CrashChild(missing);
-  const std::string local = std::string(getenv("XDG_CACHE_HOME")) + "/Crash_Test";
-  EXPECT_THAT(ReadFile(local + "/dump0.0.0.dmp"), testing::HasSubstr("signal: 11 (SIGSEGV)"));
+  const FreshUser user;
+  CrashChild(missing, user.name);
+  EXPECT_THAT(ReadFile(user.LocalFolder() + "/dump0.0.0.dmp"),
+              testing::HasSubstr("signal: 11 (SIGSEGV)"));
 }
 
+// Run as root too: the crashing child is held to the folder's mode as a
+// user is.
 TEST(CrashDump, ReadOnlyFolderSendsTheReportToTheLocalDataFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const std::string folder = testing_support::MakeTempFolder("readonly");
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  CrashChild(folder);
+  const FreshUser user;
+  {
+    const testing_support::FileModesHold asAUser;
+    ASSERT_TRUE(asAUser.Held()) << "root's power over files' modes could not be laid down";
+    CrashChild(folder, user.name);
+  }
   chmod(folder.c_str(), 0755);
   EXPECT_TRUE(testing_support::ListFolder(folder).empty());
-  const std::string local = std::string(getenv("XDG_CACHE_HOME")) + "/Crash_Test";
-  EXPECT_FALSE(testing_support::ListFolder(local).empty());
+  EXPECT_THAT(ReadFile(user.LocalFolder() + "/dump0.0.0.dmp"),
+              testing::HasSubstr("signal: 11 (SIGSEGV)"));
 }
 
 TEST(CrashDump, GivesUpWhenTenNamesAreTaken) {
