@@ -20,13 +20,13 @@ namespace order_rules {
 // included: the same look, obstacle and path cells, finished mark, effects
 // and store, once everything rests. How long the object's own timers run
 // on once the level rests is learnt from the object left alone and from
-// its whole work. In the whole program's run every fourth step is taken, a
-// class's first one in turn; under the sanitizers, every eighth step of
-// every fourth class.
+// its whole work. Every step is taken (the program's whole run is the
+// test's only run); under the sanitizers, every eighth step of every fourth
+// class, a class's first one in turn.
 TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
   constexpr int kSettleSpan = 6000 / kStepMs;
   const bool sanitized = testing_support::kSanitizedBuild;
-  const int stride = sanitized ? 8 : testing_support::WholeProgramRun() ? 4 : 1;
+  const int stride = sanitized ? 8 : 1;
   const auto working = [&](int32_t id) { return Live(id) && Working(*Live(id)); };
   int turn = 0, takenBack = 0, index = 0;
   std::string refunded, done, both;
