@@ -6,9 +6,11 @@
 // the totem raised and the smoke set off (level 1), the ice heart frozen
 // and then taken (33), eight fires lit (8), the snowslip after the wolf
 // (37). Every run writes the same game log and map digest at every frame pace;
-// a picture of the fireballs' arcs and the bats leaving.
+// a scene played again looks as at its first play; a picture of the
+// fireballs' arcs and the bats leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -358,6 +360,55 @@ INSTANTIATE_TEST_SUITE_P(Levels, CatalogueWitchScenes,
                          [](const testing::TestParamInfo<Scene>& info) {
                            return "Level" + std::to_string(static_cast<int>(info.param));
                          });
+
+// A scene played again in one process looks as its first play did, whatever
+// was played between: the frames of the fires the witch lit, her smoke over
+// them drifting, are the same pixels after the totem's scene (which makes
+// particles of its own) as before it.
+using CatalogueWitchScenesAgain = CatalogueWitchScenes;
+TEST_F(CatalogueWitchScenesAgain, TheFiresSceneLooksTheSameWhateverWasPlayedBefore) {
+  const auto play = [&](Scene scene) {
+    std::vector<std::vector<uint32_t>> frames;
+    journal.seen.clear();
+    step = 0;
+    UseScene(scene);
+    StartPictures();
+    draw = false;
+    Enter();
+    EXPECT_TRUE(UntilEvent(kEventEvilSmokeCast, 1200));
+    for (int i = 0; i < 3; ++i) {
+      Steps(12);
+      frames.push_back(FrameNow());
+    }
+    StopGame();
+    return frames;
+  };
+  const std::vector<std::vector<uint32_t>> first = play(Scene::kFires);
+  play(Scene::kTotem);
+  const std::vector<std::vector<uint32_t>> again = play(Scene::kFires);
+  ASSERT_EQ(first.size(), 3u);
+  ASSERT_EQ(again.size(), 3u);
+  for (size_t i = 0; i < first.size(); ++i) {
+    ASSERT_EQ(first[i].size(), 1024u * 768u);
+    ASSERT_EQ(again[i].size(), 1024u * 768u);
+    // The smoke moves from frame to frame: the frames show it.
+    if (i > 0) {
+      EXPECT_NE(first[i], first[i - 1]);
+    }
+    // Where the frames differ, and how many pixels do.
+    size_t differ = 0;
+    int left = 1024, top = 768, right = 0, bottom = 0;
+    for (size_t p = 0; p < first[i].size(); ++p) {
+      if (first[i][p] == again[i][p]) continue;
+      ++differ;
+      const int x = static_cast<int>(p % 1024), y = static_cast<int>(p / 1024);
+      left = std::min(left, x), right = std::max(right, x + 1);
+      top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+    EXPECT_EQ(differ, 0u) << "frame " << i << ": pixels unlike the first play's within "
+                          << catalogue_test::Rect(left, top, right, bottom);
+  }
+}
 
 // The fireball's arc from the witch to the spider (the frames of its flight
 // laid over one another) and the bats leaving with her.
