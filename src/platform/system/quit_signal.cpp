@@ -24,8 +24,7 @@ void InstallQuitSignalHandlers() {
   // Reads and writes in progress go on; the loop sees the request at its
   // next look at the message stream.
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 bool TakeQuitSignal() {

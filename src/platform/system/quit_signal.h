@@ -1,9 +1,10 @@
 #pragma once
 // The system's requests to end the program (SIGTERM from a session manager,
-// a service supervisor or `kill`; SIGINT from Ctrl+C in a terminal) become a
-// close request in the window message stream, like the window's close
-// button, so the program shuts down in order: the game saves and flushes its
-// logs, and the process ends with its normal exit code.
+// a service supervisor or `kill`; SIGINT from Ctrl+C in a terminal; SIGHUP
+// when the terminal it runs in is closed) become a close request in the
+// window message stream, like the window's close button, so the program
+// shuts down in order: the game saves and flushes its logs, and the process
+// ends with its normal exit code.
 namespace platform {
 
 // Installs the handlers; a request that arrives before the message stream is

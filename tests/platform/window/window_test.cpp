@@ -218,7 +218,7 @@ TEST_F(WindowTest, WindowEventsAndQuit) {
 
 TEST_F(WindowTest, QuitSignalsBecomeOneCloseRequestEach) {
   InstallQuitSignalHandlers();
-  for (int signal : {SIGTERM, SIGINT}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     // Two signals before the stream is read are one request.
     ASSERT_EQ(raise(signal), 0);
     ASSERT_EQ(raise(signal), 0);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -263,46 +264,54 @@ TEST_F(ShellTest, TheGameSetsTheWindowIcon) {
   EXPECT_EQ(iconHeight, 2);
 }
 
-// SIGTERM reaches the loop as a quit request: the shutdown runs in order and
-// the process ends with status 0.
-TEST_F(ShellTest, TerminationSignalShutsDownInOrder) {
-  WriteGameIni("name=Signal\r\nxs=320\r\nys=240\r\n");
-  // The child says on a pipe when its loop runs its first frame: the signal
-  // comes then, however slow the start, never before the handlers stand.
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) reach the loop as a quit
+// request: the shutdown runs in order, saving the window's place, and the
+// process ends with status 0.
+TEST_F(ShellTest, TerminationSignalsShutDownInOrder) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    // The size the close saves comes from game.ini while no profgame.ini
+    // holds one.
+    const std::string xs = std::to_string(300 + signal);
+    std::remove((std::string(getenv("XDG_DATA_HOME")) + "/Signal/profgame.ini").c_str());
+    WriteGameIni("name=Signal\r\nxs=" + xs + "\r\nys=240\r\n");
+    // The child says on a pipe when its loop runs its first frame: the signal
+    // comes then, however slow the start, never before the handlers stand.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(ready[0]);
+      const int fd = ready[1];
+      TheFakeGame().onFrame = [fd](int) {
+        static bool told = false;
+        if (!told) {
+          told = true;
+          const char byte = 1;
+          if (write(fd, &byte, 1) != 1) _exit(4);
+        }
+        SDL_Delay(5);
+        return 0;
+      };
+      const int result = appWinMain(nullptr, nullptr, nullptr, 0, kId);
+      _exit(result == 0 && TheFakeGame().dones == 1 ? 0 : 3);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ssize_t got = 0;
+    do {
+      got = read(ready[0], &byte, 1);
+    } while (got < 0 && errno == EINTR);
     close(ready[0]);
-    const int fd = ready[1];
-    TheFakeGame().onFrame = [fd](int) {
-      static bool told = false;
-      if (!told) {
-        told = true;
-        const char byte = 1;
-        if (write(fd, &byte, 1) != 1) _exit(4);
-      }
-      SDL_Delay(5);
-      return 0;
-    };
-    const int result = appWinMain(nullptr, nullptr, nullptr, 0, kId);
-    _exit(result == 0 && TheFakeGame().dones == 1 ? 0 : 3);
+    EXPECT_EQ(got, 1) << "the child ended before its first frame";
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(ProfGame("Signal").find("xs=" + xs), std::string::npos);
   }
-  close(ready[1]);
-  char byte = 0;
-  ssize_t got = 0;
-  do {
-    got = read(ready[0], &byte, 1);
-  } while (got < 0 && errno == EINTR);
-  close(ready[0]);
-  EXPECT_EQ(got, 1) << "the child ended before its first frame";
-  kill(pid, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(ProfGame("Signal").find("xs=320"), std::string::npos);
 }
 
 }  // namespace
