@@ -1,5 +1,6 @@
 #include "platform/window/links.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -82,7 +83,18 @@ bool StartProgramWithArgument(const char* program, const std::string& argument) 
   std::string arg = argument;
   char* argv[] = {name.data(), arg.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+  // The game ignores SIGXFSZ (its writes past a file-size limit fail
+  // instead); the programs it starts get the system's usual handling.
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) return false;
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  const int spawned = posix_spawnp(&pid, program, nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return false;
   // The opener may run as long as the browser it starts: the game does not
   // wait, and the child leaves no zombie behind when it ends.
   std::thread([pid] {

@@ -1,8 +1,10 @@
 // The game program itself, started in a copy of the sample folder under the
 // offscreen driver: SIGTERM ends it in order, with exit code 0, its settings
-// saved and its game log flushed; user files that are no regular files hold
-// nothing up; a profile merged by hand loses no progress.
+// saved and its game log flushed; user files that are no regular files, and
+// writes past a file-size limit, hold nothing up; a profile merged by hand
+// loses no progress.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,11 +43,13 @@ std::string LineWith(const std::string& text, const std::string& part) {
   return text.substr(begin, text.find_first_of("\r\n", at) - begin);
 }
 
-// The program started in a copy of the sample with these developer flags,
-// until the engine's log (game.ini [main] log=1) says that the first frame is
-// on the screen (the loop runs), then sent SIGTERM; its exit status (-1 when
-// it did not end). The log's line of the first frame is printed.
-int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string& flags) {
+// The program started in a copy of the sample with these developer flags
+// (under this limit on the size of the files it writes), until the engine's
+// log (game.ini [main] log=1) says that the first frame is on the screen (the
+// loop runs), then sent SIGTERM; its exit status (-1 when it did not end).
+// The log's line of the first frame is printed.
+int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string& flags,
+                                     rlim_t fileSizeLimit = RLIM_INFINITY) {
   fs::copy(QV_SAMPLE_DIR, work, fs::copy_options::recursive);
   EXPECT_TRUE(testing_support::WriteFile(work + "/data/test.ini", flags));
   const fs::path home = testing_support::TestRoot();
@@ -57,6 +61,8 @@ int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string&
   EXPECT_GE(pid, 0);
   if (pid < 0) return -1;
   if (pid == 0) {
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     if (chdir(work.c_str()) == 0) execl(game, game, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -164,6 +170,36 @@ TEST(GameProgram, AProfileGivingASectionTwiceLosesNoProgress) {
   EXPECT_NE(log.find("[Ann_Normal] Ann_Normal_levelMax keeps \"2\" of \"2\", \"1\""),
             std::string::npos)
       << log;
+  fs::remove_all(user);
+}
+
+// Under a limit on the size of the files it writes (ulimit -f), a save
+// past it fails like any other refused write: the program goes on and ends
+// in order, the save's failure said once, the old file kept. (The limit holds
+// for root too.)
+TEST(GameProgram, AWritePastTheFileSizeLimitFailsAndTheOldFileStays) {
+  const fs::path user = fs::path(std::getenv("XDG_DATA_HOME")) / "Valley_Workers";
+  fs::remove_all(user);
+  fs::create_directories(user);
+  // The window's settings and enough more to pass the limit when saved.
+  std::string settings = "[main]\r\nFullScreen=0\r\nxs=1024\r\nys=768\r\n[kept]\r\n";
+  for (int i = 0; i < 400; ++i) settings += "key" + std::to_string(i) + "=value of the user\r\n";
+  constexpr rlim_t kLimit = 4096;
+  ASSERT_GT(settings.size(), kLimit);
+  // Written by the test, which runs without the limit.
+  ASSERT_TRUE(testing_support::WriteFile((user / "profgame.ini").string(), settings));
+  const std::string work = testing_support::MakeTempFolder("sample");
+  const int status = RunUntilTheFirstFrameThenSigterm(work, "[main]\n", kLimit);
+  ASSERT_GE(status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing_support::ReadFile((user / "profgame.ini").string()), settings);
+  const std::string log =
+      testing_support::ReadFile(FindFile(testing_support::TestRoot(), "gerr.log"));
+  const std::string refused = (user / "profgame.ini").string() + " not saved: ";
+  const size_t said = log.find(refused);
+  EXPECT_NE(said, std::string::npos) << log;
+  EXPECT_EQ(log.find(refused, said + 1), std::string::npos) << log;
   fs::remove_all(user);
 }
 
