@@ -1,7 +1,9 @@
 #include "engine/core/files/log.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -20,11 +22,32 @@ struct LogState {
   LogClock clock = nullptr;
   int verboseLevel = kVerboseLevelUnset;
   bool inVerbose = false;
+  // gerr.log could not be opened (it is not tried again until LogClose), or
+  // a line could not be written; either is said on the terminal once until
+  // LogClose.
+  bool openFailed = false;
+  bool troubleSaid = false;
 };
 
 LogState& LogStateOf() {
   static LogState state;
   return state;
+}
+
+// The log is where trouble is told: when it cannot be written the terminal
+// hears of it, once, and the game goes on without it.
+void SayLogTrouble(const std::string& path, const char* what, int error) {
+  LogState& s = LogStateOf();
+  if (s.troubleSaid) return;
+  s.troubleSaid = true;
+  char line[1200];
+  FormatText(line, sizeof line, "The log %s %s (%s): the game goes on without it\n", path.c_str(),
+             what, std::strerror(error));
+  platform::DebugOutput(line);
+}
+
+std::string LogFilePath() {
+  return platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
 }
 
 LocalTime SystemLocalTime() {
@@ -55,10 +78,14 @@ void LogTimestamp(char* buffer, size_t size) {
 bool LogOpen() {
   LogState& s = LogStateOf();
   if (s.stream) return true;
-  if (!s.enabled) return false;
-  const std::string path = platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+  if (!s.enabled || s.openFailed) return false;
+  const std::string path = LogFilePath();
   s.stream = std::fopen(path.c_str(), "w");
-  if (!s.stream) return false;
+  if (!s.stream) {
+    s.openFailed = true;
+    SayLogTrouble(path, "cannot be written", errno);
+    return false;
+  }
   platform::InvalidatePathCache();
   LogPrintf("------------------- Session started -------------------\n");
   LogPrintf("------------------- Compilation date: %s time: %s -------------------\n", BuildDate(),
@@ -67,6 +94,8 @@ bool LogOpen() {
 }
 
 void LogClose() {
+  LogStateOf().openFailed = false;
+  LogStateOf().troubleSaid = false;
   if (LogStateOf().stream) {
     std::fclose(LogStateOf().stream);
     LogStateOf().stream = nullptr;
@@ -86,7 +115,11 @@ void LogPrintf(const char* format, ...) {
   std::vfprintf(s.stream, format, args);
   va_end(args);
   std::fputc('\n', s.stream);
-  std::fflush(s.stream);
+  // A full disk, a file-size limit: the stream keeps the error once met.
+  if (std::fflush(s.stream) != 0 || std::ferror(s.stream)) {
+    const int error = errno;
+    SayLogTrouble(LogFilePath(), "could not be written to", error);
+  }
 }
 
 namespace {

@@ -5,11 +5,13 @@
 #include <cstddef>
 
 // One line in gerr.log: the local date and time, " -> ", the text and a line
-// break. Nothing while logging is off or the file cannot be opened.
+// break. Nothing while logging is off or the file cannot be opened. A log
+// that cannot be opened or written to is said on standard error, once.
 void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Opens gerr.log on first use and writes the session banner. True when open.
 bool LogOpen();
-// Closes gerr.log (the next LogPrintf opens it anew, emptying it).
+// Closes gerr.log (the next LogPrintf opens it anew, emptying it, and says
+// again when it cannot).
 void LogClose();
 // The local date and time as "dd-mm-yyyy hh:mm:ss".
 void LogTimestamp(char* buffer, size_t size);

@@ -71,6 +71,50 @@ TEST_F(LogTest, NoFileWhileLoggingIsOff) {
   EXPECT_FALSE(FileExists(LogPath()));
 }
 
+// Where the log cannot be opened or written to, standard error says so
+// once, naming the file, however many lines follow; the game goes on.
+TEST_F(LogTest, ALogThatCannotBeWrittenIsSaidOnceOnStandardError) {
+  enum class Trouble { kLogIsAFolder, kLocalFolderIsAFile, kDiskFull };
+  const struct {
+    const char* what;
+    Trouble trouble;
+  } cases[] = {
+      {"the log is a folder", Trouble::kLogIsAFolder},
+      {"the local-data folder is a file", Trouble::kLocalFolderIsAFile},
+      {"the disk is full", Trouble::kDiskFull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string name = testing_support::FreshFolderName("Log Trouble");
+    SetUserFolderSettings(u"", name);
+    const std::string local = platform::NativePath(GetLocalDataFolder());
+    const std::string temp = platform::NativePath(GetTempFolder());
+    const std::string log = temp + "/gerr.log";
+    switch (c.trouble) {
+      case Trouble::kLogIsAFolder:
+        ASSERT_EQ(mkdir(log.c_str(), 0755), 0);
+        break;
+      case Trouble::kLocalFolderIsAFile:
+        ASSERT_EQ(rmdir(temp.c_str()), 0);
+        ASSERT_EQ(rmdir(local.c_str()), 0);
+        ASSERT_TRUE(testing_support::WriteFile(local, "not a folder"));
+        break;
+      case Trouble::kDiskFull:
+        ASSERT_EQ(symlink("/dev/full", log.c_str()), 0);
+        break;
+    }
+    SetUserFolderSettings(u"", name);  // the folders worked out again
+    SetLogEnabled(true);
+    testing::internal::CaptureStderr();
+    LogPrintf("first");
+    LogPrintf("second");
+    const std::string said = testing::internal::GetCapturedStderr();
+    LogClose();
+    EXPECT_THAT(said,
+                testing::MatchesRegex("The log " + log + " [^\n]*: the game goes on without it\n"));
+  }
+}
+
 TEST(DebugOut, LongTextIsCutTo997CharactersPlusCrLf) {
   const std::string longText(2000, 'x');
   char line[1200];
