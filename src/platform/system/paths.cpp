@@ -143,4 +143,25 @@ bool PathPresent(const std::string& nativePath) {
   return errno != ENOENT;
 }
 
+PathKind KindOfPath(const std::string& nativePath, int* error) {
+  if (IsMemoryFile(nativePath)) return PathKind::kRegularFile;
+  struct stat st {};
+  if (stat(nativePath.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return PathKind::kRegularFile;
+    if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+    if (S_ISFIFO(st.st_mode)) return PathKind::kNamedPipe;
+    if (S_ISSOCK(st.st_mode)) return PathKind::kSocket;
+    return PathKind::kDevice;
+  }
+  const int failed = errno;
+  if (error) *error = failed;
+  if (failed == ELOOP) return PathKind::kLinkLoop;
+  if (failed == ENOENT) {
+    // The name itself is there when it is a link to nothing.
+    return lstat(nativePath.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? PathKind::kBrokenLink
+                                                                      : PathKind::kNothing;
+  }
+  return PathKind::kUnreachable;
+}
+
 }  // namespace platform

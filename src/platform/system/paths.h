@@ -30,4 +30,21 @@ bool IsRegularFile(const std::string& nativePath);
 // where a folder should be, a loop of links) is not known to be free.
 bool PathPresent(const std::string& nativePath);
 
+// What stands at a native path, following links, for saying why it was not
+// read. kBrokenLink: a symbolic link whose target is not there; kLinkLoop:
+// links that lead round in a circle (or too deep); kUnreachable: a folder on
+// the way cannot be looked into (`error` gets its errno).
+enum class PathKind {
+  kNothing,
+  kRegularFile,
+  kFolder,
+  kNamedPipe,
+  kDevice,
+  kSocket,
+  kBrokenLink,
+  kLinkLoop,
+  kUnreachable,
+};
+PathKind KindOfPath(const std::string& nativePath, int* error = nullptr);
+
 }  // namespace platform

@@ -126,9 +126,9 @@ TEST(GameProgram, UserFilesThatAreNotRegularFilesAreRefusedAndTheStartGoesOn) {
   EXPECT_TRUE(fs::is_directory(user / "profile.ini"));
   const std::string log =
       testing_support::ReadFile(FindFile(testing_support::TestRoot(), "gerr.log"));
-  EXPECT_NE(log.find((user / "profgame.ini").string() +
-                     " is not a regular file (a folder, a named pipe or a device): not read"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find((user / "profgame.ini").string() + " is a named pipe, not a regular file: not read"),
+      std::string::npos)
       << log;
   EXPECT_NE(log.find("profgame.ini is there but could not be read; it is not saved over"),
             std::string::npos)

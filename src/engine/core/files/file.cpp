@@ -108,6 +108,11 @@ bool cFileReader::Present(const char* path) const {
   return !disk.empty() && platform::PathPresent(disk);
 }
 
+platform::PathKind cFileReader::Kind(const char* path, int* error) const {
+  const std::string disk = DiskPath(path);
+  return disk.empty() ? platform::PathKind::kNothing : platform::KindOfPath(disk, error);
+}
+
 int cFileReader::Size(const char* path) const {
   cFileUsual* file = Open(path, kFileModeRead);
   if (!file) return 0;

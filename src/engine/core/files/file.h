@@ -6,6 +6,8 @@
 // turns them into Linux paths.
 #include <cstdio>
 
+#include "platform/system/paths.h"
+
 // Open modes of the file manager. Write mode creates or empties the file and
 // writes straight into it: it is for logs; files kept for the user are saved
 // whole and atomically (cFileManager::SaveFile). Files are never changed in
@@ -74,6 +76,8 @@ class cFileReader {
   // True when anything at all (also a folder) stands at the path: a file that
   // is present but does not open is unreadable, not missing.
   bool Present(const char* path) const;
+  // What stands at the path (see platform::KindOfPath).
+  platform::PathKind Kind(const char* path, int* error = nullptr) const;
   // Size of the file; 0 when it cannot be opened.
   int Size(const char* path) const;
   // True when the file was removed.

@@ -26,6 +26,44 @@ std::string Shown(const char* name) {
   return platform::NativePath(name ? name : "");
 }
 
+// The log's line for a file that is there (or may be) but was not opened:
+// what stands at its place, as a person looking would name it.
+void SayWhyNotRead(const char* name, platform::PathKind kind, int error) {
+  const std::string shown = Shown(name);
+  const char* what = nullptr;
+  switch (kind) {
+    case platform::PathKind::kRegularFile:
+      LogPrintf("File %s is there but cannot be opened", shown.c_str());
+      return;
+    case platform::PathKind::kNothing:
+      LogPrintf("File %s went away while it was opened", shown.c_str());
+      return;
+    case platform::PathKind::kBrokenLink:
+      LogPrintf("File %s is a link to a file that is not there: not read", shown.c_str());
+      return;
+    case platform::PathKind::kLinkLoop:
+      LogPrintf("File %s is a link in a loop of links that leads to no file: not read",
+                shown.c_str());
+      return;
+    case platform::PathKind::kUnreachable:
+      LogPrintf("File %s cannot be looked at (%s): not read", shown.c_str(), std::strerror(error));
+      return;
+    case platform::PathKind::kFolder:
+      what = "a folder";
+      break;
+    case platform::PathKind::kNamedPipe:
+      what = "a named pipe";
+      break;
+    case platform::PathKind::kDevice:
+      what = "a device";
+      break;
+    case platform::PathKind::kSocket:
+      what = "a socket";
+      break;
+  }
+  LogPrintf("File %s is %s, not a regular file: not read", shown.c_str(), what);
+}
+
 // A relative name that leads out of the working folder is no data file's.
 bool Refused(const char* name) {
   if (!ClimbsOutOfFolder(name ? name : "")) return false;
@@ -172,11 +210,8 @@ int cFileManagerImpl::LoadFile(const char* name, char** buffer, FileLoadError* e
     } else if (folderReader.Present(path.c_str())) {
       // A named pipe or a device is never opened for reading (it could hold
       // the program forever), nor a folder.
-      if (folderReader.Exists(path.c_str()))
-        LogPrintf("File %s is there but cannot be opened", Shown(name).c_str());
-      else
-        LogPrintf("File %s is not a regular file (a folder, a named pipe or a device): not read",
-                  Shown(name).c_str());
+      int error = 0;
+      SayWhyNotRead(name, folderReader.Kind(path.c_str(), &error), error);
       why = FileLoadError::kUnreadable;
     }
     return 0;

@@ -1,8 +1,10 @@
 #include "engine/core/files/file_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/language.h"
+#include "engine/core/files/log.h"
 #include "engine/core/files/zip_reader.h"
 #include "pack_builder.h"
 #include "platform/system/memory_files.h"
@@ -267,6 +270,52 @@ TEST_F(FileManagerTest, LoadSaysWhyNothingWasRead) {
   platform::ClearMemoryFiles();
   // Sizes beyond the int range are not cut to look like smaller files.
   EXPECT_EQ(Files()->FileSize("data/giant.bin"), INT32_MAX);
+}
+
+// What stands in a file's place and is not read is named in the log for what
+// it is: a link to nothing is not called a folder, a pipe or a device. (Files
+// named by their full path, as the user's are: a data file's name is looked
+// for among regular files only.)
+TEST_F(FileManagerTest, WhatIsNotAFileIsNamedForWhatItIs) {
+  Put("data/real.txt", "x");
+  ASSERT_EQ(mkdir((root_ + "/data/folder").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((root_ + "/data/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("gone.txt", (root_ + "/data/dangling").c_str()), 0);
+  ASSERT_EQ(symlink("loop2", (root_ + "/data/loop1").c_str()), 0);
+  ASSERT_EQ(symlink("loop1", (root_ + "/data/loop2").c_str()), 0);
+  ASSERT_EQ(symlink("real.txt", (root_ + "/data/link").c_str()), 0);
+  const struct {
+    const char* name;
+    const char* says;  // null: read
+  } cases[] = {
+      {"data/folder", "is a folder, not a regular file: not read"},
+      {"data/pipe", "is a named pipe, not a regular file: not read"},
+      {"data/dangling", "is a link to a file that is not there: not read"},
+      {"data/loop1", "is a link in a loop of links that leads to no file: not read"},
+      {"data/link", nullptr},
+  };
+  const std::string logPath = platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+  SetLogEnabled(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogClose();
+    std::remove(logPath.c_str());
+    FileLoadError error = FileLoadError::kNone;
+    char* data = nullptr;
+    const std::string path = root_ + "/" + c.name;
+    Files()->LoadFile(path.c_str(), &data, &error);
+    std::free(data);
+    const std::string log = ReadFile(logPath);
+    if (!c.says) {
+      EXPECT_EQ(error, FileLoadError::kNone);
+      EXPECT_EQ(log.find(path), std::string::npos) << log;
+      continue;
+    }
+    EXPECT_EQ(error, FileLoadError::kUnreadable);
+    EXPECT_NE(log.find(path + " " + c.says), std::string::npos) << log;
+  }
+  LogClose();
+  SetLogEnabled(false);
 }
 
 TEST_F(FileManagerTest, LoadingAnEmptyFileLeavesTheBufferAlone) {
