@@ -118,8 +118,19 @@ bool CBaseSprite::LoadFromDescription() {
 void CBaseSprite::LoadPlain() {
   SpriteImages images;
   if (!LoadSpriteImages(imageName_.c_str(), alphaName_.c_str(), &images)) {
-    DebugOutPrintf("Sprite file was not found: %s", imageName_.c_str());
-    appMessageBox(imageName_.c_str(), "Sprite file was not found", kMessageBoxOk);
+    // A file that is there but is no picture is not a missing one: the box
+    // names the file to look at.
+    const std::string present = FirstSpriteImageFilePresent(imageName_.c_str(), alphaName_.c_str());
+    if (present.empty()) {
+      DebugOutPrintf("Sprite file was not found: %s", imageName_.c_str());
+      appMessageBox(imageName_.c_str(), "Sprite file was not found", kMessageBoxOk);
+    } else {
+      LogAndDebugOutPrintf(
+          "Sprite file %s is there but is no picture that can be read "
+          "(damaged, cut short or of an unknown kind)",
+          present.c_str());
+      appMessageBox(present.c_str(), "Sprite file could not be read", kMessageBoxOk);
+    }
     return;
   }
   cFileImage* main = images.Main();

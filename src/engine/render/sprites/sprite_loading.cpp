@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/base/app_messages.h"
+#include "engine/core/files/file_manager.h"
 #include "engine/core/files/file_names.h"
 #include "engine/core/files/log.h"
 #include "engine/render/graphics/graphics.h"
@@ -88,6 +89,19 @@ bool LoadSpriteImages(const char* imageName, const char* alphaName, SpriteImages
     out->alpha.reset();
   }
   return true;
+}
+
+std::string FirstSpriteImageFilePresent(const char* imageName, const char* alphaName) {
+  if (!imageName || !*imageName) return std::string();
+  std::vector<std::string> names = {imageName};
+  for (const char* sibling : {"png", "jpg", "tga"}) {
+    names.push_back(ChangeFileExtension(imageName, sibling));
+  }
+  names.push_back(alphaName && *alphaName ? std::string(alphaName) : DerivedAlphaName(imageName));
+  for (const std::string& name : names) {
+    if (FileExists(name.c_str())) return name;
+  }
+  return std::string();
 }
 
 namespace {

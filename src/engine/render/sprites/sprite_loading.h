@@ -42,6 +42,11 @@ std::string DerivedAlphaName(const char* imageName);
 // null or empty. False when neither exists. An alpha image of another size
 // than the colour image is dropped after a message box.
 bool LoadSpriteImages(const char* imageName, const char* alphaName, SpriteImages* out);
+// The first of the files LoadSpriteImages looks for that is there (the image,
+// its siblings, its alpha image); empty when none is. When the load failed
+// all the same, that file is no picture it can read (damaged, cut short, of
+// a kind it does not know).
+std::string FirstSpriteImageFilePresent(const char* imageName, const char* alphaName);
 
 // Places `rect` of frame `frame` in atlas textures of `format` with the
 // given border. A rectangle larger than an atlas minus its border is cut into

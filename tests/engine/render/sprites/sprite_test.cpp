@@ -440,14 +440,26 @@ TEST_F(Sprites, MissingImagesAndSiblings) {
   ReleaseSprite(pvr);
   ReleaseSprite(jpg);
 
-  // Broken image files fail like missing ones.
+  // Broken image files fail as missing ones do, but their box says that the
+  // file is there and names the one that could not be read.
   ASSERT_TRUE(testing_support::WriteFile("bad.png", "\x89PNG\r\n\x1a\n truncated"));
   const image_test::Bytes good = sprite_test::MakePng(16, 16, PngKind::kRgb, Pattern);
   ASSERT_TRUE(
       sprite_test::WriteBytes("short.png", image_test::Bytes(good.begin(), good.begin() + 60)));
-  EXPECT_EQ(GetSprite("bad.png"), nullptr);
-  EXPECT_EQ(GetSprite("short.png"), nullptr);
-  EXPECT_EQ(boxes.Requests().size(), 3u);
+  ASSERT_TRUE(testing_support::WriteFile("data/broken.png", "not a picture"));
+  const struct {
+    const char* sprite;
+    const char* named;
+  } broken[] = {
+      {"bad.png", "bad.png"}, {"short.png", "short.png"}, {"data/broken.pvr", "data/broken.png"}};
+  for (const auto& c : broken) {
+    SCOPED_TRACE(c.sprite);
+    const size_t before = boxes.Requests().size();
+    EXPECT_EQ(GetSprite(c.sprite), nullptr);
+    ASSERT_EQ(boxes.Requests().size(), before + 1);
+    EXPECT_EQ(boxes.Requests().back().caption, "Sprite file could not be read");
+    EXPECT_EQ(boxes.Requests().back().text, c.named);
+  }
 }
 
 TEST_F(Sprites, FileTexturesGrowToPowersOfTwo) {
