@@ -52,6 +52,9 @@ constexpr int kViewLaterEvents[] = {1,   17, 23, 80, 27,  60, 108, 111, 109, 110
 
 bool gGameDataLoaded = false;
 bool gAlwaysHeld = false;
+// The fonts' sprite library, held from the data's second step: a game closed
+// before it (during the logos) has none to give back.
+bool gFontsHeld = false;
 int gHeldSkin = -1;
 
 std::unique_ptr<Game::ILevelModel> gModel;
@@ -207,7 +210,8 @@ void LoadGameData(int step) {
     }
     DumpAnimations();
   } else if (step == 1) {
-    LoadSpriteLibrary(kFontsLibrary);
+    if (!gFontsHeld) LoadSpriteLibrary(kFontsLibrary);
+    gFontsHeld = true;
     CreateLevelBalance();
     gGameDataLoaded = true;
     LoadScoreValues();
@@ -228,7 +232,8 @@ void FreeGameData() {
   DestroyAchievementTable();
   FxManager::DoneEffects();
   sndFreeScript(kLevelSoundsScript);
-  UnloadSpriteLibrary(kFontsLibrary);
+  if (gFontsHeld) UnloadSpriteLibrary(kFontsLibrary);
+  gFontsHeld = false;
 }
 
 bool IsGameDataLoaded() {

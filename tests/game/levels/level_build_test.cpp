@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files/folders.h"
+#include "engine/core/files/log.h"
 #include "engine/core/sound/sound_script.h"
+#include "engine/render/sprites/sprite_library.h"
 #include "game/levels/level_fixture.h"
 #include "game/map/map.h"
 #include "game/rules/game_sounds.h"
 #include "game/rules/progress/achievements.h"
 #include "game/rules/resource_store.h"
 #include "game/rules/sounds_controller.h"
+#include "platform/system/paths.h"
 #include "support/sound_library_fixture.h"
 
 namespace level_test {
@@ -350,6 +354,15 @@ TEST_F(LevelBuildTest, StatisticsAndMinuteTimerAreTheModels) {
 TEST_F(LevelBuildTest, GameDataStepsAndTheirRelease) {
   WriteIni("data/scores.ini", "[Main]\ncollected_resource=7\n");
   EXPECT_FALSE(IsGameDataLoaded());
+  // A game closed before its data was read (during the logos) gives back
+  // nothing it did not take, and the log has no word of it.
+  const std::string logPath = platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+  SetLogEnabled(true);
+  FreeGameData();
+  LogClose();
+  SetLogEnabled(false);
+  EXPECT_EQ(testing_support::ReadFile(logPath).find("is not loaded"), std::string::npos)
+      << testing_support::ReadFile(logPath);
   LoadGameData(0);
   EXPECT_EQ(GetLevelBalance(), nullptr);
   LoadGameData(1);
@@ -361,7 +374,9 @@ TEST_F(LevelBuildTest, GameDataStepsAndTheirRelease) {
   EXPECT_NE(GetAchievementTable(), nullptr);
   LoadGameData(2);
   LoadGameData(3);
+  EXPECT_EQ(SpriteLibraryLoadCount(kFontsLibrary), 1);
   FreeGameData();
+  EXPECT_EQ(SpriteLibraryLoadCount(kFontsLibrary), 0);
   EXPECT_FALSE(IsGameDataLoaded());
   EXPECT_EQ(GetLevelBalance(), nullptr);
   EXPECT_EQ(GetScoreValues(), nullptr);
