@@ -336,6 +336,11 @@ void GameDone() {
   grDone(false);
 }
 
+void GameCloseSaves() {
+  SaveLevelProgress();
+  GameLogFlush();
+}
+
 int GameSetupHook() {
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -58,6 +59,8 @@ constexpr int kEndedWithoutAnswer = 3;
 constexpr long kPollNanoseconds = 20'000'000;
 
 bool gBoxesAsProcesses = false;
+// Set from the display's error handler, on whichever thread met the loss.
+std::atomic<bool> gDisplayGone{false};
 
 void EndWithoutAnswer() {
   _exit(kEndedWithoutAnswer);
@@ -68,7 +71,7 @@ void EndWithoutAnswer() {
 // queue for the main loop).
 bool CloseRequested() {
   if (IsQuitSignalPending()) return true;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || gettid() != getpid()) return false;
+  if (gDisplayGone || SDL_WasInit(SDL_INIT_VIDEO) == 0 || gettid() != getpid()) return false;
   SDL_PumpEvents();
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
   SDL_Event events[32];
@@ -126,7 +129,12 @@ MessageBoxResult RunBoxProcess(const std::vector<std::string>& argv) {
   }
 }
 
+void NoteDisplayGone() {
+  gDisplayGone = true;
+}
+
 bool DisplayAvailable() {
+  if (gDisplayGone) return false;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
     return false;

@@ -27,6 +27,10 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 // Whether a display is there to show windows and boxes on.
 bool DisplayAvailable();
+// The display went away: from now on no box is shown (each answers Ok at
+// once), none is waited for with a look at the window's events, and
+// DisplayAvailable is false.
+void NoteDisplayGone();
 
 // Boxes as processes of their own. A box the program shows itself would stop
 // it hearing the system's close requests while it waits, and a child forked

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system/message_box.h"
+
 #if defined(SDL_VIDEO_DRIVER_X11) && __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -22,6 +24,8 @@ std::atomic<int> gTrouble{static_cast<int>(DisplayTrouble::kNone)};
 std::atomic<bool> gLost{false};
 // The watched connection's socket; -1 while none is watched.
 int gConnection = -1;
+std::atomic<LostDisplayEnd> gEnd{nullptr};
+std::atomic<bool> gEnding{false};
 
 void Note(DisplayTrouble trouble) {
   if (trouble == DisplayTrouble::kDisplayGone) gLost = true;
@@ -29,6 +33,17 @@ void Note(DisplayTrouble trouble) {
   while (seen < static_cast<int>(trouble) &&
          !gTrouble.compare_exchange_weak(seen, static_cast<int>(trouble))) {
   }
+}
+
+// The connection is gone, seen inside an Xlib call (from its handler) or by
+// the look at the socket. The program's end runs here, before anything
+// returns into SDL or Xlib: SDL would go on with what the failed call left
+// it, reading a dead connection.
+void LoseDisplay() {
+  Note(DisplayTrouble::kDisplayGone);
+  NoteDisplayGone();
+  const LostDisplayEnd end = gEnd.load();
+  if (end && !gEnding.exchange(true)) end();
 }
 
 #ifdef QV_WATCH_X11
@@ -66,15 +81,17 @@ int OnError(Display*, XErrorEvent* error) {
   return 0;
 }
 
+// Xlib calls this first when the connection breaks: the end runs from here
+// (and does not return when one is set).
 int OnIOError(Display*) {
-  Note(DisplayTrouble::kDisplayGone);
+  LoseDisplay();
   return 0;
 }
 
-// Returning instead of ending the process: Xlib marks the connection dead
-// and fails every later request on it.
+// Without an end set, returning instead of ending the process: Xlib marks
+// the connection dead and fails every later request on it.
 void OnIOErrorExit(Display*, void*) {
-  Note(DisplayTrouble::kDisplayGone);
+  LoseDisplay();
 }
 
 #endif
@@ -139,8 +156,12 @@ bool CheckX11Connection() {
   char byte = 0;
   const ssize_t got = recv(gConnection, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
   if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-    Note(DisplayTrouble::kDisplayGone);
+    LoseDisplay();
   return gLost;
+}
+
+void SetLostDisplayEnd(LostDisplayEnd end) {
+  gEnd = end;
 }
 
 bool DisplayLost() {

@@ -8,15 +8,18 @@
 // then brings a close request, and the program shuts down as on its close
 // button.
 //
-// A lost display is left alone from then on: Xlib fails every later request
-// on it quietly, but reading events from it hands back stale ones, so the
-// message stream stops reading SDL's events, and the window and the video
-// subsystem are not torn down (the process ends soon after). The message
-// stream also looks at the connection before each read and notes a server
-// that has gone before SDL would read from it.
+// A lost display ends the program where the loss is met: inside the Xlib
+// call that met it (from Xlib's handler) or at the message stream's look at
+// the connection before SDL reads from it. SDL, returned into, would go on
+// with what the failed call left it and read a dead connection, so no SDL or
+// Xlib code runs after it: the end set with SetLostDisplayEnd makes the
+// close's saves and ends the process. Without one the trouble is noted, a
+// close request follows, and the window and the video subsystem are not torn
+// down.
 //
 // Main thread only, except that the handlers may run on whichever thread
-// makes an X request.
+// makes an X request (SDL's driver makes them on the thread that runs the
+// window).
 namespace platform {
 
 enum class DisplayTrouble { kNone, kWindowGone, kDisplayGone };
@@ -33,5 +36,12 @@ bool CheckX11Connection();
 DisplayTrouble TakeDisplayTrouble();
 // The display was lost (stays so until the next watch).
 bool DisplayLost();
+
+// What ends the program when its display is lost, run at most once, on the
+// thread that met the loss, before anything returns into SDL or Xlib. It
+// must call nothing of SDL, Xlib or the graphics driver (message boxes are
+// off by then), and should not return; it ends the process. Null: none.
+using LostDisplayEnd = void (*)();
+void SetLostDisplayEnd(LostDisplayEnd end);
 
 }  // namespace platform

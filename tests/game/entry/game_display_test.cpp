@@ -113,8 +113,8 @@ class GameOnXServer : public ::testing::Test {
     }
   }
   // The game ended by itself with exit code 0, after saving the settings a
-  // close saves.
-  void ExpectEndedInOrder() {
+  // close saves, and its log says how it ended.
+  void ExpectEndedInOrder(const char* logSays) {
     int status = 0;
     ASSERT_TRUE(WaitEnded(game_, &status)) << "the game did not end";
     game_ = 0;
@@ -124,20 +124,23 @@ class GameOnXServer : public ::testing::Test {
     ASSERT_FALSE(profGame.empty());
     EXPECT_NE(testing_support::ReadFile(profGame).find("FullScreen"), std::string::npos);
     const std::string log = FindFile(user_, "gerr.log");
-    EXPECT_NE(testing_support::ReadFile(log).find("closes as on a close request"),
-              std::string::npos);
+    EXPECT_NE(testing_support::ReadFile(log).find(logSays), std::string::npos)
+        << testing_support::ReadFile(log);
   }
 
   pid_t server_ = 0, game_ = 0;
   std::string display_, work_, user_;
 };
 
+// The game ends where it meets the lost connection, with the close's saves:
+// nothing returns into SDL, which would read on from the dead connection
+// (and once in some hundreds of runs crashed doing so).
 TEST_F(GameOnXServer, EndsInOrderWhenTheDisplayGoesAway) {
   ASSERT_EQ(kill(server_, SIGKILL), 0);
   int status = 0;
   waitpid(server_, &status, 0);
   server_ = 0;
-  ExpectEndedInOrder();
+  ExpectEndedInOrder("The display went away: the game saves what its close saves and ends");
 }
 
 #ifdef QV_TEST_X11
@@ -154,7 +157,7 @@ TEST_F(GameOnXServer, EndsInOrderWhenItsWindowIsDestroyed) {
   for (unsigned i = 0; i < count; ++i) XDestroyWindow(display, children[i]);
   XFree(children);
   XCloseDisplay(display);
-  ExpectEndedInOrder();
+  ExpectEndedInOrder("closes as on a close request");
 }
 #endif
 

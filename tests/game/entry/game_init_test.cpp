@@ -110,6 +110,19 @@ TEST_F(GameInitTest, DoneEndsSoundAndGraphicsAndFlushesTheLog) {
   EXPECT_TRUE(boxes_.Requests().empty());
 }
 
+// The close's saves alone, for an end that cannot run the whole close (the
+// display went away): the game log is on the disk, and nothing is torn down.
+TEST_F(GameInitTest, TheCloseSavesAloneWriteTheLogAndTearNothingDown) {
+  StartGame();
+  EXPECT_EQ(Frame(25), 0);
+  GameCloseSaves();
+  EXPECT_EQ(testing_support::ReadFile(Path("log.txt")), "[Random]:Init 77\n");
+  EXPECT_NE(UIGetRootWindow(), nullptr);
+  EXPECT_TRUE(grIsInited());
+  EXPECT_TRUE(sndIsInited());
+  StopGame();
+}
+
 class ScriptedRunTest : public GameInitTest {
  protected:
   // Runs the game over a fixed script of frame times and input; returns the

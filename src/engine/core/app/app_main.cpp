@@ -1,6 +1,9 @@
 #include "engine/core/app/app_main.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -28,6 +31,7 @@
 #include "platform/system/quit_signal.h"
 #include "platform/window/input_codes.h"
 #include "platform/window/window.h"
+#include "platform/window/x11_watch.h"
 
 namespace {
 
@@ -48,6 +52,33 @@ std::string Narrow(const std::u16string& wide) {
 
 int SettingInt(const char* section, const char* key) {
   return GetSettingInt(section, key, nullptr, 0);
+}
+
+// One save for the five values: profgame.ini is written once, atomically
+// (in memory alone when the run keeps out of the user's files).
+void SaveWindowPlace(const AppState& app) {
+  SetProfGameInt("main", "FullScreen", app.fullScreen, false);
+  SetProfGameInt("main", "x", app.x, false);
+  SetProfGameInt("main", "y", app.y, false);
+  SetProfGameInt("main", "xs", app.xs, false);
+  SetProfGameInt("main", "ys", app.ys, true);
+}
+
+// The display went away. This runs where the loss was met, inside the call
+// into the display that met it: returned into, SDL would read on from the
+// dead connection. So the close's saves are made here, with nothing of the
+// window, graphics or sound (whose teardown would speak to the display),
+// and the process ends as a close ends it. The window's place is the last
+// one known: asking the window would be a call into the display.
+[[noreturn]] void EndOnLostDisplay() {
+  AppState& app = gApp();
+  LogAndDebugOutPrintf("The display went away: the game saves what its close saves and ends");
+  GameCloseSaves();
+  if (!app.title.empty()) SaveWindowPlace(app);
+  gRaiseChannel.Close();
+  app.instanceLock.Release();
+  std::fflush(nullptr);
+  _exit(0);
 }
 
 }  // namespace
@@ -120,6 +151,7 @@ int appEngineInit(AppMessageCallback messageCallback) {
       return 2;
     }
     gVideoStarted = true;
+    platform::SetLostDisplayEnd(&EndOnLostDisplay);
     int screenW = 0, screenH = 0;
     platform::GetScreenSize(screenW, screenH);
     if (app.x < 0 || app.x >= screenW) app.x = (screenW - app.xs) / 2;
@@ -222,13 +254,7 @@ void appShutdown() {
   if (!app.title.empty()) {
     app.joystick.id = -1;
     app.joystick.device.Close();
-    // One save for the five values: profgame.ini is written once, atomically
-    // (in memory alone when the run keeps out of the user's files).
-    SetProfGameInt("main", "FullScreen", app.fullScreen, false);
-    SetProfGameInt("main", "x", app.x, false);
-    SetProfGameInt("main", "y", app.y, false);
-    SetProfGameInt("main", "xs", app.xs, false);
-    SetProfGameInt("main", "ys", app.ys, true);
+    SaveWindowPlace(app);
     app.window.reset();
     platform::InhibitScreenSaver(false);
   }

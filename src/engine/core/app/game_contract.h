@@ -13,3 +13,7 @@ int GameSetupHook();
 // progress, scores, the window's place and the settings stored beside them;
 // see SetIniUserFilesKeptOut).
 bool GameKeepsOutOfUserFiles();
+// The saves of the game's close alone (GameDone's: a running level's
+// progress, the game log), for an end that cannot run the whole close: the
+// display went away. Touches no window, graphics or sound.
+void GameCloseSaves();

@@ -140,11 +140,16 @@ bool IsLevelViewShown() {
   return view && view->Window() && root && root->ActiveChild() == view->Window();
 }
 
-void CloseLevel() {
+void SaveLevelProgress() {
   if (!gLevelRunning && !GetMap()) return;
-  gLevelRunning = false;
   PlayerList& players = GetPlayerList();
   if (players.HasProfile()) players.GetProfile().SaveProfile(kProfileModeProgress);
+}
+
+void CloseLevel() {
+  if (!gLevelRunning && !GetMap()) return;
+  SaveLevelProgress();
+  gLevelRunning = false;
   if (Game::ILevelView* view = GetGameView(); view && view->Window())
     RemoveFromRootWindow(view->Window());
   DestroyMap();

@@ -26,6 +26,8 @@ void StartLevelDirect();
 // the map and the level's controllers (the view with them) destroyed, the
 // HUD's level panels cleared. Nothing without a level.
 void CloseLevel();
+// What CloseLevel saves (the profile's progress), the level left as it is.
+void SaveLevelProgress();
 bool IsLevelRunning();
 // The level runs and its view is the current screen (the loading screen has
 // faded out; fades end when they are drawn).

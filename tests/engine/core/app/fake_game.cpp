@@ -35,3 +35,7 @@ int GameSetupHook() {
 bool GameKeepsOutOfUserFiles() {
   return TheFakeGame().keepsOutOfUserFiles;
 }
+
+void GameCloseSaves() {
+  ++TheFakeGame().closeSaves;
+}

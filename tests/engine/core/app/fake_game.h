@@ -9,6 +9,7 @@ struct FakeGame {
   int frames = 0;
   int dones = 0;
   int setupHooks = 0;
+  int closeSaves = 0;
   struct Message {
     uint32_t message;
     uint64_t wParam;
