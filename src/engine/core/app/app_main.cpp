@@ -9,6 +9,7 @@
 
 #include "engine/core/app/app_input.h"
 #include "engine/core/app/app_joystick.h"
+#include "engine/core/app/app_start_settings.h"
 #include "engine/core/app/app_timer.h"
 #include "engine/core/app/game_contract.h"
 #include "engine/core/app/shell_services.h"
@@ -48,10 +49,6 @@ std::string Narrow(const std::u16string& wide) {
   std::string out;
   WideToUTF8(out, wide.c_str());
   return out;
-}
-
-int SettingInt(const char* section, const char* key) {
-  return GetSettingInt(section, key, nullptr, 0);
 }
 
 // One save for the five values: profgame.ini is written once, atomically
@@ -139,11 +136,7 @@ int appEngineInit(AppMessageCallback messageCallback) {
     // kept aside) is told in it.
     app.logEnabled = GetIniInt("game.ini", "main", "log", 0);
     SetLogEnabled(app.logEnabled != 0);
-    app.xs = SettingInt("main", "xs");
-    app.ys = SettingInt("main", "ys");
-    app.x = SettingInt("main", "x");
-    app.y = SettingInt("main", "y");
-    app.fullScreen = SettingInt("main", "FullScreen");
+    appReadStartSettings(app);
     app.alwaysActive = GetIniInt("game.ini", "main", "AlwaysActive", 0);
 
     if (!platform::StartVideo()) {
@@ -154,8 +147,7 @@ int appEngineInit(AppMessageCallback messageCallback) {
     platform::SetLostDisplayEnd(&EndOnLostDisplay);
     int screenW = 0, screenH = 0;
     platform::GetScreenSize(screenW, screenH);
-    if (app.x < 0 || app.x >= screenW) app.x = (screenW - app.xs) / 2;
-    if (app.y < 0 || app.y >= screenH) app.y = (screenH - app.ys) / 2;
+    appFitStartWindow(app, screenW, screenH);
 
     platform::WindowDesc desc;
     desc.title = Narrow(app.title);
@@ -165,6 +157,20 @@ int appEngineInit(AppMessageCallback messageCallback) {
     desc.height = app.ys > 0 ? app.ys : 768;
     desc.fullScreen = (app.fullScreen & 1) != 0;
     app.window = platform::Window::Create(desc);
+    if (!app.window && (desc.width != 1024 || desc.height != 768 || desc.fullScreen)) {
+      // What the settings asked for may be more than this display or driver
+      // gives: the game's own window is the next try.
+      LogPrintf("The window of %d x %d%s could not be created: the game's own 1024 x 768 is tried",
+                desc.width, desc.height, desc.fullScreen ? ", full screen" : "");
+      app.xs = app.ys = 0;
+      app.fullScreen = 0;
+      desc.width = 1024;
+      desc.height = 768;
+      desc.fullScreen = false;
+      desc.x = app.x = (screenW - desc.width) / 2;
+      desc.y = app.y = (screenH - desc.height) / 2;
+      app.window = platform::Window::Create(desc);
+    }
     if (!app.window) {
       LogPrintf("The window could not be created");
       return 2;
@@ -173,14 +179,12 @@ int appEngineInit(AppMessageCallback messageCallback) {
     appJoystickOpen();
   }
 
-  app.simulateMultitouch = SettingInt("engine", "SimulateMultitouch");
+  app.simulateMultitouch = GetCheckedSettingInt("engine", "SimulateMultitouch", 0, 2, 0);
   SetShowFPS(GetGameIniInt("engine", "ShowFPS", nullptr, 0));
 
   // Language: the setting, else the system's; mapped through the supported
   // languages (unlisted ones become "en"); LanguageTest overrides it all.
-  char language[256];
-  GetSettingString("main", "language", language, sizeof language, "");
-  const std::string code = language[0] ? std::string(language) : GetSystemLanguage();
+  const std::string code = appStartLanguageCode();
   char supported[256];
   GetGameIniString("SupportedLanguages", code.c_str(), supported, sizeof supported, "en");
   char chosen[256];

@@ -6,6 +6,8 @@
 #include "engine/core/base/text.h"
 #include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/ini_whole.h"
+#include "engine/core/files/log.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/paths.h"
 
@@ -132,4 +134,49 @@ bool SetProfGameInt(const char* section, const char* key, int value, bool save) 
 
 bool SetProfGameString(const char* section, const char* key, const char* value, bool save) {
   return SetIniString(GetProfGameIniPath().c_str(), section, key, value, save);
+}
+
+std::string GetStoredSettingText(const char* section, const char* key) {
+  return GetIniStringWhole(GetProfGameIniPath().c_str(), section, key, "");
+}
+
+int GetCheckedSettingInt(const char* section, const char* key, int min, int max, int builtIn) {
+  int fallback = builtIn;
+  const std::string data = GameIniString(section, key, "");
+  if (!data.empty()) {
+    int value = 0;
+    if (ParseIniIntWhole(data, &value) && value >= min && value <= max) {
+      fallback = value;
+    } else {
+      LogPrintf(
+          "game.ini [%s] %s holds \"%s\", which is no whole number from %d to %d: %d is "
+          "used",
+          section, key, data.c_str(), min, max, builtIn);
+    }
+  }
+  const std::string stored = GetStoredSettingText(section, key);
+  if (stored.empty()) return fallback;
+  int value = 0;
+  if (!ParseIniIntWhole(stored, &value)) {
+    RepairStoredSetting(section, key, stored, "is no whole number", std::to_string(fallback));
+    return fallback;
+  }
+  if (value < min || value > max) {
+    const std::string why =
+        "lies outside its range " + std::to_string(min) + " to " + std::to_string(max);
+    RepairStoredSetting(section, key, stored, why.c_str(), std::to_string(fallback));
+    return fallback;
+  }
+  return value;
+}
+
+void RepairStoredSetting(const char* section, const char* key, const std::string& stored,
+                         const char* why, const std::string& used, const char* said) {
+  const std::string aside = KeepIniFileAside(GetProfGameIniPath().c_str());
+  LogPrintf(
+      "profgame.ini [%s] %s holds \"%s\", which %s: %s is used; the file as it was is kept as "
+      "%s",
+      section, key, stored.c_str(), why, said ? said : used.c_str(),
+      aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+  SetProfGameString(section, key, used.c_str(), true);
 }

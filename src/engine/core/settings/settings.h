@@ -39,3 +39,22 @@ char* GetSettingString(const char* section, const char* key, char* buffer, size_
 // asked).
 bool SetProfGameInt(const char* section, const char* key, int value, bool save);
 bool SetProfGameString(const char* section, const char* key, const char* value, bool save);
+
+// The values the start depends on, as the user's profgame.ini stores them.
+// A stored value the start cannot use is damage, never a reason not to
+// start: it is repaired, said in the log and saved, and the start goes on.
+//
+// The text profgame.ini [section] stores for the key, whole; empty when the
+// key is missing there (the value then comes from game.ini).
+std::string GetStoredSettingText(const char* section, const char* key);
+// GetSettingInt with a range: a stored text that is not a whole number
+// (ParseIniIntWhole) or lies outside min..max is repaired (RepairStoredSetting)
+// to the fallback: game.ini's value when that is a whole number in range,
+// else `builtIn` (an unusable game.ini value is said too).
+int GetCheckedSettingInt(const char* section, const char* key, int min, int max, int builtIn);
+// The repair of a stored value: the file as it was kept aside (once a run),
+// a log line naming the key, what it held, why it cannot be used and what is
+// used instead (`said`, else `used`), and `used` stored and saved in its
+// place.
+void RepairStoredSetting(const char* section, const char* key, const std::string& stored,
+                         const char* why, const std::string& used, const char* said = nullptr);

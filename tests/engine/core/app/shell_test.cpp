@@ -13,12 +13,14 @@
 
 #include "engine/core/app/app_input.h"
 #include "engine/core/app/app_main.h"
+#include "engine/core/app/app_start_settings.h"
 #include "engine/core/app/app_state.h"
 #include "engine/core/base/singleton.h"
 #include "engine/core/files/file_manager.h"
 #include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/localisation.h"
+#include "engine/core/files/log.h"
 #include "engine/core/settings/res_manager.h"
 #include "fake_game.h"
 #include "platform/system/folders.h"
@@ -143,6 +145,67 @@ TEST_F(ShellTest, FramesRunUntilOneAsksToCloseThenGeometryIsSaved) {
               "\xEF\xBB\xBF[main]\r\nFullScreen=0\r\nx=" + std::to_string(c.savedX) +
                   "\r\ny=" + std::to_string(c.savedY) + "\r\nxs=640\r\nys=480\r\n");
   }
+}
+
+// Each stored value the start reads, hostile in the user's profgame.ini: the
+// start goes on (a window, frames), the log names the key, what it held and
+// what is used, and the file holds a value that can be used.
+TEST_F(ShellTest, HostileStoredStartValuesAreRepairedAndTheStartGoesOn) {
+  ASSERT_TRUE(platform::StartVideo());
+  int screenW = 0, screenH = 0;
+  platform::GetScreenSize(screenW, screenH);
+  platform::StopVideo();
+  ASSERT_GT(screenW, 640);
+  ASSERT_GT(screenH, 480);
+  ASSERT_LT(screenW + 100, kMaxStoredWindowSide);
+  const std::string centreX = std::to_string((screenW - 640) / 2);
+  const std::string centreY = std::to_string((screenH - 480) / 2);
+  const struct {
+    const char* section;
+    const char* key;
+    std::string stored;
+    std::string why;
+    std::string kept;  // the value the file holds after the run
+  } cases[] = {
+      {"main", "xs", "20000", "lies outside its range 0 to 16384", "640"},
+      {"main", "xs", std::to_string(screenW + 100),
+       "is larger than the display (" + std::to_string(screenW) + ")", std::to_string(screenW)},
+      {"main", "ys", "-7", "lies outside its range 0 to 16384", "480"},
+      {"main", "xs", "wide", "is no whole number", "640"},
+      {"main", "ys", "4294967297", "is no whole number", "480"},
+      {"main", "x", "99999", "puts the window off the display", centreX},
+      {"main", "y", "12abc", "is no whole number", centreY},
+      {"main", "FullScreen", "7", "lies outside its range 0 to 1", "0"},
+      {"main", "SpriteQuality", "-3", "lies outside its range 0 to", "0"},
+      {"engine", "SimulateMultitouch", "9", "lies outside its range 0 to 2", "0"},
+      {"main", "language", "xx", "is not among the game's languages", ""},
+  };
+  const std::string user = std::string(getenv("XDG_DATA_HOME")) + "/Stored";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    ResetAppState();
+    ResetFolders();
+    TheFakeGame() = FakeGame();
+    ClearIniCache();
+    LogClose();
+    WriteGameIni("name=Stored\r\nlog=1\r\nxs=640\r\nys=480\r\n");
+    ASSERT_TRUE(WriteFile(user + "/profgame.ini", "[" + std::string(c.section) + "]\r\n" + c.key +
+                                                      "=" + c.stored + "\r\n"));
+    TheFakeGame().onFrame = [](int frame) { return frame == 2 ? 1 : 0; };
+    EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+    EXPECT_EQ(TheFakeGame().frames, 2);
+    EXPECT_EQ(gApp().simulateMultitouch, 0);
+    const std::string log =
+        ReadFile(std::string(getenv("XDG_CACHE_HOME")) + "/Stored/com.qvengine.temp/gerr.log");
+    const std::string said = "profgame.ini [" + std::string(c.section) + "] " + c.key +
+                             " holds \"" + c.stored + "\", which " + c.why;
+    EXPECT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_NE(ProfGame("Stored").find("\n" + std::string(c.key) + "=" + c.kept + "\r\n"),
+              std::string::npos)
+        << ProfGame("Stored");
+  }
+  LogClose();
+  SetLogEnabled(false);
 }
 
 // The file manager is made first (reading the verbosity file), then the
