@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/system/paths.h"
@@ -31,6 +32,12 @@ std::string RoamingAppDataFolder() {
 
 std::string LocalAppDataFolder() {
   return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
+std::string AbsoluteWorkingFolder() {
+  char buffer[PATH_MAX];
+  const char* got = getcwd(buffer, sizeof buffer);
+  return got && got[0] == '/' ? std::string(got) : std::string();
 }
 
 bool CreateFolderTree(const std::string& nativePath) {

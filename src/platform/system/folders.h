@@ -10,6 +10,9 @@ namespace platform {
 // Empty when neither the variable nor HOME is set.
 std::string RoamingAppDataFolder();
 std::string LocalAppDataFolder();
+// The process's working folder as an absolute path; empty when it cannot be
+// had (removed, or too long).
+std::string AbsoluteWorkingFolder();
 
 // Creates the folder and every missing parent. True when the folder was
 // created; false when it already existed or could not be made.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engine/core/base/text.h"
 #include "engine/core/base/utf.h"
 #include "engine/core/files/file_names.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
+#include "platform/system/debug_output.h"
 #include "platform/system/folders.h"
 #include "platform/system/paths.h"
 
@@ -20,6 +22,7 @@ struct FolderState {
   std::optional<std::u16string> userData;
   std::optional<std::u16string> localData;
   std::optional<std::string> temp;
+  bool homelessSaid = false;  // the terminal told where the user's files go
 };
 
 FolderState& FolderStateOf() {
@@ -57,6 +60,29 @@ std::u16string AppFolder(const std::string& root) {
   folder = BackslashesFor(std::move(folder));
   CreateFolderTree(folder);
   return folder;
+}
+
+// The root of the user's folders: the system's (XDG_DATA_HOME, else HOME's),
+// else, with no home at all, the working folder. Always a full path: files
+// named by a relative one are the game's data, and the user's files must be
+// known as the user's wherever they live (a damaged one kept aside, never
+// read as empty and saved over). Without any folder the user's files are
+// kept in memory for the run, and the terminal is told.
+std::string UserRoot(const std::string& system) {
+  if (!system.empty()) return system;
+  const std::string working = platform::AbsoluteWorkingFolder();
+  if (!std::exchange(FolderStateOf().homelessSaid, true)) {
+    const std::string line =
+        working.empty()
+            ? "There is no home folder (neither HOME nor XDG_DATA_HOME names one) and no "
+              "working folder: the user's files cannot be kept, and none is written\n"
+            : "There is no home folder (neither HOME nor XDG_DATA_HOME names one): the user's "
+              "files are kept in the working folder " +
+                  working + "\n";
+    platform::DebugOutput(line.c_str());
+  }
+  if (working.empty()) SetIniUserFilesKeptOut(true);
+  return working;
 }
 
 }  // namespace
@@ -99,7 +125,7 @@ void ResetFolders() {
 std::u16string GetUserDataFolderW() {
   FolderState& s = FolderStateOf();
   if (!s.userData) {
-    const std::string roaming = platform::RoamingAppDataFolder();
+    const std::string roaming = UserRoot(platform::RoamingAppDataFolder());
     platform::CreateFolderTree(roaming);
     s.userData = AppFolder(roaming);
   }
@@ -114,6 +140,7 @@ std::u16string GetLocalDataFolderW() {
   FolderState& s = FolderStateOf();
   if (!s.localData) {
     const std::string local = platform::LocalAppDataFolder();
+    // Without a home the local files go beside the user's.
     s.localData = local.empty() ? GetUserDataFolderW() : AppFolder(local);
   }
   return *s.localData;

@@ -6,7 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/files/folders.h"
@@ -36,6 +41,52 @@ class Settings : public testing::Test {
   // game.ini lies in the working folder, which is the current directory.
   testing_support::ScopedWorkingFolder work_{"work"};
 };
+
+// The variables unset for its lifetime, then put back as they were.
+class WithoutVariables {
+ public:
+  explicit WithoutVariables(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+      unsetenv(name);
+    }
+  }
+  ~WithoutVariables() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name, value->c_str(), 1);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// With no home at all (no HOME, no XDG folder) the user's files live in the
+// working folder, named by their full path, and are the user's files there
+// as anywhere: a damaged profgame.ini is kept aside and read for what it
+// holds, never taken for a data file of junk, read as empty and saved over
+// with its players lost. The terminal says where the files go.
+TEST_F(Settings, WithoutAHomeTheUsersFilesAreTheirsInTheWorkingFolder) {
+  const WithoutVariables noHome({"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"});
+  ClearIniCache();
+  testing::internal::CaptureStderr();
+  SetUserFolderSettings(u"", u"Valley Workers");
+  InitSettingsPaths();
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string user = platform::NativePath(GetUserDataPath());
+  EXPECT_EQ(user, work_.Path() + "/Valley_Workers");
+  EXPECT_NE(said.find("the user's files are kept in the working folder " + work_.Path()),
+            std::string::npos)
+      << said;
+  WriteProfGame("[Players]\r\namount=2\r\nplayer1=Ann\r\nplayer2=Bob\r\n\x01\r\n");
+  EXPECT_STREQ(GetIniString(GetProfGameIniPath().c_str(), "Players", "player1", ""), "Ann");
+  EXPECT_STREQ(GetIniString(GetProfGameIniPath().c_str(), "Players", "player2", ""), "Bob");
+  const std::vector<std::string> files = testing_support::ListFolder(user);
+  EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& name) {
+    return name.rfind("profgame.ini.damaged", 0) == 0;
+  })) << "no copy of the damaged file";
+}
 
 TEST_F(Settings, PathsLieInTheUserDataFolder) {
   EXPECT_EQ(GetGameIniPath(), ".\\game.ini");
