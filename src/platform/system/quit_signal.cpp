@@ -25,10 +25,13 @@ void InstallQuitSignalHandlers() {
   // next look at the message stream.
   action.sa_flags = SA_RESTART;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  // A write past the file-size limit, or into a socket or pipe whose reader
+  // is gone (the display's connection once the X server ended), fails with
+  // an error its caller hears of, instead of ending the process unsaved.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGXFSZ, &ignore, nullptr);
+  for (const int signal : {SIGXFSZ, SIGPIPE}) sigaction(signal, &ignore, nullptr);
 }
 
 bool TakeQuitSignal() {

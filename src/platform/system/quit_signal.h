@@ -9,9 +9,10 @@ namespace platform {
 
 // Installs the handlers; a request that arrives before the message stream is
 // read waits for it. Calling it again changes nothing. A write past the
-// process's file-size limit (ulimit -f) fails with EFBIG like any other
-// refused write, for its caller to report, instead of ending the process by
-// SIGXFSZ with nothing said.
+// process's file-size limit (ulimit -f), or into a socket or pipe nobody
+// reads any more (the display's connection after the X server ended), fails
+// (EFBIG, EPIPE) like any other refused write, for its caller to report,
+// instead of ending the process by SIGXFSZ or SIGPIPE with nothing saved.
 void InstallQuitSignalHandlers();
 // Takes a pending request: true once per request (async-signal-safe flag).
 bool TakeQuitSignal();

@@ -83,13 +83,14 @@ bool StartProgramWithArgument(const char* program, const std::string& argument) 
   std::string arg = argument;
   char* argv[] = {name.data(), arg.data(), nullptr};
   pid_t pid = 0;
-  // The game ignores SIGXFSZ (its writes past a file-size limit fail
-  // instead); the programs it starts get the system's usual handling.
+  // The game ignores SIGXFSZ and SIGPIPE (its writes fail instead); the
+  // programs it starts get the system's usual handling.
   posix_spawnattr_t attributes;
   if (posix_spawnattr_init(&attributes) != 0) return false;
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGXFSZ);
+  sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   const int spawned = posix_spawnp(&pid, program, nullptr, &attributes, argv, environ);
