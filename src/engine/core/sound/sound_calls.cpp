@@ -70,6 +70,7 @@ SoundHandle CopySound(const SoundEntry& source, int group) {
     LoadVariant(to, group);
   }
   PickRandomVariant(copy.get());
+  ReleaseIdleStream(copy.get());
   return SoundTableInsert(std::move(copy));
 }
 
@@ -86,6 +87,7 @@ SoundHandle sndGetSound(const char* name, int group) {
   auto entry = MakeSoundEntry(name, group, false);
   entry->variants[0].fileName = name;
   LoadVariant(entry->variants[0], group);
+  ReleaseIdleStream(entry.get());
   return SoundTableInsert(std::move(entry));
 }
 

@@ -26,8 +26,11 @@ class CFileSND {
   // rest of the buffer is silence. Returns the bytes delivered.
   virtual int Read(void* buffer, int count, bool loop);
   // Releases the file and returns `code` unchanged, so a failing Open can
-  // end with `return Close(failure)`.
+  // end with `return Close(failure)`. The format and the data size stay;
+  // reads give silence until the next Open.
   virtual int Close(int code) { return code; }
+  // Whether a file is open to read from.
+  virtual bool IsOpen() const { return false; }
 
   platform::PcmFormat format;
   uint32_t dataSize = 0;   // bytes of PCM data the file delivers
@@ -46,6 +49,7 @@ class CFileWAV : public CFileSND {
   void Rewind() override;
   int Read(void* buffer, int count, bool loop) override;
   int Close(int code) override;
+  bool IsOpen() const override { return file_ != nullptr; }
 
   struct RiffHeader {
     char chunkId[4] = {};
@@ -77,6 +81,7 @@ class CFileOGG : public CFileSND {
   void Rewind() override;
   int Read(void* buffer, int count, bool loop) override;
   int Close(int code) override;
+  bool IsOpen() const override { return decoderOpen_; }
 
  private:
   OggVorbis_File* decoder_;  // owned

@@ -113,6 +113,13 @@ bool CreateVoiceBuffer(SoundVariant& variant, uint32_t size, const platform::Pcm
 void SetupVoice(SoundVariant& variant, int group, bool keepReader);
 // 0 when the file was opened, 1 otherwise. Main thread only (it opens a file).
 int LoadVariant(SoundVariant& variant, int group);
+// A streamed sound holds its file only while it plays (StartSound opens it
+// again, StopSound lets it go): a file held for every track known would use
+// up the process's files, and reading the game's data would then fail. This
+// lets go of the file of a freshly loaded entry that does not play. An entry
+// of several variants keeps its files: the streaming thread, which opens
+// none, starts the next variant when one ends.
+void ReleaseIdleStream(SoundEntry* entry);
 bool FillVoice(SoundVariant& variant, uint32_t offset, int count, bool loop);
 // Starts the entry's current variant; the device's output comes back first
 // when it was paused while the application was inactive.

@@ -118,6 +118,7 @@ SoundHandle LoadScriptSection(const char* file, const char* section, const std::
     ReadFlags(entry, file, section);
     if (SoundVariant* variant = entry->Current())
       ReadVariant(*variant, entry->Group(), file, section, warnings);
+    ReleaseIdleStream(entry);
     return sound;
   }
   const SoundHandle sound = NewMultiSound(section, 0);

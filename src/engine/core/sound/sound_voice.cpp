@@ -151,6 +151,29 @@ void SetupVoice(SoundVariant& variant, int group, bool keepReader) {
   variant.reader.reset();
 }
 
+namespace {
+
+// The ring filled from the data's start, the play position at its start.
+void PrefillStream(SoundVariant& variant) {
+  variant.written = variant.played = 0;
+  variant.reader->Rewind();
+  FillVoice(variant, 0, static_cast<int>(variant.bufferSize), true);
+  if (variant.buffer) variant.buffer->SetCurrentPosition(0);
+}
+
+// Whether the entry lets go of its stream's file while it does not play.
+bool ReleasesIdleFile(const SoundEntry* entry) {
+  return entry->VariantCount() == 1;
+}
+
+}  // namespace
+
+void ReleaseIdleStream(SoundEntry* entry) {
+  if (!entry || !ReleasesIdleFile(entry) || entry->Has(sound_flags::kPlaying)) return;
+  SoundVariant* variant = entry->Current();
+  if (variant && variant->reader) variant->reader->Close(0);
+}
+
 int LoadVariant(SoundVariant& variant, int group) {
   variant.reader.reset(CreateSoundFile(variant.fileName.c_str()));
   variant.duration = 0;
@@ -170,6 +193,18 @@ void StartSound(SoundEntry* entry) {
   SoundVariant* variant = entry->Current();
   if (!variant) return;
   ResumeSoundOutput();
+  if (variant->reader && !variant->reader->IsOpen() && !OnSoundThread()) {
+    // An idle stream let go of its file (ReleaseIdleStream): it is opened
+    // again and read from its start, into a buffer of the format it has
+    // now. A file gone meanwhile is loaded anew below, which says why
+    // nothing plays.
+    if (variant->reader->Open(variant->fileName.c_str()) == 0) {
+      SetupVoice(*variant, entry->Group(), false);
+    } else {
+      variant->reader.reset();
+      variant->buffer.reset();
+    }
+  }
   if (!variant->buffer && Sound().device) {
     // A streamed variant keeps its open reader: a new buffer is enough, and
     // the streaming thread may make it. Loading opens a file, which only the
@@ -211,9 +246,12 @@ void StopSound(SoundEntry* entry) {
   if (!variant) return;
   if (variant->buffer) variant->buffer->Stop();
   variant->written = variant->played = 0;
-  if (variant->reader) {
-    variant->reader->Rewind();
-    FillVoice(*variant, 0, static_cast<int>(variant->bufferSize), true);
+  if (variant->reader && ReleasesIdleFile(entry)) {
+    // Read again from its start when it next plays (StartSound).
+    variant->reader->Close(0);
+  } else if (variant->reader) {
+    PrefillStream(*variant);
+    return;
   }
   if (variant->buffer) variant->buffer->SetCurrentPosition(0);
 }

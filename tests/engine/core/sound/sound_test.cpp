@@ -288,6 +288,51 @@ TEST_F(SoundTest, StreamPlaysItsDataThroughTheRingAndStopsAtItsEnd) {
   EXPECT_EQ(mismatches, 0u);
 }
 
+// How many of the process's files are open on the path.
+int OpenCount(const std::string& path) {
+  int count = 0;
+  const std::string folder = "/proc/self/fd";
+  for (const std::string& fd : testing_support::ListFolder(folder)) {
+    char target[4096];
+    const ssize_t n = readlink((folder + "/" + fd).c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, static_cast<size_t>(n)) == path) ++count;
+  }
+  return count;
+}
+
+// A stream holds its file only while it plays: music loaded and idle holds
+// none (a file for each track known used up the process's files, and the
+// game's data could then not be read), and a stream stopped and started
+// again plays from its start.
+TEST_F(SoundTest, AStreamHoldsItsFileOnlyWhilePlaying) {
+  Put("data/music.wav", Wav(1, 44100, 16, Ramp16(132300)));
+  Put("data/tone.ogg", EncodeOgg(44100, 2, 44100));
+  Put("data/music.ini",
+      "[main]\nmode=1\n[wav]\nmusic=data/music.wav\n[ogg]\nmusic=data/tone.ogg\n");
+  sndLoadScript("data/music.ini");
+  for (const char* file : {"data/music.wav", "data/tone.ogg"}) {
+    SCOPED_TRACE(file);
+    const std::string path = root_ + "/" + file;
+    EXPECT_EQ(OpenCount(path), 0) << "held by the script's idle sound";
+    const SoundHandle sound = sndGetSound(file, kSoundGroupMusic);
+    EXPECT_EQ(OpenCount(path), 0) << "held by the idle sound";
+    std::vector<int16_t> heard[2];
+    for (std::vector<int16_t>& output : heard) {
+      sndPlaySound(sound, 0);
+      EXPECT_EQ(OpenCount(path), 1);
+      Pass();
+      output = gDevice->LastOutput();
+      sndStop(sound);
+      EXPECT_EQ(OpenCount(path), 0);
+    }
+    ASSERT_GT(heard[0].size(), 100u);
+    EXPECT_EQ(heard[1], heard[0]) << "not played again from its start";
+    EXPECT_TRUE(std::any_of(heard[0].begin(), heard[0].end(), [](int16_t v) { return v != 0; }));
+    sndFree(sound);
+  }
+  sndFreeScript("data/music.ini");
+}
+
 TEST_F(SoundTest, TimedFadeOutStepsByPassesThenStopsAndCallsBackOnce) {
   Put("data/music.wav", Wav(1, 44100, 16, Ramp16(441000)));
   const SoundHandle sound = Load("data/music.wav", kSoundGroupMusic, true);
