@@ -13,6 +13,7 @@
 
 #include "engine/core/base/text.h"
 #include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
 #include "platform/system/crash_handler.h"
 #include "platform/system/paths.h"
 #include "support/file_modes.h"
@@ -135,7 +136,18 @@ TEST(Verbose, PrintsOnlyUpToTheLevelEachOnItsOwnLine) {
   SetVerboseLevel(0);
 }
 
-TEST(CrashDump, TypeFromSetting) {
+// The dump's folder falls back on the local-data folder, which reads
+// game.ini's user folder: each test leaves the folders and the ini cache as a
+// fresh start has them.
+class CrashDump : public testing::Test {
+ protected:
+  void TearDown() override {
+    ClearIniCache();
+    ResetFolders();
+  }
+};
+
+TEST_F(CrashDump, TypeFromSetting) {
   const struct { int setting, type; } cases[] = {{0, 1}, {2, 2}, {1, 0}, {3, 0}, {-1, 0}};
   for (const auto& c : cases) EXPECT_EQ(CrashDumpType(c.setting), c.type) << c.setting;
 }
@@ -179,7 +191,7 @@ struct FreshUser {
 
 // Each crash leaves the next dump name, and the backtrace names the
 // functions with their source lines.
-TEST(CrashDump, FaultingChildLeavesCountingDumpFiles) {
+TEST_F(CrashDump, FaultingChildLeavesCountingDumpFiles) {
   const std::string folder = testing_support::MakeTempFolder("dumps");
   for (int run = 0; run < 2; ++run) CrashChild(folder);
   EXPECT_EQ(testing_support::ListFolder(folder),
@@ -194,7 +206,7 @@ TEST(CrashDump, FaultingChildLeavesCountingDumpFiles) {
 
 // Where the report cannot be written (here the folder is missing; an
 // installed game's folder is read-only) it goes to the local-data folder.
-TEST(CrashDump, UnwritableFolderSendsTheReportToTheLocalDataFolder) {
+TEST_F(CrashDump, UnwritableFolderSendsTheReportToTheLocalDataFolder) {
   const std::string missing = testing_support::MakeTempFolder("dumps") + "/missing";
   const FreshUser user;
   CrashChild(missing, user.name);
@@ -204,7 +216,7 @@ TEST(CrashDump, UnwritableFolderSendsTheReportToTheLocalDataFolder) {
 
 // Run as root too: the crashing child is held to the folder's mode as a
 // user is.
-TEST(CrashDump, ReadOnlyFolderSendsTheReportToTheLocalDataFolder) {
+TEST_F(CrashDump, ReadOnlyFolderSendsTheReportToTheLocalDataFolder) {
   const std::string folder = testing_support::MakeTempFolder("readonly");
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
   const FreshUser user;
@@ -219,7 +231,7 @@ TEST(CrashDump, ReadOnlyFolderSendsTheReportToTheLocalDataFolder) {
               testing::HasSubstr("signal: 11 (SIGSEGV)"));
 }
 
-TEST(CrashDump, GivesUpWhenTenNamesAreTaken) {
+TEST_F(CrashDump, GivesUpWhenTenNamesAreTaken) {
   const std::string folder = testing_support::MakeTempFolder("full");
   for (char d = '0'; d <= '9'; ++d) {
     testing_support::WriteFile(folder + "/dump0.0." + d + ".dmp", "old");
