@@ -259,6 +259,9 @@ void appShutdown() {
     app.joystick.id = -1;
     app.joystick.device.Close();
     SaveWindowPlace(app);
+    // The close's saves are made: a display lost during the rest of the
+    // teardown is only noted, and the teardown leaves it alone.
+    platform::SetLostDisplayEnd(nullptr);
     app.window.reset();
     platform::InhibitScreenSaver(false);
   }

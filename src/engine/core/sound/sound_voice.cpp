@@ -206,9 +206,9 @@ void StartSound(SoundEntry* entry) {
     }
   }
   if (!variant->buffer && Sound().device) {
-    // A streamed variant keeps its open reader: a new buffer is enough, and
-    // the streaming thread may make it. Loading opens a file, which only the
-    // main thread may do.
+    // A streamed variant keeps its reader (open by now): a new buffer is
+    // enough, and the streaming thread may make it. Loading opens a file,
+    // which only the main thread may do.
     if (variant->reader)
       SetupVoice(*variant, entry->Group(), false);
     else if (!OnSoundThread())
