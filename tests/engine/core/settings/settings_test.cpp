@@ -3,6 +3,7 @@
 #include "engine/core/settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,24 @@ TEST_F(Settings, WithoutAHomeTheUsersFilesAreTheirsInTheWorkingFolder) {
   EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& name) {
     return name.rfind("profgame.ini.damaged", 0) == 0;
   })) << "no copy of the damaged file";
+
+  // Nor a working folder (removed while the game runs in it): nothing of
+  // the user's is read or written, and the terminal says so.
+  const std::string gone = work_.Path() + "/gone";
+  ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
+  ClearIniCache();
+  testing::internal::CaptureStderr();
+  SetUserFolderSettings(u"", u"Valley Workers");
+  InitSettingsPaths();
+  const std::string told = testing::internal::GetCapturedStderr();
+  const bool keptOut = IniUserFilesKeptOut();
+  ASSERT_EQ(chdir(work_.Path().c_str()), 0);
+  SetIniUserFilesKeptOut(false);
+  EXPECT_NE(told.find("the user's files cannot be kept, and none is written"), std::string::npos)
+      << told;
+  EXPECT_TRUE(keptOut);
 }
 
 TEST_F(Settings, PathsLieInTheUserDataFolder) {
