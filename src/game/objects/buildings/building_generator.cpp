@@ -1,6 +1,7 @@
 #include "game/objects/buildings/building_generator.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/anim/fx/simple_pyro.h"
 #include "engine/core/files/ini_cache.h"
@@ -168,9 +169,21 @@ void cOreGenerator::LoadExtras() {
 }
 
 void cOreGenerator::SetState(int32_t state, bool flag) {
+  const auto worked = [](int32_t s) {
+    return s == kBuildingBeingBuilt || s == kBuildingUpgrading || s == kBuildingRepairing;
+  };
+  if (!worked(state)) {
+    smokedBeforeWork_ = false;
+  } else if (!worked(state_)) {
+    smokedBeforeWork_ = effects[1] && !effects[1]->IsFinished(false);
+  }
   cBuildingGenerator::SetState(state, flag);
-  if (state == kBuildingBeingBuilt || state == kBuildingUpgrading || state == kBuildingRepairing)
-    StopEffect(1);
+  if (worked(state)) StopEffect(1);
+}
+
+void cOreGenerator::OnOrderTakenBack() {
+  cBuildingGenerator::OnOrderTakenBack();
+  if (std::exchange(smokedBeforeWork_, false)) PlaceEffect(1);
 }
 
 void cOreGenerator::OnProductionChanged() {

@@ -61,14 +61,20 @@ class cBuildingGenerator : public cBuilding {
   static int32_t DrawIdleTime();
 };
 
-// Smoke and three worker scripts that join level by level.
+// Smoke and three worker scripts that join level by level. The smoke stops
+// while workers work on the building.
 class cOreGenerator : public cBuildingGenerator {
  public:
   void SetState(int32_t state, bool flag) override;
   void OnProductionChanged() override;
+  // The work taken back, the smoke rises again if it rose before.
+  void OnOrderTakenBack() override;
 
  protected:
   void LoadExtras() override;
+
+ private:
+  bool smokedBeforeWork_ = false;
 };
 
 // Two worker scripts that play on, and a third that alternates between a
