@@ -99,9 +99,7 @@ class MapTest : public anim_test::AnimFixture {
     AnimFixture::SetUp();
     ResetRules();
     gJournal = &journal_;
-    WriteCatalogue(kCatalogueXml);
-    anim_test::WriteStrip("data/walk.png", 16, 8, 4);
-    anim_test::WriteStrip("data/glow.png", 8, 8, 2);
+    WriteAnimations();
     Catalogue().Load();
     events_ = CreateGameEventManager();
     map_ = CreateMapContainer();
@@ -111,6 +109,14 @@ class MapTest : public anim_test::AnimFixture {
     ResetRules();
     gJournal = nullptr;
     AnimFixture::TearDown();
+  }
+
+  // The catalogue and its strips, written before the catalogue loads: a
+  // fixture whose objects need looks of their own writes more.
+  virtual void WriteAnimations() {
+    WriteCatalogue(kCatalogueXml);
+    anim_test::WriteStrip("data/walk.png", 16, 8, 4);
+    anim_test::WriteStrip("data/glow.png", 8, 8, 2);
   }
 
   static void ResetRules() {

@@ -4,16 +4,30 @@
 // workers, a working barn, the level's operations queue and the two objects
 // other classes call on (a repaired well and a free fire brother); the
 // scene's steps, the player's click, the stages of an order, and what a
-// person sees of the object once the level rests.
+// person sees of the object once the level rests: the map drawn into a draw
+// capture, as the level checks see the finished frame. Every object wears
+// looks the frame tells apart (each animation slot and frame its own
+// colour), and every effect it owns plays a stream of particles until the
+// object stops it, so that what it draws and which effects it keeps playing
+// show on the frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "engine/anim/fx/fx_manager.h"
+#include "engine/anim/fx/pyro_manager.h"
+#include "engine/anim/fx/simple_pyro.h"
+#include "engine/render/draw/draw_capture.h"
+#include "engine/render/pyro/pyro_library.h"
 #include "game/levels/workers/operations_queue.h"
 #include "game/levels/workers/workers_fixture.h"
 #include "game/map/load/map_load.h"
@@ -50,6 +64,7 @@
 #include "game/objects/ways/register_ways.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
+#include "support/png_image.h"
 #include "support/test_support.h"
 
 namespace order_rules {
@@ -63,6 +78,41 @@ inline constexpr int kWalkAnimation = 2;
 inline constexpr int kStageSteps = 600;
 // A step of the level, in ms.
 inline constexpr int32_t kStepMs = 25;
+// The looks every object under test wears: slot s of its animation slots
+// is "look<s>", a strip of kLookFrames frames of kLookSide square, each
+// frame filled with LookColour(s, frame) but for a darker band down its
+// left edge (a mirrored draw puts it on the right); played once over
+// kLookPeriodMs, as a catalogue entry without flags is.
+inline constexpr int kLookSlots = Map::kAnimationSlots, kLookFrames = 3, kLookSide = 24;
+inline constexpr int kLookBand = 6, kLookPeriodMs = 300;
+inline constexpr char kLookGroup[] = "looks";
+inline uint32_t LookColour(int slot, int frame) {
+  return 0xFF000000u | static_cast<uint32_t>(20 + slot * 11) << 16 |
+         static_cast<uint32_t>(40 + frame * 90) << 8 | static_cast<uint32_t>(230 - slot * 9);
+}
+// The look and frame whose colour is nearest `argb` (alpha aside), as
+// "look s frame f".
+inline std::string LookNamed(uint32_t argb) {
+  int best = -1, bestSlot = 0, bestFrame = 0;
+  for (int slot = 0; slot < kLookSlots; ++slot)
+    for (int frame = 0; frame < kLookFrames; ++frame) {
+      const uint32_t c = LookColour(slot, frame);
+      int d = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        d += std::abs(static_cast<int>(argb >> shift & 0xFF) - static_cast<int>(c >> shift & 0xFF));
+      if (best < 0 || d < best) best = d, bestSlot = slot, bestFrame = frame;
+    }
+  return "look " + std::to_string(bestSlot) + " frame " + std::to_string(bestFrame);
+}
+
+// The particles every effect of an object under test plays, whatever its
+// name: a stream without end, so that an effect shows until its object
+// stops it.
+inline constexpr char kStandInEffectFile[] = "data/fx/stand_in.pyro";
+inline constexpr char kStandInEffect[] =
+    "[effect]\n[emitter StandIn]\nduration = infinite\nburst = 3\nrate = 8\nlife = 1\n"
+    "size = 8\nsprite = square 8\n";
+
 // The keys every object under test gets: a box, three support points below
 // its obstacle (the classes whose work takes two workers send them to the
 // first two), one second and one Food for each kind of work, the stages the
@@ -82,6 +132,8 @@ inline std::string ObjectSection(const ObjectTypeRow& row) {
     const std::string key = OperationTimes::GetTimeKey(kind);
     text += key + "=1000\n" + key + "_Food=1\n";
   }
+  for (int slot = 0; slot < kLookSlots; ++slot)
+    text += "anim" + std::to_string(slot) + "=look" + std::to_string(slot) + "\n";
   return text +
          "targetX0=400\ntargetY0=340\nstagesMax=2\ntarget1X=400\ntarget1Y=340\n"
          "target2X=500\ntarget2Y=340\ntargetPosX=400\ntargetPosY=340\nupgradeLevelMax=1\n"
@@ -160,10 +212,48 @@ class OrderRulesTest : public workers_test::WorkersTest {
     // The workers fixture's barn and controller belong to its first level.
     events_->RemoveObserver(workers_.get());
     workers_.reset();
+    // The looks stay loaded from scene to scene.
+    Catalogue().AcquireGroup(kLookGroup);
+    WriteIni(kStandInEffectFile, kStandInEffect);
+    FxManager::cPyroManager::Reset();
+    ASSERT_NE(GetPyroKitLibrary(), nullptr);
+    GetPyroKitLibrary()->SetSeed(7);
   }
   void TearDown() override {
     EndScene();
+    Catalogue().ReleaseGroup(kLookGroup);
+    // The effects hold kit files, which go before the kit.
+    DestroyMapFactoryAndFog();
+    FxManager::DoneEffects();
+    ReleasePyroLibrary();
     WorkersTest::TearDown();
+  }
+
+  // The persons' walk and the looks of the objects under test.
+  void WriteAnimations() override {
+    std::string xml =
+        "<Animations>\n"
+        "  <Animation id=\"walk\" path=\"data/walk.png\" period=\"400\" frames=\"4\" "
+        "isLoop=\"1\"/>\n";
+    for (int slot = 0; slot < kLookSlots; ++slot) {
+      const std::string name = "look" + std::to_string(slot);
+      xml += "  <Animation id=\"" + name + "\" path=\"data/" + name + ".png\" period=\"" +
+             std::to_string(kLookPeriodMs) + "\" frames=\"" + std::to_string(kLookFrames) +
+             "\" group=\"" + kLookGroup + "\"/>\n";
+    }
+    WriteCatalogue(xml + "</Animations>\n");
+    anim_test::WriteStrip("data/walk.png", 16, 8, 4);
+    for (int slot = 0; slot < kLookSlots; ++slot) {
+      std::vector<uint32_t> strip;
+      for (int frame = 0; frame < kLookFrames; ++frame) {
+        const uint32_t colour = LookColour(slot, frame);
+        const uint32_t band = 0xFF000000u | (colour & 0x00FEFEFEu) >> 1;
+        for (int y = 0; y < kLookSide; ++y)
+          for (int x = 0; x < kLookSide; ++x) strip.push_back(x < kLookBand ? band : colour);
+      }
+      ASSERT_TRUE(testing_support::WritePng("data/look" + std::to_string(slot) + ".png", strip,
+                                            kLookSide, kLookSide * kLookFrames));
+    }
   }
 
   // One class of every maker the type table joins to a registered class.
@@ -255,8 +345,26 @@ class OrderRulesTest : public workers_test::WorkersTest {
           [&] { return well->operation.state == PersonOperation::kIdle && AllFree(); },
           kStageSteps));
     }
-    if (object) MakeReady(*object);
+    if (object) {
+      MakeReady(*object);
+      PlayEffects(*object);
+    }
     return object;
+  }
+
+  // The object's effects bound to the stand-in particles, each as it comes
+  // (a class may make one at any step): one that was playing plays on
+  // from its start.
+  void PlayEffects(Map::cSubjectObject& object) {
+    for (Map::OwnedEffect& effect : object.effects) {
+      if (!effect || effect->EmitterCount() > 0 || !*effect->GetName()) continue;
+      const std::string name = effect->GetName();
+      if (standIns_.insert(name).second)
+        FxManager::cPyroManager::Register(name.c_str(), kStandInEffectFile);
+      const bool playing = !effect->IsFinished(true);
+      effect->SetEffect(name.c_str());
+      if (playing) effect->Start();
+    }
   }
 
   // Classes that take orders only once the level has brought them there
@@ -298,6 +406,8 @@ class OrderRulesTest : public workers_test::WorkersTest {
     workers_->Update(kStepMs);
     queue_->Update();
     LookAtMoves();
+    if (Map::cSubjectObject* object = watched_ == -1 ? nullptr : Live(watched_))
+      PlayEffects(*object);
   }
   template <class Condition>
   bool StepLevelUntil(Condition condition, int limit) {
@@ -445,7 +555,9 @@ class OrderRulesTest : public workers_test::WorkersTest {
   // What a person sees of an object, and the store: gone or there, its
   // look, whether it is hidden, takes clicks, is finished, stands as an
   // obstacle and how many path cells it closes, which of its two effects
-  // play, where it stands.
+  // play, where it stands; and on the finished frame, its own pictures
+  // composed in the rectangle they show in and whether particles of its own
+  // show (`drawn` tells the pictures' draws, for a failure's message).
   struct Outcome {
     bool gone = false;
     int32_t animation = -1;
@@ -454,7 +566,22 @@ class OrderRulesTest : public workers_test::WorkersTest {
     bool effects[2] = {false, false};
     IntPair at{};
     std::string held;
-    friend bool operator==(const Outcome&, const Outcome&) = default;
+    std::vector<uint32_t> picture;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool particles = false;
+    std::string drawn;
+    auto Seen() const {
+      return std::tie(gone, animation, hidden, clickable, finished, obstacle, closedCells,
+                      effects[0], effects[1], at.x, at.y, held, picture, left, top, right, bottom,
+                      particles);
+    }
+    friend bool operator==(const Outcome& a, const Outcome& b) { return a.Seen() == b.Seen(); }
+    // The same but for its look: its animation and the pictures it draws.
+    void TakeLookOf(const Outcome& other) {
+      animation = other.animation;
+      picture = other.picture;
+      left = other.left, top = other.top, right = other.right, bottom = other.bottom;
+    }
   };
   // The path cells are counted over the whole grid only when asked for.
   Outcome OutcomeOf(int32_t id, bool cells = true) const {
@@ -477,7 +604,49 @@ class OrderRulesTest : public workers_test::WorkersTest {
     for (int slot = 0; slot < 2; ++slot)
       outcome.effects[slot] = object->effects[slot] && !object->effects[slot]->IsFinished(false);
     outcome.at = object->GetIntPosition();
+    LookAtFrame(*object, outcome);
     return outcome;
+  }
+  // The map drawn as the frame draws it, and what of it is the object's
+  // own: its sprites composed, and its particles.
+  void LookAtFrame(const Map::cSubjectObject& object, Outcome& outcome) const {
+    DrawCapture capture;
+    if (!capture.IsOpen()) return;
+    map_->Draw();
+    capture.Close();
+    const DrawOwner owner{&object, DrawOwnerKind::kMapObject};
+    const auto own = [&](uint32_t origins) {
+      return [&owner, origins](size_t, const CapturedDraw& draw) {
+        return draw.owner == owner && (origins & OriginBit(draw.origin)) != 0;
+      };
+    };
+    const auto nothing = [](size_t, const CapturedDraw&) { return false; };
+    outcome.particles =
+        capture.Sight(own(OriginBit(DrawOrigin::kRaw)), nothing, cMap::kWidth, cMap::kHeight)
+            .picture.Shown();
+    const CapturedPicture p =
+        capture.Sight(own(kPictureOrigins), nothing, cMap::kWidth, cMap::kHeight).picture;
+    if (!p.Shown()) return;
+    outcome.left = p.left, outcome.top = p.top, outcome.right = p.right, outcome.bottom = p.bottom;
+    outcome.picture =
+        capture.Compose(own(kPictureOrigins), p.left, p.top, p.right - p.left, p.bottom - p.top);
+    // Each of its pictures: the look its middle shows, its alpha, where.
+    const std::vector<CapturedDraw>& draws = capture.Draws();
+    for (size_t i = 0; i < draws.size(); ++i) {
+      if (!own(kPictureOrigins)(i, draws[i]) || draws[i].vertices.empty()) continue;
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (const sVertexXYZDST2& v : draws[i].vertices)
+        x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x),
+        y1 = std::max(y1, v.y);
+      const auto cx = static_cast<int32_t>((x0 + x1) / 2), cy = static_cast<int32_t>((y0 + y1) / 2);
+      const std::vector<uint32_t> middle =
+          capture.Compose([i](size_t j, const CapturedDraw&) { return j == i; }, cx, cy, 1, 1);
+      char text[96];
+      std::snprintf(text, sizeof text, "; %s alpha %u over %d,%d to %d,%d",
+                    LookNamed(middle[0]).c_str(), middle[0] >> 24, static_cast<int>(x0),
+                    static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+      outcome.drawn += text;
+    }
   }
   static std::string Describe(const Outcome& o) {
     if (o.gone) return "gone, store " + o.held;
@@ -487,7 +656,8 @@ class OrderRulesTest : public workers_test::WorkersTest {
                   o.animation, o.hidden ? " hidden" : "", o.clickable ? " clickable" : "",
                   o.finished ? " finished" : "", o.obstacle ? " obstacle" : "", o.closedCells,
                   o.effects[0], o.effects[1], o.at.x, o.at.y);
-    return text + o.held;
+    return text + o.held + (o.particles ? ", its particles show" : ", no particles of its own") +
+           (o.drawn.empty() ? ", nothing of it drawn" : ", drawn" + o.drawn);
   }
   // Steps until the object and the level rest: the object gone, or its
   // record idle or keeping its workers with nothing of its own pending,
@@ -508,15 +678,19 @@ class OrderRulesTest : public workers_test::WorkersTest {
   }
   // How what a person sees of an object settles over `span` steps: the
   // last of those steps that changed it (0: none did), and whether its look
-  // changed by itself (an idle variant after a random pause). Such a look is
-  // left out of the comparisons, and so is its last change here.
+  // moves by itself: its animation changed (an idle variant after a random
+  // pause), or its pictures still changed in the span's last second (a
+  // board that bobs, a look that loops). Such a look is left out of the
+  // comparisons, and so are its changes here; a look that plays once after
+  // a change and rests is waited for.
   struct Settling {
     int steps = 0;
     bool restless = false;
   };
+  static constexpr int kStillSteps = 1000 / kStepMs;
   Settling Settle(int32_t id, int span) {
     Outcome last = OutcomeOf(id, false);
-    int anyChange = 0, otherChange = 0;
+    int anyChange = 0, otherChange = 0, pictureChange = 0;
     bool lookChanged = false;
     for (int i = 1; i <= span; ++i) {
       StepLevel();
@@ -524,11 +698,27 @@ class OrderRulesTest : public workers_test::WorkersTest {
       if (now == last) continue;
       anyChange = i;
       lookChanged |= now.animation != last.animation;
-      now.animation = last.animation;
-      if (now != last) otherChange = i;
-      last = OutcomeOf(id, false);
+      Outcome lookAside = now;
+      lookAside.TakeLookOf(last);
+      if (!(lookAside == last)) otherChange = i;
+      if (now.picture != last.picture || now.left != last.left || now.top != last.top)
+        pictureChange = i;
+      last = std::move(now);
     }
-    return {lookChanged ? otherChange : anyChange, lookChanged};
+    const bool restless = lookChanged || pictureChange > span - kStillSteps;
+    return {restless ? otherChange : anyChange, restless};
+  }
+  // Steps until the object's pictures stay the same for a second (a look
+  // that plays once has played), at most `limit` steps; what it shows then.
+  Outcome PlayedOut(int32_t id, int limit) {
+    Outcome last = OutcomeOf(id);
+    for (int i = 0, still = 0; i < limit && still < kStillSteps; ++i) {
+      StepLevel();
+      Outcome now = OutcomeOf(id);
+      still = now == last ? still + 1 : 0;
+      last = std::move(now);
+    }
+    return last;
   }
 
   // True when the work taken back while worked on ended as done.
@@ -538,6 +728,8 @@ class OrderRulesTest : public workers_test::WorkersTest {
 
   Map::cObject* barn_ = nullptr;
   std::string writtenMap_;
+  // The effect names bound to the stand-in particles.
+  std::set<std::string> standIns_;
   std::unique_ptr<Game::cOperationsQueue> queue_;
   Arrivals arrivals_;
   int32_t watched_ = -1;

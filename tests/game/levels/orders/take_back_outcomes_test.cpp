@@ -29,7 +29,7 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
   const int stride = sanitized ? 8 : 1;
   const auto working = [&](int32_t id) { return Live(id) && Working(*Live(id)); };
   int turn = 0, takenBack = 0, index = 0;
-  std::string refunded, done, both;
+  std::string refunded, done, both, movingAlone, movingAfter;
   for (const ObjectTypeRow* row : OneRowPerClass()) {
     if (sanitized && index++ % 4 != 0) continue;
     SCOPED_TRACE(row->className);
@@ -37,8 +37,8 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
     Map::cSubjectObject* object = StartScene(*row, Crew::kForTheWork);
     if (!object) continue;
     // An object that changes its look now and then by itself (an idle
-    // variant after a random pause), left alone or after its work, is
-    // compared without its look with the object as it is then.
+    // variant after a random pause, a board that bobs), left alone or after
+    // its work, is compared without its look with the object as it is then.
     const Settling alone = Settle(object->GetId(), kSettleSpan);
     const Outcome before = OutcomeOf(object->GetId());
     // Ordered and given its whole time.
@@ -77,13 +77,20 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
       // What the work does may run on by its own timers for the rest of
       // the work's time.
       EXPECT_TRUE(Rest(id, workSteps - k + settle + 2)) << "never comes to rest";
-      const Outcome taken = OutcomeOf(id);
+      Outcome taken = OutcomeOf(id);
       const auto same = [&](const Outcome& a, Outcome b, bool lookChanges) {
-        if (lookChanges) b.animation = a.animation;
+        if (lookChanges) b.TakeLookOf(a);
         return a == b;
       };
-      const bool asBefore = same(taken, before, alone.restless);
-      const bool asWhole = same(taken, whole, after.restless);
+      bool asBefore = same(taken, before, alone.restless);
+      bool asWhole = same(taken, whole, after.restless);
+      // A look the object shows once as it comes to rest is seen played
+      // out.
+      if (!asBefore && !asWhole) {
+        taken = PlayedOut(id, 3 * kStillSteps);
+        asBefore = same(taken, before, alone.restless);
+        asWhole = same(taken, whole, after.restless);
+      }
       anyRefunded |= asBefore;
       anyDone |= asWhole;
       if (!asBefore && !asWhole)
@@ -91,13 +98,18 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
                       << "\n  after the whole work " << Describe(whole) << "\n  taken back "
                       << Describe(taken);
     }
+    if (alone.restless) movingAlone += std::string(" ") + row->className;
+    if (after.restless) movingAfter += std::string(" ") + row->className;
     if (!anyRefunded && !anyDone) continue;
     std::string& list = anyRefunded && anyDone ? both : anyDone ? done : refunded;
     list += std::string(" ") + row->className;
   }
   std::printf(
-      "%d works taken back.\nRefunded:%s\nDone:%s\nRefunded early in the work, done later:%s\n",
-      takenBack, refunded.c_str(), done.c_str(), both.c_str());
+      "%d works taken back.\nRefunded:%s\nDone:%s\nRefunded early in the work, done later:%s\n"
+      "Compared without their looks, which move by themselves, left alone:%s\n"
+      "and after the whole work:%s\n",
+      takenBack, refunded.c_str(), done.c_str(), both.c_str(), movingAlone.c_str(),
+      movingAfter.c_str());
 }
 
 // The level is won: the workers come out and, a moment later, walk to the
