@@ -86,6 +86,33 @@ TEST_F(OperationsQueueTest, ServedInQueueOrderAsWorkersBecomeFree) {
   EXPECT_EQ(second->operation.state, Game::PersonOperation::kRequested);
 }
 
+// The player's order on an object that needs several workers goes before
+// the orders waiting for one, given earlier or later; those keep their
+// order behind it. Workers coming free, it takes the first (one a step,
+// staying first until it has them all), the next order the second.
+TEST_F(OperationsQueueTest, AnOrderNeedingSeveralWorkersGoesBeforeTheOrdersForOne) {
+  cPerson* a = SpawnOutside({600, 500});
+  cPerson* b = SpawnOutside({650, 500});
+  a->state = b->state = Map::kPersonWorking;
+  Subject* first = AddSubject(200, 200);
+  Subject* second = AddSubject(300, 200);
+  Subject* pair = AddSubject(400, 200, 2);
+  Subject* last = AddSubject(500, 200);
+  for (Subject* subject : {first, second, pair, last})
+    ASSERT_TRUE(queue_.ToggleOrder(subject->GetId()));
+  const std::vector<int32_t> order = {pair->GetId(), first->GetId(), second->GetId(),
+                                      last->GetId()};
+  EXPECT_EQ(Ids(), order);
+  StepQueue();
+  EXPECT_EQ(Ids(), order) << "served while every worker is busy";
+  a->state = b->state = Map::kPersonFree;
+  StepQueue();
+  EXPECT_EQ(Ids(), (std::vector<int32_t>{pair->GetId(), second->GetId(), last->GetId()}));
+  EXPECT_EQ(pair->operation.workers.Count(), 1);
+  EXPECT_EQ(a->targetId, pair->GetId());
+  EXPECT_EQ(b->targetId, first->GetId());
+}
+
 // An order that must wait does not hold up the ready ones behind it: with
 // one worker free, an order that needs two free workers at once, one no
 // path leads to, and one waiting for the worker it recalled home each stand
