@@ -1,9 +1,10 @@
 // What a person sees over an object they order on the sample's levels: the
 // yes sign when the order is taken, and, in the Normal mode, the refusal
 // sign when every worker is busy, drawn over the object where the click
-// was, with nothing paid and nothing queued; the signs over the smoke of an
-// evil stone or a totem; the check of a plan's click sees the sign's
-// picture, and a sign without its animation is logged.
+// was, with nothing paid and nothing queued, each holding its full picture
+// once it has played; the signs over the smoke of an evil stone or a totem;
+// the check of a plan's click sees the sign's picture, and a sign without
+// its animation is logged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +65,53 @@ class RefusalSign : public CampaignLevelTest {
         if (x >= 0 && y >= 0 && x < 1024 && y < 768 && near(PixelAt(x, y), colour)) ++count;
     return count;
   }
+  // The sign's picture on the finished frame: its pixels composed in the
+  // rectangle it shows in.
+  struct SignPicture {
+    std::vector<uint32_t> pixels;
+    CapturedPicture at;
+    int Shown() const {
+      return static_cast<int>(
+          std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p >> 24 != 0; }));
+    }
+    bool operator==(const SignPicture& o) const {
+      return pixels == o.pixels && at.left == o.at.left && at.top == o.at.top &&
+             at.right == o.at.right && at.bottom == o.at.bottom;
+    }
+  };
+  static SignPicture SignOnFrame(const Map::cSubjectObject& object, bool yes) {
+    const catalogue_test::FrameSight frame;
+    const CSprite* sprite = (yes ? object.yesSign : object.noSign).GetSprite();
+    SignPicture sign{{}, frame.OfSign(object, sprite).picture};
+    const DrawOwner owner{&object, DrawOwnerKind::kMapObject};
+    const CapturedPicture& p = sign.at;
+    sign.pixels = frame.Capture().Compose(
+        [&](size_t, const CapturedDraw& draw) {
+          return draw.owner == owner && draw.sprite == sprite;
+        },
+        p.left, p.top, p.right - p.left, p.bottom - p.top);
+    return sign;
+  }
+  // The sign plays to its full picture, and a person sees that picture stay
+  // once its animation is over.
+  void ExpectTheSignHoldsItsEnd(const Map::cSubjectObject& object, bool yes) {
+    const Sign animated = yes ? Sign::kYesAnimated : Sign::kNoAnimated;
+    SignPicture end;
+    int fullest = 0;
+    for (int i = 0; i < 40 && object.GetSignToDraw() == animated; ++i) {
+      end = SignOnFrame(object, yes);
+      fullest = std::max(fullest, end.Shown());
+      Steps(1);
+    }
+    ASSERT_EQ(object.GetSignToDraw(), yes ? Sign::kYesHeld : Sign::kNoHeld);
+    const SignPicture held = SignOnFrame(object, yes);
+    EXPECT_EQ(end.Shown(), fullest) << "the sign does not end full grown";
+    EXPECT_TRUE(held == end) << "the held sign shows " << held.Shown() << " pixels over "
+                             << held.at.left << "," << held.at.top << " to " << held.at.right << ","
+                             << held.at.bottom << "; it ended on " << end.Shown() << " over "
+                             << end.at.left << "," << end.at.top << " to " << end.at.right << ","
+                             << end.at.bottom;
+  }
 };
 
 // The levels where a person met a silent refusal: two orders keep both
@@ -98,6 +146,7 @@ TEST_F(RefusalSign, AnOrderWhileEveryWorkerIsBusyShowsTheNoSignWhereTheClickWas)
       Steps(10);
       SavePicture(("refusal_sign_" + std::to_string(busy.level) + "_yes.png").c_str());
       EXPECT_GT(Signs(*object, sample_level::kSignYesColour), 200) << tag;
+      ExpectTheSignHoldsItsEnd(*object, true);
     }
     ASSERT_TRUE(StepUntil([] { return FreeWorkers() == 0; }, 200));
 
@@ -119,6 +168,7 @@ TEST_F(RefusalSign, AnOrderWhileEveryWorkerIsBusyShowsTheNoSignWhereTheClickWas)
     SavePicture(("refusal_sign_" + std::to_string(busy.level) + ".png").c_str());
     EXPECT_GT(Signs(*object, sample_level::kSignNoColour), 300);
     // It stays a moment after its animation, then goes.
+    ExpectTheSignHoldsItsEnd(*object, false);
     ASSERT_TRUE(StepUntil([&] { return object->GetSignToDraw() == Sign::kNone; }, 80));
     StopGame();
   }
