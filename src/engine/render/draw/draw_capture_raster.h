@@ -219,8 +219,10 @@ void RasterTriangle(const CapturedDraw& draw, const Texels& texels, const Box& a
 
 // A quad whose sides follow the screen's axes, with its texture unturned
 // and one colour, as the sprite draws make them: each column of pixels
-// samples one column of texels and each row one row. Visits its pixels as
-// its two triangles would; false for any other quad.
+// samples one column of texels and each row one row. Visits the pixels the
+// device fills: those whose centre lies inside, or on its left or bottom
+// edge (a centre on its right or top edge belongs to the quad beyond); false
+// for any other quad.
 template <class Want, class Visit>
 bool RasterUpright(const CapturedDraw& draw, const Texels& texels, const Box& area,
                    const sVertexXYZDST2* q, int32_t piece, Want& want, Visit& visit) {
@@ -231,14 +233,20 @@ bool RasterUpright(const CapturedDraw& draw, const Texels& texels, const Box& ar
     return false;
   const float w = q[1].x - q[0].x, h = q[2].y - q[0].y;
   if (w == 0.0f || h == 0.0f || !std::isfinite(w) || !std::isfinite(h)) return true;
-  const auto span = [](float a, float b, int32_t low, int32_t high, int32_t* from, int32_t* to) {
-    const float lo = std::min(a, b), hi = std::max(a, b);
-    *from = std::max(low, static_cast<int32_t>(std::max(std::ceil(lo - 0.5f), -1e9f)));
-    *to = std::min(high, static_cast<int32_t>(std::min(std::floor(hi - 0.5f), 1e9f)) + 1);
+  // The pixels [from, to) whose centres lie between a and b: with `lowEdge`
+  // a centre on the lower coordinate is in and one on the higher out, else
+  // the other way round.
+  const auto span = [](float a, float b, bool lowEdge, int32_t low, int32_t high, int32_t* from,
+                       int32_t* to) {
+    const float lo = std::min(a, b) - 0.5f, hi = std::max(a, b) - 0.5f;
+    const float first = lowEdge ? std::ceil(lo) : std::floor(lo) + 1.0f;
+    const float end = lowEdge ? std::ceil(hi) : std::floor(hi) + 1.0f;
+    *from = std::max(low, static_cast<int32_t>(std::max(first, -1e9f)));
+    *to = std::min(high, static_cast<int32_t>(std::min(end, 1e9f)));
   };
   int32_t left = 0, right = 0, top = 0, bottom = 0;
-  span(q[0].x, q[1].x, area.left, area.right, &left, &right);
-  span(q[0].y, q[2].y, area.top, area.bottom, &top, &bottom);
+  span(q[0].x, q[1].x, true, area.left, area.right, &left, &right);
+  span(q[0].y, q[2].y, false, area.top, area.bottom, &top, &bottom);
   for (int32_t y = top; y < bottom; ++y) {
     const float v = q[0].v0 + (static_cast<float>(y) + 0.5f - q[0].y) / h * (q[2].v0 - q[0].v0);
     for (int32_t x = left; x < right; ++x) {

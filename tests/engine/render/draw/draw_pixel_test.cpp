@@ -10,6 +10,7 @@
 
 #include "engine/render/batch_fixture.h"
 #include "engine/render/draw/draw_calls.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/draw/render_batch.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/render/graphics/texture_lib.h"
@@ -296,6 +297,83 @@ TEST_F(DrawPixels, RotatedQuadAcrossAPieceBoundary) {
     }
   }
   SaveOnFailure("rotated_quad");
+}
+
+// The draw capture, which the checks of what a person sees read, tells the
+// pixels the device draws: sprites at whole, quarter and half pixels, scaled
+// by whole and broken factors and mirrored, drawn on the device and into a
+// capture, cover the same pixels (a pixel whose centre lies on the right or
+// bottom edge is left out, as on the device) and show the same texels on
+// them. Where a pixel's centre falls on the line between two texels either
+// may show, and its colour is not compared.
+TEST_F(DrawPixels, TheDrawCaptureShowsThePixelsTheDeviceDraws) {
+  CBaseTexture* atlas = MakeAtlas(64);
+  // 6 x 4 texels, each of a colour of its own.
+  constexpr int kTexelsX = 6, kTexelsY = 4;
+  std::vector<uint32_t> texels(kTexelsX * kTexelsY);
+  for (size_t i = 0; i < texels.size(); ++i)
+    texels[i] = 0xFF000000u | static_cast<uint32_t>(0x30 + i * 8) << 16 |
+                static_cast<uint32_t>(0xF0 - i * 9) << 8 | static_cast<uint32_t>((i * 53) & 0xFF);
+  CSprite* s = Keep(MakeSprite(atlas, texels, kTexelsX, kTexelsY, kTexelsX, kTexelsY));
+  ASSERT_NE(s, nullptr);
+  struct Case {
+    float x, y, w, h;  // negative sizes mirror
+  };
+  constexpr int kCell = 40, kColumns = 20;
+  std::vector<Case> cases;
+  for (const float offset : {0.0f, 0.25f, 0.5f, 0.75f})
+    for (const float scale : {1.0f, 2.0f, 1.5f, -1.0f, -2.5f}) {
+      const size_t i = cases.size();
+      const float x = static_cast<float>(i % kColumns * kCell + 28);
+      const float y = static_cast<float>(i / kColumns * kCell + 28);
+      const float offsetY = offset * 2.0f - std::floor(offset * 2.0f);
+      cases.push_back({x + offset, y + offsetY, kTexelsX * scale, kTexelsY * -scale / 2.0f});
+    }
+  const auto draw = [&] {
+    for (const Case& c : cases)
+      grDrawSpriteF(PointState(), c.x, c.y, c.w, c.h, s, 0, 0, kTexelsX, kTexelsY, 0xFFFFFFFF, 0);
+  };
+  Frame(draw);
+  DrawCapture capture;
+  ASSERT_TRUE(capture.IsOpen());
+  draw();
+  capture.Close();
+  // Whether the pixel's centre lies on a line between texels along an axis
+  // from `at` over `size`.
+  const auto onTexelLine = [](int pixel, float at, float size, int texels) {
+    const float t = (static_cast<float>(pixel) + 0.5f - at) / size * static_cast<float>(texels);
+    return std::fabs(t - std::round(t)) < 1e-3f;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("at " + std::to_string(c.x) + "," + std::to_string(c.y) + ", " +
+                 std::to_string(c.w) + " x " + std::to_string(c.h));
+    const int left = static_cast<int>(c.x) - 8, top = static_cast<int>(c.y) - 12;
+    const std::vector<uint32_t> captured =
+        capture.Compose([](size_t, const CapturedDraw&) { return true; }, left, top, kCell, kCell);
+    int covered = 0, coloured = 0;
+    std::string first;
+    for (int py = 0; py < kCell; ++py)
+      for (int px = 0; px < kCell; ++px) {
+        const uint32_t seen = captured[static_cast<size_t>(py) * kCell + px];
+        const uint32_t got = At(left + px, top + py);
+        const bool shownHere = seen >> 24 != 0, drawnHere = got != kBackground;
+        const bool differs =
+            shownHere != drawnHere ||
+            (shownHere && got != seen && !onTexelLine(left + px, c.x, c.w, kTexelsX) &&
+             !onTexelLine(top + py, c.y, c.h, kTexelsY));
+        if (!differs) continue;
+        (shownHere != drawnHere ? covered : coloured) += 1;
+        if (first.empty()) {
+          char text[96];
+          std::snprintf(text, sizeof text, "%d,%d: the device %08X, the capture %08X", left + px,
+                        top + py, got, seen);
+          first = text;
+        }
+      }
+    EXPECT_EQ(covered, 0) << "pixels covered on one side only; the first " << first;
+    EXPECT_EQ(coloured, 0) << "pixels of other texels; the first " << first;
+  }
+  SaveOnFailure("capture_against_device");
 }
 
 }  // namespace
