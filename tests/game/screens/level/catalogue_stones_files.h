@@ -403,16 +403,18 @@ inline float FogAt(int x) {
 }
 
 // The level's own files.
-// An evil stone's and a totem's breath: thin dark wisps that rise from it
-// and show only over its top and above, so that the stone itself stays in
-// sight under them.
+// An evil stone's and a totem's breath: dark wisps that rise from its
+// middle, a thin veil over it that thickens only over its top and above, so
+// that the stone itself stays in sight under them; the sign that answers a
+// click on it shows over that veil.
 inline std::string EvilBreathPyro() {
-  return "; An evil stone's breath: thin dark wisps rising over its top.\n"
+  return "; An evil stone's breath: dark wisps rising from it, thin over it and\n"
+         "; thicker over its top.\n"
          "[effect]\nname = EvilStone\n\n"
          "[emitter Wisps]\nduration = infinite\nrate = 6\nlife = 1.8, 2.4\nspeed = 28, 36\n"
          "angle = -90, 24\nshape = circle 8\nsize = 0:6 0.5:14 1:34\n"
-         "colour = 0:00301830 0.45:00301830 0.6:A0402848 1:00181020\nrotation = 0, 360\n"
-         "spin = -40, 40\nsprite = disc 64\nblend = normal\n";
+         "colour = 0:00301830 0.1:48301830 0.45:48301830 0.6:A0402848 1:00181020\n"
+         "rotation = 0, 360\nspin = -40, 40\nsprite = disc 64\nblend = normal\n";
 }
 
 inline std::vector<SampleFile> MakeFiles() {

@@ -92,6 +92,38 @@ class RefusalSign : public CampaignLevelTest {
         p.left, p.top, p.right - p.left, p.bottom - p.top);
     return sign;
   }
+  // Of the opaque pixels of the object's sign on the finished frame, those
+  // its own smoke (its particles) reaches, and those of them whose colour
+  // the smoke changes: the sign lies under it there.
+  struct SignOverSmoke {
+    int overlap = 0, under = 0;
+  };
+  static SignOverSmoke SignOverItsSmoke(const Map::cSubjectObject& object, bool yes) {
+    const catalogue_test::FrameSight frame;
+    const CSprite* sprite = (yes ? object.yesSign : object.noSign).GetSprite();
+    const CapturedPicture p = frame.OfSign(object, sprite).picture;
+    const DrawOwner owner{&object, DrawOwnerKind::kMapObject};
+    const auto sign = [&](size_t, const CapturedDraw& d) {
+      return d.owner == owner && d.sprite == sprite;
+    };
+    const auto smoke = [&](size_t, const CapturedDraw& d) {
+      return d.owner == owner && d.origin == DrawOrigin::kRaw;
+    };
+    const DrawCapture& capture = frame.Capture();
+    const int w = p.right - p.left, h = p.bottom - p.top;
+    const std::vector<uint32_t> signs = capture.Compose(sign, p.left, p.top, w, h);
+    const std::vector<uint32_t> smokes = capture.Compose(smoke, p.left, p.top, w, h);
+    const std::vector<uint32_t> both =
+        capture.Compose([&](size_t i, const CapturedDraw& d) { return sign(i, d) || smoke(i, d); },
+                        p.left, p.top, w, h);
+    SignOverSmoke seen;
+    for (size_t i = 0; i < signs.size(); ++i) {
+      if (signs[i] >> 24 != 0xFF || smokes[i] >> 24 == 0) continue;
+      ++seen.overlap;
+      seen.under += both[i] != signs[i];
+    }
+    return seen;
+  }
   // The sign plays to its full picture, and a person sees that picture stay
   // once its animation is over.
   void ExpectTheSignHoldsItsEnd(const Map::cSubjectObject& object, bool yes) {
@@ -230,7 +262,8 @@ TEST_F(RefusalSign, TheAnswerCheckSeesTheSignsPictureAndAMissingSignIsLogged) {
 }
 
 // The totem and the evil stone breathe a dark smoke over themselves: the
-// sign that answers a click on them is drawn over it, where a person sees it.
+// sign that answers a click on them shows over it, where a person sees it
+// (the smoke is their own, and the frame shows it over the sign's place).
 TEST_F(RefusalSign, TheSignOverASmokingStoneShowsOverItsSmoke) {
   struct Smoking {
     int level;
@@ -271,7 +304,18 @@ TEST_F(RefusalSign, TheSignOverASmokingStoneShowsOverItsSmoke) {
     // Taken, or refused (level 18's totem stands beyond the broken bridge).
     const Sign sign = object->GetSignToDraw();
     ASSERT_TRUE(sign == Sign::kYesAnimated || sign == Sign::kNoAnimated);
-    Steps(10);
+    // While the sign grows in, its smoke rises over where it shows, and the
+    // sign shows over it in every frame.
+    int overlap = 0;
+    for (int i = 0; i < 10; ++i) {
+      const SignOverSmoke seen = SignOverItsSmoke(*object, sign == Sign::kYesAnimated);
+      overlap += seen.overlap;
+      EXPECT_EQ(seen.under, 0) << "of " << seen.overlap << " pixels of the sign its smoke reaches, "
+                               << seen.under << " lie under the smoke, " << i
+                               << " steps after the click";
+      Steps(1);
+    }
+    EXPECT_GT(overlap, 200) << "its smoke does not rise over the sign";
     SavePicture(("sign_over_smoke_" + std::to_string(smoking.level) + ".png").c_str());
     EXPECT_GT(Signs(*object, sign == Sign::kYesAnimated ? sample_level::kSignYesColour
                                                         : sample_level::kSignNoColour),
