@@ -314,10 +314,14 @@ inline bool ClickPointOn(const CapturedSight& sight, IntPair* at) {
 // The points a person may click the picture at: the middle of each ninth
 // of its rectangle that the picture fills a third of at least, each the
 // pixel inside the picture nearest there (in that ninth), with the ninth's
-// name.
+// name; and where that pixel is hidden, the pixel inside what shows of the
+// picture nearest there (in that ninth), if any: what a person clicks of
+// that part beside what hides the rest.
 struct PicturePoint {
   IntPair at;
   const char* where;
+  bool seenBeside = false;
+  IntPair beside{};
 };
 inline std::vector<PicturePoint> PointsAcross(const CapturedSight& sight) {
   static const char* const kNinths[9] = {"top left",    "top",    "top right",
@@ -330,19 +334,23 @@ inline std::vector<PicturePoint> PointsAcross(const CapturedSight& sight) {
     const int32_t x0 = p.left + w * (cell % 3) / 3, x1 = p.left + w * (cell % 3 + 1) / 3;
     const int32_t y0 = p.top + h * (cell / 3) / 3, y1 = p.top + h * (cell / 3 + 1) / 3;
     const int32_t cx = (x0 + x1 - 1) / 2, cy = (y0 + y1 - 1) / 2;
-    int64_t best = -1, covered = 0;
-    IntPair at{};
+    int64_t best = -1, bestSeen = -1, covered = 0;
+    IntPair at{}, seenAt{};
     for (int32_t y = y0; y < y1; ++y)
       for (int32_t x = x0; x < x1; ++x) {
         covered += sight.At(x, y) != CapturedSight::kNotThePicture;
         if (!Inside(sight, x, y, false)) continue;
         const int64_t dx = x - cx, dy = y - cy, d = dx * dx + dy * dy;
         if (best < 0 || d < best) best = d, at = {x, y};
+        if (Inside(sight, x, y, true) && (bestSeen < 0 || d < bestSeen))
+          bestSeen = d, seenAt = {x, y};
       }
     // A ninth the picture hardly reaches into (a twig, a wisp) is not a
     // part of it a person clicks.
-    if (best >= 0 && covered * 3 >= int64_t{x1 - x0} * (y1 - y0))
-      points.push_back({at, kNinths[cell]});
+    if (best >= 0 && covered * 3 >= int64_t{x1 - x0} * (y1 - y0)) {
+      const bool hidden = sight.At(at.x, at.y) == CapturedSight::kHidden;
+      points.push_back({at, kNinths[cell], hidden && bestSeen >= 0, seenAt});
+    }
   }
   return points;
 }
@@ -420,7 +428,16 @@ inline std::string SightFault(const FrameSight& frame, const Map::cObject& objec
       if (hud && frame.ByWindow(by))
         return "the " + std::string(point.where) + " of " + name + " lies under " +
                frame.Whose(by) + ", which takes the click" + spot;
-      continue;
+      // Beside what hides it, a click on what shows of that part reaches
+      // it.
+      if (!point.seenBeside) continue;
+      const Map::cObject* besideReached = ObjectForClick(point.beside);
+      if (besideReached == &object) continue;
+      const bool besideHud = !besideReached && GetMap()->HitTest(point.beside);
+      return "a click on the " + std::string(point.where) + " of " + name + ", beside " +
+             frame.Whose(by) + " over it, reaches " +
+             (besideHud ? HudPartAt(point.beside) + " over it" : Named(besideReached)) + " at " +
+             std::to_string(point.beside.x) + "," + std::to_string(point.beside.y) + where;
     }
     return "a click on the " + std::string(point.where) + " of " + name + " reaches " +
            (hud ? HudPartAt(point.at) + " over it" : Named(reached)) + spot;
