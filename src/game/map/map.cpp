@@ -324,10 +324,11 @@ void cMap::IdleUpdate(int32_t dt) {
   StepLiveObjects([dt](cObject& object) { object.IdleUpdate(dt); });
 }
 
-void cMap::Draw() {
+void cMap::Draw(const std::vector<ScreenBox>* covered) {
   if (!std::is_sorted(drawList_.begin(), drawList_.end(), DrawsBefore))
     std::sort(drawList_.begin(), drawList_.end(), DrawsBefore);
-  const MapDrawContext context = DrawContext();
+  MapDrawContext context = DrawContext();
+  context.covered = covered;
   if (fog_) {
     if (auto* mesh = fog_->As<IMapFogMesh>()) mesh->SetDrawOffset(context.dx, context.dy);
   }

@@ -94,8 +94,9 @@ class cMap {
   // Once per frame: sorts the draw list, moves the fog mesh by the shake
   // offset, then Draw of every object neither hidden nor deleted and
   // DebugDraw of every object, each telling an open draw capture whose
-  // draws come.
-  void Draw();
+  // draws come. `covered`: what the screen draws over the map this frame
+  // (handed on in the context; null for nothing).
+  void Draw(const std::vector<ScreenBox>* covered = nullptr);
 
   // Marks the object of that id deleted (its obstacle rectangle cleared, its
   // work ended: cObject::EndWork) and every descendant with it. -1 deletes

@@ -1,5 +1,7 @@
 #include "game/levels/view/game_view.h"
 
+#include <vector>
+
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/render/draw/draw_calls.h"
 #include "engine/render/draw/draw_capture.h"
@@ -115,7 +117,12 @@ int cGameView::Update(int dt) {
 }
 
 int cGameView::Draw() {
-  if (cMap* map = GetMap(); map && control_.Model()) map->Draw();
+  if (cMap* map = GetMap(); map && control_.Model()) {
+    // The texts drawn on the map keep clear of the HUD over it.
+    std::vector<ScreenBox> covered;
+    if (!IsDeveloperFlagSet(Game_Hide_Interface)) control_.HudCover(&covered);
+    map->Draw(&covered);
+  }
   if (IsDeveloperFlagSet(Game_Hide_Interface)) return 0;
   // The fireworks of a won level, under the HUD.
   FxManager::DrawFireWorks();

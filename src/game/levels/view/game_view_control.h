@@ -6,6 +6,7 @@
 // directly. A missing HUD counts as one with every panel closed that takes
 // no point, so a level plays before the HUD exists. Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/anim/period_timer.h"
 #include "engine/core/base/int_pair.h"
@@ -40,6 +41,10 @@ class cGameViewControl {
     hud_ = hud;
   }
   void SetTips(cTips* tips) { tips_ = tips; }
+  // Where the HUD draws over the map now (nothing without a HUD).
+  void HudCover(std::vector<ScreenBox>* boxes) const {
+    if (hud_) hud_->CoveredBoxes(boxes);
+  }
   // The HUD hears that a story dialog plays over the level, or has ended.
   void SetStoryShown(bool shown) {
     if (hud_) hud_->SetStoryShown(shown);

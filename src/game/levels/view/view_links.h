@@ -6,10 +6,12 @@
 // above the view. A neighbour that offers none is treated as absent. Main
 // thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/base/int_pair.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/levels/model/game_model.h"
+#include "game/map/map_draw_context.h"
 #include "game/rules/progress/scores.h"
 
 namespace Game {
@@ -56,6 +58,9 @@ class IViewHud {
   virtual bool GetTaskAnchor(int32_t taskId, IntPair* dot) = 0;
   // The cursor shape of the map object under the pointer (0: none).
   virtual void SetCursorNumber(int cursor) = 0;
+  // Where the HUD draws over the map now, in screen pixels (what a text on
+  // the map keeps clear of); none by default.
+  virtual void CoveredBoxes(std::vector<ScreenBox>* /*boxes*/) const {}
 };
 
 // The workers controller's answer whether some worker can reach the object.

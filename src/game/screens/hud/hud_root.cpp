@@ -1,5 +1,6 @@
 #include "game/screens/hud/hud_root.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -67,6 +68,10 @@ constexpr PanelLayout kPanels[] = {
 // The panels whose points belong to the HUD, in the order they are asked.
 constexpr const char* kPointPanels[] = {"TimeInterface", "BonusInterface", "ResourceInterface",
                                         "TaskInterface", "Menu",           "AchievementInterface"};
+
+// The panels that stay over the map through play.
+constexpr const char* kCoverPanels[] = {"TimeInterface", "ResourceInterface", "Level",
+                                        "TaskInterface", "BonusInterface",    "Menu"};
 
 // The panels that hear the root's events, in the order they hear them.
 constexpr const char* kForwardedPanels[] = {"ResourceInterface", "AchievementInterface",
@@ -298,6 +303,24 @@ void UIInterface::SetBlocked(bool block, bool fade) {
   // The resource panel hears it also outside a level, and is not among the
   // event's observers.
   if (UIResourceInterface* resources = ResourcePanel()) resources->OnEvent(event);
+}
+
+void UIInterface::CoveredBoxes(std::vector<ScreenBox>* boxes) const {
+  if (!boxes) return;
+  const auto add = [&](const UIWnd& window) {
+    const int xs = std::abs(static_cast<int>(window.xs)),
+              ys = std::abs(static_cast<int>(window.ys));
+    if (xs > 0 && ys > 0) boxes->push_back({window.x, window.y, window.x + xs, window.y + ys});
+  };
+  for (const char* name : kCoverPanels) {
+    const UIWnd* panel = FindChild(name);
+    if (!panel || panel->IsHidden()) continue;
+    const bool ownPicture = std::any_of(panel->sprites.begin(), panel->sprites.end(),
+                                        [](const CSprite* sprite) { return sprite != nullptr; });
+    if (ownPicture || panel->GetChildCount() == 0) add(*panel);
+    for (int i = 0; i < panel->GetChildCount(); ++i)
+      if (const UIWnd* part = panel->PeekChild(i); part && !part->IsHidden()) add(*part);
+  }
 }
 
 bool UIInterface::HitTest(int px, int py) {

@@ -14,6 +14,7 @@
 // their own file. A panel whose file, section or class is missing is
 // skipped wherever it would be used. Main thread only.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/base/int_pair.h"
 #include "engine/ui/ui_wnd.h"
@@ -90,6 +91,11 @@ class UIInterface : public UIWnd, public Game::ILevelInterface, public Game::IVi
   void ShowLoseScreen(const char* player) override;
   bool GetTaskAnchor(int32_t taskId, IntPair* dot) override;
   void SetCursorNumber(int cursor) override;
+  // The panels that stay over the map through play (the time bar, the
+  // resources and the level's caption, the tasks, the bonus bar, the menu
+  // button), each by the windows it draws: its own rectangle when it has a
+  // picture of its own or no parts, and that of each shown part.
+  void CoveredBoxes(std::vector<ScreenBox>* boxes) const override;
 
   // Blocking: every point and move is the HUD's, the cursor number is put
   // aside (and restored when unblocked), the bonus hints close and event 190

@@ -92,6 +92,38 @@ TEST(FlyingMessageCentre, KeepsTheTextClearOfTheScreenSides) {
     EXPECT_EQ(cFlyingMessage::CentreOnScreen(c.x0, c.width), c.centre) << c.x0 << " " << c.width;
 }
 
+// A message 100 x 20 drawn clear of the screen's top and foot and of what
+// the screen draws over the map: under a box it rises towards it stops; of
+// one it starts level with it stands aside or lifts above it, whichever
+// moves it less; one it starts above it, or beside it, leaves it be.
+TEST(FlyingMessagePlace, KeepsOnTheScreenAndClearOfTheBoxesOverTheMap) {
+  // A tall board down the left side, a wide bar along the foot.
+  const std::vector<ScreenBox> boxes = {{8, 8, 60, 258}, {300, 700, 720, 764}};
+  struct Case {
+    const char* what;
+    int32_t x0, y0, startY;
+    IntPair at;
+  };
+  const Case cases[] = {
+      {"in the open", 500, 300, 400, {500, 300}},
+      {"at the top", 500, 2, 150, {500, 14}},
+      {"at the foot", 900, 766, 766, {900, 754}},
+      {"risen to the board from below", 100, 200, 330, {100, 272}},
+      {"not yet at the board", 100, 300, 330, {100, 300}},
+      {"started beside the board", 90, 150, 150, {114, 150}},
+      {"started on the foot's bar", 500, 710, 710, {500, 686}},
+      {"started above the bar", 500, 600, 650, {500, 600}},
+      {"right of the board", 200, 100, 250, {200, 100}},
+  };
+  for (const Case& c : cases) {
+    const IntPair at = cFlyingMessage::PlaceClear(c.x0, c.y0, c.startY, 100, 20, &boxes);
+    EXPECT_EQ(at.x, c.at.x) << c.what;
+    EXPECT_EQ(at.y, c.at.y) << c.what;
+  }
+  // No boxes: the screen's top alone.
+  EXPECT_EQ(cFlyingMessage::PlaceClear(500, -30, 100, 100, 20, nullptr).y, 14);
+}
+
 TEST_F(FlyingMessageTest, DrawsTheTextInTheGameFontAndTheIconRightOfTheCentre) {
   InstallFontHooks();
   ASSERT_TRUE(font_fixtures::WriteSampleFonts());
