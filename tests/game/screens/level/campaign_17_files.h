@@ -47,8 +47,10 @@ inline constexpr uint32_t kMarsh = 0xFF5E9A7E;
 struct Point {
   int x, y;
 };
-inline constexpr Point kMistTrees[] = {{640, 180}, {700, 380}, {900, 190}, {960, 300}, {760, 150}};
-inline constexpr Point kClearTrees[] = {{80, 200}, {300, 180}, {640, 700}};
+// Each clear of the HUD's panels: the time bar down the left, the tasks
+// in the north-east.
+inline constexpr Point kMistTrees[] = {{640, 180}, {700, 380}, {900, 190}, {960, 300}, {760, 175}};
+inline constexpr Point kClearTrees[] = {{140, 250}, {300, 180}, {640, 700}};
 inline constexpr Point kGophers[] = {{220, 640}, {150, 690}, {270, 700}};
 
 // A marsh: pools, reeds, the river with its two perches, and paths.

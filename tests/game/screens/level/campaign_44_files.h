@@ -175,7 +175,8 @@ inline std::vector<SampleFile> FilesWithCliff(const Level& level, const Cliff& c
 namespace level44 {
 inline constexpr int kLevel = 44;
 inline constexpr int kHutX = 430, kHutY = 280;
-inline constexpr int kUnfacedX = 600, kUnfacedY = 150;
+// Low enough that his spell's raised arms stay clear of the level's caption.
+inline constexpr int kUnfacedX = 600, kUnfacedY = 165;
 inline constexpr int kHydraX[3] = {880, 900, 860}, kHydraY[3] = {300, 450, 600};
 inline constexpr int kGoldMineX = 560, kGoldMineY = 600;
 inline constexpr int kHutFood = 3, kHydraFood = 1, kGold = 6;

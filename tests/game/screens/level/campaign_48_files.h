@@ -202,7 +202,8 @@ namespace level50 {
 inline constexpr int kLevel = 50;
 inline constexpr episode5::Cliff kCliff = {340, 400, 420, 520};
 inline constexpr int kTrollX = 370, kTroll1Y = 445, kTroll2Y = 495;
-inline constexpr int kUnfacedX = 660, kUnfacedY = 150;
+// Low enough that his spell's raised arms stay clear of the level's caption.
+inline constexpr int kUnfacedX = 660, kUnfacedY = 165;
 inline constexpr int kMaskY = 320;
 inline constexpr int kMaskX[5] = {490, 590, 690, 790, 890};
 inline constexpr int kWellX = 540, kWellY = 560;

@@ -58,10 +58,10 @@ struct Point {
 };
 inline constexpr Point kGophers[] = {{220, 400}, {290, 440}, {200, 470}};
 // Trees in the fog around the mine (the last a ghost tree that goes when
-// the fog lifts), and in the clear west.
+// the fog lifts), and in the clear west, below the time bar's score.
 inline constexpr Point kFogTrees[] = {{640, 200}, {720, 160}, {860, 180}, {950, 260},
                                       {930, 420}, {960, 600}, {640, 660}, {860, 300}};
-inline constexpr Point kWestTrees[] = {{60, 120}, {250, 110}, {520, 400}};
+inline constexpr Point kWestTrees[] = {{170, 150}, {270, 150}, {520, 400}};
 inline constexpr int kMineRepairMs = 1500, kMineRepairFood = 3;
 inline constexpr int kFarmBuildMs = 2000, kFarmBuildFood = 5;
 inline constexpr int kStartFood = 20;

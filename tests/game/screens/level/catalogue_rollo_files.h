@@ -71,7 +71,9 @@ inline constexpr int kRolloX = 330, kRolloY = 430;
 inline constexpr int kMermanX = 780, kMermanY = 250;
 // The merman's shore, where the workers and Rollo stand before him.
 inline constexpr int kShoreX = 720, kShoreY = 300;
-inline constexpr int kExitX = 960, kExitY = 690;
+// The signpost stands on the road, clear of the menu button below it.
+inline constexpr int kExitX = 960, kExitY = 668;
+inline constexpr int kRoadEndY = 690;
 // The pond between Rollo and the merman that his way goes round.
 inline constexpr int kPondX = 560, kPondY = 330, kPondR = 70;
 // The lake of the north-east corner.
@@ -80,7 +82,8 @@ inline constexpr int kMermanMs = 1500, kMermanFood = 4;
 inline constexpr int kRolloMs = 1200, kRolloFood = 3;
 
 // --- The Unfaced's level ---
-inline constexpr int kUnfacedX = 520, kUnfacedY = 150;
+// Low enough that his spell's raised arms stay clear of the level's caption.
+inline constexpr int kUnfacedX = 520, kUnfacedY = 165;
 inline constexpr int kMaskY = 320;
 inline constexpr int kMaskX[5] = {200, 330, 460, 590, 720};
 inline constexpr int kHydraX[3] = {900, 930, 880}, kHydraY[3] = {180, 330, 470};
@@ -124,7 +127,7 @@ inline Picture MermanGround() {
   Disc(p, kPondX, kPondY, kPondR, kWater);
   // The road from the barn past Rollo and on to the exit in the south-east.
   for (int x = kBarnX; x < 1024; x += 4) {
-    const int y = kBarnY + 60 + (x - kBarnX) * (kExitY - kBarnY - 60) / (1024 - kBarnX);
+    const int y = kBarnY + 60 + (x - kBarnX) * (kRoadEndY - kBarnY - 60) / (1024 - kBarnX);
     Box(p, x, y, 6, 22, kRoad);
   }
   return p;
@@ -394,8 +397,11 @@ inline sample_files::LevelBalance Balance(int episode, int food, int ore, int go
 }
 
 // The campaign's levels 42 and 43 are short: their gold time asks a player
-// to play well (their plans win in a third of it or less).
+// to play well (their plans win in a third of it or less). Their level time
+// follows, so that the time bar's flags stand apart where a person reads
+// them: gold two fifths down the bar, silver three fifths.
 inline sample_files::LevelBalance WithGoldTime(sample_files::LevelBalance balance, int goldMs) {
+  balance.levelTimeMs = goldMs * 5 / 2;
   balance.goldTimeMs = goldMs;
   balance.silverTimeMs = goldMs * 3 / 2;
   return balance;

@@ -267,9 +267,12 @@ inline sample_files::LevelBalance Balance() {
 }
 
 // Level 47 in the campaign: a short fight whose gold time asks a player to
-// play well (its plan wins in a third of it).
+// play well (its plan wins in a third of it). Its level time follows, so
+// that the time bar's flags stand apart: gold two fifths down the bar,
+// silver three fifths.
 inline sample_files::LevelBalance CampaignBalance() {
   sample_files::LevelBalance balance = Balance();
+  balance.levelTimeMs = 150000;
   balance.goldTimeMs = 60000;
   balance.silverTimeMs = 90000;
   return balance;
