@@ -21,6 +21,7 @@
 // SampleCatalogueCaptives.FilesAreTheMakersOwn checks them;
 // QV_UPDATE_SAMPLE=1 writes them.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -192,8 +193,36 @@ inline Picture CageLook(int slot) {
 // The winter ice, 110 x 130: looks 0 to 6 by ice state.
 inline constexpr int kIceW = 110, kIceH = 130;
 inline constexpr uint32_t kWinterDress = 0xFF4A7AD0;
+// The ice block's place in its picture: [5, 105) x [10, 128).
+inline constexpr int kIceBlockLeft = 5, kIceBlockTop = 10, kIceBlockW = 100, kIceBlockH = 118;
+// The winter daughter frozen in her ice, in the picture of the frame whose
+// top row is `top`: a dark frozen dress and hair that show through the
+// clear ice glazed over her.
+inline constexpr uint32_t kFrozenDress = 0xFF2A4A7A, kFrozenHair = 0xFF3A4660;
+inline void FrozenGirl(Picture& p, int top) {
+  Girl(p, 55, top + 118, kFrozenDress, 0, kFrozenHair);
+}
+// A rectangle of `colour` laid over what the picture holds there, as ice
+// over a figure: each pixel takes the colour over it by the colour's alpha
+// (a box drawn plain would put the ice in the figure's place).
+inline void Glaze(Picture& p, int x, int y, int w, int h, uint32_t colour) {
+  const float a = static_cast<float>(colour >> 24) / 255.0f;
+  for (int py = std::max(y, 0); py < std::min(y + h, p.height); ++py)
+    for (int px = std::max(x, 0); px < std::min(x + w, p.width); ++px) {
+      uint32_t& pixel = p.argb[static_cast<size_t>(py) * p.width + px];
+      const float under = static_cast<float>(pixel >> 24) / 255.0f * (1.0f - a);
+      const float alpha = a + under;
+      uint32_t out = static_cast<uint32_t>(std::lround(alpha * 255.0f)) << 24;
+      for (int shift : {16, 8, 0}) {
+        const float c = static_cast<float>(colour >> shift & 0xFF) * a +
+                        static_cast<float>(pixel >> shift & 0xFF) * under;
+        out |= static_cast<uint32_t>(std::lround(c / alpha)) << shift;
+      }
+      pixel = out;
+    }
+}
 inline void IceBlock(Picture& p, int top, int cracks, bool glint) {
-  Box(p, 5, top + 10, 100, 118, 0xB0B8E0F4);
+  Glaze(p, kIceBlockLeft, top + kIceBlockTop, kIceBlockW, kIceBlockH, 0x80B8E0F4);
   Box(p, 5, top + 10, 100, 4, 0xD0E8F6FF);
   if (glint) Line(p, 20, top + 110, 80, top + 20, 2, 0xE0FFFFFF);
   for (int c = 0; c < cracks; ++c)
@@ -204,30 +233,31 @@ inline Picture IceLook(int state) {
     case 0:
       // A glint between two plain frames: held, the ice rests plain.
       return Frames(kIceW, kIceH, 3, [](Picture& p, int f, int top) {
-        Girl(p, 55, top + 118, 0xFF8AA0C0, 0, 0xFF9AA0B0);
+        FrozenGirl(p, top);
         IceBlock(p, top, 0, f == 1);
       });
     case 1:
     case 3:
       return Frames(kIceW, kIceH, 3, [state](Picture& p, int f, int top) {
-        Girl(p, 55, top + 118, 0xFF8AA0C0, 0, 0xFF9AA0B0);
+        FrozenGirl(p, top);
         IceBlock(p, top, (state == 1 ? 0 : 2) + f, false);
       });
     case 2:
       return Frames(kIceW, kIceH, 1, [](Picture& p, int, int top) {
-        Girl(p, 55, top + 118, 0xFF8AA0C0, 0, 0xFF9AA0B0);
+        FrozenGirl(p, top);
         IceBlock(p, top, 2, false);
       });
     case 4:
       return Frames(kIceW, kIceH, 1, [](Picture& p, int, int top) {
-        Girl(p, 55, top + 118, 0xFF8AA0C0, 0, 0xFF9AA0B0);
+        FrozenGirl(p, top);
         for (int i = 0; i < 5; ++i)
           Box(p, 4 + i * 22, top + 100 - (i % 2) * 12, 18, 26, 0xB0B8E0F4);
       });
     case 5:
       return Frames(kIceW, kIceH, 4, [](Picture& p, int f, int top) {
         for (int r = 50; r > 0; r -= 12) Disc(p, 55, top + 80, r * (f + 1) / 4, 0x40FFD0E0);
-        Girl(p, 55, top + 118, f < 2 ? 0xFF8AA0C0 : kWinterDress, f / 2, 0xFFE0E0F0);
+        Girl(p, 55, top + 118, f < 2 ? kFrozenDress : kWinterDress, f / 2,
+             f < 2 ? kFrozenHair : 0xFFE0E0F0);
         for (int i = 0; i < 5; ++i)
           Box(p, 4 + i * 22, top + 100 - (i % 2) * 12, 18, 26, 0xB0B8E0F4);
       });

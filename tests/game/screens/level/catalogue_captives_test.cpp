@@ -7,6 +7,8 @@
 // at every frame pace; a picture of each captive closed, half freed and free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -244,6 +246,66 @@ TEST_F(CatalogueCaptives, PictureOfTheCaptivesClosedHalfFreedAndFree) {
   std::filesystem::create_directories(artifacts, error);
   EXPECT_TRUE(testing_support::WritePng((artifacts / "level_captives.png").string(), sheet,
                                         3 * kTileW, kTileH));
+}
+
+// The winter daughter, whom the task panel names, shows in her ice at the
+// level's start as a person sees the finished frame: most of her figure's
+// pixels stand out in colour from the ice around her (a pale figure under
+// thick ice shows the ice alone). build/artifacts/looks_34_winter_daughter.png.
+TEST_F(CatalogueCaptives, TheWinterDaughterShowsInHerIce) {
+  StartPictures();
+  EnterLevel({});
+  PassUntilReady();
+  SavePicture("looks_34_winter_daughter.png");
+  Map::cObject* ice = Tagged("WinterIce");
+  ASSERT_NE(ice, nullptr);
+  const catalogue_test::FrameSight frame;
+  // Where the look's picture is drawn: its quad's top left corner.
+  const CSprite* look = ice->GetAnimation(ice->GetCurrentAnimation()).GetSprite();
+  const DrawOwner owner{ice, DrawOwnerKind::kMapObject};
+  float left = 1e9f, top = 1e9f;
+  for (const CapturedDraw& draw : frame.Capture().Draws())
+    if (draw.owner == owner && draw.sprite == look)
+      for (const sVertexXYZDST2& v : draw.vertices)
+        left = std::min(left, v.x), top = std::min(top, v.y);
+  ASSERT_LT(left, 1e8f) << "the ice is not drawn";
+  namespace captives = catalogue_captives;
+  const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
+  const std::vector<uint32_t> shown = frame.Capture().Compose(
+      [](size_t, const CapturedDraw&) { return true; }, x0, y0, captives::kIceW, captives::kIceH);
+  // Her figure, as the generator draws her.
+  sample_files::Picture girl(captives::kIceW, captives::kIceH);
+  captives::FrozenGirl(girl, 0);
+  const auto at = [&](int x, int y) { return static_cast<size_t>(y) * captives::kIceW + x; };
+  const auto inBlock = [&](int x, int y) {
+    return x >= captives::kIceBlockLeft && x < captives::kIceBlockLeft + captives::kIceBlockW &&
+           y >= captives::kIceBlockTop && y < captives::kIceBlockTop + captives::kIceBlockH;
+  };
+  // The ice around her: its mean colour.
+  double ice_[3] = {0, 0, 0};
+  int icePixels = 0;
+  for (int y = 0; y < captives::kIceH; ++y)
+    for (int x = 0; x < captives::kIceW; ++x)
+      if (inBlock(x, y) && (girl.argb[at(x, y)] >> 24) == 0) {
+        for (int k = 0; k < 3; ++k) ice_[k] += shown[at(x, y)] >> (16 - 8 * k) & 0xFF;
+        ++icePixels;
+      }
+  ASSERT_GT(icePixels, 0);
+  int figure = 0, standOut = 0;
+  for (int y = 0; y < captives::kIceH; ++y)
+    for (int x = 0; x < captives::kIceW; ++x) {
+      if (!inBlock(x, y) || (girl.argb[at(x, y)] >> 24) == 0) continue;
+      double d = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        const double c = shown[at(x, y)] >> (16 - 8 * k) & 0xFF;
+        d += (c - ice_[k] / icePixels) * (c - ice_[k] / icePixels);
+      }
+      ++figure;
+      standOut += std::sqrt(d) >= 48.0 ? 1 : 0;
+    }
+  ASSERT_GT(figure, 500);
+  EXPECT_GE(standOut * 3, figure * 2)
+      << standOut << " of the " << figure << " pixels of her figure stand out from the ice";
 }
 
 QV_CAMPAIGN_PLAN(34, catalogue_captives::Plan);
