@@ -16,6 +16,7 @@
 
 #include "catalogue_captives_files.h"
 #include "catalogue_fixture.h"
+#include "game/objects/effects/flying_message.h"
 #include "game/objects/level/captives/autumn_chains.h"
 #include "game/objects/level/captives/mushrooms.h"
 #include "game/objects/level/captives/summer_cage.h"
@@ -246,6 +247,30 @@ TEST_F(CatalogueCaptives, PictureOfTheCaptivesClosedHalfFreedAndFree) {
   std::filesystem::create_directories(artifacts, error);
   EXPECT_TRUE(testing_support::WritePng((artifacts / "level_captives.png").string(), sheet,
                                         3 * kTileW, kTileH));
+}
+
+// "Totem destroyed!" rises from the totem beside the time bar and stays
+// whole on the screen, clear of the HUD, while a person reads it (a look
+// every quarter of a second). build/artifacts/looks_34_totem_message.png
+// shows it at the top of its rise.
+TEST_F(CatalogueCaptives, TheTotemsMessageRisesClearOfTheTimeBar) {
+  StartPictures();
+  EnterLevel({});
+  PassUntilReady();
+  ASSERT_TRUE(RunPlan({campaign::ClickUntil("TotemLeft", kEventActionCompleted, "TotemLeft")}));
+  const Fx::cFlyingMessage* message = nullptr;
+  for (auto* shown : All<Fx::cFlyingMessage>())
+    if (shown->Text() == u"Totem destroyed!") message = shown;
+  ASSERT_NE(message, nullptr);
+  const int32_t id = message->GetId();
+  int looks = 0;
+  for (; GetMap()->FindById(id) && message->Alpha() >= 128; Steps(10), ++looks) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    for (const catalogue_test::MessageSeen& seen : catalogue_test::MessageFaults())
+      ADD_FAILURE() << seen.fault;
+    if (looks == 6) SavePicture("looks_34_totem_message.png");
+  }
+  EXPECT_GE(looks, 7) << "read for less than the message's hold and half its fade";
 }
 
 // The winter daughter, whom the task panel names, shows in her ice at the

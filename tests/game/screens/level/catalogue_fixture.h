@@ -58,6 +58,7 @@
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/quest_window.h"
 #include "game/screens/level/packed_point.h"
+#include "hud_sight.h"
 #include "support/picture_checks.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
@@ -232,6 +233,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   // else those of `pace`.
   void AfterStep() {
     WatchOrders();
+    WatchMessages();
     if (afterStep) afterStep();
     if (recordPaceDigest) paceDigest.Record();
     if (draw && pictureRun) {
@@ -539,6 +541,22 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     unseenSince.swap(stillUnseen);
     for (const std::string& fault : panel.Look(frame, step, kUnseenGraceSteps))
       ADD_FAILURE() << at << fault;
+    for (const std::string& fault : TimeFlagFaults(frame))
+      if (faultsSeen.insert("the time bar's flags").second) ADD_FAILURE() << at << fault;
+    for (const UnderHud& under : UnderHudFaults(frame))
+      if (faultsSeen.insert("under the HUD: " + Named(under.object)).second)
+        ADD_FAILURE() << at << under.fault;
+  }
+  // The flying messages a person reads, looked at four times a second (the
+  // sanitizer build looks at them in their own test).
+  void WatchMessages() {
+    if (testing_support::kSanitizedBuild || step % 10 != 0) return;
+    for (const MessageSeen& message : MessageFaults())
+      if (faultsSeen.insert("message " + std::to_string(message.id)).second) {
+        const Game::cGameModel* model = Game::GetLevelModel();
+        ADD_FAILURE() << "level " << (model ? model->level : 0) << ", step " << step << ": "
+                      << message.fault;
+      }
   }
   void ForgetLooks() {
     faultsSeen.clear();

@@ -1,0 +1,217 @@
+#pragma once
+// What a person sees of the HUD and beside it on the finished frame (read
+// from a FrameSight): the time bar's gold and silver flags each readable;
+// no object a level places cut by a panel of the HUD; a flying message
+// whole on the screen and clear of the panels while it can be read; the
+// lines of an object's hint window as a person reads them.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui_wnd.h"
+#include "frame_sight.h"
+#include "game/map/map.h"
+#include "game/map/map_object.h"
+#include "game/objects/effects/flying_message.h"
+#include "game/objects/persons/person.h"
+#include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/time_interface.h"
+#include "game/screens/icons/hint_window.h"
+
+namespace catalogue_test {
+
+// The panels that stay on the screen through play: the time bar, the
+// resources and the level's caption, the tasks, the bonus bar and the menu
+// button. (The start board, the pop-ups and the dialogs come and go.)
+inline bool IsStayingPanel(const UIWnd& panel) {
+  for (const char* name :
+       {"TimeInterface", "ResourceInterface", "Level", "TaskInterface", "BonusInterface", "Menu"})
+    if (panel.GetName() == name) return true;
+  return false;
+}
+
+// The staying panel of the HUD whose draw `index` is, or null.
+inline const UIWnd* StayingPanelOfDraw(const FrameSight& frame, int32_t index) {
+  const std::vector<CapturedDraw>& draws = frame.Capture().Draws();
+  if (index < 0 || static_cast<size_t>(index) >= draws.size()) return nullptr;
+  const CapturedDraw& draw = draws[static_cast<size_t>(index)];
+  const UIWnd* hud = GetGameInterface();
+  if (!hud || draw.owner.kind != DrawOwnerKind::kWindow) return nullptr;
+  for (auto* at = static_cast<const UIWnd*>(draw.owner.who); at; at = at->listener)
+    if (at->listener == hud) return IsStayingPanel(*at) ? at : nullptr;
+  return nullptr;
+}
+
+// A person tells the gold flag from the silver one, and both from the
+// bar, where the level's times put them: each shows at least half of its
+// picture on the frame (not under the other, the bars or the board), and
+// rows of the bar part them (two flags that touch read as one). While the
+// bar slides (or shows no flags, in the NoTime mode) there is nothing to
+// read.
+inline constexpr int32_t kFlagGapPixels = 4;
+inline std::vector<std::string> TimeFlagFaults(const FrameSight& frame) {
+  std::vector<std::string> faults;
+  Interface::UIInterface* hud = GetGameInterface();
+  Interface::UIGameTimeInterface* time = hud ? hud->TimePanel() : nullptr;
+  if (!time || time->IsHidden() || !time->slideTimer.IsFinished()) return faults;
+  std::vector<CapturedSight> seen;
+  for (const char* name : {"ClawGold", "ClawSilver"}) {
+    const UIWnd* flag = time->FindChild(name);
+    if (!flag || flag->IsHidden()) continue;
+    const CapturedSight sight = frame.OfWindow(*flag);
+    if (!sight.picture.Shown()) {
+      faults.push_back("the time bar's " + std::string(name) + " is not drawn");
+    } else if (sight.seen * kFairShareDenominator < sight.picture.pixels * kFairShareNumerator) {
+      faults.push_back(
+          "a person sees only " + std::to_string(sight.seen * 100 / sight.picture.pixels) +
+          "% of the time bar's " + name + ", the rest is under " + frame.MostlyUnder(sight));
+    } else {
+      seen.push_back(sight);
+    }
+  }
+  if (seen.size() == 2) {
+    const CapturedSight &a = seen[0], &b = seen[1];
+    const int32_t gap = std::max(a.seenTop, b.seenTop) - std::min(a.seenBottom, b.seenBottom);
+    if (gap < kFlagGapPixels)
+      faults.push_back(
+          "the time bar's gold and silver flags lie on each other: " + std::to_string(gap) +
+          " rows between them (gold " + Rect(a.seenLeft, a.seenTop, a.seenRight, a.seenBottom) +
+          ", silver " + Rect(b.seenLeft, b.seenTop, b.seenRight, b.seenBottom) + ")");
+  }
+  return faults;
+}
+
+// What a level places and a person looks at (a building, a sign, a tree,
+// a creature at rest) is not cut by a staying panel of the HUD: none of its
+// pixels lies under one. Left out: the workers, who walk anywhere, what is
+// not placed by the level (effects, untagged layers) and what spans half
+// the map or more (the ground, a fog, a cloud over the sky).
+struct UnderHud {
+  const Map::cObject* object;
+  std::string fault;
+};
+inline std::vector<UnderHud> UnderHudFaults(const FrameSight& frame) {
+  std::vector<UnderHud> faults;
+  cMap* map = GetMap();
+  for (int32_t i = 0; map && i < map->Count(); ++i) {
+    const Map::cObject* object = map->ObjectAt(i);
+    if (object->GetTag() == 0 || object->HasFlag(Map::kFlagHidden | Map::kFlagDeleted) ||
+        dynamic_cast<const Map::cPerson*>(object))
+      continue;
+    const CapturedSight sight = frame.AllOf(*object);
+    const CapturedPicture& p = sight.picture;
+    if (!p.Shown() || (p.right - p.left) * 2 >= 1024 || (p.bottom - p.top) * 2 >= 768) continue;
+    int32_t under = 0;
+    const UIWnd* panel = nullptr;
+    for (int32_t y = p.top; y < p.bottom; ++y)
+      for (int32_t x = p.left; x < p.right; ++x) {
+        if (sight.At(x, y) != CapturedSight::kHidden) continue;
+        if (const UIWnd* by = StayingPanelOfDraw(frame, sight.HiddenBy(x, y))) ++under, panel = by;
+      }
+    if (under > 0)
+      faults.push_back({object, std::to_string(under) + " pixels of " + Named(object) +
+                                    " lie under the HUD's " + panel->GetName() + " (its picture " +
+                                    Rect(p.left, p.top, p.right, p.bottom) + ")"});
+  }
+  return faults;
+}
+
+// A flying message while a person reads it (at least half opaque): every
+// draw of it inside the screen, and nothing of it under a staying panel of
+// the HUD. Empty when so.
+inline std::string MessageFault(const FrameSight& frame, const Fx::cFlyingMessage& message) {
+  if (message.Alpha() < 128) return "";
+  std::string text;
+  for (char16_t c : message.Text()) text.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  const std::string name = "the flying message \"" + text + "\"";
+  const DrawOwner owner{&message, DrawOwnerKind::kMapObject};
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  for (const CapturedDraw& draw : frame.Capture().Draws()) {
+    if (draw.owner != owner) continue;
+    for (const sVertexXYZDST2& v : draw.vertices) {
+      left = std::min(left, v.x), right = std::max(right, v.x);
+      top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+    }
+  }
+  if (left > right) return "";
+  const auto at = [&] {
+    return " (drawn " +
+           Rect(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                static_cast<int32_t>(bottom)) +
+           ")";
+  };
+  if (left < 0.0f || top < 0.0f || right > 1024.0f || bottom > 768.0f)
+    return name + " runs off the screen" + at();
+  const CapturedSight sight = frame.AllOf(message);
+  for (int32_t y = sight.picture.top; y < sight.picture.bottom; ++y)
+    for (int32_t x = sight.picture.left; x < sight.picture.right; ++x)
+      if (sight.At(x, y) == CapturedSight::kHidden)
+        if (const UIWnd* panel = StayingPanelOfDraw(frame, sight.HiddenBy(x, y)))
+          return name + " is cut off under the HUD's " + panel->GetName() + at();
+  return "";
+}
+
+// What is wrong with the flying messages a person reads now, each with the
+// message's id.
+struct MessageSeen {
+  int32_t id;
+  std::string fault;
+};
+inline std::vector<MessageSeen> MessageFaults() {
+  std::vector<MessageSeen> faults;
+  std::vector<const Fx::cFlyingMessage*> messages;
+  cMap* map = GetMap();
+  for (int32_t i = 0; map && i < map->Count(); ++i)
+    if (const auto* message = dynamic_cast<const Fx::cFlyingMessage*>(map->ObjectAt(i));
+        message && !message->IsDeleted() && message->Alpha() >= 128)
+      messages.push_back(message);
+  if (messages.empty()) return faults;
+  const FrameSight frame;
+  for (const Fx::cFlyingMessage* message : messages)
+    if (std::string fault = MessageFault(frame, *message); !fault.empty())
+      faults.push_back({message->GetId(), std::move(fault)});
+  return faults;
+}
+
+// The hint window over the object pointed at as a person reads it on the
+// frame: each of its parts that draws something seen (at least half of
+// it), by the part's name ("Name", "Status", "OperationStatus", "Spend",
+// "Food", ...) with its text and whether what it draws lies inside the
+// window's frame, in the window's order; the frame aside.
+struct HintLine {
+  std::string name;
+  std::string text;
+  bool inFrame = false;
+};
+inline std::vector<HintLine> HintLinesSeen(const FrameSight& frame) {
+  std::vector<HintLine> lines;
+  const UIWnd* hint = nullptr;
+  for (const CapturedDraw& draw : frame.Capture().Draws()) {
+    if (draw.owner.kind != DrawOwnerKind::kWindow) continue;
+    for (auto* at = static_cast<const UIWnd*>(draw.owner.who); at && !hint; at = at->listener)
+      if (dynamic_cast<const Icon::cHintInfo*>(at)) hint = at;
+    if (hint) break;
+  }
+  if (!hint) return lines;
+  const UIWnd* board = hint->FindChild("Frame");
+  // Each part is the window's own child, whatever box arranges it.
+  for (int i = 0; i < hint->GetChildCount(); ++i) {
+    const UIWnd* part = hint->PeekChild(i);
+    if (!part || part->IsHidden() || part->GetName() == "Frame") continue;
+    const DrawOwner owner{part, DrawOwnerKind::kWindow};
+    const CapturedSight sight =
+        frame.Capture().Sight([&](size_t, const CapturedDraw& draw) { return draw.owner == owner; },
+                              [](size_t, const CapturedDraw&) { return true; }, 1024, 768);
+    if (sight.seen == 0 || sight.seen * 2 < sight.picture.pixels) continue;
+    std::string text;
+    for (char16_t c : part->Text()) text.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    const CapturedPicture& p = sight.picture;
+    const bool inFrame = board && p.left >= board->x && p.top >= board->y &&
+                         p.right <= board->x + board->xs && p.bottom <= board->y + board->ys;
+    lines.push_back({part->GetName(), text, inFrame});
+  }
+  return lines;
+}
+
+}  // namespace catalogue_test
