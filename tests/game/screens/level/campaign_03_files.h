@@ -59,9 +59,10 @@ inline void Box(Picture& p, int x, int y, int w, int h, uint32_t colour) {
 }
 
 // A level's ground: its own colour, speckles of a second one, a sandy path
-// from the barn to each point of `stops`, and `ponds` of water.
+// from the barn to each point of `stops`, and `ponds` of water (with a
+// shine on each).
 struct GroundLook {
-  uint32_t base = 0, speckle = 0, path = 0xFFCDB683, water = 0xFF4A7FC0;
+  uint32_t base = 0, speckle = 0, path = 0xFFCDB683, water = 0xFF4A7FC0, shine = 0xFF6A9FDF;
   std::vector<std::pair<int, int>> stops;
   std::vector<std::pair<int, int>> ponds;
 };
@@ -72,7 +73,7 @@ inline Picture Ground(const GroundLook& look) {
     Box(p, (i * 197) % 1000 + 10, (i * 113) % 740 + 10, 6, 3, look.speckle);
   for (const auto& [x, y] : look.ponds) {
     Disc(p, x, y, 60, look.water);
-    Disc(p, x + 14, y - 10, 24, 0xFF6A9FDF);
+    Disc(p, x + 14, y - 10, 24, look.shine);
   }
   // A path: down from the barn's door, along, then up or down to the stop.
   for (const auto& [x, y] : look.stops) {
@@ -405,7 +406,8 @@ inline Level Make() {
   level.ground.base = 0xFF78A656;
   level.ground.speckle = 0xFF66924A;
   level.ground.stops = {{kFarmX, kFarmY}, {kMineX, kMineY}, {kGoldMineX, kGoldMineY}};
-  level.ground.ponds = {{380, 620}};
+  // Between the farm's and the mine's paths, clear of the road.
+  level.ground.ponds = {{640, 420}};
   level.texts = "#OBJ_GOLD_MINE=the gold mine\n";
   return level;
 }

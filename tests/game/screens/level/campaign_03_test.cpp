@@ -32,8 +32,10 @@ TEST_F(CampaignLevelTest, Level5PlaysTheSameAndIsWonInEitherOrder) {
 }
 
 TEST_F(CampaignLevelTest, PicturesOfLevels3To5) {
-  for (int level : {3, 4, 5}) {
-    PictureOfTheStart(level);
+  for (const levels::Level& level : levels::Levels()) {
+    PictureOfTheStart(level.number);
+    ExpectRoadsClearOfWater(level.number, level.ground.path,
+                            {level.ground.water, level.ground.shine});
     StopGame();
   }
 }

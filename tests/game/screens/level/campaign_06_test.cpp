@@ -27,8 +27,10 @@ TEST_F(CampaignLevelTest, Level7PlaysTheSameAndIsWonInEitherOrder) {
 }
 
 TEST_F(CampaignLevelTest, PicturesOfLevels6And7) {
-  for (int level : {6, 7}) {
-    PictureOfTheStart(level);
+  for (const levels::Level& level : levels::episode1_06::Levels()) {
+    PictureOfTheStart(level.number);
+    ExpectRoadsClearOfWater(level.number, level.ground.path,
+                            {level.ground.water, level.ground.shine});
     StopGame();
   }
 }

@@ -39,8 +39,10 @@ TEST_F(CampaignLevelTest, Level9PlaysTheSameAndIsWonInEitherOrder) {
 }
 
 TEST_F(CampaignLevelTest, PicturesOfLevels8And9) {
-  for (int level : {8, 9}) {
-    PictureOfTheStart(level);
+  for (const levels::Level& level : levels::episode1_08::Levels()) {
+    PictureOfTheStart(level.number);
+    ExpectRoadsClearOfWater(level.number, level.ground.path,
+                            {level.ground.water, level.ground.shine});
     StopGame();
   }
 }

@@ -208,7 +208,8 @@ inline Level Make() {
   level.ground.base = 0xFF5E7E5A;
   level.ground.speckle = 0xFF4C6A4C;
   level.ground.water = 0xFF3E6A6A;
-  level.ground.stops = {{kHutX, kHutY}, {kGoldMineX, kGoldMineY}, {800, 450}};
+  // The path to the marsh stops short of the hydras' pools.
+  level.ground.stops = {{kHutX, kHutY}, {kGoldMineX, kGoldMineY}, {770, 450}};
   level.ground.ponds = {
       {kHydraX[0], kHydraY[0] + 20}, {kHydraX[1], kHydraY[1] + 20}, {kHydraX[2], kHydraY[2] + 20}};
   level.texts = "#OBJ_EXORCIST_HUT=the exorcist's hut\n";

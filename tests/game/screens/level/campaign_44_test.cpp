@@ -33,8 +33,10 @@ TEST_F(CampaignLevelTest, Level46PlaysTheSameAndIsWonInEitherOrder) {
 }
 
 TEST_F(CampaignLevelTest, PicturesOfLevels44To46) {
-  for (int level : {44, 45, 46}) {
-    PictureOfTheStart(level);
+  for (const levels::Level& level : levels::episode5_44::Levels()) {
+    PictureOfTheStart(level.number);
+    ExpectRoadsClearOfWater(level.number, level.ground.path,
+                            {level.ground.water, level.ground.shine});
     StopGame();
   }
 }

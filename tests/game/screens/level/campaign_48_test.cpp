@@ -33,8 +33,10 @@ TEST_F(CampaignLevelTest, Level50PlaysTheSameAndIsWonInEitherOrder) {
 }
 
 TEST_F(CampaignLevelTest, PicturesOfLevels48To50) {
-  for (int level : {48, 49, 50}) {
-    PictureOfTheStart(level);
+  for (const levels::Level& level : levels::episode5_48::Levels()) {
+    PictureOfTheStart(level.number);
+    ExpectRoadsClearOfWater(level.number, level.ground.path,
+                            {level.ground.water, level.ground.shine});
     StopGame();
   }
 }

@@ -36,6 +36,7 @@ inline constexpr int kLevel = 52;
 // The lake of the east: its water is drawn to kLakeR, and the path grid is
 // closed within kLakeR - 20 of its centre.
 inline constexpr int kLakeX = 1060, kLakeY = 340, kLakeR = 230;
+inline constexpr uint32_t kLakeWater = 0xFF3C78B4, kLakeShine = 0xFF5A94CC;
 inline constexpr int kMermanX = 900, kMermanY = 330;
 inline constexpr int kShoreX = 800, kShoreY = 390;
 inline constexpr int kRolloX = 470, kRolloY = 400;
@@ -92,8 +93,8 @@ inline Level Make() {
 
 inline Picture Ground(const Level& level) {
   Picture p = campaign_levels::Ground(level.ground);
-  Disc(p, kLakeX, kLakeY, kLakeR, 0xFF3C78B4);
-  Disc(p, kLakeX - 60, kLakeY + 40, 90, 0xFF5A94CC);
+  Disc(p, kLakeX, kLakeY, kLakeR, kLakeWater);
+  Disc(p, kLakeX - 60, kLakeY + 40, 90, kLakeShine);
   return p;
 }
 

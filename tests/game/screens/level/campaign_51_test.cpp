@@ -112,8 +112,11 @@ TEST_F(CampaignLevelTest, WinningTheFinaleLeadsThroughTheEndingToTheWinScreenAnd
 }
 
 TEST_F(CampaignLevelTest, PicturesOfLevels51And52) {
-  for (int level : {51, 52}) {
-    PictureOfTheStart(level);
+  for (const levels::Level& level : levels::episode6_51::Levels()) {
+    PictureOfTheStart(level.number);
+    ExpectRoadsClearOfWater(level.number, level.ground.path,
+                            {level.ground.water, level.ground.shine, levels::level52::kLakeWater,
+                             levels::level52::kLakeShine});
     StopGame();
   }
 }

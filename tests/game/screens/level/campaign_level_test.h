@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,29 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     EXPECT_TRUE(
         picture_checks::Changed(ground, last, 1024, picture_checks::Around(at.x, at.y, 25), 0.5))
         << "level " << level;
+  }
+
+  // No road of the level's ground runs over its water, as the picture last
+  // saved shows it: no pixel of the road's colour lies within two pixels of
+  // one of the water's (a road drawn across a pond, or into it).
+  void ExpectRoadsClearOfWater(int level, uint32_t road, std::initializer_list<uint32_t> water) {
+    ASSERT_FALSE(last.empty()) << "level " << level << ": no picture";
+    const auto is = [&](int x, int y, uint32_t colour) {
+      return x >= 0 && x < 1024 && y >= 0 && y < 768 &&
+             (PixelAt(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    };
+    int touching = 0, firstX = 0, firstY = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        if (!is(x, y, road)) continue;
+        bool wet = false;
+        for (int dy = -2; dy <= 2 && !wet; ++dy)
+          for (int dx = -2; dx <= 2 && !wet; ++dx)
+            for (uint32_t colour : water) wet = wet || is(x + dx, y + dy, colour);
+        if (wet && touching++ == 0) firstX = x, firstY = y;
+      }
+    EXPECT_EQ(touching, 0) << "level " << level << ": the road runs over water, first at " << firstX
+                           << "," << firstY;
   }
 
   // The engine log's lines so far, but for the notes every start writes.
