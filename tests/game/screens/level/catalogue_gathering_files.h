@@ -259,7 +259,11 @@ inline std::string MapIni() {
   ini.Key("anim0", "gathering_merchant").Key("anim1", "gathering_merchant_wave");
   ini.Key("anim2", "gathering_merchant_bow");
   // The shrine: the castle of the level structures.
-  ini.Object("Shrine", "castle", "castle").At(kShrineX, kShrineY).Key("name", "#OBJ_SHRINE");
+  // Its hint window's first line says what it is for: a ruin's work costs
+  // nothing here, and it waits for roses only once mended, so the window
+  // shows no other line before (the task panel names it plainly).
+  ini.Object("Shrine", "castle", "castle").At(kShrineX, kShrineY);
+  ini.Key("name", "#OBJ_SHRINE_TO_MEND");
   ini.Key("boundXS", 80).Key("boundYS", 75).Key("supportsAmount", 1);
   ini.Key("supportX", -100).Key("supportY", 40);
   ini.Key("isObstacle", 1).Key("obstacleXS", 70).Key("obstacleYS", 30);
@@ -356,7 +360,7 @@ inline std::vector<SampleFile> MakeFiles() {
 inline std::string ShrineIcons() {
   IniText ini;
   ini.Section("castle").Key("isList", 1).Key("1", "CastleHint");
-  ini.Object("CastleHint", "icon", "hint").At(0, -140).Key("boundXS", 95).Key("boundYS", 40);
+  ini.Object("CastleHint", "icon", "hint").At(0, -140).Key("boundXS", 150).Key("boundYS", 40);
   ini.Key("layer", 200);
   return ini.Text();
 }
@@ -381,7 +385,8 @@ inline std::vector<SampleBlock> MakeBlocks() {
               Animation("gathering_merchant", dir + "merchant.png", 2, loop) +
               Animation("gathering_merchant_wave", dir + "merchant_wave.png", 2, "period=\"800\"") +
               Animation("gathering_merchant_bow", dir + "merchant_bow.png", 2, "period=\"800\"")),
-      TextsBlock(kBlock, "#OBJ_SHRINE=the shrine\n"),
+      TextsBlock(kBlock,
+                 "#OBJ_SHRINE=the shrine\n#OBJ_SHRINE_TO_MEND=the shrine, to mend with roses\n"),
       // The effects of the mask and the rose bushes that the sample lacks
       // (the pickers' bags have theirs beside the castle in the pass').
       sample_files::IniBlock("data/fx/pyroeffects.ini", kBlock,

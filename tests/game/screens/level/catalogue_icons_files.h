@@ -219,9 +219,11 @@ inline std::string HintIni() {
     ini.Section(name).Key("type", "text").Key("xs", width).Key("ys", height);
     ini.Key("xalign", 0).Key("yalign", 0).Key("stage", 1).Key("font", kTextFont);
   };
-  text("Name", 180, 20);
-  text("Status", 180, 18);
-  text("OperationStatus", 180, 18);
+  // Each line as wide as a wide window's, on one line (its height is one
+  // line's: a text that wraps runs out of the window's frame).
+  text("Name", 300, 20);
+  text("Status", 300, 18);
+  text("OperationStatus", 300, 18);
   const auto box = [&](const char* name) {
     ini.Section(name).Key("type", "box").Key("ys", 24).Key("orient", 0).Key("layout", 0);
     ini.Key("step", 4);

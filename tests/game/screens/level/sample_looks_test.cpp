@@ -277,15 +277,29 @@ TEST_F(SampleLooks, Level37FedWolfLeavesWithItsHighlightOff) {
   EXPECT_FALSE(wolf->IsHighlighted());
 }
 
-// Level 23: the shrine repaired under the pointer says at once that it waits
-// for roses before its rebuild, in its hint window over it.
+// Level 23: the shrine under the pointer says what it is for, and repaired
+// it says at once that it waits for roses before its rebuild, in its hint
+// window over it, each line inside the window's frame.
 TEST_F(SampleLooks, Level23ShrineTellsItWaitsForRoses) {
   Enter(catalogue_gathering::kLevel);
   auto* shrine = dynamic_cast<Map::cCastle*>(Tagged("Shrine"));
   ASSERT_NE(shrine, nullptr);
   const IntPair at = shrine->GetIntPosition();
   Point(at.x, at.y);
-  Steps(2);
+  // The hint window faded in.
+  Steps(24);
+  SavePicture("looks_23_shrine_pointed.png");
+  {
+    // Not its bare name: what it wants.
+    const catalogue_test::FrameSight frame;
+    std::string read;
+    for (const catalogue_test::HintLine& line : catalogue_test::HintLinesSeen(frame)) {
+      read += " " + line.name + (line.text.empty() ? "" : " \"" + line.text + "\"");
+      EXPECT_TRUE(line.inFrame) << line.name << " runs out of the hint window";
+    }
+    EXPECT_NE(read.find("shrine"), std::string::npos) << read;
+    EXPECT_NE(read.find("roses"), std::string::npos) << "the hint reads only" << read;
+  }
   Click(at.x, at.y);
   ASSERT_TRUE(StepUntil([&] { return shrine->state == Map::cCastle::kRepaired; }, 1600));
   Steps(40);
