@@ -296,9 +296,11 @@ inline std::string MapIni() {
   Brother(ini, "StoneBrother", "stonebrother", kStoneBrotherX, kStoneBrotherY, "stone",
           kStoneCastFood);
   Brother(ini, "AirBrother", "airbrother", kAirBrotherX, kAirBrotherY, "air", kAirCastFood);
-  // Above the dome and the dragon: his darkness falls over them.
+  // Above the dome and the dragon: his darkness falls over them. Pointed
+  // at, his hint window says what he waits for.
   Brother(ini, "WaterBrother", "waterbrother", kWaterBrotherX, kWaterBrotherY, "water",
           kWaterCastFood, 4);
+  ini.Key("name", "#OBJ_WATER_BROTHER").Key("childScript", "data/bonus/icons.ini");
 
   for (int i = 0; i < 6; ++i) {
     ini.Object("IceStone" + std::to_string(i + 1), "icestone", "icestone");
@@ -330,6 +332,8 @@ inline std::string MapIni() {
   ini.Key("anim2", "brothers_dragon_waking").Key("anim3", "brothers_dragon_beaten");
   for (int slot = 0; slot < 4; ++slot) ini.Key("animDelta" + std::to_string(slot) + "y", -60);
   ini.Key("Person_Repair_Time", kDragonMs).Key("Person_Repair_Time_Gold", kDragonGold);
+  // Pointed at, his hint window says what shields him and what wakes him.
+  ini.Key("name", "#OBJ_THE_DRAGON").Key("childScript", "data/obstacles/icons.ini");
   // Over the dragon, never clicked.
   ini.Object("Dome", "dome", "dome").At(kDomeX, kDomeY).Key("layer", 3);
   ini.Key("anim0", "brothers_dome").Key("animDelta0y", -100);
@@ -471,13 +475,14 @@ inline std::string PersonKeys() {
 // The hints of the water brother and the dragon and the task's name (keys
 // before the first section).
 inline SampleBlock TranslationBlock() {
-  return sample_files::IniBlock(
-      "data/translation.ini", kBlockName,
-      "#WATERBROTHER_HINT_TOTEMS=The water brother acts once the dome has fallen.\n"
-      "#DRAGON_HINT_UNDER_THE_DOME=The dome shields the dragon: thaw the ice stones.\n"
-      "#DRAGON_HINT_NORMAL=The dragon sleeps: the water brother's rain wakes it.\n"
-      "#OBJ_DRAGON=the dragon driven off\n",
-      true);
+  return sample_files::IniBlock("data/translation.ini", kBlockName,
+                                "#OBJ_WATER_BROTHER=the water brother\n"
+                                "#OBJ_THE_DRAGON=the dragon\n"
+                                "#WATERBROTHER_HINT_TOTEMS=He acts once the dome has fallen.\n"
+                                "#DRAGON_HINT_UNDER_THE_DOME=The dome shields him: thaw the ice.\n"
+                                "#DRAGON_HINT_NORMAL=Sleeps till the water brother's rain.\n"
+                                "#OBJ_DRAGON=the dragon driven off\n",
+                                true);
 }
 
 // The effects the brothers, the walls, the dome, the ice house and the
@@ -496,8 +501,24 @@ inline SampleBlock EffectsBlock() {
                                 "[DragonDead]\nname = data/fx/dust.pyro\n");
 }
 
+// The hint windows of the water brother (below him, clear of the task
+// panel) and of the dragon (above him), each listed under its type, wide
+// enough for their reasons on one line.
+inline std::string HintIcon(const char* type, const char* name, int y) {
+  IniText ini;
+  ini.Section(type).Key("isList", 1).Key("1", name);
+  ini.Object(name, "icon", "hint").At(0, y).Key("boundXS", 155).Key("boundYS", 40);
+  ini.Key("layer", 200);
+  return ini.Text();
+}
+
 inline std::vector<SampleBlock> MakeBlocks() {
-  std::vector<SampleBlock> blocks = {TranslationBlock(), EffectsBlock()};
+  std::vector<SampleBlock> blocks = {
+      TranslationBlock(), EffectsBlock(),
+      sample_files::IniBlock("data/bonus/icons.ini", kBlockName,
+                             HintIcon("waterbrother", "WaterBrotherHint", 70)),
+      sample_files::IniBlock("data/obstacles/icons.ini", kBlockName,
+                             HintIcon("dragon", "DragonHint", -170))};
   // The story dialog the level opens at its start.
   for (SampleBlock& block : sample_story::LevelDialogBlocks(
            kLevel, kBlockName, "Elder: A dragon sleeps under the ice dome.",

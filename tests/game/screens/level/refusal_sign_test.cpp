@@ -384,8 +384,9 @@ TEST_F(RefusalSign, ThePassClosedByTrollsRefusesTheWellInSight) {
 // An object that highlights under the pointer answers a click on it: the
 // objects that can take no order at that moment either do not highlight
 // (the pointer passes through them) or answer with the refusal sign drawn
-// over them, nothing queued. Each case is met as a person meets it, after
-// the moves before it.
+// over them, nothing queued, and one that waits for something says what in
+// its hint window, under the resting pointer. Each case is met as a person
+// meets it, after the moves before it.
 enum class Pointed {
   // Highlights; a click is refused with the sign.
   kRefused,
@@ -403,6 +404,9 @@ struct PointedCase {
   std::vector<campaign::Move> before;
   const char* tag;
   Pointed answer;
+  // What a refused object's hint window says it waits for (null: nothing
+  // to say).
+  const char* says = nullptr;
 };
 
 class PointedObjects : public RefusalSign {
@@ -443,6 +447,20 @@ class PointedObjects : public RefusalSign {
         Steps(10);
         SavePicture(file.c_str());
         EXPECT_GT(Signs(*subject, sample_level::kSignNoColour), 300) << "no refusal sign drawn";
+        if (pointed.says) {
+          // The hint window faded in under the resting pointer.
+          Steps(14);
+          SavePicture(("pointed_" + std::to_string(pointed.level) + "_" + pointed.tag + "_hint.png")
+                          .c_str());
+          const catalogue_test::FrameSight frame;
+          std::string read;
+          for (const catalogue_test::HintLine& line : catalogue_test::HintLinesSeen(frame))
+            if (line.name == "Status" || line.name == "OperationStatus") {
+              read = line.text;
+              EXPECT_TRUE(line.inFrame) << "the reason runs out of the hint window";
+            }
+          EXPECT_EQ(read, pointed.says) << "nothing says why it is refused";
+        }
         break;
       }
       case Pointed::kPassedThrough:
@@ -498,7 +516,8 @@ TEST_F(PointedObjects, AnObjectThatHighlightsAnswersAClick) {
       // Work under way: level 36's fire brother being freed.
       {36, {ClickUntil("FireBrother", kEventOpenDialog)}, "FireBrother", Pointed::kRefused},
       {36, {}, "Dome", Pointed::kPassedThrough},
-      {36, walls, "Dragon", Pointed::kRefused},
+      {36, walls, "Dragon", Pointed::kRefused, "The dome shields him: thaw the ice."},
+      {36, walls, "WaterBrother", Pointed::kRefused, "He acts once the dome has fallen."},
       {36, {}, "StoneBrother", Pointed::kLetGo},
       {28,
        {ClickUntil("Well", kEventActionCompleted, "Well"),
