@@ -516,7 +516,7 @@ inline std::vector<SampleBlock> MakeBlocks() {
   std::vector<SampleBlock> blocks = {
       TranslationBlock(), EffectsBlock(),
       sample_files::IniBlock("data/bonus/icons.ini", kBlockName,
-                             HintIcon("waterbrother", "WaterBrotherHint", 70)),
+                             HintIcon("waterbrother", "WaterBrotherHint", 95)),
       sample_files::IniBlock("data/obstacles/icons.ini", kBlockName,
                              HintIcon("dragon", "DragonHint", -170))};
   // The story dialog the level opens at its start.
