@@ -543,9 +543,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       ADD_FAILURE() << at << fault;
     for (const std::string& fault : TimeFlagFaults(frame))
       if (faultsSeen.insert("the time bar's flags").second) ADD_FAILURE() << at << fault;
-    for (const UnderHud& under : UnderHudFaults(frame))
-      if (faultsSeen.insert("under the HUD: " + Named(under.object)).second)
-        ADD_FAILURE() << at << under.fault;
+    for (const std::string& fault : hudCover.Look(frame)) ADD_FAILURE() << at << fault;
   }
   // The flying messages a person reads, looked at four times a second (the
   // sanitizer build looks at them in their own test).
@@ -563,6 +561,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     pendingSigns.clear();
     unseenSince.clear();
     panel.Forget();
+    hudCover.Forget();
   }
   // The tasks done, the level ends won inside the gold time, with a quarter
   // of it to spare.
@@ -814,6 +813,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   std::map<std::string, int> unseenSince;
   static constexpr int kUnseenGraceSteps = 80;
   TaskPanelWatch panel;
+  HudCoverWatch hudCover;
   // Each order waiting beside a free worker, and the steps it has waited so
   // in a row; those that waited so longer than a moment.
   static constexpr int kOrderWaitSteps = 2;

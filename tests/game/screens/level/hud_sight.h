@@ -6,6 +6,8 @@
 // lines of an object's hint window as a person reads them.
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,7 +88,9 @@ inline std::vector<std::string> TimeFlagFaults(const FrameSight& frame) {
 // a creature at rest) is not cut by a staying panel of the HUD: none of its
 // pixels lies under one. Left out: the workers, who walk anywhere, what is
 // not placed by the level (effects, untagged layers) and what spans half
-// the map or more (the ground, a fog, a cloud over the sky).
+// the map or more (the ground, a fog, a cloud over the sky). (What flies or
+// wanders may pass under a panel: HudCoverWatch tells only what stands
+// there.)
 struct UnderHud {
   const Map::cObject* object;
   std::string fault;
@@ -116,6 +120,35 @@ inline std::vector<UnderHud> UnderHudFaults(const FrameSight& frame) {
   }
   return faults;
 }
+
+// The objects that stand under a staying panel of the HUD: each under it
+// at two looks in a row at the same place, told once.
+class HudCoverWatch {
+ public:
+  void Forget() {
+    under_.clear();
+    told_.clear();
+  }
+  std::vector<std::string> Look(const FrameSight& frame) {
+    std::vector<std::string> faults;
+    std::map<int32_t, IntPair> now;
+    for (const UnderHud& under : UnderHudFaults(frame)) {
+      const int32_t id = under.object->GetId();
+      const IntPair at = under.object->GetIntPosition();
+      const auto before = under_.find(id);
+      if (before != under_.end() && before->second.x == at.x && before->second.y == at.y &&
+          told_.insert(id).second)
+        faults.push_back(under.fault);
+      now[id] = at;
+    }
+    under_.swap(now);
+    return faults;
+  }
+
+ private:
+  std::map<int32_t, IntPair> under_;
+  std::set<int32_t> told_;
+};
 
 // A flying message while a person reads it (at least half opaque): every
 // draw of it inside the screen, and nothing of it under a staying panel of
