@@ -336,13 +336,26 @@ TEST_F(CatalogueWays, PicturesBrokenEagleRepaired) {
   const auto& eagle = saved["catalogue_ways_eagle.png"];
   const auto& repaired = saved["catalogue_ways_repaired.png"];
   using picture_checks::Around;
-  // The eagle shows where it flies; the bridge, the wind hole and the crack
-  // look repaired.
+  // The eagle shows where it flies; the bridge and the wind hole look
+  // repaired.
   EXPECT_TRUE(picture_checks::Changed(broken, eagle, 1024, Around(eagleAt.x, eagleAt.y, 12)));
-  for (const auto& [x, y] : {std::pair{ways::kBridgeX, ways::kBridgeY},
-                             {ways::kHoleX, ways::kHoleY},
-                             {ways::kCrackX, ways::kCrackY}})
+  for (const auto& [x, y] :
+       {std::pair{ways::kBridgeX, ways::kBridgeY}, std::pair{ways::kHoleX, ways::kHoleY}})
     EXPECT_TRUE(picture_checks::Changed(broken, repaired, 1024, Around(x, y, 15))) << x << "," << y;
+  // The crack's dark line is gone: every pixel of it shows something else
+  // (its thin line is a quarter of the box around it, and where the
+  // repair's dust drifts over the rest hangs on the particle seeds the
+  // emitters made earlier in the process took).
+  int line = 0, gone = 0;
+  for (int y = ways::kCrackY - 15; y <= ways::kCrackY + 15; ++y)
+    for (int x = ways::kCrackX - 35; x <= ways::kCrackX + 35; ++x) {
+      const size_t at = static_cast<size_t>(y) * 1024 + static_cast<size_t>(x);
+      if ((broken[at] & 0xFFFFFF) != 0x3A2A1A) continue;
+      ++line;
+      gone += (repaired[at] & 0xFFFFFF) != 0x3A2A1A;
+    }
+  EXPECT_GT(line, 100);
+  EXPECT_EQ(gone, line) << "pixels of the crack's line stay";
 }
 
 QV_CAMPAIGN_PLAN(24, catalogue_ways::Plan);
