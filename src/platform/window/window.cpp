@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "platform/system/clock.h"
 #include "platform/system/quit_signal.h"
+#include "platform/window/event_clock.h"
 #include "platform/window/input_codes.h"
 #include "platform/window/sleep_signal.h"
 #include "platform/window/x11_watch.h"
@@ -362,11 +364,75 @@ void Translate(const SDL_Event& e, std::vector<WindowMessage>& out) {
   }
 }
 
+bool IsInputEvent(Uint32 type) {
+  switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// SDL stamps an event with the time it read it, which at a slow frame pace
+// is the frame's, not the press's. Under X the server's own time of each
+// input event comes in the window-manager message SDL sends just before
+// the events it makes of it: the filter puts that time (on SDL's clock) on
+// them and drops the message, which the program reads for nothing else.
+struct ServerStamp {
+  bool pending = false;
+  Uint32 ticks = 0;
+  EventClock clock;
+};
+ServerStamp gServerStamp;
+
+int StampServerTime(void*, SDL_Event* e) {
+  if (e->type == SDL_SYSWMEVENT) {
+    uint32_t serverMs = 0;
+    gServerStamp.pending = X11InputEventTime(e->syswm.msg, &serverMs);
+    if (gServerStamp.pending)
+      gServerStamp.ticks =
+          static_cast<Uint32>(gServerStamp.clock.Local(serverMs, SDL_GetTicks64()));
+    return 0;
+  }
+  // Only the input events that follow their message take its time: those
+  // SDL makes on its own keep the time it read them.
+  if (IsInputEvent(e->type) && gServerStamp.pending) {
+    e->common.timestamp = gServerStamp.ticks;
+    // A key's text comes right after its key.
+    gServerStamp.pending = e->type == SDL_KEYDOWN;
+  }
+  return 1;
+}
+
+// SDL's clock runs from its start: the monotonic clock's time then, taken
+// once so that every event's time moves with SDL's alone.
+int64_t gSdlStartMs = 0;
+
+// An event's time stamp (SDL's clock, 32 bits) on the monotonic clock.
+uint64_t EventTimeMs(Uint32 timestamp) {
+  const uint64_t now = SDL_GetTicks64();
+  const uint64_t ago = static_cast<Uint32>(static_cast<Uint32>(now) - timestamp);
+  const int64_t at = gSdlStartMs + static_cast<int64_t>(ago < now ? now - ago : 0);
+  return at > 0 ? static_cast<uint64_t>(at) : 0;
+}
+
 }  // namespace
 
 bool StartVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) return false;
-  if (++gVideoStarts == 1) gSleepSignal.Open();
+  if (++gVideoStarts == 1) {
+    gSleepSignal.Open();
+    gServerStamp = ServerStamp();
+    gSdlStartMs = static_cast<int64_t>(MonotonicMs()) - static_cast<int64_t>(SDL_GetTicks64());
+    SDL_SetEventFilter(StampServerTime, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
   return true;
 }
 
@@ -374,6 +440,7 @@ void StopVideo() {
   if (gVideoStarts <= 0) return;
   if (--gVideoStarts == 0) {
     gSleepSignal.Close();
+    SDL_SetEventFilter(nullptr, nullptr);
     // SDL's teardown of a lost display would read from it once more.
     if (DisplayLost()) return;
     UnwatchX11Display();
@@ -533,7 +600,12 @@ void PollWindowMessages(std::vector<WindowMessage>& out) {
   // SDL's events come from the display: a lost one is not read from again.
   if (!CheckX11Connection()) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Translate(e, out);
+    while (SDL_PollEvent(&e)) {
+      const size_t first = out.size();
+      Translate(e, out);
+      const uint64_t when = EventTimeMs(e.common.timestamp);
+      for (size_t i = first; i < out.size(); ++i) out[i].timeMs = when;
+    }
   }
   gSleepSignal.Poll(out);
   if (TakeQuitSignal()) out.push_back({kWmClose, kCloseRequested, 0});

@@ -14,6 +14,10 @@ struct WindowMessage {
   uint32_t message = 0;
   uint64_t wParam = 0;
   int64_t lParam = 0;
+  // When the system took the event, on the monotonic clock (clock.h): for
+  // input, the time the display stamped on it, which may lie well before
+  // the frame that reads it; 0 for messages the program makes itself.
+  uint64_t timeMs = 0;
 };
 
 struct WindowDesc {

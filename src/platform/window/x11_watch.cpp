@@ -168,6 +168,33 @@ bool DisplayLost() {
   return gLost;
 }
 
+bool X11InputEventTime(const void* sysWmMessage, uint32_t* serverMs) {
+#ifdef QV_WATCH_X11
+  const auto* message = static_cast<const SDL_SysWMmsg*>(sysWmMessage);
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  switch (event.type) {
+    case ButtonPress:
+    case ButtonRelease:
+      *serverMs = static_cast<uint32_t>(event.xbutton.time);
+      return true;
+    case MotionNotify:
+      *serverMs = static_cast<uint32_t>(event.xmotion.time);
+      return true;
+    case KeyPress:
+    case KeyRelease:
+      *serverMs = static_cast<uint32_t>(event.xkey.time);
+      return true;
+    default:
+      return false;
+  }
+#else
+  (void)sysWmMessage;
+  (void)serverMs;
+  return false;
+#endif
+}
+
 DisplayTrouble TakeDisplayTrouble() {
   return static_cast<DisplayTrouble>(gTrouble.exchange(static_cast<int>(DisplayTrouble::kNone)));
 }

@@ -17,9 +17,16 @@
 // close request follows, and the window and the video subsystem are not torn
 // down.
 //
+// The server also stamps each input event with its own time, which SDL
+// does not pass on: the message stream reads it from the event itself
+// (X11InputEventTime), so that input keeps the time it happened at however
+// late a slow frame reads it.
+//
 // Main thread only, except that the handlers may run on whichever thread
 // makes an X request (SDL's driver makes them on the thread that runs the
 // window).
+#include <cstdint>
+
 namespace platform {
 
 enum class DisplayTrouble { kNone, kWindowGone, kDisplayGone };
@@ -32,6 +39,10 @@ void UnwatchX11Display();
 // Notes a lost display when the watched connection has reached its end of
 // file (the server closed it). True when the display is lost.
 bool CheckX11Connection();
+// The server's time stamp of the input event (a press, a release, a
+// pointer move, a key) that the window-manager message `sysWmMessage` (an
+// SDL_SysWMmsg*) carries; false for any other event, or another driver.
+bool X11InputEventTime(const void* sysWmMessage, uint32_t* serverMs);
 // The worst trouble noted since the last call, then kNone until more comes.
 DisplayTrouble TakeDisplayTrouble();
 // The display was lost (stays so until the next watch).
