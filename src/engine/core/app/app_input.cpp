@@ -35,6 +35,7 @@ struct InputState {
   bool (*isKeyHeld)(uint32_t) = &Window::IsKeyHeld;
   bool (*clientPointer)(int&, int&) = nullptr;  // null: the window's
   std::map<int, IconImage> icons;               // by the handle appSetIcon takes
+  uint64_t messageTime = 0;                     // 0: none, see appGetMessageTime
 };
 
 InputState& Input() {
@@ -351,6 +352,20 @@ void appSetIcon(int icon, int which) {
 }
 
 // ---- the window procedure ----
+
+void appWndProcAt(uint64_t clockMs, uint32_t message, uint64_t wParam, int64_t lParam) {
+  InputState& in = Input();
+  const uint64_t outer = in.messageTime;
+  in.messageTime = clockMs;
+  appWndProc(message, wParam, lParam);
+  in.messageTime = outer;
+}
+
+bool appGetMessageTime(uint64_t& clockMs) {
+  if (Input().messageTime == 0) return false;
+  clockMs = Input().messageTime;
+  return true;
+}
 
 void appWndProc(uint32_t message, uint64_t wParam, int64_t lParam) {
   AppState& app = gApp();

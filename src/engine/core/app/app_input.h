@@ -6,6 +6,15 @@
 
 // Handles one raw window message (see platform/input_codes.h).
 void appWndProc(uint32_t message, uint64_t wParam, int64_t lParam);
+// The same for a message the system took at `clockMs` on the engine's clock
+// (the raw milliseconds of SetEngineClock's clock; 0: not known): while it
+// is handled, appGetMessageTime reads that time.
+void appWndProcAt(uint64_t clockMs, uint32_t message, uint64_t wParam, int64_t lParam);
+// When the system took the window message being handled: the input's own
+// time, which at a slow frame pace lies well before the frame that reads
+// it (a double click is timed by its presses, not by frames). False outside
+// appWndProcAt and for a message without a time.
+bool appGetMessageTime(uint64_t& clockMs);
 
 // Hand a message to the game's callback once the main loop has started.
 void appRouteInput(uint32_t message, uint64_t wParam, int64_t lParam);

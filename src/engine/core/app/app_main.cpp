@@ -211,7 +211,7 @@ void appMainLoop(AppFrameCallback frameCallback) {
     messages.clear();
     platform::PollWindowMessages(messages);
     for (const platform::WindowMessage& m : messages) {
-      appWndProc(m.message, m.wParam, m.lParam);
+      appWndProcAt(m.timeMs, m.message, m.wParam, m.lParam);
       if (app.quitPosted) return;
     }
     if (gRaiseChannel.TakeRequest() && app.window) app.window->RestoreAndRaise();
