@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/fx/bezier_pyro.h"
+#include "engine/core/app/app_input.h"
 #include "engine/core/base/text.h"
 #include "engine/core/files/file_manager.h"
 #include "engine/core/files/ini_cache.h"
@@ -705,6 +706,14 @@ void UILevelMenu::Select(UILevelMenuButton* button) {
   button->Start(1, 0, 0);
   selected = button;
   doubleClick.StartPeriod(kDoubleClickMs);
+  if (!appGetMessageTime(selectedAtMs)) selectedAtMs = 0;
+}
+
+bool UILevelMenu::SecondClick() const {
+  uint64_t now = 0;
+  if (selectedAtMs != 0 && appGetMessageTime(now))
+    return now >= selectedAtMs && now - selectedAtMs < static_cast<uint64_t>(kDoubleClickMs);
+  return !doubleClick.IsFinished();
 }
 
 void UILevelMenu::StartSelectedLevel() {
@@ -731,7 +740,7 @@ int UILevelMenu::OnClick(UIWnd* sender) {
   if (Named(sender, kButtonName)) {
     auto* button = dynamic_cast<UILevelMenuButton*>(sender);
     if (!button || button->Locked() || !IsLevelNumber(button->level)) return 1;
-    if (button == selected && !doubleClick.IsFinished()) {
+    if (button == selected && SecondClick()) {
       StartSelectedLevel();
     } else {
       Select(button);

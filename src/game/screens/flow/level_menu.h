@@ -136,7 +136,12 @@ class UILevelMenu : public Core::UIMenuWithFade {
 
   UIGlobalMapTotemInfo* info = nullptr;
   UILevelMenuButton* selected = nullptr;
+  // A second click on the selected button within kDoubleClickMs starts its
+  // level. Timed by the clicks' own times when the window gave them (at a
+  // slow frame pace a frame's steps may pass the whole span between two
+  // presses made 100 ms apart), else by this timer of the map's steps.
   cPeriodTimer doubleClick;
+  uint64_t selectedAtMs = 0;  // the selecting click's time; 0: none
   int32_t pointerX = 512, pointerY = 384;
   Arrow left, right;
   uint8_t levelChosen = 0;
@@ -156,6 +161,9 @@ class UILevelMenu : public Core::UIMenuWithFade {
   void PlaceArrows();
   void ShowInfo(UILevelMenuButton* button);
   void Select(UILevelMenuButton* button);
+  // The click being handled comes within the double click's span of the
+  // one that selected the button.
+  bool SecondClick() const;
   // Its flight over, the unlock's glow rests on the new button's middle,
   // wherever the map has scrolled the button since.
   void KeepGlowOnButton();

@@ -7,6 +7,7 @@
 // the second level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "engine/anim/fx/bezier_pyro.h"
+#include "engine/core/app/app_input.h"
+#include "engine/core/app/app_state.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
@@ -31,6 +34,7 @@
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/sample_result_files.h"
 #include "game/screens/level/sample_level_files.h"
+#include "platform/window/input_codes.h"
 #include "sample_flow_files.h"
 #include "support/picture_checks.h"
 #include "support/png_image.h"
@@ -458,6 +462,63 @@ TEST_F(LevelMenu, TwoClicksWithin300MsStartTheLevelLaterOnlyReselect) {
   EXPECT_EQ(menu->levelChosen, 1);
   EXPECT_EQ(Profile().Current().level, 2);
   EXPECT_EQ(Profile().Current().levelLabel, 2);
+}
+
+// The engine's main loop at a frame pace, as a person's clicks reach it:
+// each pass hands the game, through the window procedure, the messages that
+// came before it, each with the time the system took it, then runs the
+// game's frame (its logic steps and one drawing). Times in ms from now.
+struct TimedMessage {
+  int atMs;
+  uint32_t message;
+  uint64_t wParam;
+  int64_t lParam;
+};
+void RunLoop(const std::vector<TimedMessage>& input, int frameMs, int untilMs) {
+  gApp().loopStarted = true;
+  const uint64_t start = entry_test::gNowMs;
+  size_t next = 0;
+  for (int now = frameMs; now <= untilMs; now += frameMs) {
+    for (; next < input.size() && input[next].atMs <= now; ++next) {
+      const TimedMessage& m = input[next];
+      appWndProcAt(start + static_cast<uint64_t>(m.atMs), m.message, m.wParam, m.lParam);
+    }
+    entry_test::gNowMs = start + static_cast<uint64_t>(now);
+    GameFrame();
+  }
+}
+
+// A double click on map button 4, its clicks 150 ms apart (the pointer's
+// move comes with the first press), starts the level at every frame pace:
+// at a few frames a second a frame's logic steps, longer than the double
+// click, fall between its two clicks. Two clicks 400 ms apart that one
+// slow frame's pass reads together only select the button.
+TEST_F(LevelMenu, ADoubleClickStartsTheLevelAtEveryFramePace) {
+  Profile().Current().levelMax = 4;
+  for (const int frameMs : {16, 400, 1000}) {
+    for (const int apartMs : {150, 400}) {
+      SCOPED_TRACE(std::to_string(apartMs) + " ms apart, a frame every " + std::to_string(frameMs) +
+                   " ms");
+      Profile().Current().levelLabel = 3;
+      Menu::UILevelMenu* menu = Open();
+      Menu::UILevelMenuButton* four = menu->FindButton(4);
+      ASSERT_FALSE(four->Locked());
+      const int64_t at = platform::PackPoint(four->x + four->xs / 2, four->y + four->ys / 2);
+      // The first click ends just before a pass; 150 ms apart, the second
+      // comes in a later one; 400 ms apart, a one-second frame reads both.
+      const int pass = (1000 + frameMs - 1) / frameMs * frameMs;
+      const int first = apartMs == 150 ? pass - 40 : pass - 500;
+      const int second = first + apartMs;
+      RunLoop({{first, platform::kWmMouseMove, 0, at},
+               {first, platform::kWmLButtonDown, platform::kMkLButton, at},
+               {first + 20, platform::kWmLButtonUp, 0, at},
+               {second, platform::kWmLButtonDown, platform::kMkLButton, at},
+               {second + 20, platform::kWmLButtonUp, 0, at}},
+              frameMs, std::max(pass, second + 20) + 2 * frameMs);
+      EXPECT_EQ(menu->Selected(), four);
+      EXPECT_EQ(menu->levelChosen, apartMs == 150 ? 1 : 0);
+    }
+  }
 }
 
 TEST_F(LevelMenu, ThePointerAtAnEdgeScrollsAndThePanelStaysOnScreen) {
