@@ -13,6 +13,11 @@
 // the end the level has shown every task. (The sanitizer build looks at the
 // plan's start and end only, and at the signs in their own test.)
 //
+// A run may also go at a frame pace (PlayAtFramePace): pass by pass of the
+// engine's main loop, its clicks through the engine's window procedure,
+// each press read only after the steps of the pass that followed the frame
+// the person looked at.
+//
 // A catalogue level's test: its files checked (sample_files::CheckSample), a
 // scripted run whose game log is the same twice and once drawn
 // (ScriptedRunLog), or whose log and map are the same at every frame pace
@@ -31,12 +36,15 @@
 
 #include "campaign_plan.h"
 #include "engine/anim/period_timer.h"
+#include "engine/core/app/app_input.h"
+#include "engine/core/app/app_state.h"
 #include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "frame_sight.h"
 #include "game/entry/entry_fixture.h"
 #include "game/entry/game_entry.h"
+#include "game/entry/logic_step.h"
 #include "game/entry/map_digest.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/model/game_model.h"
@@ -59,6 +67,7 @@
 #include "game/screens/hud/quest_window.h"
 #include "game/screens/level/packed_point.h"
 #include "hud_sight.h"
+#include "platform/window/input_codes.h"
 #include "support/picture_checks.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
@@ -148,8 +157,24 @@ class Journal : public Game::cObserver {
 
 // --- What a person sees and clicks ---
 
+// Where clicks go: straight to the windows' dispatch (a press alone), or,
+// in a run at a frame pace (CatalogueLevelTest::PlayAtFramePace), through
+// the engine's window procedure as the main loop hands it a pass's
+// messages: the pointer's move, the press and the release together, no
+// frame between them.
+inline bool gClicksThroughTheWindow = false;
+
 // A left click at a map point.
 inline void LeftClick(int x, int y) {
+  if (gClicksThroughTheWindow) {
+    const int64_t at = platform::PackPoint(x, y);
+    gApp().loopStarted = true;
+    for (const auto& [message, held] : {std::pair{platform::kWmMouseMove, 0u},
+                                        std::pair{platform::kWmLButtonDown, platform::kMkLButton},
+                                        std::pair{platform::kWmLButtonUp, 0u}})
+      appWndProcAt(entry_test::gNowMs, message, held, at);
+    return;
+  }
   UIDispatchKeyDown(1, level_test::At(x, y));
 }
 
@@ -205,7 +230,16 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   }
   void TearDown() override {
     if (GameEventManager* bus = GetGameEventManager()) bus->RemoveObserver(&journal);
+    PlayAtFramePace(0);
     EntryTest::TearDown();
+  }
+  // Runs from now on pass by pass of the engine's main loop, a frame every
+  // `ms` of wall time, and clicks reach the game through its window
+  // procedure (0: logic steps one by one, clicks straight to the windows).
+  void PlayAtFramePace(int ms) {
+    frameMs = ms;
+    gClicksThroughTheWindow = ms > 0;
+    if (ms > 0) UseRecordingGraphics();
   }
 
   // Straight into the level, with a fixed seed and the game log.
@@ -221,12 +255,33 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     for (int i = 0; i < limit; ++i) {
       if (condition()) return true;
       PassStoryDialog();
-      if (StoryShown()) ++storySteps;
-      ++step;
-      EXPECT_TRUE(GameLogicStep());
-      AfterStep();
+      const bool story = StoryShown();
+      const int before = step;
+      EXPECT_TRUE(Advance());
+      if (story) storySteps += step - before;
     }
     return condition();
+  }
+  // One logic step and what follows it, or at a frame pace one pass of the
+  // main loop: the engine's clock moves on by the frame's time, and the
+  // game's frame takes the steps due and draws once (on the run's
+  // graphics). False when the game ended.
+  bool Advance() {
+    if (frameMs <= 0) {
+      ++step;
+      const bool running = GameLogicStep();
+      AfterStep();
+      return running;
+    }
+    gApp().loopStarted = true;
+    const int32_t before = Random::GetStepTime();
+    entry_test::gNowMs += static_cast<uint64_t>(frameMs);
+    const bool running = GameFrame() == 0;
+    step += (Random::GetStepTime() - before) / kLogicStepMs;
+    WatchOrders();
+    if (afterStep) afterStep();
+    if (!pendingSigns.empty()) LookAtPendingSigns(false);
+    return running;
   }
   // After each logic step: the map's digest when a run at every pace
   // records it; when `draw` is set, a picture run's frames or a drawn run's,
@@ -277,8 +332,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       if (move.Clicks()) {
         // A player reads and closes what is open before clicking the map,
         // then takes a moment to find where to click.
-        int waited = 0;
-        if (!StepUntil([&] { return !PassTipsAndDialogs() && waited++ >= pause; }, pause + 800))
+        Pause waited{step};
+        if (!StepUntil([&] { return PauseOver(waited, pause); }, pause + 800))
           return ::testing::AssertionFailure() << "move " << i << ": a tip or dialog stays open";
         // The sanitizer build looks at the plan's start and end only.
         if (!testing_support::kSanitizedBuild) LookAsAPerson("before move " + std::to_string(i));
@@ -288,8 +343,8 @@ class CatalogueLevelTest : public entry_test::EntryTest {
           return ::testing::AssertionFailure() << "move " << i << ": " << clicked.message();
         for (int again = 0; again < kRefusedClickSteps && refusals.Rose();) {
           const int before = step;
-          waited = 0;
-          StepUntil([&] { return !PassTipsAndDialogs() && waited++ >= std::max(pause, 10); }, 800);
+          waited = Pause{step};
+          StepUntil([&] { return PauseOver(waited, std::max(pause, 10)); }, 800);
           again += step - before;
           refusals.Snap();
           if (::testing::AssertionResult clicked = ClickMove(move); !clicked)
@@ -312,15 +367,15 @@ class CatalogueLevelTest : public entry_test::EntryTest {
                store->amounts[move.untilResource] >= move.untilAmount;
       };
       while (waits ? !holds() : taken < move.steps) {
-        if (taken++ >= (waits ? move.limit : move.steps))
+        if (taken >= (waits ? move.limit : move.steps))
           return ::testing::AssertionFailure()
                  << "move " << i << " of the plan: no event " << move.untilEvent << " "
                  << move.untilTag << " nor resource " << move.untilResource
                  << " >= " << move.untilAmount << " within " << move.limit << " steps";
         PassTipsAndDialogs();
-        ++step;
-        if (!GameLogicStep()) return ::testing::AssertionFailure() << "the game ended";
-        AfterStep();
+        const int before = step;
+        if (!Advance()) return ::testing::AssertionFailure() << "the game ended";
+        taken += std::max(step - before, 1);
       }
     }
     LookAsAPerson("after the last move");
@@ -331,6 +386,20 @@ class CatalogueLevelTest : public entry_test::EntryTest {
       ADD_FAILURE() << "level " << (model ? model->level : 0) << ": " << fault;
     }
     return ::testing::AssertionSuccess();
+  }
+  // A person's pause before a click: the logic steps that passed while
+  // nothing was open to read, each look counting those since the last (the
+  // first look one).
+  struct Pause {
+    int seen = 0;
+    int waited = 0;
+  };
+  bool PauseOver(Pause& count, int pause) {
+    const int passed = std::max(step - count.seen, 1);
+    count.seen = step;
+    if (PassTipsAndDialogs()) return false;
+    count.waited += passed;
+    return count.waited > pause;
   }
   // The move's click: on the middle of its object's picture as drawn now
   // (when that reaches the object), or at its map point.
@@ -347,6 +416,17 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     if (!object)
       return ::testing::AssertionFailure()
              << "no object " << (move.placeBonus ? "on the place " : "") << move.object;
+    // At a slow frame pace the loop takes in the messages of a pass before
+    // its steps: a press made while a frame shows is handled only after the
+    // next pass's steps, which the person has not seen.
+    if (frameMs > 0) {
+      const int32_t id = object->GetId();
+      for (int pass = 0; pass <= kReactionMs / frameMs; ++pass)
+        if (!Advance()) return ::testing::AssertionFailure() << "the game ended";
+      object = GetMap()->FindById(id);
+      if (!object || object->IsDeleted())
+        return ::testing::AssertionFailure() << move.object << " went before the press";
+    }
     const ClickAnswer before = AnswerOf(*object);
     if (::testing::AssertionResult clicked = ClickOn(*object); !clicked) return clicked;
     const ClickAnswer after = AnswerOf(*object);
@@ -822,6 +902,11 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   std::vector<int> listened;
   int step = 0;
   bool draw = false;
+  // The wall time between frames of a run at a frame pace (0: logic steps
+  // one by one, each followed by the frames of `pace`).
+  int frameMs = 0;
+  // How long after the frame they looked at a person's press comes.
+  static constexpr int kReactionMs = 250;
   // Called after every logic step (a map digest's record, say).
   std::function<void()> afterStep;
   entry_test::FramePace pace;
