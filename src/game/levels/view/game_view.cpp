@@ -38,6 +38,10 @@ bool cGameView::QuestShown() const {
   return questWnd_ && !questWnd_->Window()->IsHidden();
 }
 
+bool cGameView::QuestTakesInput() const {
+  return QuestShown() && questWnd_->TakesPresses();
+}
+
 cGameView::~cGameView() = default;
 
 void cGameView::SetModel(ILevelModel* model) {
@@ -68,7 +72,7 @@ void cGameView::OnEvent(const GameEvent& event) {
 int cGameView::OnKeyDown(uint32_t key, int64_t lParam) {
   // A story dialog that opened mid-play a moment ago has not been seen yet:
   // the click goes on to what lies under it, and the dialog plays on.
-  if (QuestShown() &&
+  if (QuestTakesInput() &&
       !(control_.IsMidPlayClick(key) && questWnd_->OpenedWithin(view::kUnseenWindowMs)))
     return questWnd_->Window()->OnKeyDown(key, lParam);
   const int result = control_.OnKeyDown(key, lParam);
@@ -76,14 +80,14 @@ int cGameView::OnKeyDown(uint32_t key, int64_t lParam) {
 }
 
 int cGameView::OnKeyUp(uint32_t key, int64_t lParam) {
-  if (QuestShown()) return questWnd_->Window()->OnKeyUp(key, lParam);
+  if (QuestTakesInput()) return questWnd_->Window()->OnKeyUp(key, lParam);
   if (control_.BlocksInput()) return 0;
   if (tips_.IsShown()) tips_.OnKeyUp(key, lParam);
   return UIWnd::OnKeyUp(key, lParam);
 }
 
 int cGameView::OnMouseMove(uint64_t wParam, int64_t lParam) {
-  if (QuestShown()) return questWnd_->Window()->OnMouseMove(wParam, lParam);
+  if (QuestTakesInput()) return questWnd_->Window()->OnMouseMove(wParam, lParam);
   control_.OnMouseMove(wParam, lParam);
   return UIWnd::OnMouseMove(wParam, lParam);
 }

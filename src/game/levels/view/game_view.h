@@ -56,8 +56,10 @@ class cGameView : public UIWnd, public ILevelView {
   std::unique_ptr<IViewModel> adapted_;
   UIWnd* hud_ = nullptr;
   IViewStoryWindow* questWnd_ = nullptr;
-  // A shown story window takes the input and the steps alone.
+  // A shown story window takes the steps alone, and the input while a
+  // press would move its dialog on.
   bool QuestShown() const;
+  bool QuestTakesInput() const;
 };
 
 // The level build's maker of the view, with the linked workers controller

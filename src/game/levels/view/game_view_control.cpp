@@ -73,7 +73,10 @@ int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
   const IntPair point = PointOf(lParam);
   if (HudTakesPoint(point) || !model_ || !GetMap()) return 0;
   if (!model_->AcceptsInput() && model_->State() != kLevelReady) return 0;
+  // Only what a press here would reach is highlighted, and a highlight
+  // never stays behind on an object the pointer has left for another.
   Map::cObject* object = ObjectAtPoint(point);
+  if (object && !PressReaches(*object, point)) object = nullptr;
   if (!object) {
     if (hoveredId != -1) ApplyAction({kActionHoverLeave, 0, point.x, point.y, -1, 0});
     hoveredId = -1;
@@ -81,8 +84,7 @@ int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
     if (hud_) hud_->SetCursorNumber(cursor);
     return 0;
   }
-  if (object->GetId() != hoveredId &&
-      (!TipShown() || (TipRequiresClick() && object->GetTag() == tips_->Target()))) {
+  if (object->GetId() != hoveredId) {
     ApplyAction({kActionHoverEnter, 0, point.x, point.y, object->GetId(), 0});
     hoveredId = object->GetId();
     hoverPoint = point;
@@ -90,6 +92,12 @@ int cGameViewControl::OnMouseMove(uint64_t wParam, int64_t lParam) {
   cursor = object->GetCursor();
   if (hud_) hud_->SetCursorNumber(cursor);
   return 0;
+}
+
+bool cGameViewControl::PressReaches(const Map::cObject& object, IntPair point) const {
+  if (!TipShown()) return true;
+  if (TipRequiresClick()) return object.GetTag() == tips_->Target();
+  return !tips_->PanelContains(point);
 }
 
 void cGameViewControl::LetGoOfUnclickableHover() {
@@ -136,6 +144,16 @@ int cGameViewControl::ClickOnMap(uint32_t code, IntPair point) {
 int cGameViewControl::OnKeyDown(uint32_t code, int64_t lParam) {
   if (BlocksInput()) return 0;
   const IntPair point = PointOf(lParam);
+  // A tip that takes no click on its object closes on any press, and a
+  // press on an object outside its panel is still the object's: the person
+  // aimed at the object, past the tip, which may even have opened after the
+  // frame they last saw (at a slow frame pace a whole frame's steps pass
+  // before a press is read).
+  if (TipShown() && !TipRequiresClick() && (code == kMouseLeft || code == kMouseRight) && model_ &&
+      model_->AcceptsInput()) {
+    if (const Map::cObject* object = ObjectForClick(point); object && PressReaches(*object, point))
+      tips_->CloseTip();
+  }
   if (model_ && !storeProgress && !HudBookOpen() && (!TipShown() || TipRequiresClick()) &&
       model_->State() != kLevelRunning) {
     ApplyAction({kActionStart, 0, point.x, point.y, -1, 0});

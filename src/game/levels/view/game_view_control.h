@@ -51,12 +51,15 @@ class cGameViewControl {
   }
 
   // Inputs: the packed pointer. State: hoveredId, the cursor; actions 5 and
-  // 6 go to the model. Result 0.
+  // 6 go to the model: the object a press at the point would reach is
+  // hovered, or none. Result 0.
   int OnMouseMove(uint64_t wParam, int64_t lParam);
   // Keys and mouse buttons 1 (left) and 2 (right) with the packed pointer.
   // State: the start action, orders (action 2), clicks on nothing (action
-  // 4), the cheat words, the click timer, event 113. Result 0 or 1, or
-  // kViewPassKey for the window's base handling.
+  // 4), the cheat words, the click timer, event 113; a tip that takes no
+  // click on its object closes on a press on an object outside its panel,
+  // and the press goes on to the object. Result 0 or 1, or kViewPassKey for
+  // the window's base handling.
   int OnKeyDown(uint32_t code, int64_t lParam);
   // Inputs: dt ms. State: the clock, the scripted delay, the bars, the
   // click timer (event 114), the model's step while no tip shows and no
@@ -112,6 +115,10 @@ class cGameViewControl {
   bool TipRequiresClick() const;
   void RestartClickTimer();
   int ClickOnMap(uint32_t code, IntPair point);
+  // A press at the point would reach the object there: no tip shows, the
+  // tip waits for a click on this object, or it takes no click on its
+  // object and the point lies outside its panel.
+  bool PressReaches(const Map::cObject& object, IntPair point) const;
   // State: hoveredId, the cursor; action 6 to the model when the hovered
   // object no longer takes clicks.
   void LetGoOfUnclickableHover();

@@ -251,6 +251,11 @@ void cTips::OnEvent(const GameEvent& event) {
   if (event.id == kEventSelectionCleared) RemoveTip();
 }
 
+bool cTips::PanelContains(IntPair point) const {
+  UIWnd* back = IsShown() ? FindChild("Back") : nullptr;
+  return back && back->HitTest(point.x, point.y);
+}
+
 int cTips::OnKeyDown(uint32_t code, int64_t lParam) {
   if (!IsShown()) return 0;
   if (code == platform::kKeyReturn) {

@@ -12,6 +12,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/period_timer.h"
+#include "engine/core/base/int_pair.h"
 #include "engine/core/base/name_id.h"
 #include "engine/ui/ui_wnd.h"
 #include "game/rules/game_event.h"
@@ -68,6 +69,9 @@ class cTips : public UIWnd, public cObserver {
   // The shown tip must be closed by a click on its target.
   bool RequiresClick() const { return IsShown() && mustClick; }
   NameId Target() const { return IsShown() ? GetTipTarget(state) : 0; }
+  // A tip shows and its panel covers the point (a press there is the
+  // panel's).
+  bool PanelContains(IntPair point) const;
 
   cPeriodTimer bob;  // 2000 ms, repeating: the arrow's bobbing phase
   float amplitude = 30.0f;

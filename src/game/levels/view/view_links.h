@@ -79,6 +79,10 @@ class IViewStoryWindow {
   virtual void OpenDialog(int n) = 0;
   // The dialog opened less than `ms` ago (by the window's own steps).
   virtual bool OpenedWithin(int32_t ms) const = 0;
+  // A press would move the dialog on. Its last part, which nothing moves on
+  // and which closes the window at its end, shows the level (the dialog's
+  // board has gone): the pointer and its presses there are the level's.
+  virtual bool TakesPresses() const { return true; }
 };
 
 // What the view hands to the screen flow above it: the ways out of and back

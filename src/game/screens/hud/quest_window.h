@@ -49,6 +49,8 @@ class UIQuestWnd : public UIWnd, public Game::IViewStoryWindow {
   bool OpenedWithin(int32_t ms) const override {
     return !openTimer.IsFinished() && openTimer.current < ms;
   }
+  // Waiting for a key, or playing a part that a key moves on from.
+  bool TakesPresses() const override { return waitingForKey || HasNextTrack(); }
   // After the first 1.5 s: the next track, when there is one. Then the
   // children.
   int OnKeyUp(uint32_t key, int64_t lParam) override;
