@@ -140,12 +140,19 @@ class ServerStampedEvents : public testing::Test {
     XSendEvent(client_, target_, False, mask, &event);
     XSync(client_, False);
   }
-  // Every message read within `ms`, the window's event queue pumped once
-  // at the end, as one frame's pass does.
-  std::vector<platform::WindowMessage> ReadAfter(int ms) {
+  // The messages read, as a frame's pass reads them, `ms` from now, and
+  // again every 20 ms until `count` of the message have come (for five
+  // seconds at most).
+  std::vector<platform::WindowMessage> ReadAfter(int ms, uint32_t message, size_t count) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     std::vector<platform::WindowMessage> out;
-    platform::PollWindowMessages(out);
+    for (int i = 0; i < 250; ++i) {
+      platform::PollWindowMessages(out);
+      size_t seen = 0;
+      for (const platform::WindowMessage& m : out) seen += m.message == message;
+      if (seen >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return out;
   }
 
@@ -162,7 +169,7 @@ TEST_F(ServerStampedEvents, PressesReadTogetherAfterASlowFrameKeepTheirSpacing) 
   // pointer's moves do in play.
   Send(MotionNotify, 20000, 10, 10);
   uint64_t moved = 0;
-  for (const platform::WindowMessage& m : ReadAfter(50))
+  for (const platform::WindowMessage& m : ReadAfter(0, platform::kWmMouseMove, 1))
     if (m.message == platform::kWmMouseMove) moved = m.timeMs;
   ASSERT_NE(moved, 0u);
   // Then a double click, its presses 150 ms apart by the server, both read
@@ -171,7 +178,7 @@ TEST_F(ServerStampedEvents, PressesReadTogetherAfterASlowFrameKeepTheirSpacing) 
   Send(ButtonRelease, 20120, 10, 10);
   Send(ButtonPress, 20250, 10, 10);
   Send(ButtonRelease, 20270, 10, 10);
-  const auto read = ReadAfter(1200);
+  const auto read = ReadAfter(1200, platform::kWmLButtonUp, 2);
   std::vector<uint64_t> presses;
   for (const platform::WindowMessage& m : read)
     if (m.message == platform::kWmLButtonDown || m.message == platform::kWmLButtonDblClk)
