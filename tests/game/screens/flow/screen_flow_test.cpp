@@ -7,7 +7,6 @@
 // the second level.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -467,22 +466,24 @@ TEST_F(LevelMenu, TwoClicksWithin300MsStartTheLevelLaterOnlyReselect) {
 // The engine's main loop at a frame pace, as a person's clicks reach it:
 // each pass hands the game, through the window procedure, the messages that
 // came before it, each with the time the system took it, then runs the
-// game's frame (its logic steps and one drawing). Times in ms from now.
+// game's frame (its logic steps and one drawing). Times in ms from now; it
+// ends with the pass that reads the last message, before its frame.
 struct TimedMessage {
   int atMs;
   uint32_t message;
   uint64_t wParam;
   int64_t lParam;
 };
-void RunLoop(const std::vector<TimedMessage>& input, int frameMs, int untilMs) {
+void RunLoop(const std::vector<TimedMessage>& input, int frameMs) {
   gApp().loopStarted = true;
   const uint64_t start = entry_test::gNowMs;
   size_t next = 0;
-  for (int now = frameMs; now <= untilMs; now += frameMs) {
+  for (int now = frameMs; next < input.size(); now += frameMs) {
     for (; next < input.size() && input[next].atMs <= now; ++next) {
       const TimedMessage& m = input[next];
       appWndProcAt(start + static_cast<uint64_t>(m.atMs), m.message, m.wParam, m.lParam);
     }
+    if (next == input.size()) return;
     entry_test::gNowMs = start + static_cast<uint64_t>(now);
     GameFrame();
   }
@@ -514,7 +515,7 @@ TEST_F(LevelMenu, ADoubleClickStartsTheLevelAtEveryFramePace) {
                {first + 20, platform::kWmLButtonUp, 0, at},
                {second, platform::kWmLButtonDown, platform::kMkLButton, at},
                {second + 20, platform::kWmLButtonUp, 0, at}},
-              frameMs, std::max(pass, second + 20) + 2 * frameMs);
+              frameMs);
       EXPECT_EQ(menu->Selected(), four);
       EXPECT_EQ(menu->levelChosen, apartMs == 150 ? 1 : 0);
     }
