@@ -1,7 +1,8 @@
 // The game view's rules without a window: clicks and hovers into user
 // actions, the scripted delay and bars that hold input back, tips that hold
-// the model's step and let only their target's click through, the action
-// log on the view's clock, and the level result in the profile.
+// the model's step and let only their target's click through (or, taking
+// no click on their object, one on any object outside their panel), the
+// action log on the view's clock, and the level result in the profile.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/files/ini_cache.h"
+#include "engine/ui/widget_factory.h"
 #include "game/levels/level_build.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/game_view.h"
@@ -158,6 +160,53 @@ TEST_F(GameViewTest, ATipThatNeedsAClickLetsOnlyItsTargetThroughAndHoldsTheStep)
   EXPECT_EQ(journal.ids, (std::vector<int>{21, 113, 22, 113}));
   control.Update(25);
   EXPECT_EQ(model.steps, 1);
+}
+
+// A tip that takes no click on its object stands in the way of no object:
+// a press on one outside its panel closes it and is the object's, so the
+// object under the pointer is the one highlighted; a press in its panel is
+// the panel's, one on bare ground only closes it.
+TEST_F(GameViewTest, APlainTipLetsAPressOnAnObjectOutsideItsPanelThrough) {
+  // The tip's panel, a plain window of this test's own kind.
+  ASSERT_TRUE(RegisterWidgetType("viewtestpanel", [] { return new UIWnd; }));
+  ASSERT_TRUE(testing_support::WriteFile(
+      "data/tips/tips.ini",
+      "[Main]\nx=0\n[Back]\ntype=viewtestpanel\nx=300\ny=300\nxs=200\nys=100\n"));
+  platform::InvalidatePathCache();
+  ClearIniCache();
+  Clickable(4, 100, 100, "Farm");
+  Clickable(5, 200, 100, "Mine");
+  Clickable(6, 400, 350, "UnderThePanel");
+  model.state = Game::kLevelRunning;
+  const struct {
+    const char* what;
+    IntPair at;
+    int hovered;
+    std::vector<int> kinds;  // the actions the press gives
+    bool tipStays;
+  } cases[] = {
+      {"an object outside the panel", {200, 100}, 5, {2}, false},
+      {"an object under the panel", {400, 350}, -1, {}, true},
+      {"bare ground", {600, 600}, -1, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The pointer came from the farm, highlighted before the tip opened.
+    control.OnMouseMove(0, At(100, 100));
+    tips.ShowTip(1, 0, 0, 0);
+    // Shown for longer than a glance: no press counts as unseen.
+    for (int t = 0; t < 1000; t += 25) tips.Update(25);
+    ASSERT_TRUE(tips.IsShown());
+    model.actions.clear();
+    control.OnMouseMove(0, At(c.at.x, c.at.y));
+    EXPECT_EQ(control.hoveredId, c.hovered);
+    model.actions.clear();
+    control.OnKeyDown(1, At(c.at.x, c.at.y));
+    EXPECT_EQ(tips.IsShown(), c.tipStays);
+    EXPECT_EQ(model.Kinds(), c.kinds);
+    tips.CloseTip();
+  }
+  UnregisterWidgetType("viewtestpanel");
 }
 
 TEST_F(GameViewTest, TheArrowStandsBesideTheTargetOnTheScreensSide) {
