@@ -77,14 +77,6 @@ class DamagedData : public hud_test::HudLevel {
     platform::InvalidatePathCache();
     ClearIniCache();
   }
-  template <class Condition>
-  bool DrawnUntil(Condition condition, int limit) {
-    const bool drawing = draw;
-    draw = true;
-    const bool met = StepUntil(condition, limit);
-    draw = drawing;
-    return met;
-  }
   void Key(uint32_t key) {
     UIDispatchKeyDown(key, 0);
     UIDispatchKeyUp(key, 0);

@@ -48,14 +48,6 @@ class Looks : public hud_test::HudLevel {
     StartGame();
     CloseLevel();
   }
-  template <class Condition>
-  bool DrawnUntil(Condition condition, int limit) {
-    const bool drawing = draw;
-    draw = true;
-    const bool met = StepUntil(condition, limit);
-    draw = drawing;
-    return met;
-  }
   Menu::UILevelMenu* OpenMap() {
     ShowLevelMenu();
     auto* map = ScreenAs<Menu::UILevelMenu>();

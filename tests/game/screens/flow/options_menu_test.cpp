@@ -120,14 +120,6 @@ class Dialogs : public hud_test::HudLevel {
     Move(x + w / 2, y + h / 2);
     Click(x + w / 2, y + h / 2);
   }
-  template <class Condition>
-  bool DrawnUntil(Condition condition, int limit) {
-    const bool drawing = draw;
-    draw = true;
-    const bool met = StepUntil(condition, limit);
-    draw = drawing;
-    return met;
-  }
   UIMainMenu* ShowMenu() {
     CloseLevel();
     ShowMainMenu();

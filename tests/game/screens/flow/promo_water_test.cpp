@@ -69,14 +69,6 @@ class Promo : public hud_test::HudLevel {
     HudLevel::TearDown();
     platform::SetUrlOpener(previousOpener_);
   }
-  template <class Condition>
-  bool DrawnUntil(Condition condition, int limit) {
-    const bool drawing = draw;
-    draw = true;
-    const bool met = StepUntil(condition, limit);
-    draw = drawing;
-    return met;
-  }
   void ClickCentre(int x, int y, int w, int h) {
     Move(x + w / 2, y + h / 2);
     Click(x + w / 2, y + h / 2);

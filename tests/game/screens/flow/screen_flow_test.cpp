@@ -84,15 +84,6 @@ TEST(SampleFlowFiles, AreTheMakersOwn) {
 
 class Flow : public HudLevel {
  protected:
-  // Steps drawing a drawn run's frames until the condition holds.
-  template <class Condition>
-  bool DrawnUntil(Condition condition, int limit) {
-    const bool drawing = draw;
-    draw = true;
-    const bool met = StepUntil(condition, limit);
-    draw = drawing;
-    return met;
-  }
   void Key(uint32_t key) {
     UIDispatchKeyDown(key, 0);
     UIDispatchMessage(257, key, 0);

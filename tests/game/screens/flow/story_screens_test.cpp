@@ -108,14 +108,6 @@ class Story : public hud_test::HudLevel {
     StartGame();
     CloseLevel();
   }
-  template <class Condition>
-  bool DrawnUntil(Condition condition, int limit) {
-    const bool drawing = draw;
-    draw = true;
-    const bool met = StepUntil(condition, limit);
-    draw = drawing;
-    return met;
-  }
   void Key(uint32_t key) {
     UIDispatchKeyDown(key, 0);
     UIDispatchMessage(257, key, 0);

@@ -103,6 +103,15 @@ class HudLevel : public entry_test::EntryTest {
   void Steps(int n) {
     StepUntil([] { return false; }, n);
   }
+  // Steps drawing each frame until the condition holds, then draws as before.
+  template <class Condition>
+  bool DrawnUntil(Condition condition, int limit) {
+    const bool drawing = draw;
+    draw = true;
+    const bool met = StepUntil(condition, limit);
+    draw = drawing;
+    return met;
+  }
   // The game started and the level built, the journal listening to `ids`.
   void EnterLevel(std::vector<int> ids = {}) {
     StartGame();
