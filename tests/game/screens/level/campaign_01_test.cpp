@@ -23,10 +23,6 @@ namespace {
 
 using campaign_test::CampaignLevelTest;
 
-QV_CAMPAIGN_PLAN(1, sample_level::Plan);
-QV_CAMPAIGN_PLAN(2, sample_flow::Level2Plan);
-QV_CAMPAIGN_PLAN(10, catalogue_giant::Plan);
-
 TEST_F(CampaignLevelTest, Level1PlaysTheSameAndIsWonInEitherOrder) {
   PlaysTheSameAndWinsInEitherOrder(sample_level::Plan());
 }

@@ -11,10 +11,6 @@ namespace {
 using campaign_test::CampaignLevelTest;
 namespace levels = campaign_levels;
 
-QV_CAMPAIGN_PLAN(3, campaign_levels::level3::Plan);
-QV_CAMPAIGN_PLAN(4, campaign_levels::level4::Plan);
-QV_CAMPAIGN_PLAN(5, campaign_levels::level5::Plan);
-
 TEST(SampleCampaign03, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, levels::MakeFiles(), levels::MakeBlocks());
 }

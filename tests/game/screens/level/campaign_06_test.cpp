@@ -10,9 +10,6 @@ namespace {
 using campaign_test::CampaignLevelTest;
 namespace levels = campaign_levels;
 
-QV_CAMPAIGN_PLAN(6, campaign_levels::level6::Plan);
-QV_CAMPAIGN_PLAN(7, campaign_levels::level7::Plan);
-
 TEST(SampleCampaign06, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode1_06::MakeFiles(),
                             levels::episode1_06::MakeBlocks());

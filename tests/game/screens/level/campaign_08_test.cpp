@@ -12,9 +12,6 @@ namespace {
 using campaign_test::CampaignLevelTest;
 namespace levels = campaign_levels;
 
-QV_CAMPAIGN_PLAN(8, campaign_levels::level8::Plan);
-QV_CAMPAIGN_PLAN(9, campaign_levels::level9::Plan);
-
 TEST(SampleCampaign08, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode1_08::MakeFiles(),
                             levels::episode1_08::MakeBlocks());

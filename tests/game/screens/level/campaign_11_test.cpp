@@ -10,8 +10,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(11, campaign_11::Plan);
-
 TEST(Campaign11, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_11::MakeFiles(), campaign_11::MakeBlocks());
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(12, campaign_12::Plan);
-
 TEST(Campaign12, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_12::MakeFiles(), campaign_12::MakeBlocks());
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(13, campaign_13::Plan);
-
 TEST(Campaign13, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_13::MakeFiles(), campaign_13::MakeBlocks());
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(14, campaign_14::Plan);
-
 TEST(Campaign14, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_14::MakeFiles(), campaign_14::MakeBlocks());
 }

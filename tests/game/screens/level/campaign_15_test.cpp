@@ -9,8 +9,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(15, campaign_15::Plan);
-
 TEST(Campaign15, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_15::MakeFiles(), campaign_15::MakeBlocks());
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(16, campaign_16::Plan);
-
 TEST(Campaign16, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_16::MakeFiles(), campaign_16::MakeBlocks());
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(17, campaign_17::Plan);
-
 TEST(Campaign17, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_17::MakeFiles(), campaign_17::MakeBlocks());
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(18, campaign_18::Plan);
-
 TEST(Campaign18, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_18::MakeFiles(), campaign_18::MakeBlocks());
 }

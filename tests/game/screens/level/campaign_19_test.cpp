@@ -10,8 +10,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(19, campaign_19::Plan);
-
 TEST(Campaign19, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_19::MakeFiles(), campaign_19::MakeBlocks());
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(20, campaign_20::Plan);
-
 TEST(Campaign20, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_20::MakeFiles(), campaign_20::MakeBlocks());
 }

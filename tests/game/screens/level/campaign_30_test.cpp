@@ -15,8 +15,6 @@ namespace {
 
 using catalogue_test::CatalogueLevelTest;
 
-QV_CAMPAIGN_PLAN(30, campaign_30::Plan);
-
 TEST(Campaign30Files, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_30::MakeFiles(), campaign_30::MakeBlocks());
 }

@@ -13,9 +13,6 @@ namespace {
 using campaign_test::CampaignLevelTest;
 using catalogue_witches::Scene;
 
-QV_CAMPAIGN_PLAN(33, catalogue_witches::IcePlan);
-QV_CAMPAIGN_PLAN(37, catalogue_witches::SnowslipPlan);
-
 TEST(Campaign33And37Files, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_witches::CampaignSceneFiles(),
                             catalogue_witches::CampaignScenesBlocks());

@@ -14,8 +14,6 @@ namespace {
 
 using catalogue_test::CatalogueLevelTest;
 
-QV_CAMPAIGN_PLAN(40, campaign_40::Plan);
-
 TEST(Campaign40Files, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_40::MakeFiles(), campaign_40::MakeBlocks());
 }

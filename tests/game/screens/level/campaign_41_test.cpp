@@ -10,8 +10,6 @@ namespace {
 
 using campaign_test::CampaignLevelTest;
 
-QV_CAMPAIGN_PLAN(41, campaign_41::Plan);
-
 TEST(Campaign41Files, AreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, campaign_41::MakeFiles(), campaign_41::MakeBlocks());
 }

@@ -11,10 +11,6 @@ namespace {
 using campaign_test::CampaignLevelTest;
 namespace levels = campaign_levels;
 
-QV_CAMPAIGN_PLAN(44, campaign_levels::level44::Plan);
-QV_CAMPAIGN_PLAN(45, campaign_levels::level45::Plan);
-QV_CAMPAIGN_PLAN(46, campaign_levels::level46::Plan);
-
 TEST(SampleCampaign44, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode5_44::MakeFiles(),
                             levels::episode5_44::MakeBlocks());

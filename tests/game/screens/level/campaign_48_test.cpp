@@ -11,10 +11,6 @@ namespace {
 using campaign_test::CampaignLevelTest;
 namespace levels = campaign_levels;
 
-QV_CAMPAIGN_PLAN(48, campaign_levels::level48::Plan);
-QV_CAMPAIGN_PLAN(49, campaign_levels::level49::Plan);
-QV_CAMPAIGN_PLAN(50, campaign_levels::level50::Plan);
-
 TEST(SampleCampaign48, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode5_48::MakeFiles(),
                             levels::episode5_48::MakeBlocks());

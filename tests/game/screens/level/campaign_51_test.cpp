@@ -22,9 +22,6 @@ namespace {
 using campaign_test::CampaignLevelTest;
 namespace levels = campaign_levels;
 
-QV_CAMPAIGN_PLAN(51, campaign_levels::level51::Plan);
-QV_CAMPAIGN_PLAN(52, campaign_levels::level52::Plan);
-
 TEST(SampleCampaign51, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, levels::episode6_51::MakeFiles(),
                             levels::episode6_51::MakeBlocks());

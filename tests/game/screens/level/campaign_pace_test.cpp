@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "campaign_level_test.h"
-#include "campaign_plan.h"
+#include "campaign_plans.h"
 #include "game/rules/progress/game_modes.h"
 #include "support/test_support.h"
 

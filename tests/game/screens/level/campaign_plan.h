@@ -20,17 +20,14 @@
 //     return plan;
 //   }
 //
-// and its test registers it for the campaign run (one line, at namespace
-// scope of the level's test file):
-//
-//   QV_CAMPAIGN_PLAN(21, catalogue_marks::Plan);
+// and campaign_plans.h lists it by the level's number for the tests that
+// play the levels one after another.
 //
 // A move's wait ends at the first of its conditions to hold; it fails when
 // none holds within `limit` steps. Tutorial tips and story dialogs that open
 // during a move are closed by the player who runs the plan (OK, a key), not
 // by the plan.
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -156,20 +153,4 @@ struct LevelPlan {
   std::string fixedOrder;
 };
 
-// The registered plans by level number.
-inline std::map<int, LevelPlan (*)()>& Plans() {
-  static std::map<int, LevelPlan (*)()> plans;
-  return plans;
-}
-
-inline bool RegisterPlan(int level, LevelPlan (*plan)()) {
-  Plans()[level] = plan;
-  return true;
-}
-
 }  // namespace campaign
-
-// Named by the level, so that the test files of one unity batch do not
-// collide.
-#define QV_CAMPAIGN_PLAN(level, plan) \
-  [[maybe_unused]] static const bool qvCampaignPlan##level = campaign::RegisterPlan(level, plan)

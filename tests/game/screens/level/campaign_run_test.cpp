@@ -1,7 +1,7 @@
 // The whole campaign played headless through the game's entry, as a person
 // plays it: the logos, the name typed, the mode chosen, then the global
 // map's buttons in map order, each level chosen on the map (its button,
-// Play) and won by its registered plan (campaign_plan.h), its statistics
+// Play) and won by its plan (campaign_plans.h), its statistics
 // confirmed, the comics and story dialogs passed: the story's buttons up to
 // its finale, then the bonus buttons, each once its star gate is met (three
 // stars on every level reach the last gate). After each level the run
@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "campaign_level_test.h"
-#include "campaign_plan.h"
+#include "campaign_plans.h"
 #include "game/levels/model/game_model.h"
 #include "game/rules/level_balance.h"
 #include "game/rules/progress/game_modes.h"

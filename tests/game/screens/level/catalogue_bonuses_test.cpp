@@ -38,8 +38,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(22, catalogue_bonuses::Plan);
-
 using level_test::At;
 
 namespace fs = std::filesystem;

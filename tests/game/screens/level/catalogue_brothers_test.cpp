@@ -218,8 +218,6 @@ TEST_F(CatalogueBrothers, PictureOfTheDarknessACastAndTheThawingHouse) {
   EXPECT_GT(snow & 0xFF, 0u);
 }
 
-QV_CAMPAIGN_PLAN(36, catalogue_brothers::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level36IsWonInEitherTaskOrder) {

@@ -156,8 +156,6 @@ TEST_F(CatalogueBuilders, PictureOfABuilderWalkingInEightFacings) {
                                         8 * kTileW * kZoom, kTileH * kZoom));
 }
 
-QV_CAMPAIGN_PLAN(39, catalogue_builders::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level39IsWonInEitherTaskOrder) {

@@ -333,8 +333,6 @@ TEST_F(CatalogueCaptives, TheWinterDaughterShowsInHerIce) {
       << standOut << " of the " << figure << " pixels of her figure stand out from the ice";
 }
 
-QV_CAMPAIGN_PLAN(34, catalogue_captives::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level34IsWonInEitherTaskOrder) {

@@ -212,8 +212,6 @@ TEST_F(CatalogueCreatures, PicturesOfTheStartTheRunAndTheRest) {
   EXPECT_TRUE(picture_checks::Changed(run, rest, 1024, Around(ghostAt.x, ghostAt.y, 12), 0.2));
 }
 
-QV_CAMPAIGN_PLAN(31, catalogue_creatures::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level31IsWonInEitherTaskOrder) {

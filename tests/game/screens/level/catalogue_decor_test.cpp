@@ -256,8 +256,6 @@ TEST_F(CatalogueDecor, PicturesOfTheDecor) {
   EXPECT_TRUE(picture_checks::Changed(without, last, 1024, {0, 0, 1024, 768}, 0.001));
 }
 
-QV_CAMPAIGN_PLAN(32, catalogue_decor::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level32IsWonInEitherTaskOrder) {

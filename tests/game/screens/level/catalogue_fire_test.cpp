@@ -270,8 +270,6 @@ TEST_F(CatalogueFire, PicturesOfTheFiresAndTheGates) {
   });
 }
 
-QV_CAMPAIGN_PLAN(25, catalogue_fire::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level25IsWonInEitherTaskOrder) {

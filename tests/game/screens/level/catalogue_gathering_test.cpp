@@ -16,8 +16,6 @@
 
 namespace {
 
-QV_CAMPAIGN_PLAN(23, catalogue_gathering::Plan);
-
 TEST(CatalogueGathering, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, catalogue_gathering::MakeFiles(),
                             catalogue_gathering::MakeBlocks());

@@ -368,8 +368,6 @@ TEST_F(CatalogueHearts, PictureOfEveryHolderClosedOpeningAndEmpty) {
                                         6 * kTile));
 }
 
-QV_CAMPAIGN_PLAN(35, catalogue_hearts::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level35IsWonInEitherTaskOrder) {

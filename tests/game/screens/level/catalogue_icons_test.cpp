@@ -215,8 +215,6 @@ TEST_F(CatalogueIcons, PicturesOfTheArrowTheHintAndTheBar) {
   EXPECT_FALSE(Near(PixelAt(icons::kMineX + 12, barY + 2), icons::kBarFill));
 }
 
-QV_CAMPAIGN_PLAN(38, catalogue_icons::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level38IsWonInEitherTaskOrder) {

@@ -29,8 +29,6 @@ namespace {
 using catalogue_test::CatalogueLevelTest;
 namespace marks = catalogue_marks;
 
-QV_CAMPAIGN_PLAN(21, catalogue_marks::Plan);
-
 TEST(SampleCatalogueMarks, FilesAreTheMakersOwn) {
   sample_files::CheckSample(QV_SAMPLE_DIR, marks::MakeFiles(), marks::MakeBlocks());
 }

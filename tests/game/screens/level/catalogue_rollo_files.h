@@ -644,4 +644,53 @@ inline campaign::LevelPlan MermanPlan() {
   return plan;
 }
 
+// Level 42's tasks: the five masks at once (a worker each), until the
+// Unfaced's own is found; the three hydras, the third of which the Unfaced
+// thanks for; the well mended and the four torches put out with its water,
+// one at a time.
+inline std::vector<campaign::Move> UnfacedMasks() {
+  std::vector<campaign::Move> moves;
+  for (int i = 1; i <= 5; ++i) moves.push_back(campaign::Click("Mask" + std::to_string(i), 2));
+  moves.push_back(campaign::WaitEvent(kEventMaskDelivered));
+  return moves;
+}
+inline std::vector<campaign::Move> UnfacedHydras() {
+  std::vector<campaign::Move> moves;
+  for (int i = 1; i <= 3; ++i) moves.push_back(campaign::Click("Hydra" + std::to_string(i), 2));
+  moves.push_back(campaign::WaitEvent(kEventUnfacedThanks));
+  return moves;
+}
+inline std::vector<campaign::Move> UnfacedTorches() {
+  std::vector<campaign::Move> moves = {campaign::ClickUntil("Well", kEventActionCompleted, "Well")};
+  for (int i = 1; i <= 4; ++i) moves.push_back(campaign::Click("Torch" + std::to_string(i), 2));
+  moves.push_back(campaign::WaitEvent(kEventUnfacedCasts));
+  return moves;
+}
+
+// A player's win of level 42: its three tasks in either order.
+inline campaign::LevelPlan UnfacedPlan() {
+  using namespace campaign;
+  const std::vector<Move> done = {WaitEvent(kEventAllTasksDone)};
+  LevelPlan plan;
+  plan.level = kUnfacedLevel;
+  plan.taskOrder = Joined({UnfacedMasks(), UnfacedHydras(), UnfacedTorches(), done});
+  plan.reverseOrder = Joined({UnfacedTorches(), UnfacedHydras(), UnfacedMasks(), done});
+  return plan;
+}
+
+// A player's win of level 43: both trolls fed (a worker each; a troll
+// leaves the pass as its food arrives, the second a few steps after the
+// first), then the sack behind the pass.
+inline campaign::LevelPlan TrollPlan() {
+  using namespace campaign;
+  LevelPlan plan;
+  plan.level = kTrollLevel;
+  plan.taskOrder = {Click("Troll1", 2), ClickUntil("Troll2", kEventTrollFed), Wait(20),
+                    ClickUntil("Sack", kEventSourceHarvested, "Sack"),
+                    WaitEvent(kEventAllTasksDone)};
+  // Its one task is its own reverse.
+  plan.reverseOrder = plan.taskOrder;
+  return plan;
+}
+
 }  // namespace catalogue_rollo

@@ -29,80 +29,14 @@ namespace {
 using catalogue_test::CatalogueLevelTest;
 using Map::cRollo_25;
 
-// --- The player's wins of levels 42 and 43 ---
-
-namespace rollo_plans {
-
-namespace r = catalogue_rollo;
-using campaign::Click;
-using campaign::ClickUntil;
-using campaign::Move;
-using campaign::WaitEvent;
-
-// Level 42: the five masks at once (a worker each), until the Unfaced's
-// own is found; the three hydras, the third of which the Unfaced thanks for;
-// the well mended and the four torches put out with its water, one at a
-// time.
-std::vector<Move> Masks() {
-  std::vector<Move> moves;
-  for (int i = 1; i <= 5; ++i) moves.push_back(Click("Mask" + std::to_string(i), 2));
-  moves.push_back(WaitEvent(kEventMaskDelivered));
-  return moves;
-}
-std::vector<Move> Hydras() {
-  std::vector<Move> moves;
-  for (int i = 1; i <= 3; ++i) moves.push_back(Click("Hydra" + std::to_string(i), 2));
-  moves.push_back(WaitEvent(kEventUnfacedThanks));
-  return moves;
-}
-std::vector<Move> Torches() {
-  std::vector<Move> moves = {ClickUntil("Well", kEventActionCompleted, "Well")};
-  for (int i = 1; i <= 4; ++i) moves.push_back(Click("Torch" + std::to_string(i), 2));
-  moves.push_back(WaitEvent(kEventUnfacedCasts));
-  return moves;
-}
-std::vector<Move> Joined(std::initializer_list<std::vector<Move>> parts) {
-  std::vector<Move> moves;
-  for (const std::vector<Move>& part : parts) moves.insert(moves.end(), part.begin(), part.end());
-  moves.push_back(WaitEvent(kEventAllTasksDone));
-  return moves;
-}
-
-campaign::LevelPlan UnfacedPlan() {
-  campaign::LevelPlan plan;
-  plan.level = r::kUnfacedLevel;
-  plan.taskOrder = Joined({Masks(), Hydras(), Torches()});
-  plan.reverseOrder = Joined({Torches(), Hydras(), Masks()});
-  return plan;
-}
-
-// Level 43: both trolls fed (a worker each; a troll leaves the pass as its
-// food arrives, the second a few steps after the first), then the sack
-// behind the pass.
-campaign::LevelPlan TrollPlan() {
-  campaign::LevelPlan plan;
-  plan.level = r::kTrollLevel;
-  plan.taskOrder = {Click("Troll1", 2), ClickUntil("Troll2", kEventTrollFed), campaign::Wait(20),
-                    ClickUntil("Sack", kEventSourceHarvested, "Sack"),
-                    WaitEvent(kEventAllTasksDone)};
-  // Its one task is its own reverse.
-  plan.reverseOrder = plan.taskOrder;
-  return plan;
-}
-
-}  // namespace rollo_plans
-
-QV_CAMPAIGN_PLAN(42, rollo_plans::UnfacedPlan);
-QV_CAMPAIGN_PLAN(43, rollo_plans::TrollPlan);
-
 using campaign_test::CampaignLevelTest;
 
 TEST_F(CampaignLevelTest, Level42PlaysTheSameAndIsWonInEitherOrder) {
-  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(rollo_plans::UnfacedPlan()));
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(catalogue_rollo::UnfacedPlan()));
 }
 
 TEST_F(CampaignLevelTest, Level43PlaysTheSameAndIsWonInEitherOrder) {
-  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(rollo_plans::TrollPlan()));
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(catalogue_rollo::TrollPlan()));
 }
 
 TEST(SampleCatalogueRollo, FilesAreTheMakersOwn) {
@@ -435,8 +369,6 @@ TEST_F(CatalogueRollo, PictureOfTheTrollCloud) {
             0xFFFFFF);
   });
 }
-
-QV_CAMPAIGN_PLAN(29, catalogue_rollo::MermanPlan);
 
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.

@@ -192,8 +192,6 @@ TEST_F(CatalogueStones, PicturesOfTheStartTheFallenTotemAndTheActivatedStones) {
   }
 }
 
-QV_CAMPAIGN_PLAN(26, catalogue_stones::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level26IsWonInEitherTaskOrder) {

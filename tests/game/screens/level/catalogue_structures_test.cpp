@@ -281,8 +281,6 @@ TEST_F(CatalogueStructures, PictureOfTheStructuresOnTheWay) {
                                         3 * kTileW, 2 * kTileH));
 }
 
-QV_CAMPAIGN_PLAN(28, catalogue_structures::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level28IsWonInEitherTaskOrder) {

@@ -217,8 +217,6 @@ TEST_F(CatalogueTogether, PicturesOfTheRollTheBurstAndTheShattering) {
   PlayThrough(true);
 }
 
-QV_CAMPAIGN_PLAN(27, catalogue_together::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level27IsWonInEitherTaskOrder) {

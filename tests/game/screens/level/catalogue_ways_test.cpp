@@ -358,8 +358,6 @@ TEST_F(CatalogueWays, PicturesBrokenEagleRepaired) {
   EXPECT_EQ(gone, line) << "pixels of the crack's line stay";
 }
 
-QV_CAMPAIGN_PLAN(24, catalogue_ways::Plan);
-
 // A player wins by clicks alone, doing the tasks in the panel's order and in
 // reverse.
 TEST_F(CatalogueLevelTest, Level24IsWonInEitherTaskOrder) {

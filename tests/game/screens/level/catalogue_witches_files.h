@@ -39,6 +39,7 @@
 #include "campaign_plan.h"
 #include "catalogue_fire_files.h"
 #include "game/entry/sample_start_files.h"
+#include "game/objects/level/witches/witch_47.h"
 #include "game/rules/game_event_ids.h"
 #include "support/sample_files.h"
 
@@ -652,6 +653,24 @@ inline std::vector<SampleBlock> CampaignScenesBlocks() {
                                  "#OBJ_C37_WOLF=the white wolf\n#OBJ_C37_PATH=path piece\n"
                                  "#OBJ_C37_PATH4=path pieces\n#OBJ_C37_PATH5=path pieces\n",
                                  true)};
+}
+
+// A player's win of level 47: both necromancers driven out of the gap; the
+// witch, once she has flown into it, fought by the warrior and the
+// exorcist; the gold fetched once she has left the gap.
+inline campaign::LevelPlan Witch47Plan() {
+  using namespace campaign;
+  LevelPlan plan;
+  plan.level = kLevel;
+  plan.taskOrder = {
+      Click("Necro_SE1", 2), ClickUntil("Necro_SE2", kEventWitch47Acts),
+      // Her flight into the gap.
+      Wait(Map::cWitch_47lvl::kFlightMs / 25 + 4), ClickUntil("Witch", kEventWitchFlewAway),
+      // Beaten, she stands in the gap a second before she leaves it.
+      Wait(Map::cWitch_47lvl::kBeatenMs / 25 + 4),
+      ClickUntil("Gold1", kEventSourceHarvested, "Gold1"), WaitEvent(kEventAllTasksDone)};
+  plan.fixedOrder = "the gold lies beyond the gap, which the necromancers and then the witch close";
+  return plan;
 }
 
 }  // namespace catalogue_witches

@@ -35,32 +35,8 @@ using catalogue_test::CatalogueLevelTest;
 using catalogue_witches::Scene;
 using Map::cWitch_47lvl;
 
-// A player's win of level 47: both necromancers driven out of the gap; the
-// witch, once she has flown into it, fought by the warrior and the
-// exorcist; the gold fetched once she has left the gap.
-campaign::LevelPlan Witch47Plan() {
-  namespace w = catalogue_witches;
-  using campaign::Click;
-  using campaign::ClickUntil;
-  using campaign::Wait;
-  using campaign::WaitEvent;
-  campaign::LevelPlan plan;
-  plan.level = w::kLevel;
-  plan.taskOrder = {
-      Click("Necro_SE1", 2), ClickUntil("Necro_SE2", kEventWitch47Acts),
-      // Her flight into the gap.
-      Wait(Map::cWitch_47lvl::kFlightMs / 25 + 4), ClickUntil("Witch", kEventWitchFlewAway),
-      // Beaten, she stands in the gap a second before she leaves it.
-      Wait(Map::cWitch_47lvl::kBeatenMs / 25 + 4),
-      ClickUntil("Gold1", kEventSourceHarvested, "Gold1"), WaitEvent(kEventAllTasksDone)};
-  plan.fixedOrder = "the gold lies beyond the gap, which the necromancers and then the witch close";
-  return plan;
-}
-
-QV_CAMPAIGN_PLAN(47, Witch47Plan);
-
 TEST_F(CampaignLevelTest, Level47PlaysTheSameAndIsWonInItsOrder) {
-  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(Witch47Plan()));
+  ExpectWonInsideTheGoldTime(PlaysTheSameAndWinsInEitherOrder(catalogue_witches::Witch47Plan()));
 }
 
 // The level opens with its story dialog playing; the gold cannot be fetched

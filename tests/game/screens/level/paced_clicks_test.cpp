@@ -15,7 +15,7 @@
 #include <string>
 
 #include "campaign_level_test.h"
-#include "campaign_plan.h"
+#include "campaign_plans.h"
 #include "game/levels/view/tips.h"
 #include "game/rules/game_event_ids.h"
 #include "game/screens/hud/quest_window.h"

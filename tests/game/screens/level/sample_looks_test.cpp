@@ -14,7 +14,7 @@
 
 #include "campaign_08_files.h"
 #include "campaign_30_files.h"
-#include "campaign_plan.h"
+#include "campaign_plans.h"
 #include "catalogue_creatures_files.h"
 #include "catalogue_fixture.h"
 #include "catalogue_gathering_files.h"
