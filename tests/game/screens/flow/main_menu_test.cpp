@@ -45,7 +45,7 @@
 #include "game/screens/hud/hud_fixture.h"
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/sample_result_files.h"
-#include "game/screens/level/sample_level_files.h"
+#include "game/screens/level/sample/sample_level_files.h"
 #include "platform/system/paths.h"
 #include "platform/system/quit_signal.h"
 #include "platform/window/input_codes.h"

@@ -21,7 +21,7 @@
 #include "game/entry/sample_start_files.h"
 #include "game/rules/game_event_ids.h"
 #include "game/screens/hud/sample_hud_files.h"
-#include "game/screens/level/sample_level_files.h"
+#include "game/screens/level/sample/sample_level_files.h"
 
 namespace sample_flow {
 

@@ -32,7 +32,7 @@
 #include "game/screens/hud/hud_fixture.h"
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/sample_result_files.h"
-#include "game/screens/level/sample_level_files.h"
+#include "game/screens/level/sample/sample_level_files.h"
 #include "platform/window/input_codes.h"
 #include "sample_flow_files.h"
 #include "support/picture_checks.h"

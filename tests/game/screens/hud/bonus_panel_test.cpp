@@ -26,7 +26,7 @@
 #include "game/screens/hud/bonus_interface.h"
 #include "game/screens/hud/task_interface.h"
 #include "game/screens/hud/task_rows.h"
-#include "game/screens/level/sample_level_files.h"
+#include "game/screens/level/sample/sample_level_files.h"
 #include "hud_fixture.h"
 #include "sample_bonus_files.h"
 #include "support/png_image.h"

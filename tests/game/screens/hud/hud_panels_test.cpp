@@ -19,7 +19,7 @@
 #include "game/rules/resource_store.h"
 #include "game/screens/hud/game_cursor.h"
 #include "game/screens/hud/task_rows.h"
-#include "game/screens/level/sample_level_files.h"
+#include "game/screens/level/sample/sample_level_files.h"
 #include "hud_fixture.h"
 #include "sample_hud_files.h"
 

@@ -26,7 +26,7 @@
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/lose_screen.h"
 #include "game/screens/hud/start_board_place.h"
-#include "game/screens/level/sample_level_files.h"
+#include "game/screens/level/sample/sample_level_files.h"
 #include "hud_fixture.h"
 #include "sample_result_files.h"
 #include "support/picture_checks.h"

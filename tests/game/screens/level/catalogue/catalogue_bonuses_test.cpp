@@ -32,7 +32,7 @@
 #include "game/rules/game_event_ids.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
-#include "game/screens/level/packed_point.h"
+#include "game/screens/level/kit/packed_point.h"
 #include "support/picture_checks.h"
 #include "support/png_image.h"
 

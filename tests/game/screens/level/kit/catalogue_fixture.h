@@ -65,7 +65,7 @@
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/hud/quest_window.h"
-#include "game/screens/level/packed_point.h"
+#include "game/screens/level/kit/packed_point.h"
 #include "hud_sight.h"
 #include "platform/window/input_codes.h"
 #include "support/picture_checks.h"

@@ -41,7 +41,7 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/resource_store.h"
 #include "game/screens/flow/level_flow.h"
-#include "game/screens/level/packed_point.h"
+#include "game/screens/level/kit/packed_point.h"
 #include "platform/graphics/graphics_recording.h"
 #include "platform/system/paths.h"
 #include "platform/window/input_codes.h"
