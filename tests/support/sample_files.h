@@ -24,7 +24,7 @@
 //
 // A level generator is a header under tests/ with one function that lists
 // its files and one that lists its blocks; its test calls CheckSample with
-// both (see tests/game/screens/level/catalogue_marks_files.h).
+// both (see tests/game/screens/level/catalogue/catalogue_marks_files.h).
 #include <gtest/gtest.h>
 
 #include <array>

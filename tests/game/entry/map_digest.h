@@ -8,7 +8,7 @@
 // stay the same while a worker drifts by a fraction of a pixel; the digest
 // does not.
 //
-// Use (see tests/game/screens/level/sample_level_test.cpp):
+// Use (see tests/game/screens/level/sample/sample_level_test.cpp):
 //   entry_test::MapDigest digest;
 //   ... GameLogicStep(); digest.Record(); ...          after every step
 //   EXPECT_EQ(MapDigest::FirstDifference(a, b), -1);  two runs, drawn or not

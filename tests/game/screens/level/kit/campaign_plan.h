@@ -9,7 +9,7 @@
 // clicks at the middle of its picture as it is drawn at the moment of the
 // click (catalogue_fixture.h), never at a point found by trying.
 //
-// Each level generator (tests/game/screens/level/*_files.h) gives its plan:
+// Each level generator (tests/game/screens/level/*/*_files.h) gives its plan:
 //
 //   inline campaign::LevelPlan Plan() {
 //     campaign::LevelPlan plan;

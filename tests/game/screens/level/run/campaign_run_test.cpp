@@ -25,7 +25,7 @@
 //
 // Developer-only: QV_CAMPAIGN_LAST=<n> in the environment stops each pass
 // after button n; past the finale's button the final screens are checked.
-//   QV_CAMPAIGN_LAST=10 build/release/tests/game/screens/level/game_screens_level_tests
+//   QV_CAMPAIGN_LAST=10 build/release/tests/game/screens/level/run/game_screens_level_run_tests
 //       --gtest_filter='CampaignRun.*'
 #include <gtest/gtest.h>
 
