@@ -41,8 +41,8 @@ test: test-release test-asan
 # LP_NUM_THREADS=0 here too: ctest already keeps every core busy, and each
 # drawing test's own rasteriser threads only fought the others for them.
 # The game's display tests run it under Xvfb (skipped without one). Each test
-# runs once in each build: here in its program's whole run, and (the few that
-# do less of themselves there) in a process of its own; the sanitized build
+# runs once in each build: here in its program's whole run, or (the longest,
+# named by their folder's OWN_RUNS) in a process of its own; the sanitized build
 # runs the programs in batches of shuffled tests (see qv_test in
 # cmake/Targets.cmake). Each test's own process, label `single`, is left for
 # running by hand.

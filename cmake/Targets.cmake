@@ -28,22 +28,22 @@ endfunction()
 # temporary HOME and XDG folders (see tests/support/test_main.cpp).
 #
 # How `make test` runs them, each test once in each build:
-# - The release build runs the program whole, as Whole.<name>: every test in
-#   order in one process, so that state a test leaves behind fails a later
-#   one. A test that does less of itself there
-#   (testing_support::WholeProgramRun) is named by OWN_RUNS, and the release
-#   build runs it in a process of its own too, whole.
-# - The sanitizer builds run the program's tests in BATCHES processes
+# - The tests named by OWN_RUNS (long ones, which ctest had better run beside
+#   the others than one after another in one process) run in a process each,
+#   in both builds, and nowhere else.
+# - The release build runs the program's other tests whole, as
+#   Whole.<name>: every test in order in one process, so that state a test
+#   leaves behind fails a later one.
+# - The sanitizer builds run the program's other tests in BATCHES processes
 #   (Batch.<name>.<k>, gtest's shards: the k-th takes every BATCHES-th test
 #   from the k-th on), each in an order of its own (shuffled with a fixed
 #   seed), so that a test that leans on what an earlier one set up fails
 #   there. A sanitized process's start and exit (the sanitizers' set-up,
 #   the leak check's scan, the loader relocating the GL driver) cost more
 #   than most tests: one per test was most of the sanitized suite's time.
-#   The OWN_RUNS tests run in a process each there too.
-# Every test also has a process of its own registered (label `single`), for
-# running by hand (`ctest -L single`, or `ctest -R <name>`); the program is
-# meant to pass run whole and run one test per process alike.
+# Every other test also has a process of its own registered (label
+# `single`), for running by hand (`ctest -L single`, or `ctest -R <name>`);
+# the program is meant to pass run whole and run one test per process alike.
 # COST starts the program's tests before those of cheaper programs (ctest
 # runs the costliest first while it has no times of its own yet), so that a
 # long one does not run on alone at the end.
@@ -108,10 +108,10 @@ function(qv_test name)
   endif()
   # A high cost starts the whole runs first, beside the single tests, rather
   # than last on their own.
-  add_test(NAME Whole.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  add_test(NAME Whole.${name} COMMAND ${name} --gtest_filter=${others}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(Whole.${name} PROPERTIES
-                       ENVIRONMENT "${environment};QV_WHOLE_RUN=1;QV_OWN_RUNS=${ARG_OWN_RUNS}"
-                       TIMEOUT 1800 COST 100 LABELS whole)
+                       ENVIRONMENT "${environment}" TIMEOUT 1800 COST 100 LABELS whole)
 endfunction()
 
 # qv_source_paths(<target> <macro> <path below the checkout> ...)

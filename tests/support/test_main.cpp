@@ -123,7 +123,6 @@ int main(int argc, char** argv) {
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
 
   ::testing::InitGoogleTest(&argc, argv);
-  testing_support::InstallWholeRunNotes();
   int result = RUN_ALL_TESTS();
   // The program keeps SDL's video and its GL library up between devices; here
   // they end, and with them the threads of the GL driver's rasteriser (and of

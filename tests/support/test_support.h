@@ -19,18 +19,6 @@ std::string MakeTempFolder(const std::string& hint = "dir");
 // starts with none of an earlier test's.
 std::u16string FreshFolderName(const std::string& hint);
 
-// True when the running test may do less of itself here: the whole program
-// runs in one process (ctest's Whole.<program> sets QV_WHOLE_RUN), which
-// looks for state a test leaves to the tests after it, and the test also has
-// a run of its own in the same build that does it all (its name matches the
-// gtest filter in QV_OWN_RUNS, which Whole.<program> sets from qv_test's
-// OWN_RUNS). A test with no run of its own does all of itself in the whole
-// run, so that each build plays every case in full somewhere.
-bool WholeProgramRun();
-// Has the whole run note each test whose own run is spent for nothing (it
-// never asked WholeProgramRun); test_main installs it.
-void InstallWholeRunNotes();
-
 // Whether this is the address-sanitized build: its tests run several times
 // slower, so a test that walks a long table may walk part of it there, as
 // long as the release build walks it all.

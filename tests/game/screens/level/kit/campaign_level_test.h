@@ -145,12 +145,8 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
       ADD_FAILURE() << "level " << plan.level << " has no plan";
       return first;
     }
-    // Run whole, the program looks for what one test leaves to the next: a
-    // run undrawn and one drawn show it; the repeat and the reverse order are
-    // the level's own run's.
-    const bool whole = testing_support::WholeProgramRun();
     first = Play(plan.level, plan.taskOrder, false, checks.atEnd);
-    const Run second = whole ? first : Play(plan.level, plan.taskOrder, false);
+    const Run second = Play(plan.level, plan.taskOrder, false);
     KeepPicturesForReadBack();
     const Run drawn = Play(plan.level, plan.taskOrder, true, {}, checks.picture);
     EXPECT_TRUE(first.won);
@@ -166,7 +162,7 @@ class CampaignLevelTest : public catalogue_test::CatalogueLevelTest {
     EXPECT_EQ(first.terminal, "");
     if (plan.reverseOrder.empty()) {
       EXPECT_FALSE(plan.fixedOrder.empty());
-    } else if (!whole) {
+    } else {
       const Run reverse = Play(plan.level, plan.reverseOrder, false, checks.atEndReverse);
       EXPECT_TRUE(reverse.won) << "in reverse order";
       EXPECT_LT(reverse.wonAtMs, reverse.goldTimeMs)

@@ -18,10 +18,8 @@
 // The run fails at the first button whose level has no plan or no map,
 // naming it.
 //
-// Under the sanitizers (several times slower), and when the program runs
-// whole (which looks for what the tests before leave behind), only the first
-// pass is played: the reverse orders are each level's own test's work there
-// too.
+// Under the sanitizers (several times slower) only the first pass is
+// played: the reverse orders are each level's own test's work there.
 //
 // Developer-only: QV_CAMPAIGN_LAST=<n> in the environment stops each pass
 // after button n; past the finale's button the final screens are checked.
@@ -507,7 +505,7 @@ TEST_F(CampaignRun, TheWholeCampaignFromTheLogosToTheFinalScreensTwice) {
   Pass(last, false, &winScreens);
   if (HasFatalFailure()) return;
   int passes = 1;
-  if (!testing_support::kSanitizedBuild && !testing_support::WholeProgramRun()) {
+  if (!testing_support::kSanitizedBuild) {
     ASSERT_TRUE(ChooseOnTheMap(1, MapButtonLevels()[1]));
     Pass(last, true, &winScreens);
     if (HasFatalFailure()) return;
