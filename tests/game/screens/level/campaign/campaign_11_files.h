@@ -79,7 +79,11 @@ inline std::string MapIni() {
   crack("Crack1", kCrack1X, kCrack1Y);
   crack("Crack2", kCrack2X, kCrack2Y);
   ini.Object("Tree1", "brokenPath", "dryTree").At(kTreeX, kTreeY).Key("layer", 1);
-  ini.Key("boundX", 1).Key("boundY", -53).Key("boundXS", 29).Key("boundYS", 63).Key("isObstacle", 1);
+  ini.Key("boundX", 1)
+      .Key("boundY", -53)
+      .Key("boundXS", 29)
+      .Key("boundYS", 63)
+      .Key("isObstacle", 1);
   ini.Key("obstacleXS", 30).Key("obstacleYS", 15).Key("supportX", 0).Key("supportY", -45);
   ini.Key("anim0", "ways_tree").Key("anim1", "ways_tree_cut").Key("anim2", "ways_tree_fall");
   ini.Key("anim3", "ways_tree_lying").Key("animDelta0y", -55).Key("animDelta1y", -55);
