@@ -35,8 +35,8 @@ struct Progress {
   float music = 0.5f;
   bool operator==(const Progress&) const = default;
   friend void PrintTo(const Progress& p, std::ostream* out) {
-    *out << "levelMax " << p.levelMax << ", stars " << p.stars << ", score " << p.score
-         << ", won " << p.won << ", music " << p.music;
+    *out << "levelMax " << p.levelMax << ", stars " << p.stars << ", score " << p.score << ", won "
+         << p.won << ", music " << p.music;
   }
 };
 
