@@ -118,6 +118,11 @@ int main(int argc, char** argv) {
   // from many processes at once); compiled code draws the same pixels.
   setenv("MESA_SHADER_CACHE_DIR", testing_support::BuildPath("mesa-shader-cache"), 0);
   setenv("MESA_SHADER_CACHE_DISABLE", "false", 0);
+  // The software rasteriser draws on the calling thread, as `make test`
+  // runs it: a test that forks after drawing (a second process of the game)
+  // would otherwise start its child without the rasteriser's threads and
+  // wait on them for ever.
+  setenv("LP_NUM_THREADS", "0", 1);
   // No test may block on a box a person would have to answer.
   platform::SetMessageBoxHook(
       [](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
