@@ -199,6 +199,11 @@ class N_Animation : public N_AnimationFields {
   bool HasTrack(const char* trackName) const;
   float GetTrackStartTime() const;
   float GetTrackEndTime();
+  // The selected track's last frame, what a player that stops at the
+  // track's end holds: the moment just short of the end, toward the start,
+  // since keys at the end itself begin what follows the track. The end for a
+  // track that does not last; the whole length without a track.
+  float GetTrackLastFrameTime();
   int32_t GetSelectedTrack() const { return selectedTrack; }
   int32_t SelectTrackIndex(int32_t index);
   bool IsTrackIndex(int32_t index) const;

@@ -560,6 +560,12 @@ float N_Animation::GetTrackEndTime() {
   return IsTrackIndex(selectedTrack) ? tracks[static_cast<size_t>(selectedTrack)].end : GetLength();
 }
 
+float N_Animation::GetTrackLastFrameTime() {
+  if (!IsTrackIndex(selectedTrack)) return GetLength();
+  const PlayTrack& track = tracks[static_cast<size_t>(selectedTrack)];
+  return track.end == track.start ? track.end : std::nextafter(track.end, track.start);
+}
+
 int32_t N_Animation::SelectTrackIndex(int32_t index) {
   selectedTrack = IsTrackIndex(index) ? index : -1;
   return selectedTrack;

@@ -118,6 +118,10 @@ int UIQuestWnd::Update(int dt) {
     time += static_cast<float>(dt) / 1000.0f;
     if (PartEnd() <= time) {
       if (HasNextTrack()) {
+        // The line just played stays while the player reads it: the time
+        // stops on the track's own last frame, short of any key at its end,
+        // which begins the next part.
+        time = animation->GetTrackLastFrameTime();
         waitingForKey = 1;
         amplitude = kPulseAmplitude;
         pulse.Start(kPulseMs, 0.0f, kHalfTurn);

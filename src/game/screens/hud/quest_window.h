@@ -56,8 +56,9 @@ class UIQuestWnd : public UIWnd, public Game::IViewStoryWindow {
   int OnKeyUp(uint32_t key, int64_t lParam) override;
   // Selects the child under the pointer, nothing more.
   int OnMouseMove(uint64_t wParam, int64_t lParam) override;
-  // While shown: the track's time; its end waits for a key or, after the
-  // last, closes the window; the sign blinks while waiting.
+  // While shown: the track's time; its end waits for a key, holding the
+  // track's last frame, or, after the last, closes the window; the sign
+  // blinks while waiting.
   int Update(int dt) override;
   // While shown: the animation at the screen's centre, the sign while
   // waiting.

@@ -320,6 +320,41 @@ TEST_F(Playback, LengthAndTracks) {
   EXPECT_FALSE(root->IsTrackIndex(-1));
 }
 
+// A player that stops at a track's end holds the track's own last frame:
+// two lines shown one a track, each hidden by a key at its track's end where
+// the next one shows, give the line of the track held and not the next.
+// Played backwards, a track ends at its start; one that does not last ends
+// where it stands; without a track the whole animation ends at its length.
+TEST_F(Playback, ATrackEndsOnItsOwnLastFrame) {
+  N_Animation root;
+  *root.GetChannel(kChannelAlpha) = {Key(0, 1)};
+  for (const float from : {0.0f, 2.0f}) {
+    std::unique_ptr<N_Animation> line = Visible(from == 0 ? "line1" : "line2");
+    *line->GetChannel(kChannelAlpha) = {Key(0, 0, 1), Key(from, 1, 1), Key(from + 2, 0, 1)};
+    root.AddChild(std::move(line));
+  }
+  root.tracks = {
+      {"1", "", "", 0, 2}, {"2", "", "", 2, 4}, {"back", "", "", 4, 2}, {"still", "", "", 3, 3}};
+  const struct {
+    const char* track;
+    float line1, line2;
+  } cases[] = {{"1", 1, 0}, {"2", 0, 1}, {"back", 0, 1}, {"still", 0, 1}, {nullptr, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.track ? c.track : "no track");
+    root.SelectTrack(c.track);
+    const float t = root.GetTrackLastFrameTime();
+    if (c.track) {
+      const float end = root.GetTrackEndTime(), start = root.GetTrackStartTime();
+      EXPECT_LE(std::fabs(end - t), 1e-5f);
+      EXPECT_EQ(t == end, end == start);
+    } else {
+      EXPECT_EQ(t, root.GetLength());
+    }
+    EXPECT_EQ(root.children[0]->EvaluateChannel(kChannelAlpha, t), c.line1);
+    EXPECT_EQ(root.children[1]->EvaluateChannel(kChannelAlpha, t), c.line2);
+  }
+}
+
 class SoundKeys : public sound_library_fixture::SoundLibraryTest {};
 
 TEST_F(SoundKeys, AKeyAtTimeZeroFiresOnceAndStopSoundsReleasesIt) {

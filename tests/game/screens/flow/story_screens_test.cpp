@@ -2,21 +2,28 @@
 // pages, their pace, buttons, sound keys and ways out; the win screen's wait
 // and cheers; the last pages on the way out of the game; and the story
 // window of a level (keys, tracks, its end, the seed, a dialog with nothing
-// to play).
+// to play, every dialog of the sample read page by page).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/text_container.h"
+#include "engine/core/files/ini_cache.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/animated/new_anim_switch.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
+#include "frame_sight.h"
 #include "game/levels/level_controllers.h"
 #include "game/levels/view/game_view.h"
 #include "game/rules/game_event.h"
@@ -477,6 +484,120 @@ TEST_F(Quest, TwoDialogsInARowContinueTheSeed) {
   Open(sample_story::kSampleDialog);
   EXPECT_EQ(quest->seed, expected);
   EXPECT_EQ(Track(), 0);
+}
+
+// The numbers of the sample's story dialogs (sections dialog<n> of the
+// story window's file).
+std::vector<int> DialogNumbers() {
+  std::vector<char> names(1 << 14);
+  GetIniSectionNames(Interface::kIngameDialogsFile, names.data(), names.size());
+  std::vector<int> numbers;
+  for (const char* name = names.data(); *name; name += std::strlen(name) + 1)
+    if (std::strncmp(name, "dialog", 6) == 0 && std::isdigit(static_cast<unsigned char>(name[6])))
+      numbers.push_back(std::atoi(name + 6));
+  return numbers;
+}
+
+// The sprites of the animation's pictures, copies and nested nodes too: what
+// the story window draws besides them is text.
+void PictureSprites(const N_Animation& node, std::set<const CSprite*>* sprites) {
+  if (node.sprite) sprites->insert(node.sprite);
+  for (const auto& child : node.children) PictureSprites(*child, sprites);
+  for (const auto& copy : node.copies) PictureSprites(*copy, sprites);
+}
+
+// What a person reads of a story dialog on the finished frame: the text the
+// story window draws (its lines, its pictures aside), composed, and whether
+// most of it shows under what is drawn after it; and whether the prompt
+// under it shows.
+struct DialogPage {
+  std::vector<uint32_t> text;
+  bool textSeen = false;
+  bool promptSeen = false;
+  IntPair textMiddle{};
+  bool HasText() const {
+    return std::any_of(text.begin(), text.end(), [](uint32_t p) { return (p >> 24) != 0; });
+  }
+};
+
+DialogPage ReadDialog(const UIQuestWnd& quest) {
+  DialogPage page;
+  std::set<const CSprite*> pictures;
+  if (quest.animation) PictureSprites(*quest.animation, &pictures);
+  const catalogue_test::FrameSight frame;
+  const DrawOwner window{static_cast<const UIWnd*>(&quest), DrawOwnerKind::kWindow};
+  const auto text = [&](size_t, const CapturedDraw& draw) {
+    return draw.owner == window && draw.sprite && !pictures.count(draw.sprite);
+  };
+  const auto all = [](size_t, const CapturedDraw&) { return true; };
+  page.text = frame.Capture().Compose(text, 0, 0, 1024, 768);
+  const CapturedSight sight = frame.Capture().Sight(text, all, 1024, 768);
+  page.textSeen = sight.seen > 0 && sight.seen * 2 >= sight.picture.pixels;
+  page.textMiddle = {sight.picture.centreX, sight.picture.centreY};
+  if (const UIWnd* prompt = quest.FindChild("PressAnyKey")) {
+    const DrawOwner owner{prompt, DrawOwnerKind::kWindow};
+    page.promptSeen =
+        frame.Capture()
+            .Sight([&](size_t, const CapturedDraw& draw) { return draw.owner == owner; }, all, 1024,
+                   768)
+            .seen > 0;
+  }
+  return page;
+}
+
+// Every story dialog of the sample as a person reads it: each line stays on
+// the board with the prompt blinking under it until the click that moves on
+// (a page on which the dialog waits never shows the next line, nor no line),
+// and the click after the last line ends the dialog within the moment its
+// board takes to go; a dialog whose last line is its last part closes at
+// that line's end. The pages of dialog 11 are left in build/artifacts.
+TEST_F(Quest, EveryDialogShowsEachLineWithThePromptUntilItsClick) {
+  const std::vector<int> dialogs = DialogNumbers();
+  ASSERT_GE(dialogs.size(), 19u);
+  for (const int n : dialogs) {
+    SCOPED_TRACE("dialog " + std::to_string(n));
+    Open(n);
+    ASSERT_FALSE(quest->IsHidden());
+    int clicks = 0, lastClick = 0;
+    bool lastPartHasText = false;
+    for (int part = 1; !quest->IsHidden() && part <= 8; ++part) {
+      SCOPED_TRACE("part " + std::to_string(part));
+      const int track = Track();
+      const float middle =
+          (quest->animation->GetTrackStartTime() + quest->animation->GetTrackEndTime()) / 2;
+      StepUntil([&] { return quest->IsHidden() || quest->time >= middle; }, 400);
+      if (quest->IsHidden()) break;
+      const DialogPage played = ReadDialog(*quest);
+      lastPartHasText = played.HasText();
+      StepUntil([&] { return quest->IsHidden() || quest->waitingForKey || Track() != track; }, 400);
+      if (!quest->waitingForKey) continue;
+      // The prompt at the top of its blink.
+      UIWnd* prompt = quest->FindChild("PressAnyKey");
+      ASSERT_NE(prompt, nullptr);
+      ASSERT_TRUE(StepUntil([&] { return (prompt->colour >> 24) >= 200; }, 80));
+      const DialogPage waiting = ReadDialog(*quest);
+      EXPECT_TRUE(played.HasText() && played.textSeen) << "the part played showed no line";
+      EXPECT_TRUE(waiting.text == played.text)
+          << "the page that waits does not show the line just played"
+          << (waiting.HasText() ? "" : ": it shows none");
+      EXPECT_TRUE(waiting.textSeen);
+      EXPECT_TRUE(waiting.promptSeen);
+      if (n == 11)
+        SaveFrame(QV_ARTIFACT_DIR, "story_dialog_11_page" + std::to_string(part) + ".png");
+      Move(played.textMiddle.x, played.textMiddle.y);
+      Click(played.textMiddle.x, played.textMiddle.y);
+      ASSERT_EQ(Track(), track + 1) << "the click did not move the dialog on";
+      ++clicks;
+      lastClick = steps;
+    }
+    EXPECT_TRUE(quest->IsHidden());
+    EXPECT_GE(clicks, 1);
+    // After the last click: a short part without a line that ends the
+    // dialog, or the last line, which closes the window at its end.
+    if (!lastPartHasText) {
+      EXPECT_LE((steps - lastClick) * 25, 500) << "ms after the last click";
+    }
+  }
 }
 
 TEST_F(Quest, ADialogWithNothingToPlayClosesAtOnceAndTheLevelStepsOn) {
