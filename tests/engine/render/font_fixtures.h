@@ -9,15 +9,19 @@
 //   sblocks      sprite font, two stacked pages of line height 20: 'A' a
 //                10-wide block (red, green on the second page), code 200
 //                (also 1048) an 8-wide block with bearings 1 (blue, yellow)
-//   sample       texture font of the built-in glyphs, with tinted state pages
+//   sample       texture font of the built-in glyphs and the Latin-1 letters
+//                (latin1_glyphs.h), with tinted state pages
 //   ssample      sprite font of the built-in glyphs in one row, four stacked
 //                pages tinted per state
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/fonts/graph_font.h"
 #include "engine/render/image/builtin_font_sheet.h"
+#include "latin1_glyphs.h"
 #include "support/png_image.h"
 #include "support/test_support.h"
 
@@ -112,10 +116,48 @@ inline Picture SheetPicture(uint32_t colour) {
 
 inline constexpr uint32_t kSampleLooks[4] = {0xFF909090, 0xFFFFFFFF, 0xFFFFD040, 0xFF40D0FF};
 
+// The sample texture font's page: the built-in glyphs' sheet on top, the
+// Latin-1 cells in the rows under it.
+inline constexpr int kSamplePageHeight = 128;
+struct PlacedCell {
+  GlyphCell cell;
+  int x = 0, y = 0;
+};
+inline std::vector<PlacedCell> SampleLatin1Cells() {
+  std::vector<PlacedCell> placed;
+  int x = 0, y = 2 * kBuiltInFontLineHeight;
+  for (GlyphCell& cell : Latin1Cells()) {
+    if (x + cell.width > kBuiltInSheetWidth) {
+      x = 0;
+      y += kBuiltInFontLineHeight;
+    }
+    const int width = cell.width;
+    placed.push_back({std::move(cell), x, y});
+    x += width;
+  }
+  return placed;
+}
+inline Picture SamplePagePicture(uint32_t colour) {
+  const Picture sheet = SheetPicture(colour);
+  Picture page(kBuiltInSheetWidth, kSamplePageHeight);
+  std::copy(sheet.argb.begin(), sheet.argb.end(), page.argb.begin());
+  for (const PlacedCell& placed : SampleLatin1Cells())
+    for (int y = 0; y < kBuiltInFontLineHeight; ++y)
+      for (int x = 0; x < placed.cell.width; ++x)
+        if (placed.cell.At(x, y))
+          page.argb[static_cast<size_t>(placed.y + y) * page.width + placed.x + x] = colour;
+  return page;
+}
+
 inline bool WriteSampleFonts() {
-  std::string xml =
-      R"(<font name="Sample" number="95" biggest="126" states="true" lineSpacing="25")"
-      R"( spacing="0"><textures><t name="sample.png" width="512" height="64"/></textures><symbols>)";
+  const std::vector<PlacedCell> latin1 = SampleLatin1Cells();
+  std::string xml = R"(<font name="Sample" number=")" +
+                    std::to_string(kBuiltInFontLastCode - kBuiltInFontFirstCode + 1 +
+                                   static_cast<int>(latin1.size())) +
+                    R"(" biggest=")" + std::to_string(kLatin1LastCode) +
+                    R"(" states="true" lineSpacing="25" spacing="0"><textures>)"
+                    R"(<t name="sample.png" width="512" height=")" +
+                    std::to_string(kSamplePageHeight) + R"("/></textures><symbols>)";
   std::string fh = "1024 25\n95\n";
   int rowX = 0;
   for (int code = kBuiltInFontFirstCode; code <= kBuiltInFontLastCode; ++code) {
@@ -131,6 +173,11 @@ inline bool WriteSampleFonts() {
           std::to_string(width) + " " + bearing + "\n";
     rowX += width;
   }
+  for (const PlacedCell& placed : latin1) {
+    xml += "<s code=\"" + std::to_string(placed.cell.code) + "\" x=\"" + std::to_string(placed.x) +
+           "\" y=\"" + std::to_string(placed.y) + "\" left=\"0\" width=\"" +
+           std::to_string(placed.cell.width) + "\" right=\"0\" height=\"25\"/>";
+  }
   xml += "</symbols></font>";
   bool ok = testing_support::WriteFile("data/fonts/sample.fxml", xml);
   ok &= testing_support::WriteFile("data/fonts/ssample.fh", fh);
@@ -139,8 +186,8 @@ inline bool WriteSampleFonts() {
                           "data/fonts/sample_selected.png", "data/fonts/sample_pressed.png"};
   Picture stacked(1024, 4 * kBuiltInFontLineHeight);
   for (int state = 0; state < 4; ++state) {
+    ok &= SamplePagePicture(kSampleLooks[state]).Save(files[state]);
     const Picture sheet = SheetPicture(kSampleLooks[state]);
-    ok &= sheet.Save(files[state]);
     // The sprite font keeps every glyph in one row; state s is page s.
     int x = 0;
     for (int code = kBuiltInFontFirstCode; code <= kBuiltInFontLastCode; ++code) {

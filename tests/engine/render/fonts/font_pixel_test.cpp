@@ -328,6 +328,11 @@ TEST_F(FontPixels, SampleSheetForPeople) {
                      "Scaled x2, centred", 0xFFFFFFFF, 1, 0, -1);
     DrawFontTextUtf8(DrawState::Init(2, 2, 1, kBlendAlpha), sprite, 1004, 600, 0.75f, 0.75f,
                      "Scaled x0.75, right-aligned", 0xFFFFFFFF, 2, 1, -1);
+    std::u16string latin1 = u"Latin-1: ";
+    for (int code = kLatin1FirstCode; code <= kLatin1LastCode; ++code)
+      latin1 += static_cast<char16_t>(code);
+    DrawFontText(DrawState::Init(2, 2, 1, kBlendAlpha), texture, 20, 680, 1, 1, latin1.c_str(),
+                 0xFFFFFFFF, 1, -1, -1);
   });
   const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
   std::error_code error;
@@ -338,8 +343,45 @@ TEST_F(FontPixels, SampleSheetForPeople) {
   // Each line left ink behind.
   EXPECT_NE(Find(0xFFFFFFFF, 0, 15, 1024, 50), PixelBox());
   EXPECT_NE(Find(kSampleLooks[2], 0, 190, 1024, 230), PixelBox());
+  EXPECT_NE(Find(0xFFFFFFFF, 0, 680, 1024, 705), PixelBox());
   ReleaseFont(texture);
   ReleaseFont(sprite);
+}
+
+// The sample font shows every Latin-1 letter (and the two signs among
+// them), each its own: read back from the page the font draws from, no two
+// look alike, and none looks like the letter it is made of, so that a mark
+// that went missing or landed outside its cell fails.
+TEST_F(FontPixels, TheSampleFontShowsEachLatin1LetterApart) {
+  ASSERT_TRUE(WriteSampleFonts());
+  CGraphFont* font = GetFont("data/fonts/sample", nullptr, nullptr);
+  ASSERT_NE(font, nullptr);
+  std::vector<uint32_t> page;
+  int width = 0, height = 0;
+  ASSERT_TRUE(testing_support::ReadPng("data/fonts/sample.png", &page, &width, &height));
+  // The glyph of a code as the font finds it on its page, its ink only.
+  const auto glyph = [&](int code) {
+    const int x = font->GetCharX(code), y = font->GetCharY(code), w = font->GetCharWidth(code);
+    std::vector<bool> ink;
+    for (int py = y; py < y + kBuiltInFontLineHeight && py < height; ++py)
+      for (int px = x; px < x + w && px < width; ++px)
+        ink.push_back((page[static_cast<size_t>(py) * width + px] >> 24) != 0);
+    return ink;
+  };
+  std::vector<std::vector<bool>> seen;
+  for (int code = kLatin1FirstCode; code <= kLatin1LastCode; ++code) {
+    SCOPED_TRACE(code);
+    const std::vector<bool> ink = glyph(code);
+    EXPECT_GT(font->GetCharWidth(code), 0);
+    EXPECT_GE(std::count(ink.begin(), ink.end(), true), 12);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), ink), seen.end());
+    const latin1::Composed made = latin1::ComposedOf(code);
+    if (made.mark != latin1::Mark::kNone) {
+      EXPECT_NE(ink, glyph(made.base));
+    }
+    seen.push_back(ink);
+  }
+  ReleaseFont(font);
 }
 
 }  // namespace
