@@ -78,6 +78,16 @@ void SaveWindowPlace(const AppState& app) {
   _exit(0);
 }
 
+// The log's setting as the game.ini on disk has it, before the pack opens:
+// a pack that cannot be used is told in the log, which is all there is to
+// read without a display. The same file decides whether a pack is used; the
+// start reads the setting again once the pack is open.
+void EnableLogBeforePack() {
+  const char* gameIni = GetGameIniPath().c_str();
+  SetLogEnabled(*GetIniString(gameIni, "main", "name", "") != 0 &&
+                GetIniInt(gameIni, "main", "log", 0) != 0);
+}
+
 }  // namespace
 
 bool appCheckSingleInstance(const char* instanceId) {
@@ -124,6 +134,7 @@ int appEngineInit(AppMessageCallback messageCallback) {
   SetIniUserFilesKeptOut(GameKeepsOutOfUserFiles());
   InitVerboseLevel();
   appStartSubsystems();
+  EnableLogBeforePack();
   appOpenResourcePack();
   InitCrashDump("dump", "", "0.0", GetIniInt("game.ini", "main", "crash", 0));
 

@@ -5,6 +5,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -169,6 +170,66 @@ void ReadZip64Sizes(const std::vector<unsigned char>& extra, unz_file_info64& in
   }
 }
 
+// Why minizip found no archive in the window [base, base + size) of the
+// file (size 0: up to its end), in words for whoever made the pack: the
+// end-of-directory record is looked for as minizip looks for it, in the
+// last 64 KiB of the window.
+std::string WhyNoArchive(const std::string& diskPath, int64_t base, int64_t size) {
+  FILE* file = platform::OpenFileStream(diskPath, "rb");
+  if (!file) {
+    if (errno == ENOENT) return "there is no such file";
+    return std::string("it cannot be opened (") + std::strerror(errno) + ")";
+  }
+  off_t length = -1;
+  if (fseeko(file, 0, SEEK_END) == 0) length = ftello(file);
+  std::string why;
+  if (length < 0) {
+    why = "its length cannot be read";
+  } else if (base > length) {
+    why = "the pack is to start at byte " + std::to_string(base) + ", past the end of the file (" +
+          std::to_string(length) + " bytes)";
+  } else {
+    const int64_t available = length - base;
+    const int64_t window = size == 0 || size > available ? available : size;
+    constexpr int64_t kRecord = 22;  // the end-of-directory record without its comment
+    const int64_t tail = std::min<int64_t>(window, 0xFFFF + kRecord);
+    std::vector<unsigned char> bytes(static_cast<size_t>(tail));
+    unsigned char head[4] = {};
+    bool read = fseeko(file, static_cast<off_t>(base + window - tail), SEEK_SET) == 0 &&
+                std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    read = read && fseeko(file, static_cast<off_t>(base), SEEK_SET) == 0 &&
+           (window < 4 || std::fread(head, 1, 4, file) == 4);
+    int64_t record = -1;  // within `bytes`
+    for (int64_t at = tail - kRecord; read && at >= 0 && record < 0; --at)
+      if (std::memcmp(&bytes[static_cast<size_t>(at)], "PK\x05\x06", 4) == 0) record = at;
+    if (window == 0) {
+      why = "it is empty";
+    } else if (!read) {
+      why = "its bytes cannot be read";
+    } else if (record < 0) {
+      why = std::memcmp(head, "PK\x03\x04", 4) == 0
+                ? "it ends before its zip directory: the file is cut short"
+                : "it is not a zip archive";
+    } else {
+      const unsigned char* r = &bytes[static_cast<size_t>(record)];
+      const auto directorySize = static_cast<int64_t>(LittleEndian(r + 12, 4));
+      const auto directoryStart = static_cast<int64_t>(LittleEndian(r + 16, 4));
+      const int64_t recordAt = window - tail + record;
+      if (directoryStart == 0xFFFFFFFF || directorySize == 0xFFFFFFFF) {
+        why = "its zip64 directory cannot be read";
+      } else if (directoryStart + directorySize > recordAt) {
+        why = "its zip directory (" + std::to_string(directorySize) + " bytes from byte " +
+              std::to_string(directoryStart) + ") lies past the end of the file (its last " +
+              "record stands at byte " + std::to_string(recordAt) + "): it is cut short or damaged";
+      } else {
+        why = "its zip directory cannot be read";
+      }
+    }
+  }
+  std::fclose(file);
+  return why;
+}
+
 }  // namespace
 
 cFileArchive::~cFileArchive() {
@@ -244,40 +305,54 @@ bool cZipReader::Open(const char* packName, int64_t baseOffset, int64_t size) {
 
   unzFile zip = unzOpen2_64(packPath_.c_str(), &functions);
   if (!zip) {
-    Fail(shownName);
+    const std::string why = WhyNoArchive(diskPath_, window_.baseOffset, window_.size);
+    LogPrintf("Resource pack %s is not used: %s; every file is read from the disk", shownName,
+              why.c_str());
+    Fail(shownName, why.c_str());
     return false;
   }
   window_.size = window.size;
 
   bool complete = true;
   int skipped = 0;
+  std::string firstSkipped;  // the first entry skipped and why, for the log
+  const auto skip = [&](const std::string& entry, const char* why) {
+    if (skipped++ == 0) firstSkipped = entry + ": " + why;
+  };
   std::vector<unsigned char> extra;
-  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+  int index = 0;
+  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip), ++index) {
+    const std::string number = "entry " + std::to_string(index + 1);
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-      ++skipped;
+      skip(number, "its directory record cannot be read");
       continue;
     }
+    std::string name(info.size_filename + 1, '\0');
+    extra.assign(info.size_file_extra, 0);
+    const bool named = unzGetCurrentFileInfo64(zip, nullptr, name.data(), name.size(), extra.data(),
+                                               extra.size(), nullptr, 0) == UNZ_OK;
+    name.resize(std::char_traits<char>::length(name.c_str()));
     // Read before the entry is opened, so that a method minizip cannot open
     // is reported like any other compression.
     if (info.compression_method != 0) {
+      LogPrintf(
+          "Resource pack %s: %s is compressed (method %lu), and a pack's entries must be "
+          "stored without compression: it and every entry after it are read from the disk",
+          shownName, named ? name.c_str() : number.c_str(), info.compression_method);
       char text[1024];
       FormatText(text, sizeof text, "Respack %s must be an archive with NO COMPRESSION", shownName);
       appPrompt("Respack error", text, "Continue", 0, nullptr);
       complete = false;
       break;
     }
-    std::string name(info.size_filename + 1, '\0');
-    extra.assign(info.size_file_extra, 0);
-    if (unzGetCurrentFileInfo64(zip, nullptr, name.data(), name.size(), extra.data(), extra.size(),
-                                nullptr, 0) != UNZ_OK) {
-      ++skipped;
+    if (!named) {
+      skip(number, "its name cannot be read");
       continue;
     }
-    name.resize(std::char_traits<char>::length(name.c_str()));
     ReadZip64Sizes(extra, info);
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
-      ++skipped;
+      skip(name, "its local header cannot be read");
       continue;
     }
     const int64_t dataPosition = static_cast<int64_t>(unzGetCurrentFileZStreamPos64(zip));
@@ -290,9 +365,13 @@ bool cZipReader::Open(const char* packName, int64_t baseOffset, int64_t size) {
     const bool fits = info.uncompressed_size <= static_cast<ZPOS64_T>(INT_MAX) &&
                       dataPosition >= 0 &&
                       dataPosition + static_cast<int64_t>(info.uncompressed_size) <= window_.size;
-    if (info.compressed_size != info.uncompressed_size || (info.flag & 1) != 0 || !fits) {
+    const char* damage = info.compressed_size != info.uncompressed_size ? "its two sizes differ"
+                         : (info.flag & 1) != 0                         ? "it is encrypted"
+                         : !fits ? "its bytes lie outside the pack"
+                                 : nullptr;
+    if (damage) {
       DebugOutPrintf("Respack %s: entry %s is damaged and skipped", shownName, name.c_str());
-      ++skipped;
+      skip(name, damage);
       continue;
     }
     index_[EntryKey(name.c_str())] = Entry{dataPosition, static_cast<int>(info.uncompressed_size)};
@@ -301,6 +380,10 @@ bool cZipReader::Open(const char* packName, int64_t baseOffset, int64_t size) {
   // Skipped entries come from the disk, which may hold other files or none:
   // the player is told as for a pack that cannot be opened.
   if (skipped > 0) {
+    LogPrintf(
+        "Resource pack %s: %d entries cannot be read (the first, %s); they are read from the "
+        "disk",
+        shownName, skipped, firstSkipped.c_str());
     char detail[64];
     FormatText(detail, sizeof detail, "%d entries cannot be read", skipped);
     Fail(shownName, detail);

@@ -58,9 +58,10 @@ class cZipReader : public cBaseReader {
   // window [baseOffset, baseOffset + size) of the pack file.
   //
   // A pack that cannot be read, holds a compressed entry or has entries that
-  // cannot be read is reported with a debug line and a "Respack error" box;
-  // entries indexed before a compressed one stay. Returns true when the whole
-  // directory was read and indexed.
+  // cannot be read is reported with a line in the log that names the pack and
+  // says why (the box alone is not seen without a display), and a "Respack
+  // error" box; entries indexed before a compressed one stay. Returns true
+  // when the whole directory was read and indexed.
   bool Open(const char* packName, int64_t baseOffset, int64_t size);
 
   // Lookups by a relative path such as data\menu\main.ini (ASCII case and

@@ -208,6 +208,31 @@ TEST_F(ShellTest, HostileStoredStartValuesAreRepairedAndTheStartGoesOn) {
   SetLogEnabled(false);
 }
 
+// A resource pack that cannot be used is opened before the window exists:
+// its line still reaches the log (without a display the box is not seen),
+// and the start goes on from the disk.
+TEST_F(ShellTest, ARefusedPackIsToldInTheLogOfTheStart) {
+  LogClose();
+  WriteFile(root_ + "/game.ini",
+            "[main]\r\nname=Packed\r\nlog=1\r\nxs=320\r\nys=240\r\n[resource_pack]\r\nuse=1\r\n"
+            "file=broken.zip\r\n[SupportedLanguages]\r\nen=en\r\n");
+  WriteFile(root_ + "/broken.zip", "not a zip at all");
+  testing_support::MessageBoxRecorder boxes;
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(TheFakeGame().frames, 1);
+  const std::string log =
+      ReadFile(std::string(getenv("XDG_CACHE_HOME")) + "/Packed/com.qvengine.temp/gerr.log");
+  EXPECT_NE(log.find("Resource pack broken.zip is not used: it is not a zip archive"),
+            std::string::npos)
+      << log;
+  ASSERT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].caption, "Respack error");
+  LogClose();
+  SetLogEnabled(false);
+  // The pack stays active in the file manager: the next start makes its own.
+  DestroyAllSingletons();
+}
+
 // The file manager is made first (reading the verbosity file), then the
 // localisation and the resource catalogue, all before the game's init.
 TEST_F(ShellTest, ManagersStartInOrderBeforeTheGame) {

@@ -455,7 +455,8 @@ TEST_F(FileManagerTest, FailedPackStaysActiveAndTheDiskServesEverything) {
   EXPECT_EQ(Files()->AddResourcePack("missing.zip", 0, 0), 0);
   ASSERT_EQ(boxes.Requests().size(), 1u);
   EXPECT_EQ(boxes.Requests()[0].caption, "Respack error");
-  EXPECT_EQ(boxes.Requests()[0].text, "Failed to initialize resource pack: missing.zip");
+  EXPECT_EQ(boxes.Requests()[0].text,
+            "Failed to initialize resource pack: missing.zip (there is no such file)");
   EXPECT_TRUE(static_cast<cFileManagerImpl*>(Files())->IsPackActive());
   EXPECT_TRUE(Files()->FileExists("data/a.txt"));
   EXPECT_EQ(Files()->FileSize("data/a.txt"), 5);

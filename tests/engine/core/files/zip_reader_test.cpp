@@ -7,7 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/files/folders.h"
+#include "engine/core/files/log.h"
 #include "pack_builder.h"
+#include "platform/system/paths.h"
 #include "support/test_support.h"
 
 namespace {
@@ -26,6 +29,25 @@ std::string ReadEntry(const cZipReader& pack, const char* key) {
   const int got = file->Read(out.data(), static_cast<int>(out.size()));
   out.resize(static_cast<size_t>(got));
   return out;
+}
+
+// Opens the pack with the log on and gives what the open wrote to gerr.log:
+// without a display the log is where a refused pack is told.
+std::string LoggedOpen(cZipReader& pack, const std::string& path, int64_t baseOffset = 0) {
+  const std::string logPath = platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+  SetLogEnabled(true);
+  LogClose();
+  std::remove(logPath.c_str());
+  pack.Open(path.c_str(), baseOffset, 0);
+  LogClose();
+  SetLogEnabled(false);
+  return testing_support::ReadFile(logPath);
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 class ZipReaderTest : public ::testing::Test {
@@ -116,14 +138,15 @@ TEST_F(ZipReaderTest, PackInsideALargerFileReadsLikeThePackAlone) {
   EXPECT_EQ(ReadEntry(toEnd, "data\\sound\\ramp.bin"), ramp);
 }
 
-TEST_F(ZipReaderTest, CompressedEntryStopsTheIndexWithOneBox) {
+TEST_F(ZipReaderTest, CompressedEntryStopsTheIndexWithOneBoxAndOneLogLine) {
   MessageBoxRecorder boxes;
   const std::string zip = BuildZip({{"a.txt", "first"},
                                     {"b.txt", "second"},
                                     {"c.txt", std::string(300, 'c'), /*deflate=*/true},
                                     {"d.txt", "fourth"}});
   cZipReader pack;
-  EXPECT_FALSE(pack.Open(WritePack(zip).c_str(), 0, 0));
+  const std::string path = WritePack(zip);
+  const std::string log = LoggedOpen(pack, path);
   EXPECT_EQ(pack.EntryKeys(), (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_EQ(ReadEntry(pack, "b.txt"), "second");
   ASSERT_EQ(boxes.Requests().size(), 1u);
@@ -131,6 +154,25 @@ TEST_F(ZipReaderTest, CompressedEntryStopsTheIndexWithOneBox) {
   EXPECT_NE(boxes.Requests()[0].text.find("must be an archive with NO COMPRESSION"),
             std::string::npos);
   EXPECT_EQ(boxes.Requests()[0].buttons, platform::MessageBoxButtons::OkCancel);
+  EXPECT_EQ(Count(log, "Resource pack " + path +
+                           ": c.txt is compressed (method 8), and a pack's entries must be stored "
+                           "without compression: it and every entry after it are read from the "
+                           "disk"),
+            1)
+      << log;
+
+  // A pack deflated throughout, its first entry's data damaged: the
+  // compression is what is said, before any data is read.
+  std::string deflated = BuildZip({{"data/task.ini", std::string(500, 't'), true},
+                                   {"data/map.ini", std::string(500, 'm'), true}});
+  deflated[40] = static_cast<char>(deflated[40] ^ 0x5A);
+  cZipReader other;
+  const std::string otherPath = WritePack(deflated);
+  const std::string otherLog = LoggedOpen(other, otherPath);
+  EXPECT_TRUE(other.EntryKeys().empty());
+  EXPECT_EQ(Count(otherLog, "Resource pack " + otherPath + ": data/task.ini is compressed"), 1)
+      << otherLog;
+  EXPECT_EQ(Count(otherLog, "Resource pack"), 1) << otherLog;
 }
 
 // Packs written with zip64 extra fields (`zip -fz`) read like any other.
@@ -157,12 +199,17 @@ TEST_F(ZipReaderTest, SkippedEntriesShowTheBoxOnce) {
   MessageBoxRecorder boxes;
   cZipReader pack;
   const std::string path = WritePack(zip);
-  EXPECT_FALSE(pack.Open(path.c_str(), 0, 0));
+  const std::string log = LoggedOpen(pack, path);
   EXPECT_EQ(pack.EntryKeys(), (std::vector<std::string>{"a.txt", "c.txt"}));
   ASSERT_EQ(boxes.Requests().size(), 1u);
   EXPECT_EQ(boxes.Requests()[0].caption, "Respack error");
   EXPECT_EQ(boxes.Requests()[0].text,
             "Failed to initialize resource pack: " + path + " (1 entries cannot be read)");
+  EXPECT_EQ(Count(log, "Resource pack " + path +
+                           ": 1 entries cannot be read (the first, b.txt: its two sizes differ); "
+                           "they are read from the disk"),
+            1)
+      << log;
 }
 
 TEST_F(ZipReaderTest, LaterEntryWithTheSameKeyWins) {
@@ -173,22 +220,55 @@ TEST_F(ZipReaderTest, LaterEntryWithTheSameKeyWins) {
   EXPECT_EQ(ReadEntry(pack, "data\\x.txt"), "new");
 }
 
-TEST_F(ZipReaderTest, MissingOrForeignPackLeavesAnEmptyIndexAndShowsABox) {
-  for (const char* bytes : {"", "not a zip at all", "PK\x05\x06"}) {
+// A pack that cannot be used at all: one box where there is a display, and
+// one line in the log that names the pack and says why, since without a
+// display the log is all there is and it would otherwise blame the missing
+// data files instead.
+TEST_F(ZipReaderTest, RefusedPackIsNamedWithItsReasonInTheLogAndTheBox) {
+  const std::string zip = BuildZip(entries);
+  // The end record's directory offset moved 1000 bytes on.
+  std::string directoryPast = zip;
+  const size_t record = directoryPast.rfind("PK\x05\x06");
+  ASSERT_NE(record, std::string::npos);
+  directoryPast[record + 17] = static_cast<char>(directoryPast[record + 17] + 4);
+  const struct {
+    const char* what;
+    bool present;
+    std::string content;
+    int64_t baseOffset;
+    std::string says;
+  } cases[] = {
+      {"missing", false, "", 0, "there is no such file"},
+      {"empty", true, "", 0, "it is empty"},
+      {"not a zip", true, "not a zip at all", 0, "it is not a zip archive"},
+      {"only an end signature", true, "PK\x05\x06", 0, "it is not a zip archive"},
+      {"cut", true, zip.substr(0, zip.size() / 2), 0,
+       "it ends before its zip directory: the file is cut short"},
+      {"directory past the end", true, directoryPast, 0, "lies past the end of the file"},
+      {"window past the end", true, zip, 1 << 20,
+       "the pack is to start at byte 1048576, past the end of the file (" +
+           std::to_string(zip.size()) + " bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     MessageBoxRecorder boxes;
-    const std::string path = WritePack(bytes);
+    const std::string path =
+        c.present ? WritePack(c.content) : testing_support::MakeTempFolder("pack") + "/none.zip";
     cZipReader pack;
-    EXPECT_FALSE(pack.Open(path.c_str(), 0, 0));
+    const std::string log = LoggedOpen(pack, path, c.baseOffset);
     EXPECT_TRUE(pack.EntryKeys().empty());
-    ASSERT_EQ(boxes.Requests().size(), 1u) << bytes;
-    EXPECT_EQ(boxes.Requests()[0].text, "Failed to initialize resource pack: " + path);
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(
+        boxes.Requests()[0].text.rfind("Failed to initialize resource pack: " + path + " (", 0), 0u)
+        << boxes.Requests()[0].text;
+    EXPECT_NE(boxes.Requests()[0].text.find(c.says), std::string::npos) << boxes.Requests()[0].text;
+    const size_t line = log.find("Resource pack " + path + " is not used: ");
+    ASSERT_NE(line, std::string::npos) << log;
+    const std::string rest = log.substr(line, log.find('\n', line) - line);
+    EXPECT_NE(rest.find(c.says), std::string::npos) << rest;
+    EXPECT_NE(rest.find("; every file is read from the disk"), std::string::npos) << rest;
+    EXPECT_EQ(Count(log, "Resource pack"), 1) << log;
   }
-  MessageBoxRecorder boxes;
-  cZipReader pack;
-  EXPECT_FALSE(pack.Open("/nonexistent/pack.zip", 0, 0));
-  EXPECT_EQ(boxes.Requests().size(), 1u);
-  // A window past the end of the file holds nothing.
-  EXPECT_FALSE(pack.Open(WritePack(BuildZip(entries)).c_str(), 1 << 20, 0));
 }
 
 TEST_F(ZipReaderTest, ReopeningForgetsTheEarlierPack) {
