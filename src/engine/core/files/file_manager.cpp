@@ -1,5 +1,6 @@
 #include "engine/core/files/file_manager.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,6 +27,13 @@ std::string Shown(const char* name) {
   return platform::NativePath(name ? name : "");
 }
 
+// Why a folder on a path's way cannot be looked into, as a person would say it.
+std::string WhyUnreachable(int error) {
+  if (error == ENOTDIR) return "a file stands where one of its folders should be";
+  if (error == EACCES) return "a folder on its way may not be looked into";
+  return std::strerror(error);
+}
+
 // The log's line for a file that is there (or may be) but was not opened:
 // what stands at its place, as a person looking would name it.
 void SayWhyNotRead(const char* name, platform::PathKind kind, int error) {
@@ -46,7 +54,8 @@ void SayWhyNotRead(const char* name, platform::PathKind kind, int error) {
                 shown.c_str());
       return;
     case platform::PathKind::kUnreachable:
-      LogPrintf("File %s cannot be looked at (%s): not read", shown.c_str(), std::strerror(error));
+      LogPrintf("File %s cannot be reached (%s): not read", shown.c_str(),
+                WhyUnreachable(error).c_str());
       return;
     case platform::PathKind::kFolder:
       what = "a folder";
@@ -211,8 +220,10 @@ int cFileManagerImpl::LoadFile(const char* name, char** buffer, FileLoadError* e
       // A named pipe or a device is never opened for reading (it could hold
       // the program forever), nor a folder.
       int error = 0;
-      SayWhyNotRead(name, folderReader.Kind(path.c_str(), &error), error);
-      why = FileLoadError::kUnreadable;
+      const platform::PathKind kind = folderReader.Kind(path.c_str(), &error);
+      SayWhyNotRead(name, kind, error);
+      why = kind == platform::PathKind::kUnreachable ? FileLoadError::kUnreachable
+                                                     : FileLoadError::kUnreadable;
     }
     return 0;
   }

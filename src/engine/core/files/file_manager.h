@@ -29,7 +29,10 @@ enum class FileLoadError {
   kMissing,
   kEmpty,
   kUnreadable,  // there, but it did not open or a read failed
-  kTooLarge,    // larger than kMaxLoadFileBytes
+  // A folder on its way cannot be looked into (a file stands where a folder
+  // should, no permission): whether the file is there is unknown.
+  kUnreachable,
+  kTooLarge,  // larger than kMaxLoadFileBytes
 };
 
 // The largest file LoadFile reads whole. Data files are far smaller; a larger

@@ -231,9 +231,10 @@ class gINI {
   bool IsModified() const { return modified_; }
   void SetModified() { modified_ = true; }
   // Whether the object holds the whole file: the parse may have stopped at an
-  // invalid section header, or the file was there but could not be read.
+  // invalid section header, the file was there but could not be read, or a
+  // folder on its way could not be looked into (so it may be there).
   // An incomplete object is never saved over the file.
-  enum class ReadState { kWhole, kStoppedAtHeader, kUnreadable };
+  enum class ReadState { kWhole, kStoppedAtHeader, kUnreadable, kUnreachable };
   ReadState GetReadState() const { return readState_; }
   bool IsIncomplete() const { return readState_ != ReadState::kWhole; }
 

@@ -8,8 +8,9 @@
 #include "engine/core/files/file_manager.h"
 
 // Reads the whole file into `out` (empty unless the file was read). Says why
-// nothing was read: a missing or empty file, or one that is there but could
-// not be read whole (kUnreadable, kTooLarge).
+// nothing was read: a missing or empty file, one that is there but could not
+// be read whole (kUnreadable, kTooLarge), or one that cannot be reached
+// (kUnreachable).
 FileLoadError ReadIniFileBytes(std::string_view fileName, std::string& out);
 
 // Replaces the file with `bytes` atomically: a crash during the save leaves

@@ -154,6 +154,10 @@ bool gINI::Load() {
     readState_ = ReadState::kUnreadable;
     LogAndDebugOutPrintf("Ini file %s is there but could not be read; it is not saved over",
                          platform::NativePath(fileName_).c_str());
+  } else if (read == FileLoadError::kUnreachable) {
+    readState_ = ReadState::kUnreachable;
+    LogAndDebugOutPrintf("Ini file %s cannot be reached; it is not saved over",
+                         platform::NativePath(fileName_).c_str());
   } else if (empty) {
     ReportNothingLoaded(fileName_, read);
   }

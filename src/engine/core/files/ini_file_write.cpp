@@ -45,6 +45,10 @@ size_t gINI::Save(bool force) {
     ReportSaveFailure("it could not be read");
     return 0;
   }
+  if (readState_ == ReadState::kUnreachable) {
+    ReportSaveFailure("it cannot be reached");
+    return 0;
+  }
   const std::string bytes = Serialize();
   if (memoryOnly_) {
     modified_ = false;

@@ -273,7 +273,8 @@ TEST_F(FileManagerTest, LoadSaysWhyNothingWasRead) {
 }
 
 // What stands in a file's place and is not read is named in the log for what
-// it is: a link to nothing is not called a folder, a pipe or a device. (Files
+// it is: a link to nothing is not called a folder, a pipe or a device, and a
+// path that runs through a file is out of reach, not a file there. (Files
 // named by their full path, as the user's are: a data file's name is looked
 // for among regular files only.)
 TEST_F(FileManagerTest, WhatIsNotAFileIsNamedForWhatItIs) {
@@ -287,11 +288,15 @@ TEST_F(FileManagerTest, WhatIsNotAFileIsNamedForWhatItIs) {
   const struct {
     const char* name;
     const char* says;  // null: read
+    FileLoadError error = FileLoadError::kUnreadable;
   } cases[] = {
       {"data/folder", "is a folder, not a regular file: not read"},
       {"data/pipe", "is a named pipe, not a regular file: not read"},
       {"data/dangling", "is a link to a file that is not there: not read"},
       {"data/loop1", "is a link in a loop of links that leads to no file: not read"},
+      {"data/real.txt/inner.txt",
+       "cannot be reached (a file stands where one of its folders should be): not read",
+       FileLoadError::kUnreachable},
       {"data/link", nullptr},
   };
   const std::string logPath = platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
@@ -311,7 +316,7 @@ TEST_F(FileManagerTest, WhatIsNotAFileIsNamedForWhatItIs) {
       EXPECT_EQ(log.find(path), std::string::npos) << log;
       continue;
     }
-    EXPECT_EQ(error, FileLoadError::kUnreadable);
+    EXPECT_EQ(error, c.error);
     EXPECT_NE(log.find(path + " " + c.says), std::string::npos) << log;
   }
   LogClose();

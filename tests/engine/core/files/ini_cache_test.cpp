@@ -292,8 +292,9 @@ TEST_F(IniCache, ADamageThatComesBackKeepsOneCopyForEachContent) {
 
 // A user file that reads as nothing says why, naming it as the system does
 // (the engine spells the user's folders with backslashes): not made yet,
-// empty, or there but not readable (a folder in its place, a file in its
-// folder's place), which is then never saved over.
+// empty, there but not readable (a folder in its place) or out of reach (a
+// file in its folder's place, as under a HOME that is a plain file), which
+// is then never saved over.
 TEST_F(IniCache, AUserFileThatReadsAsNothingSaysWhy) {
   const std::string folder = testing_support::MakeTempFolder("user");
   WriteFile(folder + "/empty.ini", "");
@@ -307,7 +308,7 @@ TEST_F(IniCache, AUserFileThatReadsAsNothingSaysWhy) {
       {"missing.ini", "is not there yet (made when first saved)", true},
       {"empty.ini", "is empty (written whole when next saved)", true},
       {"folder.ini", "is there but could not be read; it is not saved over", false},
-      {"plain\\user.ini", "is there but could not be read; it is not saved over", false},
+      {"plain\\user.ini", "cannot be reached; it is not saved over", false},
   };
   const std::string logPath = platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
   for (const auto& c : cases) {
@@ -324,6 +325,7 @@ TEST_F(IniCache, AUserFileThatReadsAsNothingSaysWhy) {
     SetLogEnabled(false);
     const std::string log = ReadFile(logPath);
     EXPECT_NE(log.find("Ini file " + native + " " + c.said), std::string::npos) << log;
+    EXPECT_EQ(log.find("Ini file "), log.rfind("Ini file ")) << log;
     EXPECT_EQ(log.find('\\'), std::string::npos) << log;
     ASSERT_NE(ini, nullptr);
     EXPECT_EQ(ini->IsIncomplete(), !c.saves);
