@@ -69,32 +69,37 @@ int32_t SupportsOrDefault(int32_t amount) {
 bool cObject::LoadFromIni(const char* file, const char* section) {
   if (!file || !*file || !section || !*section) return false;
   const auto readInt = [&](const char* key) { return GetIniInt(file, section, key, 0); };
+  // A place, offset or size far past the map is damage: held to the bound,
+  // with a line naming the file, the key and the value used.
+  const auto readPlace = [&](const char* key) {
+    return ReadDataInt(file, section, key, 0, -kDataCoordinateMax, kDataCoordinateMax);
+  };
 
   CheckPositionKey(file, section, "x");
   CheckPositionKey(file, section, "y");
-  SetPosition(static_cast<float>(readInt("x")), static_cast<float>(readInt("y")));
+  SetPosition(static_cast<float>(readPlace("x")), static_cast<float>(readPlace("y")));
   SetLayer(readInt("layer"));
   objectScale_ = ScaleOrDefault(GetIniFloat(file, section, "objectScale", 0.0f));
   isFlipX_ = readInt("isFlipX") != 0;
   isDecore_ = readInt("isDecore") != 0;
-  boundX_ = readInt("boundX");
-  boundY_ = readInt("boundY");
-  boundXS_ = readInt("boundXS");
-  boundYS_ = readInt("boundYS");
+  boundX_ = readPlace("boundX");
+  boundY_ = readPlace("boundY");
+  boundXS_ = readPlace("boundXS");
+  boundYS_ = readPlace("boundYS");
   supportsAmount_ =
       SupportsOrDefault(ReadDataInt(file, section, "supportsAmount", 0, 0, kSupportPoints));
-  supports_[0] = {readInt("supportX"), readInt("supportY")};
-  supports_[1] = {readInt("support1X"), readInt("support1Y")};
-  supports_[2] = {readInt("support2X"), readInt("support2Y")};
+  supports_[0] = {readPlace("supportX"), readPlace("supportY")};
+  supports_[1] = {readPlace("support1X"), readPlace("support1Y")};
+  supports_[2] = {readPlace("support2X"), readPlace("support2Y")};
   SetFlag(kFlagObstacle, (readInt("isObstacle") & 1) != 0);
-  obstacleX_ = readInt("obstacleX");
-  obstacleY_ = readInt("obstacleY");
-  obstacleXS_ = readInt("obstacleXS");
-  obstacleYS_ = readInt("obstacleYS");
+  obstacleX_ = readPlace("obstacleX");
+  obstacleY_ = readPlace("obstacleY");
+  obstacleXS_ = readPlace("obstacleXS");
+  obstacleYS_ = readPlace("obstacleYS");
   obstacleLayer_ = readInt("obstacleLayer");
   SetFlag(kFlagFogArea, (readInt("isFogArea") & 1) != 0);
-  fogAreaDeltaX_ = readInt("fogAreaDeltaX");
-  fogAreaDeltaY_ = readInt("fogAreaDeltaY");
+  fogAreaDeltaX_ = readPlace("fogAreaDeltaX");
+  fogAreaDeltaY_ = readPlace("fogAreaDeltaY");
   fogAreaRadius_ = static_cast<uint16_t>(readInt("fogAreaRadius"));
   fogAreaRadius2_ = static_cast<uint16_t>(readInt("fogAreaRadius2"));
   if (fogAreaRadius2_ == 0) fogAreaRadius2_ = fogAreaRadius_;

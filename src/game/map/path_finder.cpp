@@ -73,18 +73,31 @@ void cPathFinder::LoadPathGrid(IntPair size, BinReader* stream) {
   grid_.Resize(w / kCellSize + 1, h / kCellSize + 1);
   cache_.Clear();
   if (!stream) return;
+  const char* file = stream->Name().empty() ? "map.bin" : stream->Name().c_str();
+  // Values with other bits than the passability bits are no grid this game
+  // wrote: said once, with the first of them, so that the map's maker looks.
+  int32_t foreign = 0;
+  char first[96] = {};
   for (int32_t y = 0; y < grid_.Height(); ++y) {
     for (int32_t x = 0; x < grid_.Width(); ++x) {
       for (int32_t level = 0; level < kLevels; ++level) {
         const int32_t bits = stream->ReadInt();
         if (!stream->Ok()) {
-          LogPrintf("[cPathFinder] the path grid ends early at cell %d %d; the rest is free", x, y);
+          LogPrintf("[cPathFinder] %s: the path grid ends early at cell %d %d; the rest is free",
+                    file, x, y);
           return;
         }
+        if ((bits & ~int32_t{kPassBits}) != 0 && foreign++ == 0)
+          FormatText(first, sizeof first, "cell %d %d level %d holds %d", x, y, level, bits);
         grid_.SetFlags(x, y, level, static_cast<uint8_t>(bits & kPassBits));
       }
     }
   }
+  if (foreign > 0)
+    LogPrintf(
+        "[cPathFinder] %s: %d values of the path grid hold more than its seven passability "
+        "bits (the first: %s); only their low seven bits are used",
+        file, foreign, first);
 }
 
 uint8_t cPathFinder::CellFlags(int32_t x, int32_t y, int32_t level) const {

@@ -52,7 +52,8 @@ class cPathFinder : public IMapPathFinder {
   // Sizes the grid for a map of `size` map units (size / 10 + 1 cells each
   // way, three levels), every cell free; then, with a stream, reads one int
   // per cell and level (rows, then columns, then levels) and keeps its low
-  // seven bits. A stream that runs short leaves the rest free.
+  // seven bits (values with other bits set are counted in one log line). A
+  // stream that runs short leaves the rest free.
   void LoadPathGrid(IntPair size, BinReader* stream);
   int32_t Width() const { return grid_.Width(); }
   int32_t Height() const { return grid_.Height(); }

@@ -45,6 +45,8 @@ class BinReader {
 
   // Whether the content came from a file (true also for an empty file).
   bool HasFile() const { return hasFile_; }
+  // The name LoadFile was given, for the log; empty for a stream from memory.
+  const std::string& Name() const { return name_; }
   int Size() const { return static_cast<int>(bytes_.size()); }
   int Cursor() const { return cursor_; }
   int Remaining() const { return Size() - cursor_; }

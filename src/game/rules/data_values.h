@@ -12,9 +12,13 @@ inline constexpr int32_t kDataTimeMaxMs = 86'400'000;
 inline constexpr int32_t kDataAmountMax = 1'000'000;
 // Objects to count, parts, positions in an order.
 inline constexpr int32_t kDataCountMax = 100'000;
+// Places, offsets and sizes on the 1024 x 768 map, either way: far past any
+// map, so that only damage meets the bound.
+inline constexpr int32_t kDataCoordinateMax = 100'000;
 
 // GetIniInt, checked: a value within [low, high] as it is; outside it, the
-// nearer end, logged. A missing key gives `fallback` unchecked.
+// nearer end, logged. A value past the int range counts as outside it (it
+// does not wrap into it). A missing key gives `fallback` unchecked.
 int32_t ReadDataInt(const char* file, const char* section, const char* key, int32_t fallback,
                     int32_t low, int32_t high);
 inline int32_t ReadDataTime(const char* file, const char* section, const char* key,

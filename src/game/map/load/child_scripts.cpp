@@ -13,6 +13,7 @@ void ChildScriptList::Load(const char* file) {
   IniSectionList sections;
   sections.Load(file);
   const NameId fileId = GetNameId(file);
+  files_.push_back(fileId);
   // Templates outlive every level: never from a level's arena.
   cArenaAllocator* arena = factory_->Arena();
   factory_->SetArena(nullptr);
@@ -35,6 +36,12 @@ void ChildScriptList::Load(const char* file) {
     entries_.push_back(std::move(entry));
   }
   factory_->SetArena(arena);
+}
+
+bool ChildScriptList::IsChildScriptFile(NameId file) const {
+  for (const NameId known : files_)
+    if (known == file) return true;
+  return false;
 }
 
 const ChildScriptList::Entry* ChildScriptList::Find(NameId file, NameId section) const {

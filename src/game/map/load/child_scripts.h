@@ -29,8 +29,13 @@ class ChildScriptList {
   int32_t Count(NameId file, NameId section) const;
   Map::cObject* Get(NameId file, NameId section, int32_t index) const;
   int32_t ListCount() const { return static_cast<int32_t>(entries_.size()); }
-  // Destroys every template and forgets every list.
-  void Clear() { entries_.clear(); }
+  // Whether the file is one Load was given (with lists or without).
+  bool IsChildScriptFile(NameId file) const;
+  // Destroys every template and forgets every list and file.
+  void Clear() {
+    entries_.clear();
+    files_.clear();
+  }
 
  private:
   struct Entry {
@@ -41,5 +46,6 @@ class ChildScriptList {
   const Entry* Find(NameId file, NameId section) const;
 
   std::vector<Entry> entries_;
+  std::vector<NameId> files_;
   cObjectFactory* factory_ = nullptr;
 };

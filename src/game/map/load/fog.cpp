@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/base/text.h"
 #include "engine/core/files/file_manager.h"
 #include "engine/core/files/log.h"
 #include "engine/render/draw/draw_calls.h"
@@ -124,16 +125,32 @@ void cFog::LoadFromStream(int32_t level, BinReader* densities) {
   if (FileExists(picture)) background_ = GetSprite(picture, mask);
 
   if (densities) {
+    const char* file = densities->Name().empty() ? "map.bin" : densities->Name().c_str();
+    int32_t outside = 0;
+    char first[96] = {};
     for (size_t v = 0; v < colours_.size(); ++v) {
-      const float value = densities->ReadFloat() * kFullValue;
+      const float read = densities->ReadFloat();
+      const float value = read * kFullValue;
       // Values outside 0 .. 1 (and no number) are held to the ends of the
       // range rather than wrapped.
-      const int32_t density = std::isnan(value) ? 0 : std::clamp(NearestEven(value), 0, 255);
+      const int32_t rounded = std::isnan(value) ? -1 : NearestEven(value);
+      const int32_t density = std::clamp(rounded, 0, 255);
+      if (rounded != density && densities->Ok() && outside++ == 0) {
+        const auto vertex = static_cast<int32_t>(v);
+        FormatText(first, sizeof first, "row %d column %d %s is %g", vertex / kRowVertices,
+                   vertex % kRowVertices / 2, vertex % 2 ? "lower" : "upper",
+                   static_cast<double>(read));
+      }
       colours_[v] = Colour(static_cast<uint8_t>(density));
     }
     if (!densities->Ok()) {
-      LogPrintf("[cFog] the fog grid ends early; the fog is clear");
+      LogPrintf("[cFog] %s: the fog grid ends early; the fog is clear", file);
       Fill(0);
+    } else if (outside > 0) {
+      LogPrintf(
+          "[cFog] %s: %d fog densities lie outside 0 to 1 (the first: %s); each is held to "
+          "the nearer end, and one that is no number is clear",
+          file, outside, first);
     }
   } else {
     Fill(0);

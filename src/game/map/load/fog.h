@@ -48,9 +48,9 @@ class cFog : public cObject, public IMapFogMesh {
   void Init(int32_t mapWidth, int32_t mapHeight);
   // A level's start: the picture data/maps/<level>/backgray.jpg (alpha from
   // _backgray.png) when it exists, the densities from the stream (each float
-  // times 255, to the nearest, held to 0..255) or, without one, a clear fog;
-  // the reveals and counters start over. A stream that runs short clears
-  // the fog too.
+  // times 255, to the nearest, held to 0..255, those held counted in one log
+  // line) or, without one, a clear fog; the reveals and counters start over.
+  // A stream that runs short clears the fog too.
   void LoadFromStream(int32_t level, BinReader* densities);
   // Follows the screen shake.
   void SetDrawOffset(int32_t dx, int32_t dy) override;

@@ -20,7 +20,8 @@
 // whose records run out of step, fails the load: a log line, MapLoadFailed()
 // true, and the level gets a free path grid and a clear fog instead of
 // whatever the bytes would give; nothing is read past the end. Without
-// map.bin the grid is free and the fog clear. Main thread only.
+// map.bin the grid is free and the fog clear (the level loader says so in
+// the log). Lines about map.bin name its path. Main thread only.
 #include <cstdint>
 
 #include "game/map/load/fog.h"

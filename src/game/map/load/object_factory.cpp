@@ -104,6 +104,11 @@ void cObjectFactory::CreateFromIni(const char* file, const char* section, MapObj
   object->SetParentId(-1);
   object->LoadFromIni(file, section);
   childScript.Set(GetIniString(file, section, "childScript", ""));
+  if (!KnowsChildScript(childScript.c_str()))
+    LogPrintf(
+        "[cObjectFactory] %s [%s]: childScript \"%s\" is none of the child-script files; "
+        "the object gets no children",
+        file, section, childScript.c_str());
   Place(std::move(object), offset, childScript.c_str(), subType.c_str(), out);
 }
 
@@ -122,8 +127,18 @@ bool cObjectFactory::CreateFromStream(BinReader& reader, MapObjectList& out, Int
               type.c_str(), subType.c_str(), object->GetId());
     return false;
   }
+  if (!KnowsChildScript(childScript.c_str()))
+    LogPrintf(
+        "[cObjectFactory] %s: the record of %s/%s (id %d) names childScript \"%s\", none of "
+        "the child-script files; the object gets no children",
+        reader.Name().empty() ? "map.bin" : reader.Name().c_str(), type.c_str(), subType.c_str(),
+        object->GetId(), childScript.c_str());
   Place(std::move(object), offset, childScript.c_str(), subType.c_str(), out);
   return true;
+}
+
+bool cObjectFactory::KnowsChildScript(const char* file) const {
+  return !file || !*file || childScripts_.IsChildScriptFile(GetNameId(file));
 }
 
 void cObjectFactory::CreateChildren(const char* file, const char* key, MapObjectList& out,

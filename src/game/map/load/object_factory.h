@@ -59,7 +59,9 @@ class cObjectFactory {
   // One object from a section ("type", "subType", the class's keys), placed
   // at its truncated position plus `offset` and appended to `out`, then its
   // children from its "childScript" list under its "childsKey" (else its
-  // subType).
+  // subType). A childScript that names none of the child-script files (the
+  // map's own file, a misspelt name) gives no children, with a log line:
+  // only the lists read at start-up are ever used, so no file is read here.
   void CreateFromIni(const char* file, const char* section, MapObjectList& out, IntPair offset);
   // The same from the next record of the stream: type and subType strings,
   // the class's fields, the child-script string. False when the record ran
@@ -94,6 +96,8 @@ class cObjectFactory {
   int32_t TakeId();
 
  private:
+  // Whether the name is empty or one of the child-script files.
+  bool KnowsChildScript(const char* file) const;
   // Positions the loaded object, appends it and its children.
   void Place(Map::ObjectPtr object, IntPair offset, const char* childScript, const char* subType,
              MapObjectList& out);

@@ -71,7 +71,10 @@ int PrepareLevelLoad() {
   }
   if (const char* flags = GetLevelTestIniPath(gLevel); FileExists(flags)) LoadDeveloperFlags(flags);
   GetMapStream().Free();
-  LoadMapBinary(GetLevelMapPath(gLevel, true));
+  // The grids come from map.bin alone: without it nothing blocks a path and
+  // nothing is fogged, which a level's maker wants to hear of.
+  if (const char* mapBin = GetLevelMapPath(gLevel, true); !LoadMapBinary(mapBin))
+    LogPrintf("[cMap] %s is missing: the level has a free path grid and a clear fog", mapBin);
   gMapIni.Clear();
   gMapIni.AppendFormat("%s", GetLevelMapPath(gLevel, false));
   gMapSteps = BeginMapLoad(false, gMapIni.c_str());

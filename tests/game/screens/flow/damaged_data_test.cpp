@@ -135,6 +135,55 @@ TEST_F(DamagedData, LevelNumbersOutOfRangeAreLoggedKeyByKeyAndTheLevelRuns) {
             1);
 }
 
+// A level's map damaged in ways its loader once read without a word: each
+// case alone, a line naming the file in its level's folder and what is used
+// instead, and the level still builds, starts and runs (nothing read past a
+// buffer, no overflow, no child list read from the map's own file).
+TEST_F(DamagedData, LevelMapDamageIsLoggedWithTheValueUsedAndTheLevelRuns) {
+  const std::string mapIni = "data/maps/1/map.ini", mapBin = "data/maps/1/map.bin";
+  const std::string ini = testing_support::ReadFile(Path(mapIni));
+  const std::string bin = testing_support::ReadFile(Path(mapBin));
+  ASSERT_EQ(bin.size(), 4u + 160068u);  // no object records: the grids start at byte 4
+  const std::string ones(64, '\xFF');
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::string logged;
+  } cases[] = {
+      {"no map.bin", [&] { Remove(mapBin); },
+       "[cMap] data/maps/1/map.bin is missing: the level has a free path grid and a clear fog"},
+      {"first 64 bytes of map.bin 0xFF", [&] { Put(mapBin, ones + bin.substr(64)); },
+       "[cPathFinder] data/maps/1/map.bin: 15 values of the path grid hold more than its seven "
+       "passability bits (the first: cell 0 0 level 0 holds -1); only their low seven bits are "
+       "used"},
+      {"last 64 bytes of map.bin 0xFF", [&] { Put(mapBin, bin.substr(0, bin.size() - 64) + ones); },
+       "[cFog] data/maps/1/map.bin: 16 fog densities lie outside 0 to 1 (the first: row 77 column "
+       "96 upper is "},
+      {"childScript naming the map itself", [&] { SetKey(mapIni, "Farm1", "childScript", mapIni); },
+       "[cObjectFactory] data/maps/1/map.ini [Farm1]: childScript \"data/maps/1/map.ini\" is none "
+       "of the child-script files; the object gets no children"},
+      {"boundXS past the int range", [&] { SetKey(mapIni, "Barn1", "boundXS", "99999999999"); },
+       "data/maps/1/map.ini [Barn1] boundXS=99999999999 is outside -100000 to 100000: 100000 is "
+       "used instead"},
+      {"x at the int minimum", [&] { SetKey(mapIni, "Mine1", "x", kIntMin); },
+       "data/maps/1/map.ini [Mine1] x=-2147483648 is outside -100000 to 100000: -100000 is used "
+       "instead"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(mapIni, ini);
+    Put(mapBin, bin);
+    c.damage();
+    Flags();
+    EnterLevel();
+    UntilReady();
+    Steps(20);
+    StopGame();
+    const std::string log = TakeLog();
+    EXPECT_EQ(Count(log, c.logged), 1) << log;
+  }
+}
+
 // Screens whose files are missing or damaged: a line in the log for each,
 // and the player is never held.
 TEST_F(DamagedData, MenuFilesMissingOrDamagedAreLoggedAndLeaveAWayBack) {
