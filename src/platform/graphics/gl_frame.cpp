@@ -179,17 +179,27 @@ std::unique_ptr<Texture> GlDevice::CreateTexture(int32_t width, int32_t height,
   if (width <= 0 || height <= 0 || width > limit || height > limit || BytesPerPixel(format) == 0) {
     return nullptr;
   }
-  return std::make_unique<GlTexture>(ctx_, width, height, format);
+  // Texels and storage the system has no memory for refuse the texture.
+  Block<uint8_t> texels =
+      TryAllocateArray<uint8_t>(static_cast<size_t>(width) * height * BytesPerPixel(format), true);
+  if (!texels) return nullptr;
+  auto texture = std::make_unique<GlTexture>(ctx_, width, height, format, std::move(texels));
+  if (!texture->Stored()) return nullptr;
+  return texture;
 }
 
 std::unique_ptr<VertexBuffer> GlDevice::CreateVertexBuffer(uint32_t vertices, uint32_t fvf) {
   if (vertices < 1 || vertices > 65535 || FvfStride(fvf) == 0) return nullptr;
-  return std::make_unique<GlVertexBuffer>(ctx_, vertices, fvf);
+  Block<uint8_t> bytes = TryAllocateArray<uint8_t>(size_t{vertices} * FvfStride(fvf), true);
+  if (!bytes) return nullptr;
+  return std::make_unique<GlVertexBuffer>(ctx_, vertices, fvf, std::move(bytes));
 }
 
 std::unique_ptr<IndexBuffer> GlDevice::CreateIndexBuffer(uint32_t count) {
   if (count < 1 || count > 1u << 20) return nullptr;
-  return std::make_unique<GlIndexBuffer>(ctx_, count);
+  Block<uint16_t> indices = TryAllocateArray<uint16_t>(count, true);
+  if (!indices) return nullptr;
+  return std::make_unique<GlIndexBuffer>(ctx_, count, std::move(indices));
 }
 
 bool GlDevice::BeginScene() {

@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "platform/graphics/gl_context.h"
+#include "platform/system/memory_blocks.h"
 
 namespace platform::gl {
 
 class GlTexture final : public Texture {
  public:
-  GlTexture(std::shared_ptr<GlContext> ctx, int32_t w, int32_t h, PixelFormat f)
-      : ctx_(std::move(ctx)),
-        width_(w),
-        height_(h),
-        format_(f),
-        texels_(static_cast<size_t>(w) * h * BytesPerPixel(f)) {
+  // `texels` holds w x h zeroed texels of format `f`.
+  GlTexture(std::shared_ptr<GlContext> ctx, int32_t w, int32_t h, PixelFormat f,
+            Block<uint8_t> texels)
+      : ctx_(std::move(ctx)), width_(w), height_(h), format_(f), texels_(std::move(texels)) {
     ctx_->Use();
     glGenTextures(1, &name_);
     ctx_->sent.ForgetTextures();
@@ -30,8 +29,13 @@ class GlTexture final : public Texture {
     // with the first draw: a texture is mostly filled before it is drawn
     // (an atlas takes many sprites), and sending them now too made the
     // driver copy every texture twice.
+    // The driver refuses storage it has no memory for with an error, not
+    // an exception: earlier errors are cleared so that this one is seen.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  nullptr);
+    stored_ = glGetError() != GL_OUT_OF_MEMORY;
     dirty_ = true;
   }
   ~GlTexture() override {
@@ -42,6 +46,8 @@ class GlTexture final : public Texture {
     glDeleteTextures(1, &name_);
     ctx_->sent.ForgetTextures();
   }
+  // False when the driver had no memory for the texture's storage.
+  bool Stored() const { return stored_; }
   int32_t Width() const override { return width_; }
   int32_t Height() const override { return height_; }
   PixelFormat Format() const override { return format_; }
@@ -49,7 +55,7 @@ class GlTexture final : public Texture {
     if (locked_) return nullptr;
     locked_ = true;
     if (pitch) *pitch = width_ * BytesPerPixel(format_);
-    return texels_.data();
+    return texels_.get();
   }
   // The texels go to OpenGL when the texture is next drawn with, so that a
   // texture filled piece by piece (an atlas taking many sprites) is sent once.
@@ -61,7 +67,7 @@ class GlTexture final : public Texture {
   const uint8_t* Texels(int32_t* pitch) const override {
     if (locked_) return nullptr;
     if (pitch) *pitch = width_ * BytesPerPixel(format_);
-    return texels_.data();
+    return texels_.get();
   }
   bool Dirty() const { return dirty_; }
   // Every texel sent has alpha 255.
@@ -97,54 +103,67 @@ class GlTexture final : public Texture {
   // the driver from making new storage at each change).
   void Upload() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const size_t count = static_cast<size_t>(width_) * height_;
     if (format_ == PixelFormat::A8R8G8B8) {
       // Little-endian ARGB is OpenGL's BGRA byte order: sent as it is.
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE,
-                      texels_.data());
+                      texels_.get());
       opaque_ = true;
-      for (size_t i = 3; i < texels_.size() && opaque_; i += 4) opaque_ = texels_[i] == 0xFF;
+      for (size_t i = 3; i < count * 4 && opaque_; i += 4) opaque_ = texels_[i] == 0xFF;
       return;
     }
+    // Other formats are widened band by band through a small buffer: a
+    // copy of the whole texture is as large again as its texels, and may
+    // be more than the memory left.
     const int bpp = BytesPerPixel(format_);
-    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
-    for (size_t i = 0, n = static_cast<size_t>(width_) * height_; i < n; ++i) {
-      const uint32_t argb = PixelToARGB(format_, texels_.data() + i * bpp);
-      rgba[i * 4 + 0] = static_cast<uint8_t>(argb >> 16);
-      rgba[i * 4 + 1] = static_cast<uint8_t>(argb >> 8);
-      rgba[i * 4 + 2] = static_cast<uint8_t>(argb);
-      rgba[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
-    }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
-                    rgba.data());
+    const int bandRows = std::max(1, kUploadBandTexels / width_);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * std::min(bandRows, height_) * 4);
     opaque_ = true;
-    for (size_t i = 3; i < rgba.size() && opaque_; i += 4) opaque_ = rgba[i] == 0xFF;
+    for (int top = 0; top < height_; top += bandRows) {
+      const int rows = std::min(bandRows, height_ - top);
+      const uint8_t* src = texels_.get() + static_cast<size_t>(top) * width_ * bpp;
+      for (size_t i = 0, n = static_cast<size_t>(width_) * rows; i < n; ++i) {
+        const uint32_t argb = PixelToARGB(format_, src + i * bpp);
+        rgba[i * 4 + 0] = static_cast<uint8_t>(argb >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(argb >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(argb);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
+        opaque_ = opaque_ && argb >> 24 == 0xFF;
+      }
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                      rgba.data());
+    }
   }
+
+  static constexpr int kUploadBandTexels = 256 * 1024;
 
   std::shared_ptr<GlContext> ctx_;
   int32_t width_, height_;
   PixelFormat format_;
-  std::vector<uint8_t> texels_;
+  Block<uint8_t> texels_;
   GLuint name_ = 0;
   GLint sampling_[4] = {-1, -1, -1, -1};
   bool locked_ = false;
   bool dirty_ = false;
   bool opaque_ = false;
+  bool stored_ = false;
 };
 
 class GlVertexBuffer final : public VertexBuffer {
  public:
-  GlVertexBuffer(std::shared_ptr<GlContext> ctx, uint32_t count, uint32_t fvf)
+  // `bytes` holds `count` vertices of layout `fvf`.
+  GlVertexBuffer(std::shared_ptr<GlContext> ctx, uint32_t count, uint32_t fvf, Block<uint8_t> bytes)
       : ctx_(std::move(ctx)),
         fvf_(fvf),
         stride_(FvfStride(fvf)),
         capacity_(count),
-        bytes_(static_cast<size_t>(count) * stride_) {
+        size_(static_cast<size_t>(count) * stride_),
+        bytes_(std::move(bytes)) {
     ctx_->Use();
     ctx_->gl.GenBuffers(1, &name_);
     ctx_->sent.arrayBuffer = name_;
     ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
-    ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
-                        GL_DYNAMIC_DRAW);
+    ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size_), nullptr, GL_DYNAMIC_DRAW);
   }
   ~GlVertexBuffer() override {
     if (ctx_->bound.stream == this) ctx_->bound.stream = nullptr;
@@ -156,12 +175,12 @@ class GlVertexBuffer final : public VertexBuffer {
   uint32_t Stride() const override { return stride_; }
   uint32_t Capacity() const override { return capacity_; }
   uint8_t* Lock(uint32_t offset, uint32_t size, LockMode mode) override {
-    if (locked_ || static_cast<uint64_t>(offset) + size > bytes_.size()) return nullptr;
+    if (locked_ || static_cast<uint64_t>(offset) + size > size_) return nullptr;
     locked_ = true;
     lockOffset_ = offset;
-    lockSize_ = size ? size : static_cast<uint32_t>(bytes_.size()) - offset;
+    lockSize_ = size ? size : static_cast<uint32_t>(size_) - offset;
     discard_ = mode == LockMode::Discard;
-    return bytes_.data() + offset;
+    return bytes_.get() + offset;
   }
   void Unlock() override {
     if (!locked_) return;
@@ -178,7 +197,7 @@ class GlVertexBuffer final : public VertexBuffer {
         ctx_->Use();
         ctx_->sent.arrayBuffer = name_;
         ctx_->gl.BindBuffer(GL_ARRAY_BUFFER, name_);
-        ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), nullptr,
+        ctx_->gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size_), nullptr,
                             GL_DYNAMIC_DRAW);
       }
       dirtyBegin_ = UINT32_MAX;
@@ -202,10 +221,10 @@ class GlVertexBuffer final : public VertexBuffer {
                                        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     }
     if (target) {
-      std::memcpy(target, bytes_.data() + dirtyBegin_, size);
+      std::memcpy(target, bytes_.get() + dirtyBegin_, size);
       ctx_->gl.UnmapBuffer(GL_ARRAY_BUFFER);
     } else {
-      ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, dirtyBegin_, size, bytes_.data() + dirtyBegin_);
+      ctx_->gl.BufferSubData(GL_ARRAY_BUFFER, dirtyBegin_, size, bytes_.get() + dirtyBegin_);
     }
     dirtyBegin_ = UINT32_MAX;
     dirtyEnd_ = 0;
@@ -215,30 +234,31 @@ class GlVertexBuffer final : public VertexBuffer {
   bool SpecularIsBlack(uint32_t fvf, uint32_t stride, size_t i) const {
     if ((fvf & kFvfSpecular) == 0) return true;
     const size_t at = i * stride + 12 + ((fvf & kFvfDiffuse) ? 4 : 0);
-    if (at + 4 > bytes_.size()) return false;
+    if (at + 4 > size_) return false;
     uint32_t argb = 0;
-    std::memcpy(&argb, bytes_.data() + at, 4);
+    std::memcpy(&argb, bytes_.get() + at, 4);
     return (argb & 0x00FFFFFF) == 0;
   }
   // True when vertex `i` has a diffuse colour of alpha 255 (layout `fvf`).
   bool DiffuseIsOpaque(uint32_t fvf, uint32_t stride, size_t i) const {
     if ((fvf & kFvfDiffuse) == 0) return false;
     const size_t at = i * stride + 12;
-    if (at + 4 > bytes_.size()) return false;
+    if (at + 4 > size_) return false;
     return bytes_[at + 3] == 0xFF;
   }
   // Vertex `i` with a layout `stride` bytes apart, or null when it lies
   // outside the buffer.
   const uint8_t* VertexAt(size_t i, uint32_t stride) const {
     const size_t at = i * stride;
-    return at + stride <= bytes_.size() ? bytes_.data() + at : nullptr;
+    return at + stride <= size_ ? bytes_.get() + at : nullptr;
   }
   GLuint Name() const { return name_; }
 
  private:
   std::shared_ptr<GlContext> ctx_;
   uint32_t fvf_, stride_, capacity_;
-  std::vector<uint8_t> bytes_;
+  size_t size_;
+  Block<uint8_t> bytes_;
   GLuint name_ = 0;
   bool locked_ = false, discard_ = false;
   uint32_t lockOffset_ = 0, lockSize_ = 0;
@@ -247,8 +267,9 @@ class GlVertexBuffer final : public VertexBuffer {
 
 class GlIndexBuffer final : public IndexBuffer {
  public:
-  GlIndexBuffer(std::shared_ptr<GlContext> ctx, uint32_t count)
-      : ctx_(std::move(ctx)), indices_(count) {
+  // `indices` holds `count` of them.
+  GlIndexBuffer(std::shared_ptr<GlContext> ctx, uint32_t count, Block<uint16_t> indices)
+      : ctx_(std::move(ctx)), count_(count), indices_(std::move(indices)) {
     ctx_->Use();
     ctx_->gl.GenBuffers(1, &name_);
     Upload();
@@ -259,9 +280,9 @@ class GlIndexBuffer final : public IndexBuffer {
     ctx_->gl.DeleteBuffers(1, &name_);
     ctx_->sent.ForgetBuffers();
   }
-  uint32_t Capacity() const override { return static_cast<uint32_t>(indices_.size()); }
-  uint16_t* Lock() override { return indices_.data(); }
-  const std::vector<uint16_t>& Indices() const { return indices_; }
+  uint32_t Capacity() const override { return count_; }
+  uint16_t* Lock() override { return indices_.get(); }
+  const uint16_t* Indices() const { return indices_.get(); }
   void Unlock() override { Upload(); }
   GLuint Name() const { return name_; }
 
@@ -270,11 +291,12 @@ class GlIndexBuffer final : public IndexBuffer {
     ctx_->Use();
     ctx_->sent.elementBuffer = name_;
     ctx_->gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, name_);
-    ctx_->gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * 2),
-                        indices_.data(), GL_STATIC_DRAW);
+    ctx_->gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count_) * 2,
+                        indices_.get(), GL_STATIC_DRAW);
   }
   std::shared_ptr<GlContext> ctx_;
-  std::vector<uint16_t> indices_;
+  uint32_t count_;
+  Block<uint16_t> indices_;
   GLuint name_ = 0;
 };
 

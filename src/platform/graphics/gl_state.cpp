@@ -221,7 +221,7 @@ uint32_t GlDevice::AlignedStages(PrimitiveKind kind, uint32_t first, uint32_t co
   const uint32_t pairs = (fvf_ >> 8) & 0xF;
   const uint32_t texOffset = 12 + ((fvf_ & kFvfDiffuse) ? 4 : 0) + ((fvf_ & kFvfSpecular) ? 4 : 0);
   const uint16_t* indexData =
-      indices ? static_cast<const GlIndexBuffer*>(indices)->Indices().data() : nullptr;
+      indices ? static_cast<const GlIndexBuffer*>(indices)->Indices() : nullptr;
   uint32_t aligned = 0;
   for (int s = 0; s < kTextureStages; ++s) {
     const GlTexture* texture = ctx_->bound.textures[s];

@@ -272,6 +272,8 @@ class GraphicsDevice {
   virtual bool Reset(const PresentParams& params) = 0;
   virtual const PresentParams& Params() const = 0;
 
+  // The resources: null, never an exception, when the memory for them is
+  // refused (memory_blocks.h) as when their size is out of range.
   virtual std::unique_ptr<Texture> CreateTexture(int32_t width, int32_t height,
                                                  PixelFormat format) = 0;
   // `vertices` of 1 to 65535 in layout `fvf`; null otherwise.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/system/memory_blocks.h"
+
 namespace platform {
 namespace {
 
@@ -9,8 +11,9 @@ namespace {
 // (image copies, the batch) runs exactly as on a real device.
 class RecordingTexture final : public Texture {
  public:
-  RecordingTexture(int32_t w, int32_t h, PixelFormat f)
-      : width_(w), height_(h), format_(f), texels_(static_cast<size_t>(w) * h * BytesPerPixel(f)) {}
+  // `texels` holds w x h zeroed texels of format `f`.
+  RecordingTexture(int32_t w, int32_t h, PixelFormat f, Block<uint8_t> texels)
+      : width_(w), height_(h), format_(f), texels_(std::move(texels)) {}
   int32_t Width() const override { return width_; }
   int32_t Height() const override { return height_; }
   PixelFormat Format() const override { return format_; }
@@ -18,19 +21,19 @@ class RecordingTexture final : public Texture {
     if (locked_) return nullptr;
     locked_ = true;
     if (pitch) *pitch = width_ * BytesPerPixel(format_);
-    return texels_.data();
+    return texels_.get();
   }
   void Unlock() override { locked_ = false; }
   const uint8_t* Texels(int32_t* pitch) const override {
     if (locked_) return nullptr;
     if (pitch) *pitch = width_ * BytesPerPixel(format_);
-    return texels_.data();
+    return texels_.get();
   }
 
  private:
   int32_t width_, height_;
   PixelFormat format_;
-  std::vector<uint8_t> texels_;
+  Block<uint8_t> texels_;
   bool locked_ = false;
 };
 
@@ -125,7 +128,11 @@ bool RecordingDevice::Reset(const PresentParams& params) {
 std::unique_ptr<Texture> RecordingDevice::CreateTexture(int32_t width, int32_t height,
                                                         PixelFormat format) {
   if (width <= 0 || height <= 0 || BytesPerPixel(format) == 0) return nullptr;
-  return std::make_unique<RecordingTexture>(width, height, format);
+  // Refused as the OpenGL device refuses it when no memory is left.
+  Block<uint8_t> texels =
+      TryAllocateArray<uint8_t>(static_cast<size_t>(width) * height * BytesPerPixel(format), true);
+  if (!texels) return nullptr;
+  return std::make_unique<RecordingTexture>(width, height, format, std::move(texels));
 }
 
 std::unique_ptr<VertexBuffer> RecordingDevice::CreateVertexBuffer(uint32_t vertices,

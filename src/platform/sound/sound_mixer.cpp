@@ -52,7 +52,7 @@ void PanToGains(int32_t pan, float* left, float* right) {
 // ---------------------------------------------------------------- MixerBuffer
 
 MixerBuffer::MixerBuffer(std::shared_ptr<SoundMixer> mixer, const PcmFormat& format, uint32_t bytes,
-                         std::unique_ptr<uint8_t[]> data)
+                         Block<uint8_t> data)
     : mixer_(std::move(mixer)),
       format_(format),
       bytes_(bytes),
@@ -121,19 +121,29 @@ SoundResult MixerBuffer::Lock(uint32_t offset, uint32_t bytes, LockRegions* regi
   }
   // From here the staging memory is this thread's alone; it is allocated
   // outside the mixer's lock so that the audio thread never waits for it.
-  staging_.resize(bytes);
+  if (stagingBytes_ < bytes) {
+    staging_.reset();
+    stagingBytes_ = 0;
+    staging_ = TryAllocateArray<uint8_t>(bytes);
+    if (!staging_) {
+      Guard guard(mixer_->lock_);
+      locked_ = false;
+      return SoundResult::Failed;
+    }
+    stagingBytes_ = bytes;
+  }
   lockOffset_ = offset;
   lockFirst_ = std::min(bytes, bytes_ - offset);
   lockSecond_ = bytes - lockFirst_;
   {
     Guard guard(mixer_->lock_);
-    std::memcpy(staging_.data(), data_.get() + offset, lockFirst_);
-    if (lockSecond_ > 0) std::memcpy(staging_.data() + lockFirst_, data_.get(), lockSecond_);
+    std::memcpy(staging_.get(), data_.get() + offset, lockFirst_);
+    if (lockSecond_ > 0) std::memcpy(staging_.get() + lockFirst_, data_.get(), lockSecond_);
   }
-  regions->first = staging_.data();
+  regions->first = staging_.get();
   regions->firstBytes = lockFirst_;
   if (lockSecond_ > 0) {
-    regions->second = staging_.data() + lockFirst_;
+    regions->second = staging_.get() + lockFirst_;
     regions->secondBytes = lockSecond_;
   }
   return SoundResult::Ok;
@@ -145,21 +155,24 @@ SoundResult MixerBuffer::Unlock(const LockRegions& regions) {
     if (!locked_) return SoundResult::InvalidCall;
   }
   // Only the regions the last Lock handed out, and no more bytes than it did.
-  if (regions.first != staging_.data() || regions.firstBytes > lockFirst_) {
+  if (regions.first != staging_.get() || regions.firstBytes > lockFirst_) {
     return SoundResult::InvalidParam;
   }
   if (regions.secondBytes > 0 &&
-      (regions.second != staging_.data() + lockFirst_ || regions.secondBytes > lockSecond_)) {
+      (regions.second != staging_.get() + lockFirst_ || regions.secondBytes > lockSecond_)) {
     return SoundResult::InvalidParam;
   }
   {
     Guard guard(mixer_->lock_);
-    std::memcpy(data_.get() + lockOffset_, staging_.data(), regions.firstBytes);
+    std::memcpy(data_.get() + lockOffset_, staging_.get(), regions.firstBytes);
     if (regions.secondBytes > 0) {
-      std::memcpy(data_.get(), staging_.data() + lockFirst_, regions.secondBytes);
+      std::memcpy(data_.get(), staging_.get() + lockFirst_, regions.secondBytes);
     }
   }
-  if (staging_.capacity() > kKeepStagingBytes) std::vector<uint8_t>().swap(staging_);
+  if (stagingBytes_ > kKeepStagingBytes) {
+    staging_.reset();
+    stagingBytes_ = 0;
+  }
   Guard guard(mixer_->lock_);
   locked_ = false;
   return SoundResult::Ok;
@@ -268,7 +281,7 @@ SoundResult SoundMixer::CreateBuffer(const PcmFormat& format, uint32_t bytes,
     Guard guard(lock_);
     if (CheckDeviceLocked()) return SoundResult::Failed;
   }
-  std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[bytes]);
+  Block<uint8_t> data = TryAllocateArray<uint8_t>(bytes);
   if (!data) return SoundResult::Failed;
   // Silence: 8-bit samples centre on 128.
   std::memset(data.get(), format.bitsPerSample == 8 ? 0x80 : 0, bytes);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/sound/sound_device.h"
+#include "platform/system/memory_blocks.h"
 #include "platform/system/spin_lock.h"
 
 namespace platform {
@@ -63,14 +64,14 @@ class MixerBuffer final : public SecondaryBuffer {
  private:
   friend class SoundMixer;
   MixerBuffer(std::shared_ptr<SoundMixer> mixer, const PcmFormat& format, uint32_t bytes,
-              std::unique_ptr<uint8_t[]> data);
+              Block<uint8_t> data);
 
   // Fixed at creation.
   const std::shared_ptr<SoundMixer> mixer_;
   const PcmFormat format_;
   const uint32_t bytes_;
   const uint32_t frames_;  // whole frames; a trailing partial frame never plays
-  const std::unique_ptr<uint8_t[]> data_;
+  const Block<uint8_t> data_;
 
   // Guarded by the mixer's lock.
   uint64_t position_ = 0;  // frames, 32.32 fixed point
@@ -87,7 +88,8 @@ class MixerBuffer final : public SecondaryBuffer {
   MixerBuffer* next_ = nullptr;
 
   // Belongs to the thread that holds the buffer locked.
-  std::vector<uint8_t> staging_;
+  Block<uint8_t> staging_;
+  size_t stagingBytes_ = 0;
   uint32_t lockOffset_ = 0;
   uint32_t lockFirst_ = 0;
   uint32_t lockSecond_ = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/graphics/graphics_device.h"
+#include "platform/system/memory_blocks.h"
 #include "support/png_image.h"
 
 namespace {
@@ -377,6 +378,43 @@ TEST_F(OpenGLDevice, SixteenBitAndOpaqueFormatsAreWidened) {
     Quad(0, 0, 8, 8, 0xFFFFFFFF);
     EXPECT_EQ(Read()[3 * kSize + 3], c.argb) << static_cast<int>(c.format);
   }
+}
+
+// A format the device widens is sent band by band: a texture taller than a
+// band shows every one of them.
+TEST_F(OpenGLDevice, WidenedTexturesTallerThanABandAreSentWhole) {
+  constexpr int kWidth = 64, kHeight = 8192;  // two bands of 256 Ki texels
+  auto texture = device_->CreateTexture(kWidth, kHeight, PixelFormat::X8R8G8B8);
+  ASSERT_NE(texture, nullptr);
+  int32_t pitch = 0;
+  uint8_t* texels = texture->Lock(&pitch);
+  ASSERT_NE(texels, nullptr);
+  for (int y = 0; y < kHeight; ++y) {
+    const uint32_t pixel = y < kHeight / 2 ? 0x00FF0000 : 0x0000FF00;
+    for (int x = 0; x < kWidth; ++x) std::memcpy(texels + y * pitch + x * 4, &pixel, 4);
+  }
+  texture->Unlock();
+  device_->SetStageState(0, StageState::ColorOp, 2);
+  device_->SetStageState(0, StageState::AlphaOp, 2);
+  device_->SetTexture(0, texture.get());
+  ASSERT_TRUE(device_->Clear(0));
+  Quad(0, 0, kSize, kSize, 0xFFFFFFFF);
+  EXPECT_TRUE(Matches("widened_bands_top", 0, 0, kSize, kSize / 2, 0xFFFF0000, 0xFF00FF00));
+}
+
+// Texels and buffers the system has no memory for are refused, never thrown
+// for: the device makes none, and makes them again once memory is there.
+TEST_F(OpenGLDevice, ResourcesWithoutMemoryAreRefused) {
+  {
+    const platform::RefuseBlocksAbove refuse(1024);
+    EXPECT_EQ(device_->CreateTexture(64, 64, PixelFormat::A8R8G8B8), nullptr);
+    EXPECT_EQ(device_->CreateVertexBuffer(1000, kFvf), nullptr);
+    EXPECT_EQ(device_->CreateIndexBuffer(1000), nullptr);
+    EXPECT_NE(device_->CreateTexture(8, 8, PixelFormat::A8R8G8B8), nullptr);
+  }
+  EXPECT_NE(device_->CreateTexture(64, 64, PixelFormat::A8R8G8B8), nullptr);
+  EXPECT_NE(device_->CreateVertexBuffer(1000, kFvf), nullptr);
+  EXPECT_NE(device_->CreateIndexBuffer(1000), nullptr);
 }
 
 TEST_F(OpenGLDevice, LineEndpoints) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/system/memory_blocks.h"
 #include "sound_test_util.h"
 
 namespace {
@@ -304,6 +305,28 @@ TEST_F(SoundMixerTest, LockMisuseIsRefused) {
   EXPECT_EQ(bytes[10], 9);
   EXPECT_EQ(bytes[19], 9);
   EXPECT_EQ(bytes[20], 5);
+  EXPECT_EQ(buffer->Unlock(regions), SoundResult::Ok);
+}
+
+// A buffer, or the staging of a lock, the system has no memory for fails
+// the call: the buffer is not left locked, and the same lock works once
+// memory is there.
+TEST_F(SoundMixerTest, MemoryThatRunsOutFailsTheCall) {
+  // Larger than the staging a buffer keeps between locks.
+  constexpr uint32_t kBytes = 300000;
+  auto buffer = Make(Pcm(8000, 1, 8), std::vector<uint8_t>(kBytes, 5));
+  ASSERT_NE(buffer, nullptr);
+  LockRegions regions;
+  {
+    const platform::RefuseBlocksAbove refuse(kBytes / 2);
+    std::unique_ptr<MixerBuffer> other;
+    EXPECT_EQ(mixer->CreateBuffer(Pcm(8000, 1, 8), kBytes, &other), SoundResult::Failed);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(buffer->Lock(0, kBytes, &regions), SoundResult::Failed);
+    EXPECT_EQ(buffer->Unlock(regions), SoundResult::InvalidCall);
+  }
+  ASSERT_EQ(buffer->Lock(0, kBytes, &regions), SoundResult::Ok);
+  EXPECT_EQ(static_cast<const uint8_t*>(regions.first)[kBytes - 1], 5);
   EXPECT_EQ(buffer->Unlock(regions), SoundResult::Ok);
 }
 
