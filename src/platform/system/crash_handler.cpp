@@ -1,9 +1,11 @@
 #include "platform/system/crash_handler.h"
 
 #include <backtrace.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +29,14 @@ alignas(16) char gAltStack[64 * 1024];
 // Made at installation: reading the debug information later only maps
 // memory (libbacktrace does not use malloc here), which a handler may do.
 backtrace_state* gBacktrace = nullptr;
+// Address space held from installation on and given back when a report is
+// written: a fault met because memory ran out (an address-space limit
+// reached) leaves the report room to read the debug information in.
+constexpr size_t kReportReserveBytes = size_t{32} << 20;
+void* gReserve = nullptr;
+// The frames of the report, when the debug information cannot be read.
+constexpr int kMaxFrames = 64;
+void* gFrames[kMaxFrames];
 
 void WriteAllSignalSafe(int fd, const char* text, size_t length) {
   while (length > 0) {
@@ -57,10 +67,24 @@ void WriteNumber(int fd, unsigned long long value, unsigned base) {
 struct FrameWriter {
   int fd;
   int frame;
-  uintptr_t pc;  // of the frame whose symbol is being looked up
+  uintptr_t pc;      // of the frame whose symbol is being looked up
+  uintptr_t lastPc;  // of the last frame written
+  bool failed;       // the debug information could not be read (said once)
 };
 
+// Where `pc` lies: the file it was loaded from and the offset into it, which
+// addr2line turns into a function and a line.
+void WriteModuleOffset(int fd, uintptr_t pc) {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(pc), &info) == 0 || !info.dli_fname) return;
+  WriteText(fd, " in ");
+  WriteText(fd, info.dli_fname);
+  WriteText(fd, "+0x");
+  WriteNumber(fd, pc - reinterpret_cast<uintptr_t>(info.dli_fbase), 16);
+}
+
 void WriteFrameStart(FrameWriter& w, uintptr_t pc) {
+  w.lastPc = pc;
   WriteText(w.fd, "#");
   WriteNumber(w.fd, static_cast<unsigned>(w.frame++), 10);
   WriteText(w.fd, " 0x");
@@ -75,6 +99,8 @@ void OnSymbol(void* data, uintptr_t pc, const char* symbol, uintptr_t symbolValu
     WriteText(w.fd, symbol);
     WriteText(w.fd, "+0x");
     WriteNumber(w.fd, pc - symbolValue, 16);
+  } else {
+    WriteModuleOffset(w.fd, pc);
   }
   WriteText(w.fd, "\n");
 }
@@ -82,6 +108,7 @@ void OnSymbol(void* data, uintptr_t pc, const char* symbol, uintptr_t symbolValu
 void OnSymbolError(void* data, const char*, int) {
   auto& w = *static_cast<FrameWriter*>(data);
   WriteFrameStart(w, w.pc);
+  WriteModuleOffset(w.fd, w.pc);
   WriteText(w.fd, "\n");
 }
 
@@ -109,6 +136,8 @@ int OnFrame(void* data, uintptr_t pc, const char* file, int line, const char* fu
 
 void OnFrameError(void* data, const char* message, int) {
   auto& w = *static_cast<FrameWriter*>(data);
+  if (w.failed) return;
+  w.failed = true;
   WriteText(w.fd, "(backtrace: ");
   WriteText(w.fd, message ? message : "error");
   WriteText(w.fd, ")\n");
@@ -186,6 +215,12 @@ bool InstallCrashHandler(const std::string& dumpPath, int dumpType,
   void* warm[1];
   backtrace(warm, 1);
   if (!gBacktrace) gBacktrace = backtrace_create_state(nullptr, 1, OnStateError, nullptr);
+  if (!gReserve) {
+    // Address space only: nothing is touched, so it costs no memory.
+    void* reserve = mmap(nullptr, kReportReserveBytes, PROT_NONE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserve != MAP_FAILED) gReserve = reserve;
+  }
 
   stack_t stack{};
   stack.ss_sp = gAltStack;
@@ -230,13 +265,28 @@ bool WriteCrashDump(int signal, const void* faultAddress) {
   WriteText(fd, "\ndump type: ");
   WriteNumber(fd, static_cast<unsigned>(gDumpType), 10);
   WriteText(fd, "\nbacktrace:\n");
-  if (gBacktrace) {
-    FrameWriter writer{fd, 0, 0};
-    backtrace_full(gBacktrace, 0, OnFrame, OnFrameError, &writer);
-  } else {
-    void* frames[64];
-    const int count = backtrace(frames, 64);
-    backtrace_symbols_fd(frames, count, fd);
+  if (gReserve) {
+    munmap(gReserve, kReportReserveBytes);
+    gReserve = nullptr;
+  }
+  FrameWriter writer{fd, 0, 0, 0, false};
+  if (gBacktrace) backtrace_full(gBacktrace, 0, OnFrame, OnFrameError, &writer);
+  // Debug information that cannot be read on the way ends that walk: the
+  // frames the unwinder finds past the last one written follow, each with
+  // its file and offset (backtrace was warmed at installation and does not
+  // allocate). The walk's pcs point into the call, one before the return.
+  const int count = backtrace(gFrames, kMaxFrames);
+  int next = 0;
+  for (int i = 0; writer.frame > 0 && i < count; ++i) {
+    const auto pc = reinterpret_cast<uintptr_t>(gFrames[i]);
+    if (pc == writer.lastPc || pc == writer.lastPc + 1) next = i + 1;
+  }
+  if (writer.frame > 0 && next == 0) next = count;  // the walks do not meet
+  for (int i = next; i < count; ++i) {
+    const auto pc = reinterpret_cast<uintptr_t>(gFrames[i]);
+    WriteFrameStart(writer, pc);
+    WriteModuleOffset(fd, pc);
+    WriteText(fd, "\n");
   }
   close(fd);
   return true;

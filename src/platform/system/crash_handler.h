@@ -3,7 +3,10 @@
 // SIGILL, SIGABRT) it writes a text report with a backtrace into a new dump
 // file, then lets the signal end the process as it would have without us.
 // The backtrace names each frame's function, source file and line from the
-// program's debug information (libbacktrace), else its symbol.
+// program's debug information (libbacktrace), else its symbol, else the file
+// it lies in and the offset there. Address space to read the debug
+// information with is held from installation on and given back for the
+// report, so that a fault met where memory ran out still names its frames.
 #include <string>
 
 namespace platform {

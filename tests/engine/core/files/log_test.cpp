@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/base/text.h"
@@ -152,18 +153,32 @@ TEST_F(CrashDump, TypeFromSetting) {
   for (const auto& c : cases) EXPECT_EQ(CrashDumpType(c.setting), c.type) << c.setting;
 }
 
-// Faults by storing into a page with no access rights. Its name must show in
-// the report.
-[[gnu::noinline]] void FaultInNamedFunction() {
-  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (page == MAP_FAILED) _exit(5);
+// Faults by storing into `page`, which has no access rights. Its name must
+// show in the report.
+[[gnu::noinline]] void FaultInNamedFunction(void* page) {
   *static_cast<volatile int*>(page) = 1;
   _exit(4);
 }
 
+// Leaves the process no address space to map anything in: its limit is set
+// to what it uses, and what little is left is taken.
+void UseUpAddressSpace() {
+  unsigned long pages = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm || std::fscanf(statm, "%lu", &pages) != 1) _exit(6);
+  std::fclose(statm);
+  const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+  const rlimit limit{used + (rlim_t{1} << 20), RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(7);
+  while (mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) != MAP_FAILED) {
+  }
+}
+
 // Runs a child process that installs the handler the way start-up does (with
-// the user folder named `user`) and then faults.
-void CrashChild(const std::string& dumpFolder, const std::u16string& user = u"Crash Test") {
+// the user folder named `user`) and then faults; with `noMemoryLeft`, after
+// the address space has run out.
+void CrashChild(const std::string& dumpFolder, const std::u16string& user = u"Crash Test",
+                bool noMemoryLeft = false) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -171,7 +186,10 @@ void CrashChild(const std::string& dumpFolder, const std::u16string& user = u"Cr
     setrlimit(RLIMIT_CORE, &noCore);
     SetUserFolderSettings(u"", user);
     if (!InitCrashDump("dump", dumpFolder.c_str(), "0.0")) _exit(3);
-    FaultInNamedFunction();
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) _exit(5);
+    if (noMemoryLeft) UseUpAddressSpace();
+    FaultInNamedFunction(page);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -202,6 +220,19 @@ TEST_F(CrashDump, FaultingChildLeavesCountingDumpFiles) {
   EXPECT_THAT(report, testing::HasSubstr("backtrace:"));
   EXPECT_THAT(report, testing::ContainsRegex("FaultInNamedFunction[^\n]* at [^\n]*log_test.cpp:"));
   EXPECT_THAT(report, testing::HasSubstr("CrashChild"));
+}
+
+// A fault met where memory ran out (an address-space limit reached) still
+// gives a report that names its frames: what it needs to read the program's
+// symbols with was held aside at installation.
+TEST_F(CrashDump, ReportNamesTheFramesWhenNoMemoryIsLeft) {
+  const std::string folder = testing_support::MakeTempFolder("dumps");
+  CrashChild(folder, u"Crash Test", true);
+  const std::string report = ReadFile(folder + "/dump0.0.0.dmp");
+  EXPECT_THAT(report, testing::HasSubstr("signal: 11 (SIGSEGV)"));
+  EXPECT_THAT(report, testing::ContainsRegex("\n#[0-9]+ 0x[0-9a-f]+ [^\n]*FaultInNamedFunction"))
+      << report;
+  EXPECT_THAT(report, testing::ContainsRegex("\n#[0-9]+ 0x[0-9a-f]+ [^\n]*CrashChild"));
 }
 
 // Where the report cannot be written (here the folder is missing; an
