@@ -552,7 +552,12 @@ std::unique_ptr<platform::Texture> CreateDeviceTexture(int32_t width, int32_t he
   if (!r.device || !slot || slot->format == 0) return nullptr;
   if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height)) return nullptr;
   if (width > r.caps.maxTextureWidth || height > r.caps.maxTextureHeight) return nullptr;
-  return r.device->CreateTexture(width, height, slot->Format());
+  std::unique_ptr<platform::Texture> texture =
+      r.device->CreateTexture(width, height, slot->Format());
+  // Within the device's limits only memory that ran out refuses a texture:
+  // what would have been drawn from it is missing, and the game goes on.
+  if (!texture) LogPrintf("Texture of %d x %d refused: memory ran out", width, height);
+  return texture;
 }
 
 const TextureFormat* grChooseTextureFormat(bool alpha, bool oneBitAlpha) {

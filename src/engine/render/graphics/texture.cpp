@@ -12,6 +12,7 @@
 #include "engine/render/image/image.h"
 #include "engine/render/image/image_tga.h"
 #include "engine/render/image/pixel_convert.h"
+#include "platform/system/memory_blocks.h"
 
 // ---------------------------------------------------------------------------
 // Sprite pieces
@@ -200,6 +201,7 @@ void CRegularTexture::Touch() {
 
 bool CRegularTexture::LoadPixels() {
   if (!Format()) return false;
+  const uint64_t refusedBefore = platform::RefusedBlockCount();
   std::unique_ptr<cFileImage> colour = LoadImageByName(fileName_.c_str());
   std::unique_ptr<cFileImage> alpha;
   if (!colour || colour->GetBitsPerPixel() != 32) {
@@ -210,7 +212,12 @@ bool CRegularTexture::LoadPixels() {
     alpha = LoadImageByName((folder.empty() ? "_" + name : folder + "/_" + name).c_str());
   }
   if (!colour && !alpha) {
-    appMessageBox(fileName_.c_str(), "file not found", kMessageBoxOk);
+    // Memory that ran out is no fault of the file: a line, and no box.
+    if (platform::RefusedBlockCount() != refusedBefore) {
+      LogPrintf("Texture %s not loaded: memory ran out", fileName_.c_str());
+    } else {
+      appMessageBox(fileName_.c_str(), "file not found", kMessageBoxOk);
+    }
     return false;
   }
   int32_t pitch = 0;

@@ -11,6 +11,7 @@
 #include "engine/render/image/image_png.h"
 #include "engine/render/image/image_tga.h"
 #include "engine/render/image/image_xpm.h"
+#include "platform/system/memory_blocks.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ int64_t GetImagePixelLimit() {
 }
 void SetImagePixelLimit(int64_t pixels) {
   gImagePixelLimit = pixels;
+}
+
+uint8_t* AllocateImageBlock(const char* kind, size_t bytes) {
+  auto* block = static_cast<uint8_t*>(platform::TryAllocateBlock(bytes));
+  if (!block) {
+    LogPrintf("%s refused: memory ran out (%llu bytes not allocated)", kind,
+              static_cast<unsigned long long>(bytes));
+  }
+  return block;
 }
 
 bool ImageSizeAllowed(const char* kind, int64_t width, int64_t height) {
@@ -55,10 +65,14 @@ int cFileImage::LoadWholeFile(const char* name) {
     return 1;
   }
   const int want = static_cast<int>(std::min<int64_t>(usable, size));
-  char* data = static_cast<char*>(std::malloc(static_cast<size_t>(want) + 1));
-  const int done = data ? FileReadFully(file, data, want) : 0;
+  char* data = reinterpret_cast<char*>(AllocateImageBlock(name, static_cast<size_t>(want) + 1));
+  if (!data) {
+    FileClose(file);
+    return 1;
+  }
+  const int done = FileReadFully(file, data, want);
   FileClose(file);
-  if (!data || done != want) {
+  if (done != want) {
     LogPrintf("Image file %s: read %d of %d bytes", name, done, want);
     std::free(data);
     return 1;

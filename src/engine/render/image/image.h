@@ -25,6 +25,12 @@ bool ImageSizeAllowed(const char* kind, int64_t width, int64_t height);
 
 class cFileBase;
 
+// A block of `bytes` for an image's pixels or its file, from memory that may
+// be refused (platform/system/memory_blocks.h): null, with a line naming the
+// `kind` and the size, when it is, as a damaged image is refused. Free it
+// with std::free.
+uint8_t* AllocateImageBlock(const char* kind, size_t bytes);
+
 // A block from malloc (the file manager's loads), given back with free.
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }

@@ -134,8 +134,8 @@ bool Decode(const uint8_t* data, size_t size, JpegOutput* out) {
   out->height = static_cast<int>(info.output_height);
   out->components = cmyk ? 3 : info.output_components;
   const size_t pitch = static_cast<size_t>(out->width) * out->components;
-  out->pixels = static_cast<uint8_t*>(std::malloc(pitch * out->height));
-  if (cmyk) out->cmykRow = static_cast<uint8_t*>(std::malloc(out->width * size_t{4}));
+  out->pixels = AllocateImageBlock("JPEG image", pitch * out->height);
+  if (cmyk) out->cmykRow = AllocateImageBlock("JPEG image's row", out->width * size_t{4});
   if (!out->pixels || (cmyk && !out->cmykRow)) ERREXIT(&info, JERR_OUT_OF_MEMORY);
   while (info.output_scanline < info.output_height) {
     uint8_t* row = out->pixels + info.output_scanline * pitch;

@@ -98,8 +98,9 @@ bool Decode(const uint8_t* data, size_t size, PngOutput* out) {
       png_get_rowbytes(png, info) != pitch) {
     png_error(png, "unexpected row layout");
   }
-  out->pixels = static_cast<uint8_t*>(std::malloc(pitch * height));
-  out->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+  out->pixels = AllocateImageBlock("PNG image", pitch * height);
+  out->rows = reinterpret_cast<png_bytep*>(
+      AllocateImageBlock("PNG image's row table", sizeof(png_bytep) * height));
   if (!out->pixels || !out->rows) png_error(png, "out of memory");
   for (png_uint_32 y = 0; y < height; ++y) out->rows[y] = out->pixels + y * pitch;
   png_read_image(png, out->rows);

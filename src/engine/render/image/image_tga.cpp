@@ -177,7 +177,7 @@ int cTGAImage::Load(char* data, int size) {
       if (!(mapType & 1)) flags_ |= kImageNoColourMap;
       return 0;
     }
-    buffer.reset(static_cast<uint8_t*>(std::malloc(imageBytes)));
+    buffer.reset(AllocateImageBlock("TGA image", imageBytes));
     if (!buffer) return 1;
     if (!DecodeRle(h + offset, available, buffer.get(), pixels, bytes)) {
       LogPrintf("TGA run-length data end before the image is complete");
@@ -226,7 +226,7 @@ void cTGAImage::PreparePixels() {
   if (!packets_) return;
   const int bytes = packetLayout_.bytesPerPixel;
   const size_t pitch = static_cast<size_t>(width_) * bytes;
-  MallocBuffer buffer(static_cast<uint8_t*>(std::malloc(pitch * height_)));
+  MallocBuffer buffer(AllocateImageBlock("TGA image", pitch * height_));
   const bool decoded = buffer && DecodeRle(packets_, packetBytes_, buffer.get(),
                                            static_cast<size_t>(width_) * height_, bytes);
   const bool topDown = packetsTopDown_;

@@ -90,7 +90,7 @@ int cXPMImage::Load(char* data, int /*size*/) {
     colours[key] = colour;
   }
   const size_t pitch = static_cast<size_t>(header.width) * 4;
-  MallocBuffer buffer(static_cast<uint8_t*>(std::malloc(pitch * header.height)));
+  MallocBuffer buffer(AllocateImageBlock("XPM image", pitch * header.height));
   if (!buffer) return 1;
   for (int y = 0; y < header.height; ++y) {
     const char* line = lines_[1 + header.colours + y];

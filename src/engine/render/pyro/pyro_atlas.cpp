@@ -6,6 +6,7 @@
 #include "engine/core/files/log.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/render/graphics/texture_lib.h"
+#include "platform/system/memory_blocks.h"
 
 namespace {
 
@@ -78,15 +79,17 @@ bool PlaceInPyroAtlas(std::vector<SpriteFrame>& frames, int32_t width, int32_t h
       return false;
     }
   }
-  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  for (size_t i = 0; i < rgba.size() / 4; ++i) {
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  const platform::Block<uint8_t> rgba = platform::TryAllocateArray<uint8_t>(count * 4);
+  if (!rgba) LogPrintf("particle texture %dx%d refused: memory ran out", width, height);
+  for (size_t i = 0; rgba && i < count; ++i) {
     const uint32_t p = argb[i];
     rgba[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
     rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
     rgba[i * 4 + 2] = static_cast<uint8_t>(p);
     rgba[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
   }
-  if (!atlas->UploadPiece(frames[0][0], rgba.data())) {
+  if (!rgba || !atlas->UploadPiece(frames[0][0], rgba.get())) {
     frames[0][0].Release();
     frames.clear();
     return false;

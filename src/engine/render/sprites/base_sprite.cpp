@@ -13,6 +13,7 @@
 #include "engine/render/sprites/sprite_description.h"
 #include "engine/render/sprites/sprite_loading.h"
 #include "engine/render/sprites/sprite_registry.h"
+#include "platform/system/memory_blocks.h"
 
 namespace {
 
@@ -117,7 +118,14 @@ bool CBaseSprite::LoadFromDescription() {
 
 void CBaseSprite::LoadPlain() {
   SpriteImages images;
+  const uint64_t refusedBefore = platform::RefusedBlockCount();
   if (!LoadSpriteImages(imageName_.c_str(), alphaName_.c_str(), &images)) {
+    // Memory that ran out is no fault of the file: a line says so, and no
+    // box waits for the player.
+    if (platform::RefusedBlockCount() != refusedBefore) {
+      LogAndDebugOutPrintf("Sprite %s not loaded: memory ran out", imageName_.c_str());
+      return;
+    }
     // A file that is there but is no picture is not a missing one: the box
     // names the file to look at.
     const std::string present = FirstSpriteImageFilePresent(imageName_.c_str(), alphaName_.c_str());

@@ -11,6 +11,7 @@
 #include "engine/render/graphics/texture.h"
 #include "engine/render/graphics/texture_lib.h"
 #include "engine/render/graphics/texture_names.h"
+#include "platform/system/memory_blocks.h"
 
 namespace {
 
@@ -69,13 +70,17 @@ std::string DerivedAlphaName(const char* imageName) {
 bool LoadSpriteImages(const char* imageName, const char* alphaName, SpriteImages* out) {
   *out = SpriteImages{};
   if (!imageName || !*imageName) return false;
+  // A file refused for want of memory is there all the same: its siblings
+  // are not looked for in its place.
+  const uint64_t refusedBefore = platform::RefusedBlockCount();
   const std::string extension = ExtensionOf(imageName);
   if (extension != "pvr") out->colour = LoadImageFile(imageName);
   for (const char* sibling : {"png", "jpg", "tga"}) {
-    if (out->colour) break;
+    if (out->colour || platform::RefusedBlockCount() != refusedBefore) break;
     if (extension == sibling) continue;
     out->colour = LoadImageFile(imageName, sibling);
   }
+  if (!out->colour && platform::RefusedBlockCount() != refusedBefore) return false;
   if (out->colour && out->colour->GetBitsPerPixel() == 32) return true;
 
   const std::string alpha =

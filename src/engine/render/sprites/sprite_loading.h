@@ -39,8 +39,9 @@ std::string DerivedAlphaName(const char* imageName);
 // The colour image (a "pvr" name, or a missing file, tries the "png", "jpg"
 // and "tga" siblings in this order) and, unless the colour image has 32 bits
 // per pixel, the alpha image: `alphaName`, or the derived name when that is
-// null or empty. False when neither exists. An alpha image of another size
-// than the colour image is dropped after a message box.
+// null or empty. False when neither exists, and when memory for the colour
+// image ran out (its siblings are not looked for then). An alpha image of
+// another size than the colour image is dropped after a message box.
 bool LoadSpriteImages(const char* imageName, const char* alphaName, SpriteImages* out);
 // The first of the files LoadSpriteImages looks for that is there (the image,
 // its siblings, its alpha image); empty when none is. When the load failed

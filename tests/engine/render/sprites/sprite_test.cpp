@@ -18,6 +18,7 @@
 #include "engine/render/sprite_fixture.h"
 #include "engine/render/sprites/sprite_loading.h"
 #include "engine/render/sprites/sprite_registry.h"
+#include "platform/system/memory_blocks.h"
 #include "platform/system/paths.h"
 #include "support/test_support.h"
 
@@ -459,6 +460,53 @@ TEST_F(Sprites, MissingImagesAndSiblings) {
     ASSERT_EQ(boxes.Requests().size(), before + 1);
     EXPECT_EQ(boxes.Requests().back().caption, "Sprite file could not be read");
     EXPECT_EQ(boxes.Requests().back().text, c.named);
+  }
+}
+
+// Memory that runs out refuses what needed it with a line, as a damaged file
+// is refused, but without a box (the file is not at fault) and without
+// looking for the file's siblings: an image whose pixels cannot be had gives
+// no sprite, a sprite whose atlas cannot be had draws nothing. Once memory
+// is there again the same files load.
+TEST_F(Sprites, MemoryThatRunsOutRefusesWithALine) {
+  ASSERT_TRUE(WritePngFile("data/a.png", 8, 8, PngKind::kRgba, Pattern));
+  // Not a power of two: it goes to an atlas.
+  ASSERT_TRUE(WritePngFile("data/b.png", 6, 5, PngKind::kRgba, Pattern));
+  SetUserFolderSettings(u"", testing_support::FreshFolderName("Sprite Memory"));
+  SetLogEnabled(true);
+  testing_support::MessageBoxRecorder boxes;
+  {
+    // Less than the file: its read is refused.
+    const platform::RefuseBlocksAbove refuse(16);
+    EXPECT_EQ(GetSprite("data/a.png"), nullptr);
+  }
+  CBaseSprite* b = nullptr;
+  {
+    // The picture fits; the 512 x 512 atlas does not.
+    const platform::RefuseBlocksAbove refuse(64 * 1024);
+    b = GetSprite("data/b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->Frame(0) == nullptr || b->Frame(0)->empty());
+    EXPECT_EQ(TextureLibCount(), 0);
+  }
+  LogClose();
+  SetLogEnabled(false);
+  EXPECT_TRUE(boxes.Requests().empty());
+  const std::string log =
+      testing_support::ReadFile(platform::NativePath(JoinPath(GetTempFolder(), "gerr.log")));
+  EXPECT_NE(log.find("Sprite data/a.png not loaded: memory ran out"), std::string::npos) << log;
+  EXPECT_EQ(log.find("data/a.jpg"), std::string::npos) << log;
+  EXPECT_NE(log.find("Texture of 512 x 512 refused: memory ran out"), std::string::npos) << log;
+  ReleaseSprite(b);
+  const struct {
+    const char* name;
+    int w, h;
+  } files[] = {{"data/a.png", 8, 8}, {"data/b.png", 6, 5}};
+  for (const auto& f : files) {
+    CBaseSprite* sprite = GetSprite(f.name);
+    ASSERT_NE(sprite, nullptr) << f.name;
+    EXPECT_EQ(FramePixels(sprite, 0), ImagePixels(f.w, f.h, Pattern)) << f.name;
+    ReleaseSprite(sprite);
   }
 }
 
