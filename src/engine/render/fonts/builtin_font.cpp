@@ -47,6 +47,7 @@ bool CBuiltInFont::Load() {
 void CBuiltInFont::LoadPage(int32_t n) {
   FontPage* page = Page(n);
   if (!page) return;
+  page->normalTried = true;
   page->normal = FindOrLoadSprite(page->imageName.c_str(), nullptr, grDefaultSpriteQuality());
 }
 

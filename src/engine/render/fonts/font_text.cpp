@@ -32,9 +32,11 @@ void ReportMissingGlyph(int32_t code) {
 CSprite* TexturePageSprite(cFontNG* font, int32_t pageIndex, int32_t state) {
   FontPage* page = font->Page(pageIndex);
   if (!page) return nullptr;
-  if (!page->normal) font->LoadPage(pageIndex);
+  if (!page->normal && !page->normalTried) font->LoadPage(pageIndex);
   if (state == 1 || !font->HasStates()) return page->normal;
-  if (!page->selected || !page->disabled || !page->pressed) font->LoadStatePages(pageIndex);
+  if ((!page->selected || !page->disabled || !page->pressed) && !page->statesTried) {
+    font->LoadStatePages(pageIndex);
+  }
   switch (state) {
     case 0:
       return page->disabled;

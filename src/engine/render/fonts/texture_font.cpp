@@ -138,6 +138,7 @@ void cFontNG::LoadPage(int32_t n) {
   FontPage* page = Page(n);
   if (!page) return;
   const std::string name = ExtractFilePath(fileName_.c_str()) + page->imageName;
+  page->normalTried = true;
   page->normal = FindOrLoadSprite(name.c_str(), nullptr, quality_);
 }
 
@@ -146,6 +147,7 @@ void cFontNG::LoadStatePages(int32_t n) {
   if (!page) return;
   const std::string stem = ExtractFilePath(fileName_.c_str()) + FileTitle(page->imageName.c_str());
   const int32_t quality = grDefaultSpriteQuality();
+  page->statesTried = true;
   page->selected = FindOrLoadSprite((stem + "_selected.png").c_str(), nullptr, quality);
   page->disabled = FindOrLoadSprite((stem + "_disabled.png").c_str(), nullptr, quality);
   page->pressed = FindOrLoadSprite((stem + "_pressed.png").c_str(), nullptr, quality);
@@ -154,5 +156,6 @@ void cFontNG::LoadStatePages(int32_t n) {
 void cFontNG::ForgetPageSprites() {
   for (FontPage& page : pages_) {
     page.normal = page.selected = page.disabled = page.pressed = nullptr;
+    page.normalTried = page.statesTried = false;
   }
 }

@@ -23,6 +23,12 @@ struct FontPage {
   CSprite* selected = nullptr;
   CSprite* disabled = nullptr;
   CSprite* pressed = nullptr;
+  // The normal and the state sprites have been asked for: a page whose
+  // image cannot be had (missing, damaged, memory that ran out) is tried
+  // once until the sprites are forgotten, not at every glyph drawn, each
+  // try a line in the log or a box.
+  bool normalTried = false;
+  bool statesTried = false;
 };
 
 class cFontNG : public CGraphFont {

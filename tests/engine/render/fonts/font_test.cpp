@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -291,6 +292,31 @@ TEST_F(Fonts, GraphicsShutdownLeavesNoDanglingPages) {
   EXPECT_NE(texture->Page(0)->normal, nullptr);
   ReleaseFont(blocks);
   ReleaseFont(sprite);
+}
+
+// A page whose image cannot be had is asked for once, not at every text
+// drawn: each try told of the missing file again, frame after frame. Once
+// the sprites are forgotten (the graphics start again) it is tried anew.
+TEST_F(Fonts, PageThatCannotLoadIsTriedOnce) {
+  ASSERT_EQ(std::remove("data/fonts/blocks.png"), 0);
+  CGraphFont* font = GetFont("data/fonts/blocks", nullptr, nullptr);
+  ASSERT_NE(font, nullptr);
+  const size_t boxesAtLoad = boxes_.Requests().size();
+  EXPECT_EQ(boxesAtLoad, 1u);
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_TRUE(grBeginFrame());
+    DrawFontTextDefault(font, 10, 10, u"AB", 2, -1, -1);
+    DrawFontTextDefault(font, 10, 40, u"AB", 2, 2, -1);  // the selected state's pages
+    grEndFrame(nullptr, nullptr);
+  }
+  // The state pages are there: only the normal page is missing.
+  EXPECT_EQ(boxes_.Requests().size(), boxesAtLoad);
+  ForgetFontSprites();
+  ASSERT_TRUE(grBeginFrame());
+  DrawFontTextDefault(font, 10, 10, u"A", 1, -1, -1);
+  grEndFrame(nullptr, nullptr);
+  EXPECT_EQ(boxes_.Requests().size(), boxesAtLoad + 1);
+  ReleaseFont(font);
 }
 
 // A program may end with fonts still held: the font manager then releases
