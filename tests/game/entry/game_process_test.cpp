@@ -2,7 +2,7 @@
 // offscreen driver: SIGTERM ends it in order, with exit code 0, its settings
 // saved and its game log flushed; user files that are no regular files, and
 // writes past a file-size limit, hold nothing up; a profile merged by hand
-// loses no progress.
+// loses no progress; memory that runs out is refused, never an abort.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,13 +43,16 @@ std::string LineWith(const std::string& text, const std::string& part) {
   return text.substr(begin, text.find_first_of("\r\n", at) - begin);
 }
 
-// The program started in a copy of the sample with these developer flags
-// (under this limit on the size of the files it writes), until the engine's
-// log (game.ini [main] log=1) says that the first frame is on the screen (the
-// loop runs), then sent SIGTERM; its exit status (-1 when it did not end).
-// The log's line of the first frame is printed.
-int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string& flags,
-                                     rlim_t fileSizeLimit = RLIM_INFINITY) {
+// The program started in a copy of the sample with these developer flags,
+// under a limit on the size of the files it writes and on its address space,
+// until the engine's log (game.ini [main] log=1) says `waitFor` (by default
+// that the first frame is on the screen: the loop runs), then sent SIGTERM;
+// its exit status (-1 when it did not end). A program that ends before its
+// log says it gets no signal. The log's line is printed.
+int RunUntilTheLogSaysThenSigterm(const std::string& work, const std::string& flags,
+                                  rlim_t fileSizeLimit = RLIM_INFINITY,
+                                  rlim_t addressSpaceLimit = RLIM_INFINITY,
+                                  const char* waitFor = "First frame") {
   fs::copy(QV_SAMPLE_DIR, work, fs::copy_options::recursive);
   EXPECT_TRUE(testing_support::WriteFile(work + "/data/test.ini", flags));
   const fs::path home = testing_support::TestRoot();
@@ -61,24 +64,28 @@ int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string&
   EXPECT_GE(pid, 0);
   if (pid < 0) return -1;
   if (pid == 0) {
-    const rlimit limit{fileSizeLimit, fileSizeLimit};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    const rlimit fileSize{fileSizeLimit, fileSizeLimit};
+    const rlimit addressSpace{addressSpaceLimit, addressSpaceLimit};
+    if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || setrlimit(RLIMIT_AS, &addressSpace) != 0)
+      _exit(126);
     if (chdir(work.c_str()) == 0) execl(game, game, static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::string firstFrame;
-  for (const auto deadline = Clock::now() + std::chrono::seconds(60);
-       firstFrame.empty() && Clock::now() < deadline;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::string log = FindFile(home, "gerr.log");
-    if (!log.empty()) firstFrame = LineWith(testing_support::ReadFile(log), "First frame");
-  }
-  EXPECT_FALSE(firstFrame.empty()) << "no first frame";
-  std::printf("%s\n", firstFrame.c_str());
-
-  EXPECT_EQ(kill(pid, SIGTERM), 0);
   int status = 0;
   pid_t ended = 0;
+  std::string said;
+  for (const auto deadline = Clock::now() + std::chrono::seconds(60);
+       said.empty() && ended == 0 && Clock::now() < deadline;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string log = FindFile(home, "gerr.log");
+    if (!log.empty()) said = LineWith(testing_support::ReadFile(log), waitFor);
+    ended = waitpid(pid, &status, WNOHANG);
+  }
+  if (ended == pid) return status;
+  EXPECT_FALSE(said.empty()) << "the log never said " << waitFor;
+  std::printf("%s\n", said.c_str());
+
+  EXPECT_EQ(kill(pid, SIGTERM), 0);
   for (const auto deadline = Clock::now() + std::chrono::seconds(60);
        ended == 0 && Clock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -95,8 +102,8 @@ int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string&
 
 TEST(GameProgram, EndsInOrderOnSigterm) {
   const std::string work = testing_support::MakeTempFolder("sample");
-  const int status = RunUntilTheFirstFrameThenSigterm(
-      work, "[main]\nGame_Log_On_Playback=1\nGame_Random_Seed=5\n");
+  const int status =
+      RunUntilTheLogSaysThenSigterm(work, "[main]\nGame_Log_On_Playback=1\nGame_Random_Seed=5\n");
   ASSERT_GE(status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -118,7 +125,7 @@ TEST(GameProgram, UserFilesThatAreNotRegularFilesAreRefusedAndTheStartGoesOn) {
   fs::create_directories(user / "profile.ini");
   for (const char* pipe : pipes) ASSERT_EQ(mkfifo((user / pipe).c_str(), 0600), 0) << pipe;
   const std::string work = testing_support::MakeTempFolder("sample");
-  const int status = RunUntilTheFirstFrameThenSigterm(work, "[main]\nGame_Random_Seed=5\n");
+  const int status = RunUntilTheLogSaysThenSigterm(work, "[main]\nGame_Random_Seed=5\n");
   ASSERT_GE(status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -156,7 +163,7 @@ TEST(GameProgram, AProfileGivingASectionTwiceLosesNoProgress) {
       testing_support::WriteFile((user / "profgame.ini").string(),
                                  "[Players]\nrelease=1\namount=1\nplayer1=Ann\ncurrent=0\n"));
   const std::string work = testing_support::MakeTempFolder("sample");
-  const int status = RunUntilTheFirstFrameThenSigterm(work, "[main]\nGame_Random_Seed=5\n");
+  const int status = RunUntilTheLogSaysThenSigterm(work, "[main]\nGame_Random_Seed=5\n");
   ASSERT_GE(status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -189,7 +196,7 @@ TEST(GameProgram, AWritePastTheFileSizeLimitFailsAndTheOldFileStays) {
   // Written by the test, which runs without the limit.
   ASSERT_TRUE(testing_support::WriteFile((user / "profgame.ini").string(), settings));
   const std::string work = testing_support::MakeTempFolder("sample");
-  const int status = RunUntilTheFirstFrameThenSigterm(work, "[main]\n", kLimit);
+  const int status = RunUntilTheLogSaysThenSigterm(work, "[main]\n", kLimit);
   ASSERT_GE(status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -201,6 +208,40 @@ TEST(GameProgram, AWritePastTheFileSizeLimitFailsAndTheOldFileStays) {
   EXPECT_NE(said, std::string::npos) << log;
   EXPECT_EQ(log.find(refused, said + 1), std::string::npos) << log;
   fs::remove_all(user);
+}
+
+// Under a limit on its address space (ulimit -v) far below what the game
+// takes with every picture loaded (some 500 MB, most of it the graphics
+// driver's libraries): what cannot be allocated (the second logo's atlas, the
+// pictures after it) is refused with a line and the game goes on, closing in
+// order on SIGTERM; or, where it cannot go on, it ends in order saying that
+// memory ran out. Never an abort. The release build only: the sanitizers
+// reserve terabytes of address space for their shadow memory, and a
+// sanitized program cannot start under such a limit.
+TEST(GameProgram, MemoryThatRunsOutIsRefusedAndTheGameGoesOnOrEndsInOrder) {
+  if (testing_support::kSanitizedBuild) {
+    GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
+  }
+  const std::string work = testing_support::MakeTempFolder("sample");
+  const int status = RunUntilTheLogSaysThenSigterm(work, "[main]\n", RLIM_INFINITY,
+                                                   rlim_t{300} << 20, "memory ran out");
+  const std::string log =
+      testing_support::ReadFile(FindFile(testing_support::TestRoot(), "gerr.log"));
+  ASSERT_GE(status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << log;
+  EXPECT_NE(log.find("refused: memory ran out"), std::string::npos)
+      << "nothing was refused: the limit no longer reaches the game\n"
+      << log;
+  if (WEXITSTATUS(status) != 0) {
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(log.find("Memory ran out: the game saves what its close saves and ends"),
+              std::string::npos)
+        << log;
+  }
+  // The close's saves either way.
+  const std::string profGame = FindFile(testing_support::TestRoot(), "profgame.ini");
+  ASSERT_FALSE(profGame.empty());
+  EXPECT_NE(testing_support::ReadFile(profGame).find("FullScreen"), std::string::npos);
 }
 
 }  // namespace

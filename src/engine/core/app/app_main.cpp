@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "engine/core/app/app_input.h"
@@ -86,6 +88,49 @@ void EnableLogBeforePack() {
   const char* gameIni = GetGameIniPath().c_str();
   SetLogEnabled(*GetIniString(gameIni, "main", "name", "") != 0 &&
                 GetIniInt(gameIni, "main", "log", 0) != 0);
+}
+
+// Something the start or a frame needed could not be had where nothing
+// could refuse it (the standard library's allocations throw when memory runs
+// out): the game ends here rather than aborting, with a line on the terminal
+// and in the log and the close's saves, as on a lost display.
+[[noreturn]] void EndOnException(const std::exception& error) {
+  const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+  // The terminal's line first: it needs no memory.
+  std::fputs(memory ? "Memory ran out: the game saves what its close saves and ends\n"
+                    : "The game met an error it cannot go on from: it saves what its close "
+                      "saves and ends\n",
+             stderr);
+  try {
+    if (memory) {
+      LogPrintf("Memory ran out: the game saves what its close saves and ends");
+    } else {
+      LogPrintf(
+          "The game met an error it cannot go on from (%s): it saves what its close saves "
+          "and ends",
+          error.what());
+    }
+    GameCloseSaves();
+    AppState& app = gApp();
+    if (!app.title.empty()) SaveWindowPlace(app);
+  } catch (const std::exception&) {
+    std::fputs("The close's saves could not be made\n", stderr);
+  }
+  gRaiseChannel.Close();
+  gApp().instanceLock.Release();
+  std::fflush(nullptr);
+  _exit(1);
+}
+
+// Runs a step of the start or the main loop; an exception that leaves it
+// ends the game in order.
+template <class Step>
+auto Guarded(Step step) {
+  try {
+    return step();
+  } catch (const std::exception& error) {
+    EndOnException(error);
+  }
 }
 
 }  // namespace
@@ -294,14 +339,16 @@ int appWinMain(void*, void*, const char*, int, const char* instanceId) {
     UTF8ToWide(app.instanceId, instanceId);
     if (appCheckSingleInstance(instanceId)) return 0;
   }
-  const int init = appEngineInit(GameMessage);
+  const int init = Guarded([] { return appEngineInit(GameMessage); });
   if (init == 1) return 0;
   if (init != 0) {
     appShutdown();
     return 1;
   }
-  GameInit();
-  appMainLoop(GameFrame);
+  Guarded([] {
+    GameInit();
+    appMainLoop(GameFrame);
+  });
   GameDone();
   appShutdown();
   return 0;

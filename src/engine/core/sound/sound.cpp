@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/app/app_state.h"
 #include "engine/core/app/app_timer.h"
@@ -256,7 +258,16 @@ void sndInit(platform::Window* window) {
     return;
   }
   sndCheckDevice();
-  if (lib.threadEnabled && !lib.thread.joinable()) lib.thread = std::thread(&sndThreadProc);
+  if (lib.threadEnabled && !lib.thread.joinable()) {
+    // A thread the system cannot make (its stack is memory too) leaves the
+    // sounds to the main loop's updates, which service them as well.
+    try {
+      lib.thread = std::thread(&sndThreadProc);
+    } catch (const std::system_error& error) {
+      LogPrintf("The sound thread could not be started (%s): the main loop services the sounds",
+                error.what());
+    }
+  }
   SetShellSound(&gSoundShell);
 }
 

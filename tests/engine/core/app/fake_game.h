@@ -21,6 +21,8 @@ struct FakeGame {
   std::function<int(int frame)> onFrame = [](int) { return 1; };
   // Called at the end of GameInit, when set.
   std::function<void()> onInit;
+  // Called by GameCloseSaves, when set.
+  std::function<void()> onCloseSaves;
   // What GameKeepsOutOfUserFiles answers.
   bool keepsOutOfUserFiles = false;
 };

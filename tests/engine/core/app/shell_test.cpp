@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -399,6 +402,64 @@ TEST_F(ShellTest, TerminationSignalsShutDownInOrder) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(ProfGame("Signal").find("xs=" + xs), std::string::npos);
+  }
+}
+
+// Something the start or a frame needs that cannot be had where nothing
+// could refuse it (the standard library's allocations throw when memory runs
+// out) ends the game in order: a line on the terminal and in the log, the
+// close's saves, exit status 1; never an abort.
+TEST_F(ShellTest, AnExceptionInTheStartOrAFrameEndsTheGameInOrder) {
+  const struct {
+    const char* what;
+    int throwAtFrame;  // 0: in the game's init
+    bool memory;
+    const char* says;
+  } cases[] = {
+      {"memory in the start", 0, true, "Memory ran out: the game saves what its close saves"},
+      {"memory in a frame", 3, true, "Memory ran out: the game saves what its close saves"},
+      {"another error in a frame", 2, false, "The game met an error it cannot go on from"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string user = std::string(getenv("XDG_DATA_HOME")) + "/Guard";
+    std::remove((user + "/profgame.ini").c_str());
+    WriteGameIni("name=Guard\r\nlog=1\r\nxs=320\r\nys=240\r\n");
+    const std::string said = root_ + "/stderr.txt", saved = root_ + "/close_saves.txt";
+    std::remove(saved.c_str());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || dup2(out, 2) < 0) _exit(5);
+      const auto fail = [&c] {
+        if (c.memory) throw std::bad_alloc();
+        throw std::length_error("vector");
+      };
+      if (c.throwAtFrame == 0) TheFakeGame().onInit = fail;
+      TheFakeGame().onFrame = [&c, fail](int frame) {
+        if (frame == c.throwAtFrame) fail();
+        return 0;
+      };
+      TheFakeGame().onCloseSaves = [&saved] { WriteFile(saved, "saved"); };
+      // What escapes here would end the game program by an abort.
+      try {
+        appWinMain(nullptr, nullptr, nullptr, 0, kId);
+      } catch (...) {
+        _exit(7);
+      }
+      _exit(6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(ReadFile(said).find(c.says), std::string::npos) << ReadFile(said);
+    EXPECT_NE(ReadFile(std::string(getenv("XDG_CACHE_HOME")) + "/Guard/com.qvengine.temp/gerr.log")
+                  .find(c.says),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(saved), "saved");
+    EXPECT_NE(ReadFile(user + "/profgame.ini").find("xs=320"), std::string::npos);
   }
 }
 
