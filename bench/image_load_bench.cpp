@@ -14,7 +14,9 @@
 // border stored as zero texels, as painting tools write it, so that the file
 // holds both repeat and literal packets), a run-length-encoded 32-bit TGA of
 // flat 64 x 64 fills (mostly repeat packets), 32-bit and 24-bit PNGs, and a
-// baseline colour JPEG of quality 90.
+// baseline colour JPEG of quality 90. The run-length 32-bit files are also
+// loaded for their colour and alpha in one copy (a sprite made of an alpha
+// image alone), which must cost no more than the colour alone.
 //
 // Usage: bench_image_load [rounds]
 #include <stb_image.h>
@@ -168,7 +170,10 @@ bool WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgba) {
 // Texture memory of the benchmark: 32-bit texels, rows from the top.
 using Texels = std::vector<uint32_t>;
 
-bool EngineLoad(const std::string& path, Texels* texels) {
+// The colour copy, as a texture's load makes it; with `alpha`, the colour
+// and the alpha of the image in one copy, as a sprite made of an alpha image
+// alone takes them.
+bool EngineLoad(const std::string& path, Texels* texels, bool alpha) {
   std::unique_ptr<cFileImage> image = LoadImageFile(path.c_str());
   if (!image) return false;
   ImageRegion region;
@@ -177,7 +182,8 @@ bool EngineLoad(const std::string& path, Texels* texels) {
   region.dest = reinterpret_cast<uint8_t*>(texels->data());
   region.destPitch = static_cast<ptrdiff_t>(kSide) * 4;
   region.destFormat = kLayoutA8R8G8B8;
-  return region.width == kSide && region.height == kSide && image->CopyColour(region) == 1;
+  if (region.width != kSide || region.height != kSide) return false;
+  return (alpha ? image->CopyColourAndAlpha(region) : image->CopyColour(region)) == 1;
 }
 
 bool StbLoad(const std::string& path, Texels* texels) {
@@ -236,14 +242,14 @@ bool LibjpegLoad(const std::string& path, Texels* texels) {
 using PeerLoad = bool (*)(const std::string&, Texels*);
 
 bool Compare(const char* label, const std::string& path, int rounds,
-             const char* peerName = "stb_image", PeerLoad peerLoad = &StbLoad) {
+             const char* peerName = "stb_image", PeerLoad peerLoad = &StbLoad, bool alpha = false) {
   Texels ours(static_cast<size_t>(kSide) * kSide), peer(ours.size());
   bool failed = false, differ = false;
   std::vector<bench_rounds::Side> sides = {
       {"engine",
        [&] {
          const double start = bench_rounds::NowSeconds();
-         failed |= !EngineLoad(path, &ours);
+         failed |= !EngineLoad(path, &ours, alpha);
          return bench_rounds::NowSeconds() - start;
        },
        {}},
@@ -304,6 +310,10 @@ int main(int argc, char** argv) {
   ok &= Compare("TGA, 32-bit run-length encoded", rle32, rounds);
   ok &= Compare("TGA, 24-bit run-length encoded", rle24, rounds);
   ok &= Compare("TGA, 32-bit run-length, flat fills", flat32, rounds);
+  ok &= Compare("TGA, 32-bit run-length, colour and alpha", rle32, rounds, "stb_image", &StbLoad,
+                true);
+  ok &= Compare("TGA, 32-bit run-length, flat, colour+alpha", flat32, rounds, "stb_image", &StbLoad,
+                true);
   ok &= Compare("PNG, 32-bit", png32, rounds);
   ok &= Compare("PNG, 24-bit", png24, rounds);
   ok &= Compare("JPEG, colour, quality 90", jpeg, rounds, "libjpeg", &LibjpegLoad);

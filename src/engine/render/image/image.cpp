@@ -125,6 +125,11 @@ int cFileImage::CopyColour(const ImageRegion&) {
 int cFileImage::CopyColourScaled(const ImageRegion&, int, int) {
   return -1;
 }
+int cFileImage::CopyColourAndAlpha(const ImageRegion& region) {
+  const int done = CopyColour(region);
+  CopyAlpha(region);
+  return done;
+}
 int cFileImage::Dither(int, int, int) {
   return -1;
 }

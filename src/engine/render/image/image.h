@@ -71,6 +71,9 @@ class cFileImage {
   virtual int CopyAlphaScaled(const ImageRegion& region, int destWidth, int destHeight);
   virtual int CopyColour(const ImageRegion& region);
   virtual int CopyColourScaled(const ImageRegion& region, int destWidth, int destHeight);
+  // CopyColour, then CopyAlpha of the same region, as one copy: a kind that
+  // decodes its pixels on the way reads its data once. CopyColour's result.
+  virtual int CopyColourAndAlpha(const ImageRegion& region);
   // Dithers the first three bytes of every pixel towards the given bit
   // counts. 0 done, -1 when the kind or its depth is not dithered.
   virtual int Dither(int bits0, int bits1, int bits2);

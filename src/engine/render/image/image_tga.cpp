@@ -81,6 +81,7 @@ bool RleComplete(const uint8_t* in, size_t size, size_t count, int bytes) {
 void cTGAImage::Free() {
   cFileImage::Free();
   hasColourMap_ = false;
+  packetPasses_ = 0;
   packetFile_.reset();
   packets_ = nullptr;
   packetBytes_ = 0;
@@ -227,6 +228,7 @@ void cTGAImage::PreparePixels() {
   const int bytes = packetLayout_.bytesPerPixel;
   const size_t pitch = static_cast<size_t>(width_) * bytes;
   MallocBuffer buffer(AllocateImageBlock("TGA image", pitch * height_));
+  if (buffer) ++packetPasses_;
   const bool decoded = buffer && DecodeRle(packets_, packetBytes_, buffer.get(),
                                            static_cast<size_t>(width_) * height_, bytes);
   const bool topDown = packetsTopDown_;
@@ -241,8 +243,14 @@ void cTGAImage::PreparePixels() {
             hasColourMap_ ? colourMap_ : nullptr);
 }
 
-void cTGAImage::DecodePacketsInto(const ImageRegion& region) const {
-  const PixelRunConverter convert(packetLayout_, region.destFormat);
+bool cTGAImage::CopyFromPackets(const ImageRegion& region, RunChannels channels) {
+  if (!packets_ || !region.dest || region.srcX != 0 || region.srcY != 0 || region.width != width_ ||
+      region.height != height_ || region.destX < 0 || region.destY < 0) {
+    return false;
+  }
+  const PixelRunConverter convert(packetLayout_, region.destFormat, channels);
+  if (!convert.Valid()) return false;
+  ++packetPasses_;
   const int w = width_, h = height_;
   const int sbpp = packetLayout_.bytesPerPixel, dbpp = region.destFormat.bytesPerPixel;
   uint8_t* const base = region.dest + region.destY * region.destPitch + region.destX * dbpp;
@@ -277,17 +285,22 @@ void cTGAImage::DecodePacketsInto(const ImageRegion& region) const {
       }
     }
   }
+  return true;
 }
 
 int cTGAImage::CopyColour(const ImageRegion& region) {
-  if (packets_ && region.dest && region.srcX == 0 && region.srcY == 0 && region.width == width_ &&
-      region.height == height_ && region.destX >= 0 && region.destY >= 0 &&
-      PixelRunConverter(packetLayout_, region.destFormat).Valid()) {
-    DecodePacketsInto(region);
-    return 1;
-  }
+  if (CopyFromPackets(region, RunChannels::Colour)) return 1;
   PreparePixels();
   return CopyColourOwn(region);
+}
+
+int cTGAImage::CopyColourAndAlpha(const ImageRegion& region) {
+  if (CopyFromPackets(region, RunChannels::ColourAndAlpha)) return 1;
+  // Decoded once into rows for both copies.
+  PreparePixels();
+  const int done = CopyColourOwn(region);
+  CopyAlphaOwn(region);
+  return done;
 }
 
 int cTGAImage::CopyColourScaled(const ImageRegion& region, int w, int h) {
@@ -296,6 +309,7 @@ int cTGAImage::CopyColourScaled(const ImageRegion& region, int w, int h) {
 }
 
 int cTGAImage::CopyAlpha(const ImageRegion& region) {
+  if (CopyFromPackets(region, RunChannels::Alpha)) return 1;
   PreparePixels();
   return CopyAlphaOwn(region);
 }

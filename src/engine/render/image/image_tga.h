@@ -19,13 +19,19 @@ class cTGAImage : public cFileImage {
   const uint8_t* GetPalette() override;
   int CopyMaskAlpha(const ImageRegion& region) override;
   int CopyMaskAlphaScaled(const ImageRegion& region, int destWidth, int destHeight) override;
+  // A run-length-encoded true-colour image copied whole (its colour, its
+  // alpha or both in one copy) decodes its packets straight into the
+  // destination, one pass each copy; every other copy reads rows decoded
+  // once.
   int CopyAlpha(const ImageRegion& region) override;
   int CopyAlphaScaled(const ImageRegion& region, int w, int h) override;
-  // A run-length-encoded true-colour image copied whole decodes its packets
-  // straight into the destination; every other copy reads decoded rows.
   int CopyColour(const ImageRegion& region) override;
   int CopyColourScaled(const ImageRegion& region, int w, int h) override;
+  int CopyColourAndAlpha(const ImageRegion& region) override;
   int Dither(int bits0, int bits1, int bits2) override;
+  // How many times the run-length packets have been decoded: by a copy
+  // straight from them, or into rows.
+  int PacketPasses() const { return packetPasses_; }
 
  protected:
   // The header, the ID field, the colour map and the pixels (each pixel's
@@ -34,8 +40,9 @@ class cTGAImage : public cFileImage {
   void PreparePixels() override;
 
  private:
-  // Decodes the kept packets into `region` (the whole image).
-  void DecodePacketsInto(const ImageRegion& region) const;
+  // Decodes the kept packets straight into `region` when it is the whole
+  // image and the destination's layout can take them; false otherwise.
+  bool CopyFromPackets(const ImageRegion& region, RunChannels channels);
 
   bool hasColourMap_ = false;
   uint8_t colourMap_[768] = {};
@@ -47,4 +54,5 @@ class cTGAImage : public cFileImage {
   size_t packetBytes_ = 0;
   PixelLayout packetLayout_ = {};
   bool packetsTopDown_ = false;
+  int packetPasses_ = 0;
 };

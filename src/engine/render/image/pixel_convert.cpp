@@ -332,15 +332,25 @@ void ConvertPixels(uint8_t* dest, ptrdiff_t destPitch, const PixelLayout& destLa
   }
 }
 
-PixelRunConverter::PixelRunConverter(const PixelLayout& src, const PixelLayout& dest)
-    : src_(src), dest_(dest), valid_(ValidLayout(src) && ValidLayout(dest)) {
+PixelRunConverter::PixelRunConverter(const PixelLayout& src, const PixelLayout& dest,
+                                     RunChannels channels)
+    : src_(src), dest_(dest), channels_(channels), valid_(ValidLayout(src) && ValidLayout(dest)) {
   ByteShuffle shuffle;
   byteShuffle_ = valid_ && MakeByteShuffle(src, dest, &shuffle);
   std::memcpy(from_, shuffle.from, sizeof from_);
+  if (channels == RunChannels::Colour) return;
+  // The alpha copy's rule for these sources: the alpha channel, else the
+  // first byte (see AlphaOf).
+  if (src.bytesPerPixel < 3 ||
+      (src.bitsA != 0 && !ByteChannel(src.bitsA, src.shiftA, src.bytesPerPixel))) {
+    valid_ = false;
+    return;
+  }
+  alphaFrom_ = src.bitsA == 0 ? 0 : src.shiftA / 8;
+  if (ByteChannel(dest.bitsA, dest.shiftA, dest.bytesPerPixel)) alphaTo_ = dest.shiftA / 8;
 }
 
-void PixelRunConverter::Convert(uint8_t* dest, const uint8_t* src, int count) const {
-  if (!valid_ || count <= 0) return;
+void PixelRunConverter::ConvertColour(uint8_t* dest, const uint8_t* src, int count) const {
   if (byteShuffle_) {
     ByteShuffle shuffle;
     std::memcpy(shuffle.from, from_, sizeof from_);
@@ -354,11 +364,42 @@ void PixelRunConverter::Convert(uint8_t* dest, const uint8_t* src, int count) co
   }
 }
 
+void PixelRunConverter::ConvertAlpha(uint8_t* dest, const uint8_t* src, int count) const {
+  const int sbpp = src_.bytesPerPixel, dbpp = dest_.bytesPerPixel;
+  const uint32_t alphaMask = Mask(dest_.bitsA) << dest_.shiftA;
+  if (alphaMask == 0) return;
+  if (alphaTo_ >= 0) {
+    for (int i = 0; i < count; ++i) dest[i * dbpp + alphaTo_] = src[i * sbpp + alphaFrom_];
+    return;
+  }
+  const ChannelMove move = MakeMove(8, 0, dest_.bitsA, dest_.shiftA);
+  for (int i = 0; i < count; ++i) {
+    uint8_t* d = dest + i * dbpp;
+    WritePixel(d, dbpp, (ReadPixel(d, dbpp) & ~alphaMask) | move.Apply(src[i * sbpp + alphaFrom_]));
+  }
+}
+
+void PixelRunConverter::Convert(uint8_t* dest, const uint8_t* src, int count) const {
+  if (!valid_ || count <= 0) return;
+  if (channels_ != RunChannels::Alpha) ConvertColour(dest, src, count);
+  // A source alpha channel reaches the destination's with the colour
+  // already, as the alpha copy would bring it.
+  if (channels_ == RunChannels::Alpha ||
+      (channels_ == RunChannels::ColourAndAlpha && src_.bitsA == 0)) {
+    ConvertAlpha(dest, src, count);
+  }
+}
+
 void PixelRunConverter::Fill(uint8_t* dest, const uint8_t* src, int count) const {
   if (!valid_ || count <= 0) return;
+  const int dbpp = dest_.bytesPerPixel;
+  if (channels_ == RunChannels::Alpha) {
+    // The colour bits of each destination pixel stay: pixel by pixel.
+    for (int i = 0; i < count; ++i) ConvertAlpha(dest + i * dbpp, src, 1);
+    return;
+  }
   uint8_t pixel[4] = {};
   Convert(pixel, src, 1);
-  const int dbpp = dest_.bytesPerPixel;
   if (dbpp == 4) {
     uint32_t value;
     std::memcpy(&value, pixel, 4);

@@ -17,14 +17,20 @@ void ConvertPixels(uint8_t* dest, ptrdiff_t destPitch, const PixelLayout& destLa
                    int height, const uint8_t* src, ptrdiff_t srcPitch,
                    const PixelLayout& srcLayout);
 
+// What a run converter writes of each destination pixel: the colour copy's
+// bytes (CopyColourPixels), the alpha copy's (CopyAlphaPixels: the alpha bits
+// alone), or both as the colour copy followed by the alpha copy leave them.
+enum class RunChannels { Colour, Alpha, ColourAndAlpha };
+
 // Runs of pixels of one layout turned into another, prepared once for many
-// runs: the bytes ConvertPixels gives, for decoders that write straight into
+// runs: the bytes the copies give, for decoders that write straight into
 // texture memory (a run-length-encoded image, packet by packet).
 class PixelRunConverter {
  public:
-  PixelRunConverter(const PixelLayout& src, const PixelLayout& dest);
-  // False for layouts the converter cannot read or write: it then writes
-  // nothing.
+  PixelRunConverter(const PixelLayout& src, const PixelLayout& dest,
+                    RunChannels channels = RunChannels::Colour);
+  // False for layouts the converter cannot read or write (the alpha of
+  // sources of three or four bytes only): it then writes nothing.
   bool Valid() const { return valid_; }
   // `count` source pixels side by side into `count` destination pixels.
   void Convert(uint8_t* dest, const uint8_t* src, int count) const;
@@ -32,10 +38,17 @@ class PixelRunConverter {
   void Fill(uint8_t* dest, const uint8_t* src, int count) const;
 
  private:
+  void ConvertColour(uint8_t* dest, const uint8_t* src, int count) const;
+  void ConvertAlpha(uint8_t* dest, const uint8_t* src, int count) const;
+
   PixelLayout src_, dest_;
+  RunChannels channels_;
   bool valid_ = false;
   bool byteShuffle_ = false;
   int from_[4] = {};
+  // The alpha: the source byte it is read from, and the destination byte
+  // it goes to whole (-1: moved into the destination's alpha bits).
+  int alphaFrom_ = 0, alphaTo_ = -1;
 };
 
 // Rows of decoded pixels as the copies read them. `rows` is the top row as

@@ -204,8 +204,13 @@ bool FillPiece(const SpritePiece& piece, cFileImage* colour, cFileImage* alpha) 
       region.destY = ry.dest;
       region.destPitch = pitch;
       region.destFormat = *texture->Format();
-      main->CopyColour(region);
-      if (alpha) alpha->CopyAlpha(region);
+      if (main == alpha) {
+        // An alpha image without a colour image gives both, read once.
+        main->CopyColourAndAlpha(region);
+      } else {
+        main->CopyColour(region);
+        if (alpha) alpha->CopyAlpha(region);
+      }
     }
   }
   UnlockTexture(texture);

@@ -107,9 +107,11 @@ TEST(TgaImage, RunLengthPacketsDecodeForEveryKind) {
   }
 }
 
-// A whole-image colour copy of a run-length true-colour image decodes the
-// packets straight into the texels; any other use decodes rows first. Both
-// must give the same texels, into every kind of texture format.
+// The copies of a whole run-length true-colour image (its colour, its alpha,
+// or both, as a sprite made of an alpha image alone takes them) decode the
+// packets straight into the texels, one pass each; any other use decodes
+// rows first, once. Both must give the same texels, into every kind of
+// texture format.
 TEST(TgaImage, RunLengthTrueColourCopiedWholeMatchesTheDecodedRows) {
   // 3 x 2, 32 bits, bottom-up: a literal packet of 4 running into the top
   // row, then a repeat of 2. The longer file's last literal packet reaches
@@ -120,6 +122,9 @@ TEST(TgaImage, RunLengthTrueColourCopiedWholeMatchesTheDecodedRows) {
   Bytes longer = TgaHeader(10, 3, 2, 32, 8);
   Append(longer, {0x00, 1,  2,  3,  4,  0x02, 5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,  //
                   0x02, 17, 18, 19, 20, 21,   22, 23, 24, 25, 26, 27, 28});
+  // 24 bits, top-down: the alpha copy takes each pixel's first byte.
+  Bytes grey = TgaHeader(10, 3, 2, 24, 0x20);
+  Append(grey, {0x81, 0x40, 1, 2, 0x03, 0x80, 3, 4, 0xC0, 5, 6, 0xFF, 7, 8, 0x10, 9, 10});
   struct Format {
     const char* what;
     PixelLayout layout;
@@ -129,30 +134,49 @@ TEST(TgaImage, RunLengthTrueColourCopiedWholeMatchesTheDecodedRows) {
                             {"R8G8B8", kLayoutR8G8B8},
                             {"R5G6B5", kLayoutR5G6B5},
                             {"A4R4G4B4", kLayoutA4R4G4B4}};
-  for (const Bytes& bytes : {file, longer}) {
+  enum class Copy { Colour, Alpha, Both };
+  for (const Bytes& bytes : {file, longer, grey}) {
     for (const Format& f : formats) {
-      SCOPED_TRACE(f.what);
-      auto copyWhole = [&](bool rowsFirst) {
-        cTGAImage image;
-        EXPECT_EQ(LoadBytes(image, bytes), 0);
-        if (rowsFirst) {
-          EXPECT_TRUE(image.GetPixelSource().rows);
-        }
-        // Texels beside the image (an atlas border) stay as they were.
-        const int pitch = 5 * f.layout.bytesPerPixel;
-        std::vector<uint8_t> texels(static_cast<size_t>(pitch) * 4, 0xAB);
-        ImageRegion region;
-        region.width = 3;
-        region.height = 2;
-        region.dest = texels.data();
-        region.destX = 1;
-        region.destY = 1;
-        region.destPitch = pitch;
-        region.destFormat = f.layout;
-        EXPECT_EQ(image.CopyColour(region), 1);
-        return texels;
-      };
-      EXPECT_EQ(copyWhole(false), copyWhole(true));
+      for (const Copy copy : {Copy::Colour, Copy::Alpha, Copy::Both}) {
+        SCOPED_TRACE(std::string(f.what) + " copy " + std::to_string(static_cast<int>(copy)) +
+                     " of " + std::to_string(bytes.size()) + " bytes");
+        // The copy into texels of the image: straight from the packets, or
+        // from rows decoded first, where the two copies are made one after
+        // the other.
+        auto copyWhole = [&](bool rowsFirst) {
+          cTGAImage image;
+          EXPECT_EQ(LoadBytes(image, bytes), 0);
+          if (rowsFirst) {
+            EXPECT_TRUE(image.GetPixelSource().rows);
+          }
+          // Texels beside the image (an atlas border) stay as they were,
+          // and so do the colour bits under an alpha copy.
+          const int pitch = 5 * f.layout.bytesPerPixel;
+          std::vector<uint8_t> texels(static_cast<size_t>(pitch) * 4, 0xAB);
+          ImageRegion region;
+          region.width = 3;
+          region.height = 2;
+          region.dest = texels.data();
+          region.destX = 1;
+          region.destY = 1;
+          region.destPitch = pitch;
+          region.destFormat = f.layout;
+          if (copy == Copy::Both && !rowsFirst) {
+            EXPECT_EQ(image.CopyColourAndAlpha(region), 1);
+          } else {
+            if (copy != Copy::Alpha) {
+              EXPECT_EQ(image.CopyColour(region), 1);
+            }
+            if (copy != Copy::Colour) {
+              EXPECT_EQ(image.CopyAlpha(region), 1);
+            }
+          }
+          // The packets were decoded once, whatever was copied.
+          EXPECT_EQ(image.PacketPasses(), 1);
+          return texels;
+        };
+        EXPECT_EQ(copyWhole(false), copyWhole(true));
+      }
     }
   }
   cTGAImage image;
