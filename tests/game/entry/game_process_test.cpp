@@ -45,9 +45,10 @@ std::string LineWith(const std::string& text, const std::string& part) {
 
 // The program started in a copy of the sample with these developer flags
 // (under this limit on the size of the files it writes), until the engine's
-// log (game.ini [main] log=1) says that the first frame is on the screen (the
-// loop runs), then sent SIGTERM; its exit status (-1 when it did not end).
-// The log's line of the first frame is printed.
+// log (game.ini [main] log=1) says that the first frame is on the screen and
+// the logos opened the sound device (the start is done: a request to end
+// that came earlier would stop it), then sent SIGTERM; its exit status (-1
+// when it did not end). The log's line of the first frame is printed.
 int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string& flags,
                                      rlim_t fileSizeLimit = RLIM_INFINITY) {
   fs::copy(QV_SAMPLE_DIR, work, fs::copy_options::recursive);
@@ -71,7 +72,8 @@ int RunUntilTheFirstFrameThenSigterm(const std::string& work, const std::string&
        firstFrame.empty() && Clock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::string log = FindFile(home, "gerr.log");
-    if (!log.empty()) firstFrame = LineWith(testing_support::ReadFile(log), "First frame");
+    const std::string text = log.empty() ? std::string() : testing_support::ReadFile(log);
+    if (!LineWith(text, "Sound device opened").empty()) firstFrame = LineWith(text, "First frame");
   }
   EXPECT_FALSE(firstFrame.empty()) << "no first frame";
   std::printf("%s\n", firstFrame.c_str());

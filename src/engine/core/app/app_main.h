@@ -3,19 +3,27 @@
 #include "engine/core/app/app_state.h"
 
 // Runs the whole program: single-instance check, engine start-up, the game's
-// init, the main loop, the game's done and shutdown. SIGTERM and SIGINT close
-// the window as its close button does. 0 on a normal end (including a second
-// start that handed over to the first, and a quit signal); non-zero when the
-// window could not be made.
+// init, the main loop, the game's done and shutdown. SIGTERM, SIGINT, SIGHUP
+// and SIGQUIT close the window as its close button does, also during the
+// start. 0 on a normal end (including a second start that handed over to the
+// first, and a quit signal); non-zero when the window could not be made.
 int appWinMain(void* instance, void* previous, const char* commandLine, int show,
                const char* instanceId);
 // True when another instance runs (and was asked to come to the front).
 bool appCheckSingleInstance(const char* instanceId);
 // 0 to go on; 1 when another instance has the window; 2 when the window could
-// not be made.
+// not be made; 3 when a request to end the game came during it
+// (appStartInterrupted).
 int appEngineInit(AppMessageCallback messageCallback);
 void appStartSubsystems();
 void appOpenResourcePack();
+// Whether the start should stop where it stands: a request to end the game
+// (a quit signal) waits, taken by the main loop's first look at the messages,
+// which closes the game in order. The start's and the loading's steps look
+// between them, so that the close comes within a step of the request
+// however long the start takes. A display lost meanwhile ends the game
+// here (its end does not return).
+bool appStartInterrupted();
 // Pumps messages and runs frames until the window closes.
 void appMainLoop(AppFrameCallback frameCallback);
 // Posts one game-message event to the engine event queue and dispatches it.

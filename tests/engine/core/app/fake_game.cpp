@@ -38,4 +38,5 @@ bool GameKeepsOutOfUserFiles() {
 
 void GameCloseSaves() {
   ++TheFakeGame().closeSaves;
+  if (TheFakeGame().onCloseSaves) TheFakeGame().onCloseSaves();
 }
