@@ -37,12 +37,6 @@ constexpr int kMaxConnections = 8;
 std::atomic<int> gConnections[kMaxConnections] = {-1, -1, -1, -1, -1, -1, -1, -1};
 std::atomic<LostDisplayEnd> gEnd{nullptr};
 std::atomic<bool> gEnding{false};
-// The thread that runs the window: a fault there may be the display's loss.
-std::atomic<long> gWindowThread{0};
-
-long ThisThread() {
-  return syscall(SYS_gettid);
-}
 
 void ForgetConnections() {
   for (auto& fd : gConnections) fd = -1;
@@ -70,6 +64,34 @@ bool AConnectionEnded() {
   return false;
 }
 
+void Note(DisplayTrouble trouble) {
+  if (trouble == DisplayTrouble::kDisplayGone) gLost = true;
+  int seen = gTrouble.load();
+  while (seen < static_cast<int>(trouble) &&
+         !gTrouble.compare_exchange_weak(seen, static_cast<int>(trouble))) {
+  }
+}
+
+// The connection is gone, seen inside an Xlib call (from its handler), by
+// the look at the sockets or at a fault. The program's end runs here, before anything
+// returns into SDL or Xlib: SDL would go on with what the failed call left
+// it, reading a dead connection.
+void LoseDisplay() {
+  Note(DisplayTrouble::kDisplayGone);
+  NoteDisplayGone();
+  const LostDisplayEnd end = gEnd.load();
+  if (end && !gEnding.exchange(true)) end();
+}
+
+#ifdef QV_WATCH_X11
+
+// The thread that runs the window: a fault there may be the display's loss.
+std::atomic<long> gWindowThread{0};
+
+long ThisThread() {
+  return syscall(SYS_gettid);
+}
+
 // Whether the socket is connected to an X server: a local one (its socket
 // under /tmp/.X11-unix, by path or abstract name) or one over TCP (ports
 // 6000 and up, as forwarded by ssh).
@@ -92,25 +114,6 @@ bool IsX11Socket(int fd) {
   return port >= 6000 && port < 6100;
 }
 
-void Note(DisplayTrouble trouble) {
-  if (trouble == DisplayTrouble::kDisplayGone) gLost = true;
-  int seen = gTrouble.load();
-  while (seen < static_cast<int>(trouble) &&
-         !gTrouble.compare_exchange_weak(seen, static_cast<int>(trouble))) {
-  }
-}
-
-// The connection is gone, seen inside an Xlib call (from its handler) or by
-// the look at the socket. The program's end runs here, before anything
-// returns into SDL or Xlib: SDL would go on with what the failed call left
-// it, reading a dead connection.
-void LoseDisplay() {
-  Note(DisplayTrouble::kDisplayGone);
-  NoteDisplayGone();
-  const LostDisplayEnd end = gEnd.load();
-  if (end && !gEnding.exchange(true)) end();
-}
-
 // A fault on the window's thread while a connection has ended: a library
 // that read the failed reply of the dead connection without a check (the
 // graphics library does while the window is made). The end runs in place of
@@ -118,8 +121,6 @@ void LoseDisplay() {
 void OnFatalSignal(int) {
   if (ThisThread() == gWindowThread.load() && AConnectionEnded()) LoseDisplay();
 }
-
-#ifdef QV_WATCH_X11
 
 // Xlib is SDL's: it loads the library itself, so the program reaches it
 // through the copy already in the process rather than linking its own.
