@@ -274,13 +274,6 @@ int appEngineInit(AppMessageCallback messageCallback) {
   return 0;
 }
 
-bool appStartInterrupted() {
-  platform::CheckX11Connection();
-  if (!platform::IsQuitSignalPending()) return false;
-  LogPrintf("A request to end the game came during its start: the start stops, the game closes");
-  return true;
-}
-
 void appPumpGameMessage() {
   QVEngine::CEventQueue& queue = QVEngine::GetEventQueue();
   queue.Post(QVEngine::CGameMessageEvent());

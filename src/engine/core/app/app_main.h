@@ -1,5 +1,6 @@
 #pragma once
 // The application entry, engine start-up, the main loop and shutdown.
+#include "engine/core/app/app_start_check.h"
 #include "engine/core/app/app_state.h"
 
 // Runs the whole program: single-instance check, engine start-up, the game's
@@ -13,17 +14,10 @@ int appWinMain(void* instance, void* previous, const char* commandLine, int show
 bool appCheckSingleInstance(const char* instanceId);
 // 0 to go on; 1 when another instance has the window; 2 when the window could
 // not be made; 3 when a request to end the game came during it
-// (appStartInterrupted).
+// (appStartInterrupted, app_start_check.h).
 int appEngineInit(AppMessageCallback messageCallback);
 void appStartSubsystems();
 void appOpenResourcePack();
-// Whether the start should stop where it stands: a request to end the game
-// (a quit signal) waits, taken by the main loop's first look at the messages,
-// which closes the game in order. The start's and the loading's steps look
-// between them, so that the close comes within a step of the request
-// however long the start takes. A display lost meanwhile ends the game
-// here (its end does not return).
-bool appStartInterrupted();
 // Pumps messages and runs frames until the window closes.
 void appMainLoop(AppFrameCallback frameCallback);
 // Posts one game-message event to the engine event queue and dispatches it.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/anim/keyframe/animation_node.h"
-#include "engine/core/app/app_main.h"
+#include "engine/core/app/app_start_check.h"
 #include "engine/core/base/text.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/localisation.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/anim/animation_manager.h"
-#include "engine/core/app/app_main.h"
+#include "engine/core/app/app_start_check.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
 #include "engine/core/sound/sound.h"
