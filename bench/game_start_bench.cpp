@@ -25,7 +25,8 @@
 // this one process (the first round also loads the graphics driver).
 // Inactive: the main loop runs with the window inactive for two seconds and
 // the process's processor time over that span is reported (the loop should
-// block on events, not spin).
+// block on events, not spin), beside the bare window's waiting for events
+// as long (peer_bare_window --idle).
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says
 // otherwise (under Xvfb: SDL_VIDEODRIVER=x11 xvfb-run ...), with the dummy
@@ -299,19 +300,38 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   appWndProc(platform::kWmActivate, 0, 0);
-  std::thread stopper([] {
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    kill(getpid(), SIGTERM);
-  });
+  // The span ends as the SIGTERM is sent: the close that follows (the
+  // window destroyed) is no part of the wait.
   const double wall = bench_rounds::NowSeconds();
   const double cpu = ProcessCpuSeconds();
+  double cpuUsed = 0.0, wallUsed = 0.0;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    cpuUsed = ProcessCpuSeconds() - cpu;
+    wallUsed = bench_rounds::NowSeconds() - wall;
+    kill(getpid(), SIGTERM);
+  });
   appMainLoop(GameFrame);
-  const double cpuUsed = ProcessCpuSeconds() - cpu;
-  const double wallUsed = bench_rounds::NowSeconds() - wall;
+  const uint64_t waits = gApp().inactiveWaits;
   stopper.join();
   Stop();
-  std::printf("inactive window: %.1f ms of processor time over %.0f ms (%.2f%%)\n",
-              cpuUsed * 1000.0, wallUsed * 1000.0, 100.0 * cpuUsed / wallUsed);
+  std::printf("inactive window: %.1f ms of processor time over %.0f ms (%.2f%%), %llu waits\n",
+              cpuUsed * 1000.0, wallUsed * 1000.0, 100.0 * cpuUsed / wallUsed,
+              static_cast<unsigned long long>(waits));
+  // The bare window waiting for events as long, its window as inactive.
+  const std::string idle = "exec '" + BareWindowProgram() + "' --idle " +
+                           std::to_string(static_cast<int>(wallUsed * 1000.0)) + " 3>/dev/null";
+  double bareMs = -1.0;
+  if (FILE* peer = popen(idle.c_str(), "r")) {
+    if (std::fscanf(peer, "%lf", &bareMs) != 1) bareMs = -1.0;
+    if (pclose(peer) != 0) bareMs = -1.0;
+  }
+  if (bareMs >= 0.0) {
+    std::printf("inactive bare window: %.1f ms of processor time over %.0f ms (%.2f%%)\n", bareMs,
+                wallUsed * 1000.0, bareMs / (wallUsed * 10.0));
+  } else {
+    std::printf("inactive bare window: the peer did not run\n");
+  }
   std::error_code ignored;
   fs::current_path("/", ignored);
   fs::remove_all(root, ignored);

@@ -6,10 +6,19 @@
 // game's child reads back its frames, and the parent hears on descriptor 3
 // of the first present and of the first one with content: here both are the
 // same present.
+//
+// With the arguments `--idle MS` it then waits for events as a bare SDL
+// program does (SDL_WaitEventTimeout) for MS ms, its window inactive, and
+// prints the processor time it used over that span in ms on standard output:
+// the yardstick of the game's inactive main loop.
 #include <SDL.h>
 #include <stb_image.h>
+#include <time.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "first_frame.h"
 
@@ -60,7 +69,32 @@ int ShowPicture(const uint8_t* rgba, int w, int h, int windowW, int windowH) {
   return 0;
 }
 
-int Run() {
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Waits for events for `ms`, the window inactive; prints the processor time
+// used meanwhile. What the window system says of the new window first is
+// read before the span starts, as the game's side reads it.
+void Idle(Uint32 ms) {
+  for (int pass = 0; pass < 10; ++pass) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    SDL_Delay(30);
+  }
+  const double cpu = ProcessCpuMs();
+  const Uint32 start = SDL_GetTicks();
+  for (Uint32 waited = 0; waited < ms; waited = SDL_GetTicks() - start) {
+    SDL_Event event;
+    SDL_WaitEventTimeout(&event, static_cast<int>(ms - waited));
+  }
+  std::printf("%.3f\n", ProcessCpuMs() - cpu);
+}
+
+int Run(Uint32 idleMs) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 5;
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
@@ -92,6 +126,7 @@ int Run() {
   SDL_GL_SwapWindow(window);
   if (!bench_first_frame::Say()) return 3;
   if (content && !bench_first_frame::Say()) return 3;
+  if (idleMs) Idle(idleMs);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
@@ -100,6 +135,7 @@ int Run() {
 
 }  // namespace
 
-int main() {
-  return Run();
+int main(int argc, char** argv) {
+  const bool idle = argc > 2 && std::strcmp(argv[1], "--idle") == 0;
+  return Run(idle ? static_cast<Uint32>(std::atoi(argv[2])) : 0);
 }

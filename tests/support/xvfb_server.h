@@ -56,6 +56,15 @@ class XvfbServer {
     waitpid(pid_, &status, 0);
     pid_ = 0;
   }
+  // Kills the server at once (SIGKILL), as a server that dies, and waits
+  // for it.
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
   // ":<number>" once started.
   const std::string& Display() const { return display_; }
 

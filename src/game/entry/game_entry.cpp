@@ -170,6 +170,10 @@ void GameInit() {
   appSetIcon(kGameIconResource, 1);
   StartGraphics();
   PresentFirstFrame();
+  // A request to end the game that came meanwhile stops the start between
+  // its steps (each may take seconds on a busy machine); the main loop's
+  // first look at the messages then closes the game in order.
+  if (appStartInterrupted()) return;
   // The bars take the renderer's fill colour without the image, which is
   // no fault worth a message.
   if (FileExists(kBorderImage)) entry.border = GetSprite(kBorderImage);
@@ -179,7 +183,9 @@ void GameInit() {
   GameLogOpenForDeveloperFlags();
   InstallGameServices();
   Core::GetAnimationManager()->Load();
+  if (appStartInterrupted()) return;
   FxManager::InitEffects();
+  if (appStartInterrupted()) return;
   RegisterWidgetKeywords();
   Game::InstallWorkers();
   Map::RegisterBuildingClasses();
@@ -218,9 +224,11 @@ void GameInit() {
   entry.promo = GetIniInt("game.ini", "main", "promo", 0);
 
   SetShowApplicationLoadingHook(ShowApplicationLoading);
+  if (appStartInterrupted()) return;
   // The developers' shortcut: straight into the current (or test) level.
   if (IsDeveloperFlagSet(Game_No_Menu)) {
     OnAppInit();
+    if (appStartInterrupted()) return;
     // A test level named by the flags is opened at once: the developers'
     // shortcut into one level.
     if (IsLevelNumber(GetDeveloperFlag(Game_Test_Level))) {

@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -25,7 +26,8 @@ char gFallbackPath[kMaxPath];  // empty: no fallback
 size_t gFallbackDigitPos = 0;
 int gDumpType = 0;
 bool gInstalled = false;
-alignas(16) char gAltStack[64 * 1024];
+// Large enough for a divert that saves files (the close's saves).
+alignas(16) char gAltStack[256 * 1024];
 // Made at installation: reading the debug information later only maps
 // memory (libbacktrace does not use malloc here), which a handler may do.
 backtrace_state* gBacktrace = nullptr;
@@ -174,7 +176,10 @@ const char* SignalName(int signal) {
   }
 }
 
+std::atomic<FatalSignalDivert> gDivert{nullptr};
+
 void OnFatalSignal(int signal, siginfo_t* info, void*) {
+  if (const FatalSignalDivert divert = gDivert.load()) divert(signal);
   WriteCrashDump(signal, info ? info->si_addr : nullptr);
   // Let the default action end the process (and leave a core where enabled).
   struct sigaction dfl {};
@@ -243,6 +248,10 @@ void UninstallCrashHandler() {
   sigemptyset(&dfl.sa_mask);
   for (int s : kFatalSignals) sigaction(s, &dfl, nullptr);
   gInstalled = false;
+}
+
+void SetFatalSignalDivert(FatalSignalDivert divert) {
+  gDivert = divert;
 }
 
 bool WriteCrashDump(int signal, const void* faultAddress) {

@@ -23,6 +23,14 @@ bool InstallCrashHandler(const std::string& dumpPath, int dumpType,
 // Restores the default handling of the fatal signals.
 void UninstallCrashHandler();
 
+// Runs first when a fatal signal comes, before the report: a fault that
+// another fault explains (a library that reads the failed reply of a
+// display connection the server closed) may end the process its own way
+// there and not return. It must be async-signal-safe as far as the fault
+// leaves it: it runs on the handler's own stack. Null: none.
+using FatalSignalDivert = void (*)(int signal);
+void SetFatalSignalDivert(FatalSignalDivert divert);
+
 // Writes one dump file for `signal` (async-signal-safe). True when a file was
 // created and written; false without an installed handler or when the ten
 // names are taken.

@@ -1,6 +1,7 @@
 #include "platform/system/instance_lock.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stddef.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -132,18 +133,51 @@ void RaiseChannel::Close() {
   socketFile_.clear();
 }
 
-bool RaiseChannel::SendRequest(const std::string& instanceId) {
-  if (instanceId.empty() || instanceId.find('/') != std::string::npos) return false;
+namespace {
+
+// A connection to this user's listener for `instanceId`; -1 when none.
+int ConnectToListener(const std::string& instanceId) {
+  if (instanceId.empty() || instanceId.find('/') != std::string::npos) return -1;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   sockaddr_un addr;
   std::string file;
   const socklen_t length = RaiseAddress(instanceId, addr, &file);
   // A listener of another user is not this user's instance.
-  const bool ok =
-      connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0 && PeerIsThisUser(fd);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || !PeerIsThisUser(fd)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool RaiseChannel::SendRequest(const std::string& instanceId) {
+  const int fd = ConnectToListener(instanceId);
+  if (fd < 0) return false;
   close(fd);
-  return ok;
+  return true;
+}
+
+RaiseChannel::Answer RaiseChannel::SendRequestAndWait(const std::string& instanceId, int waitMs) {
+  const int fd = ConnectToListener(instanceId);
+  if (fd < 0) return Answer::kNobody;
+  // The listener takes a request by accepting it and closing it at once:
+  // the end of the stream. A listener that closes before it took the
+  // request resets it instead.
+  pollfd answer{fd, POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = poll(&answer, 1, waitMs);
+  } while (ready < 0 && errno == EINTR);
+  Answer result = Answer::kNoAnswer;
+  if (ready > 0) {
+    char byte = 0;
+    result = recv(fd, &byte, 1, MSG_DONTWAIT) == 0 ? Answer::kTaken : Answer::kNobody;
+  }
+  close(fd);
+  return result;
 }
 
 }  // namespace platform

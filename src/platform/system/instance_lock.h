@@ -54,11 +54,21 @@ class RaiseChannel {
   // True when at least one request of this user arrived since the last call
   // (never blocks).
   bool TakeRequest();
+  // The listening socket, readable when a request waits (for a wait to wake
+  // on); -1 while not listening.
+  int Fd() const { return fd_; }
   void Close();
 
   // Sends a request to this user's instance listening for `instanceId`;
   // false when none listens.
   static bool SendRequest(const std::string& instanceId);
+
+  // Sends a request and waits up to `waitMs` for the instance to take it.
+  // kNobody: none listens, or the listener ended without taking it (an
+  // instance that is closing); kNoAnswer: it waits still (an instance busy
+  // with its start takes it later).
+  enum class Answer { kTaken, kNobody, kNoAnswer };
+  static Answer SendRequestAndWait(const std::string& instanceId, int waitMs);
 
  private:
   int fd_ = -1;

@@ -71,6 +71,12 @@ void SleepSignal::Poll(std::vector<WindowMessage>& out) {
   }
 }
 
+int SleepSignal::Fd() const {
+  int fd = -1;
+  if (!connection_ || !dbus_connection_get_unix_fd(Bus(connection_), &fd)) return -1;
+  return fd;
+}
+
 void SleepSignal::Close() {
   if (!connection_) return;
   dbus_connection_close(Bus(connection_));

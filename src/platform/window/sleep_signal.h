@@ -27,6 +27,9 @@ class SleepSignal {
   // Appends a message for each signal that arrived since the last call;
   // never blocks. A bus that went away is closed.
   void Poll(std::vector<WindowMessage>& out);
+  // The bus connection's socket, readable when a signal may have come (for a
+  // wait to wake on); -1 when closed.
+  int Fd() const;
   void Close();
 
  private:

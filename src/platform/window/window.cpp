@@ -1,7 +1,9 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/system/clock.h"
@@ -19,10 +21,14 @@ SDL_Window* Sdl(void* w) {
 }
 
 int gVideoStarts = 0;
+// Whether the first start of video started the joysticks too.
+bool gJoysticks = false;
 
 // How often a wait looks for events where the video driver cannot block on
-// them (the offscreen and dummy drivers).
+// them (the offscreen and dummy drivers), and how long SDL's own wait goes
+// on before the other things a wait wakes for are looked at, off X.
 constexpr Uint32 kPolledWaitSliceMs = 50;
+constexpr Uint32 kSdlWaitSliceMs = 500;
 
 bool DriverWaitsForEvents() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -425,8 +431,18 @@ uint64_t EventTimeMs(Uint32 timestamp) {
 }  // namespace
 
 bool StartVideo() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) return false;
+  // The display's watch stands before SDL opens its connections: a server
+  // that ends while video starts is met by it.
+  if (gVideoStarts == 0) WatchX11Errors();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (gVideoStarts == 0 && !DisplayLost()) UnwatchX11Display();
+    return false;
+  }
   if (++gVideoStarts == 1) {
+    // Joysticks are a help, not a need: a device monitor that cannot be had
+    // (the system's limit on them reached) leaves the game without one.
+    gJoysticks = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    NoteX11Connections();
     gSleepSignal.Open();
     gServerStamp = ServerStamp();
     gSdlStartMs = static_cast<int64_t>(MonotonicMs()) - static_cast<int64_t>(SDL_GetTicks64());
@@ -445,7 +461,16 @@ void StopVideo() {
     if (DisplayLost()) return;
     UnwatchX11Display();
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
+  if (gVideoStarts == 0 && gJoysticks) {
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    gJoysticks = false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string VideoError() {
+  const char* error = SDL_GetError();
+  return error && error[0] ? error : "no reason given";
 }
 
 void GetScreenSize(int& width, int& height) {
@@ -621,23 +646,62 @@ void PollWindowMessages(std::vector<WindowMessage>& out) {
   }
 }
 
-bool WaitForEvents(int timeoutMs) {
-  if (IsQuitSignalPending() || CheckX11Connection()) return true;
-  if (DriverWaitsForEvents()) {
-    return (timeoutMs < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, timeoutMs)) == 1;
+namespace {
+
+// Whether something came on the descriptors within `timeoutMs` (-1: no
+// limit); a signal that interrupts the wait counts when it is a quit request.
+bool PollFds(pollfd* fds, nfds_t count, int timeoutMs) {
+  const uint64_t start = MonotonicMs();
+  for (;;) {
+    int left = timeoutMs;
+    if (timeoutMs > 0) {
+      const uint64_t waited = MonotonicMs() - start;
+      left = waited >= static_cast<uint64_t>(timeoutMs) ? 0 : timeoutMs - static_cast<int>(waited);
+    }
+    const int ready = poll(fds, count, left);
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) return false;
+    if (IsQuitSignalPending()) return true;
   }
-  // SDL looks every millisecond where the driver cannot wait; a window
-  // nobody looks at can answer a little later and leave the processor be.
+}
+
+}  // namespace
+
+bool WaitForEvents(int timeoutMs, int wakeFd) {
+  if (IsQuitSignalPending() || CheckX11Connection()) return true;
+  pollfd fds[] = {{QuitSignalWakeFd(), POLLIN, 0},
+                  {gSleepSignal.Fd(), POLLIN, 0},
+                  {wakeFd, POLLIN, 0},
+                  {X11WindowConnection(), POLLIN, 0}};
+  constexpr nfds_t kCount = sizeof fds / sizeof fds[0];
+  if (fds[kCount - 1].fd >= 0) {
+    // What the connection holds goes into SDL's queue first; then nothing
+    // waits but what the server sends next, which the socket shows.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
+        X11EventsQueued())
+      return true;
+    return PollFds(fds, kCount, timeoutMs);
+  }
+  // Elsewhere SDL waits for its events alone (or, where the driver cannot
+  // wait, looks every millisecond): the wait goes in slices, between which
+  // the other things are looked at.
+  const bool sdlWaits = DriverWaitsForEvents();
+  const Uint32 slice = sdlWaits ? kSdlWaitSliceMs : kPolledWaitSliceMs;
   const Uint32 start = SDL_GetTicks();
   for (;;) {
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-    if (IsQuitSignalPending()) return true;
     const Uint32 waited = SDL_GetTicks() - start;
     if (timeoutMs >= 0 && waited >= static_cast<Uint32>(timeoutMs)) return false;
-    const Uint32 left =
-        timeoutMs < 0 ? kPolledWaitSliceMs : static_cast<Uint32>(timeoutMs) - waited;
-    SDL_Delay(left < kPolledWaitSliceMs ? left : kPolledWaitSliceMs);
+    const Uint32 left = timeoutMs < 0 ? slice : static_cast<Uint32>(timeoutMs) - waited;
+    const Uint32 now = left < slice ? left : slice;
+    if (sdlWaits) {
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(now)) == 1) return true;
+    } else {
+      SDL_PumpEvents();
+      if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    }
+    if (PollFds(fds, kCount - 1, 0)) return true;
+    if (!sdlWaits) SDL_Delay(now);
   }
 }
 

@@ -31,6 +31,9 @@ struct WindowDesc {
 // counted: each successful start needs one stop.
 bool StartVideo();
 void StopVideo();
+// Why the last start of video or of a window failed, as the video system
+// says it (its display that cannot be opened, a driver it lacks).
+std::string VideoError();
 
 // The desktop size of the first display (0 x 0 without video).
 void GetScreenSize(int& width, int& height);
@@ -88,9 +91,12 @@ class Window {
 // Takes every pending event and appends the window messages it makes; a
 // quit signal (quit_signal.h) comes last, as a close request.
 void PollWindowMessages(std::vector<WindowMessage>& out);
-// Blocks until an event or a quit signal is pending or `timeoutMs` passed
-// (-1: no limit).
-bool WaitForEvents(int timeoutMs);
+// Blocks until an event, a quit signal, the system's sleep or wake, or
+// something to read on `wakeFd` (-1: none) is pending, or `timeoutMs` passed
+// (-1: no limit). On X it sleeps in the kernel until one of them comes; on
+// drivers that cannot wait for their events it looks every 50 ms. True when
+// something came.
+bool WaitForEvents(int timeoutMs, int wakeFd = -1);
 // Asks the message stream to deliver a close request (as the window's close
 // button does).
 void PostQuitRequest();

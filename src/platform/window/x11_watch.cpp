@@ -3,12 +3,21 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/system/crash_handler.h"
 #include "platform/system/message_box.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && __has_include(<X11/Xlib.h>)
@@ -22,10 +31,38 @@ namespace {
 
 std::atomic<int> gTrouble{static_cast<int>(DisplayTrouble::kNone)};
 std::atomic<bool> gLost{false};
-// The watched connection's socket; -1 while none is watched.
-int gConnection = -1;
+// The sockets of the watched connections to the server (SDL opens more than
+// one), read by the fatal-signal divert too; -1 where none.
+constexpr int kMaxConnections = 8;
+std::atomic<int> gConnections[kMaxConnections] = {-1, -1, -1, -1, -1, -1, -1, -1};
 std::atomic<LostDisplayEnd> gEnd{nullptr};
 std::atomic<bool> gEnding{false};
+
+void ForgetConnections() {
+  for (auto& fd : gConnections) fd = -1;
+}
+
+void AddConnection(int fd) {
+  for (auto& slot : gConnections)
+    if (slot == fd) return;
+  for (auto& slot : gConnections) {
+    int none = -1;
+    if (slot.compare_exchange_strong(none, fd)) return;
+  }
+}
+
+// Whether the server has closed its end of a watched connection: a poll that
+// waits for nothing (async-signal-safe). Data it sent before may still wait
+// unread; the hang-up shows all the same.
+bool AConnectionEnded() {
+  for (const auto& slot : gConnections) {
+    const int fd = slot.load();
+    if (fd < 0) continue;
+    pollfd look{fd, POLLIN | POLLRDHUP, 0};
+    if (poll(&look, 1, 0) == 1 && (look.revents & (POLLHUP | POLLRDHUP | POLLERR))) return true;
+  }
+  return false;
+}
 
 void Note(DisplayTrouble trouble) {
   if (trouble == DisplayTrouble::kDisplayGone) gLost = true;
@@ -35,8 +72,8 @@ void Note(DisplayTrouble trouble) {
   }
 }
 
-// The connection is gone, seen inside an Xlib call (from its handler) or by
-// the look at the socket. The program's end runs here, before anything
+// The connection is gone, seen inside an Xlib call (from its handler), by
+// the look at the sockets or at a fault. The program's end runs here, before anything
 // returns into SDL or Xlib: SDL would go on with what the failed call left
 // it, reading a dead connection.
 void LoseDisplay() {
@@ -47,6 +84,43 @@ void LoseDisplay() {
 }
 
 #ifdef QV_WATCH_X11
+
+// The thread that runs the window: a fault there may be the display's loss.
+std::atomic<long> gWindowThread{0};
+
+long ThisThread() {
+  return syscall(SYS_gettid);
+}
+
+// Whether the socket is connected to an X server: a local one (its socket
+// under /tmp/.X11-unix, by path or abstract name) or one over TCP (ports
+// 6000 and up, as forwarded by ssh).
+bool IsX11Socket(int fd) {
+  sockaddr_storage peer{};
+  socklen_t size = sizeof peer;
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return false;
+  if (peer.ss_family == AF_UNIX) {
+    const auto& local = reinterpret_cast<const sockaddr_un&>(peer);
+    const size_t length =
+        size > offsetof(sockaddr_un, sun_path) ? size - offsetof(sockaddr_un, sun_path) : 0;
+    static constexpr char kX11Unix[] = "/.X11-unix/X";
+    const char* end = local.sun_path + length;
+    return std::search(local.sun_path, end, kX11Unix, kX11Unix + sizeof kX11Unix - 1) != end;
+  }
+  uint16_t port = 0;
+  if (peer.ss_family == AF_INET) port = ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+  if (peer.ss_family == AF_INET6)
+    port = ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+  return port >= 6000 && port < 6100;
+}
+
+// A fault on the window's thread while a connection has ended: a library
+// that read the failed reply of the dead connection without a check (the
+// graphics library does while the window is made). The end runs in place of
+// the crash report; any other fault is reported as a crash.
+void OnFatalSignal(int) {
+  if (ThisThread() == gWindowThread.load() && AConnectionEnded()) LoseDisplay();
+}
 
 // Xlib is SDL's: it loads the library itself, so the program reaches it
 // through the copy already in the process rather than linking its own.
@@ -65,6 +139,10 @@ struct Xlib {
   ErrorHandler previousError = nullptr;
   IOErrorHandler previousIOError = nullptr;
   bool watching = false;
+  // The window's connection, once WatchX11Display found it.
+  Display* display = nullptr;
+  int connection = -1;
+  int (*eventsQueued)(Display*, int) = nullptr;
 };
 
 Xlib& X() {
@@ -98,19 +176,15 @@ void OnIOErrorExit(Display*, void*) {
 
 }  // namespace
 
-void WatchX11Display(void* sdlWindow) {
 #ifdef QV_WATCH_X11
+namespace {
+
+// Loads Xlib (the copy SDL loads too) and installs the handlers.
+bool InstallHandlers() {
   Xlib& x = X();
-  if (x.watching || !sdlWindow) return;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
-      info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
-    return;
-  x.library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!x.library) return;
+  if (x.watching) return true;
+  x.library = dlopen("libX11.so.6", RTLD_NOW);
+  if (!x.library) return false;
   x.setError = reinterpret_cast<SetErrorHandler>(dlsym(x.library, "XSetErrorHandler"));
   x.setIOError = reinterpret_cast<SetIOErrorHandler>(dlsym(x.library, "XSetIOErrorHandler"));
   x.setIOErrorExit =
@@ -118,18 +192,71 @@ void WatchX11Display(void* sdlWindow) {
   if (!x.setError || !x.setIOError) {
     dlclose(x.library);
     x = Xlib();
-    return;
+    return false;
   }
+  // SDL's own error handler, installed later, passes what it does not
+  // handle on to the one it found: this.
   x.previousError = x.setError(OnError);
   x.previousIOError = x.setIOError(OnIOError);
+  x.watching = true;
+  gLost = false;
+  gWindowThread = ThisThread();
+  SetFatalSignalDivert(OnFatalSignal);
+  return true;
+}
+
+}  // namespace
+#endif
+
+void WatchX11Errors() {
+#ifdef QV_WATCH_X11
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && driver[0] && std::strcmp(driver, "x11") != 0) return;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !display[0]) return;
+  InstallHandlers();
+#endif
+}
+
+void NoteX11Connections() {
+#ifdef QV_WATCH_X11
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) {
+    UnwatchX11Display();
+    return;
+  }
+  if (!X().watching) return;
+  rlimit files{};
+  const int last = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 4096
+                       ? static_cast<int>(files.rlim_cur)
+                       : 4096;
+  for (int fd = 0; fd < last; ++fd)
+    if (IsX11Socket(fd)) AddConnection(fd);
+#endif
+}
+
+void WatchX11Display(void* sdlWindow) {
+#ifdef QV_WATCH_X11
+  if (!sdlWindow) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) ||
+      info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    return;
+  if (!InstallHandlers()) return;
+  Xlib& x = X();
   // Xlib before 1.7 has no exit handler: a lost display still ends the
   // process there, though after the trouble was noted.
   if (x.setIOErrorExit) x.setIOErrorExit(info.info.x11.display, OnIOErrorExit, nullptr);
-  x.watching = true;
-  gLost = false;
   if (const auto number =
-          reinterpret_cast<int (*)(Display*)>(dlsym(x.library, "XConnectionNumber")))
-    gConnection = number(info.info.x11.display);
+          reinterpret_cast<int (*)(Display*)>(dlsym(x.library, "XConnectionNumber"))) {
+    x.display = info.info.x11.display;
+    x.connection = number(x.display);
+    x.eventsQueued = reinterpret_cast<int (*)(Display*, int)>(dlsym(x.library, "XEventsQueued"));
+    AddConnection(x.connection);
+  }
 #else
   (void)sdlWindow;
 #endif
@@ -139,24 +266,19 @@ void UnwatchX11Display() {
 #ifdef QV_WATCH_X11
   Xlib& x = X();
   if (!x.watching) return;
+  SetFatalSignalDivert(nullptr);
   // The connection goes with SDL's video; its exit handler goes with it.
   x.setError(x.previousError);
   x.setIOError(x.previousIOError);
   dlclose(x.library);
   x = Xlib();
-  gConnection = -1;
+  ForgetConnections();
 #endif
 }
 
 bool CheckX11Connection() {
   if (gLost) return true;
-  if (gConnection < 0) return false;
-  // A peek that reads nothing: the server has closed its end. Whatever
-  // waits (events, replies) stays for SDL to read.
-  char byte = 0;
-  const ssize_t got = recv(gConnection, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-    LoseDisplay();
+  if (AConnectionEnded()) LoseDisplay();
   return gLost;
 }
 
@@ -193,6 +315,21 @@ bool X11InputEventTime(const void* sysWmMessage, uint32_t* serverMs) {
   (void)serverMs;
   return false;
 #endif
+}
+
+int X11WindowConnection() {
+#ifdef QV_WATCH_X11
+  if (X().eventsQueued) return X().connection;
+#endif
+  return -1;
+}
+
+bool X11EventsQueued() {
+#ifdef QV_WATCH_X11
+  const Xlib& x = X();
+  if (x.eventsQueued && x.display && !gLost) return x.eventsQueued(x.display, QueuedAfterFlush) > 0;
+#endif
+  return false;
 }
 
 DisplayTrouble TakeDisplayTrouble() {

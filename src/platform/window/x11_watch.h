@@ -8,14 +8,20 @@
 // then brings a close request, and the program shuts down as on its close
 // button.
 //
+// The handlers stand before anything talks to the display (before SDL opens
+// its connections), so that a server that ends while video starts, the
+// window is made or the graphics come up is met by them too.
+//
 // A lost display ends the program where the loss is met: inside the Xlib
-// call that met it (from Xlib's handler) or at the message stream's look at
-// the connection before SDL reads from it. SDL, returned into, would go on
-// with what the failed call left it and read a dead connection, so no SDL or
-// Xlib code runs after it: the end set with SetLostDisplayEnd makes the
-// close's saves and ends the process. Without one the trouble is noted, a
-// close request follows, and the window and the video subsystem are not torn
-// down.
+// call that met it (from Xlib's handler), at a look at the connections (the
+// message stream's before SDL reads from them, the start's between its
+// steps), or at a fault on the main thread while a connection has reached
+// its end (the graphics library reads the failed reply of a dead connection
+// without a check). SDL, returned into, would go on with what the failed call
+// left it and read a dead connection, so no SDL or Xlib code runs after it:
+// the end set with SetLostDisplayEnd makes the close's saves and ends the
+// process. Without one the trouble is noted, a close request follows, and
+// the window and the video subsystem are not torn down.
 //
 // The server also stamps each input event with its own time, which SDL
 // does not pass on: the message stream reads it from the event itself
@@ -31,14 +37,30 @@ namespace platform {
 
 enum class DisplayTrouble { kNone, kWindowGone, kDisplayGone };
 
-// Installs the handlers for the SDL window's connection (an SDL_Window*);
+// Installs the handlers before video starts, on the thread that will run
+// the window; nothing when video will not be X (SDL_VIDEODRIVER names
+// another driver, or there is no DISPLAY). Calling it again changes nothing.
+void WatchX11Errors();
+// Once video started: notes the connections to the X server it opened, whose
+// end is a lost display from then on; puts the handlers back when the video
+// driver is not X11.
+void NoteX11Connections();
+// Installs the handlers for the SDL window's connection (an SDL_Window*),
+// where WatchX11Errors has not, and the window's connection's own end;
 // nothing under another video driver. Calling it again changes nothing.
 void WatchX11Display(void* sdlWindow);
-// Puts Xlib's previous handlers back.
+// Puts Xlib's previous handlers back and forgets the connections.
 void UnwatchX11Display();
-// Notes a lost display when the watched connection has reached its end of
-// file (the server closed it). True when the display is lost.
+// Notes a lost display when a watched connection has reached its end (the
+// server closed it). True when the display is lost.
 bool CheckX11Connection();
+// The window's connection's socket (WatchX11Display), for a wait that
+// blocks in poll() until the server sends something; -1 without one.
+int X11WindowConnection();
+// Whether Xlib holds events of the window's connection that it has read
+// from the socket already (a wait in poll() would not see them), after
+// sending what it holds for the server; false without a connection.
+bool X11EventsQueued();
 // The server's time stamp of the input event (a press, a release, a
 // pointer move, a key) that the window-manager message `sysWmMessage` (an
 // SDL_SysWMmsg*) carries; false for any other event, or another driver.

@@ -46,13 +46,14 @@ std::string LineWith(const std::string& text, const std::string& part) {
 // The program started in a copy of the sample with these developer flags,
 // under a limit on the size of the files it writes and on its address space,
 // until the engine's log (game.ini [main] log=1) says `waitFor` (by default
-// that the first frame is on the screen: the loop runs), then sent SIGTERM;
+// that the logos opened the sound device: the start is done, where a request
+// to end that came earlier would stop it), then sent SIGTERM;
 // its exit status (-1 when it did not end). A program that ends before its
 // log says it gets no signal. The log's line is printed.
 int RunUntilTheLogSaysThenSigterm(const std::string& work, const std::string& flags,
                                   rlim_t fileSizeLimit = RLIM_INFINITY,
                                   rlim_t addressSpaceLimit = RLIM_INFINITY,
-                                  const char* waitFor = "First frame") {
+                                  const char* waitFor = "Sound device opened") {
   fs::copy(QV_SAMPLE_DIR, work, fs::copy_options::recursive);
   EXPECT_TRUE(testing_support::WriteFile(work + "/data/test.ini", flags));
   const fs::path home = testing_support::TestRoot();

@@ -41,8 +41,9 @@ namespace {
 // The keep-awake timer's id and period.
 constexpr uint64_t kAwakeTimerId = 1001;
 constexpr uint64_t kAwakeTimerPeriodMs = 50000;
-// How long an inactive loop sleeps between looks at its raise requests.
-constexpr int kInactiveWaitMs = 500;
+// How long a pass of an AlwaysActive loop sleeps while the window is
+// inactive.
+constexpr uint32_t kAlwaysActiveSleepMs = 100;
 
 platform::RaiseChannel gRaiseChannel;
 bool gVideoStarted = false;
@@ -133,6 +134,48 @@ auto Guarded(Step step) {
   }
 }
 
+// How long a second start waits for the running instance to take its
+// request to come forward (its loop takes requests at every pass), and how
+// long it waits for the lock of an instance that is closing.
+constexpr int kRaiseAnswerMs = 1000;
+constexpr uint64_t kClosingInstanceWaitMs = 5000;
+
+// The lock, once the closing instance that holds it lets it go; false when
+// it still holds it after the wait.
+bool TakeLockOfAClosingInstance(const std::string& folder, const char* instanceId) {
+  AppState& app = gApp();
+  for (const uint64_t end = platform::MonotonicMs() + kClosingInstanceWaitMs;
+       platform::MonotonicMs() < end;) {
+    platform::SleepMs(50);
+    switch (app.instanceLock.TryAcquire(folder, instanceId)) {
+      case platform::LockResult::kAcquired:
+        return true;
+      case platform::LockResult::kFailed:
+        LogAndDebugOutPrintf("Single-instance lock not taken in %s (%s); running without it",
+                             folder.c_str(), std::strerror(errno));
+        return true;
+      case platform::LockResult::kHeldElsewhere:
+        break;
+    }
+  }
+  return false;
+}
+
+// How long a start that failed at something that may pass waits before it
+// tries again, once.
+constexpr int kStartRetryPauseMs = 300;
+
+// The start cannot go on: why, in gerr.log and on the terminal (where one
+// who started the game from a terminal looks), and where the log is. A
+// display lost meanwhile explains it better: its end runs instead.
+void SayCannotStart(const std::string& why) {
+  platform::CheckX11Connection();
+  const std::string log = LogFilePath();
+  LogAndDebugOutPrintf("The game cannot start: %s (%s %s)", why.c_str(),
+                       IsLogEnabled() ? "its log is" : "game.ini [main] log=1 keeps a log in",
+                       log.c_str());
+}
+
 }  // namespace
 
 bool appCheckSingleInstance(const char* instanceId) {
@@ -141,9 +184,14 @@ bool appCheckSingleInstance(const char* instanceId) {
   const std::string folder = platform::LocalAppDataFolder();
   switch (app.instanceLock.TryAcquire(folder, instanceId)) {
     case platform::LockResult::kHeldElsewhere:
-      // Another instance runs: bring its window forward and end.
-      platform::RaiseChannel::SendRequest(instanceId);
-      return true;
+      // Another instance runs: bring its window forward and end. One that
+      // is closing (this start came right after its close) does not take
+      // the request; its lock goes with it, and this start waits for that.
+      if (platform::RaiseChannel::SendRequestAndWait(instanceId, kRaiseAnswerMs) !=
+              platform::RaiseChannel::Answer::kNobody ||
+          !TakeLockOfAClosingInstance(folder, instanceId))
+        return true;
+      break;
     case platform::LockResult::kFailed:
       // Not a sign of another instance: a folder that cannot be written must
       // not keep the game from starting.
@@ -195,12 +243,23 @@ int appEngineInit(AppMessageCallback messageCallback) {
     appReadStartSettings(app);
     app.alwaysActive = GetIniInt("game.ini", "main", "AlwaysActive", 0);
 
+    // A display lost from here on ends the game with the close's saves,
+    // wherever the start meets the loss.
+    platform::SetLostDisplayEnd(&EndOnLostDisplay);
     if (!platform::StartVideo()) {
-      LogPrintf("Video could not be started");
-      return 2;
+      // What refuses video now and then (a device monitor, a display
+      // connection a closing program still holds) may have passed a moment
+      // later.
+      LogPrintf("Video could not be started (%s): tried again", platform::VideoError().c_str());
+      platform::SleepMs(kStartRetryPauseMs);
+      if (appStartInterrupted()) return 3;
+      if (!platform::StartVideo()) {
+        SayCannotStart("video could not be started: " + platform::VideoError());
+        return 2;
+      }
     }
     gVideoStarted = true;
-    platform::SetLostDisplayEnd(&EndOnLostDisplay);
+    if (appStartInterrupted()) return 3;
     int screenW = 0, screenH = 0;
     platform::GetScreenSize(screenW, screenH);
     appFitStartWindow(app, screenW, screenH);
@@ -228,9 +287,18 @@ int appEngineInit(AppMessageCallback messageCallback) {
       app.window = platform::Window::Create(desc);
     }
     if (!app.window) {
-      LogPrintf("The window could not be created");
+      // What refuses a window now and then (a display busy with a closing
+      // program's windows) may have passed a moment later.
+      LogPrintf("The window could not be opened (%s): tried again", platform::VideoError().c_str());
+      platform::SleepMs(kStartRetryPauseMs);
+      if (appStartInterrupted()) return 3;
+      app.window = platform::Window::Create(desc);
+    }
+    if (!app.window) {
+      SayCannotStart("its window could not be opened: " + platform::VideoError());
       return 2;
     }
+    if (appStartInterrupted()) return 3;
     appSetCursor(0);
     appJoystickOpen();
   }
@@ -279,11 +347,16 @@ void appMainLoop(AppFrameCallback frameCallback) {
 
     if (!app.active) {
       if (!app.alwaysActive) {
-        // Nothing to draw: sleep until something happens.
-        platform::WaitForEvents(kInactiveWaitMs);
+        // Nothing to draw: sleep until a message, a raise request or the
+        // keep-awake timer's tick, whichever comes first. The frame clock
+        // runs on meanwhile, as it did when the loop looked twice a second:
+        // the first frame after the wait has it all as its time, of which
+        // the game takes its capped share.
+        ++app.inactiveWaits;
+        platform::WaitForEvents(static_cast<int>(nextAwakeTick - now), gRaiseChannel.Fd());
         continue;
       }
-      platform::SleepMs(100);
+      platform::SleepMs(kAlwaysActiveSleepMs);
     }
     if (app.joystick.id >= 0) appJoystickPoll();
     ShellSound().Update(0);
@@ -341,6 +414,12 @@ int appWinMain(void*, void*, const char*, int, const char* instanceId) {
   }
   const int init = Guarded([] { return appEngineInit(GameMessage); });
   if (init == 1) return 0;
+  // Asked to end before the game started: the engine closes as it would
+  // after it (the window's place saved).
+  if (init == 3 || (init == 0 && appStartInterrupted())) {
+    appShutdown();
+    return 0;
+  }
   if (init != 0) {
     appShutdown();
     return 1;

@@ -1,18 +1,20 @@
 #pragma once
 // The application entry, engine start-up, the main loop and shutdown.
+#include "engine/core/app/app_start_check.h"
 #include "engine/core/app/app_state.h"
 
 // Runs the whole program: single-instance check, engine start-up, the game's
-// init, the main loop, the game's done and shutdown. SIGTERM and SIGINT close
-// the window as its close button does. 0 on a normal end (including a second
-// start that handed over to the first, and a quit signal); non-zero when the
-// window could not be made.
+// init, the main loop, the game's done and shutdown. SIGTERM, SIGINT, SIGHUP
+// and SIGQUIT close the window as its close button does, also during the
+// start. 0 on a normal end (including a second start that handed over to the
+// first, and a quit signal); non-zero when the window could not be made.
 int appWinMain(void* instance, void* previous, const char* commandLine, int show,
                const char* instanceId);
 // True when another instance runs (and was asked to come to the front).
 bool appCheckSingleInstance(const char* instanceId);
 // 0 to go on; 1 when another instance has the window; 2 when the window could
-// not be made.
+// not be made; 3 when a request to end the game came during it
+// (appStartInterrupted, app_start_check.h).
 int appEngineInit(AppMessageCallback messageCallback);
 void appStartSubsystems();
 void appOpenResourcePack();

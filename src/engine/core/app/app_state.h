@@ -41,7 +41,9 @@ struct AppState {
   JoystickState joystick;
   uint8_t engineOption = 1;
   bool versionChecked = false;
-  bool quitPosted = false;    // the window was destroyed: the loop ends
+  bool quitPosted = false;  // the window was destroyed: the loop ends
+  // How often the loop has waited for a message while inactive.
+  uint64_t inactiveWaits = 0;
   int32_t cursorCounter = 0;  // the system cursor shows while this is not negative
 };
 

@@ -46,10 +46,6 @@ void SayLogTrouble(const std::string& path, const char* what, int error) {
   platform::DebugOutput(line);
 }
 
-std::string LogFilePath() {
-  return platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
-}
-
 LocalTime SystemLocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -58,6 +54,10 @@ LocalTime SystemLocalTime() {
 }
 
 }  // namespace
+
+std::string LogFilePath() {
+  return platform::NativePath(JoinPath(GetTempFolder(), "gerr.log"));
+}
 
 void SetLogEnabled(bool enabled) {
   LogStateOf().enabled = enabled;

@@ -3,6 +3,7 @@
 // debugger-output lines, console prints filtered by the verbose level, and the
 // crash handler.
 #include <cstddef>
+#include <string>
 
 // One line in gerr.log: the local date and time, " -> ", the text and a line
 // break. Nothing while logging is off or the file cannot be opened. A log
@@ -10,6 +11,8 @@
 void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Opens gerr.log on first use and writes the session banner. True when open.
 bool LogOpen();
+// Where gerr.log is (in the temporary folder, which this makes).
+std::string LogFilePath();
 // Closes gerr.log (the next LogPrintf opens it anew, emptying it, and says
 // again when it cannot).
 void LogClose();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/keyframe/animation_node.h"
+#include "engine/core/app/app_start_check.h"
 #include "engine/core/base/text.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/localisation.h"
@@ -89,6 +90,9 @@ void UIGameLoading::Load(const char* iniFile, const char* sectionName) {
 
 bool UIGameLoading::LoadStep() {
   const int before = stepsDone;
+  // A slow frame runs several updates, each a stage: a request to end the
+  // game stops the loading between them (the main loop then closes it).
+  if (appStartInterrupted()) return false;
   if (stepsDone < stepTotal) {
     RunStartupStage(stepsDone);
     ++stepsDone;

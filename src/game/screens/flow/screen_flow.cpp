@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/animation_manager.h"
+#include "engine/core/app/app_start_check.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
 #include "engine/core/sound/sound.h"
@@ -120,6 +121,8 @@ void OnAppInit() {
   DumpHeap("OnAppInit:Start", false);
   sndInit();
   for (int stage = 0; stage < kStartupStages; ++stage) {
+    // A request to end the game stops the loading between its stages.
+    if (appStartInterrupted()) return;
     RunStartupStage(stage);
     LabelBuffer label;
     label.AppendFormat("[OnAppInit:Stage%d", stage);

@@ -21,7 +21,8 @@ struct FakeGame {
   std::function<int(int frame)> onFrame = [](int) { return 1; };
   // Called at the end of GameInit, when set.
   std::function<void()> onInit;
-  // Called by GameCloseSaves, when set.
+  // Called by GameCloseSaves after it counted, when set (an end that does
+  // not return, such as the lost display's, can tell its parent here).
   std::function<void()> onCloseSaves;
   // What GameKeepsOutOfUserFiles answers.
   bool keepsOutOfUserFiles = false;

@@ -1,17 +1,21 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/app/app_input.h"
@@ -282,13 +286,64 @@ TEST_F(ShellTest, PushedEventsReachTheGame) {
   EXPECT_TRUE(character);
 }
 
+// The first instance: its lock, and its channel taken by its loop (here a
+// thread) until `closing` is set, when it closes the channel without taking
+// what waits there, and a moment later lets its lock go, as a closing
+// instance does.
+struct FirstInstance {
+  platform::InstanceLock lock;
+  platform::RaiseChannel channel;
+  std::atomic<bool> closing{false}, taken{false};
+  std::thread loop;
+  bool Start() {
+    if (lock.TryAcquire(platform::LocalAppDataFolder(), kId) != platform::LockResult::kAcquired ||
+        !channel.Listen(kId))
+      return false;
+    loop = std::thread([this] {
+      for (;;) {
+        pollfd request{channel.Fd(), POLLIN, 0};
+        if (poll(&request, 1, 1000) <= 0) continue;
+        if (closing) {
+          channel.Close();
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          lock.Release();
+          return;
+        }
+        if (channel.TakeRequest()) {
+          taken = true;
+          return;
+        }
+      }
+    });
+    return true;
+  }
+  ~FirstInstance() {
+    if (loop.joinable()) loop.join();
+  }
+};
+
 TEST_F(ShellTest, SecondStartEndsAtOnceWhileTheFirstHoldsTheLock) {
   WriteGameIni("name=Twice\r\n");
-  platform::InstanceLock first;
-  ASSERT_EQ(first.TryAcquire(platform::LocalAppDataFolder(), kId), platform::LockResult::kAcquired);
+  FirstInstance first;
+  ASSERT_TRUE(first.Start());
   EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  first.loop.join();
+  EXPECT_TRUE(first.taken);
   EXPECT_EQ(TheFakeGame().inits, 0);
   EXPECT_EQ(TheFakeGame().dones, 0);
+}
+
+// A start right after a close, while the closing instance still holds its
+// lock: the request to come forward is not taken (the closing one's channel
+// ends), and the start waits for the lock and runs the game.
+TEST_F(ShellTest, AStartRightAfterACloseWaitsForTheClosingInstancesLock) {
+  WriteGameIni("name=Again\r\nxs=320\r\nys=240\r\n");
+  FirstInstance closing;
+  closing.closing = true;
+  ASSERT_TRUE(closing.Start());
+  EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+  EXPECT_EQ(TheFakeGame().inits, 1);
+  EXPECT_EQ(TheFakeGame().frames, 1);
 }
 
 // A lock that cannot be taken for any reason but another holder (here the
@@ -306,6 +361,32 @@ TEST_F(ShellTest, LockFileErrorStillRunsTheGame) {
   EXPECT_EQ(TheFakeGame().inits, 1);
   EXPECT_EQ(TheFakeGame().frames, 1);
   EXPECT_NE(said.find("running without it"), std::string::npos) << said;
+}
+
+// Video that cannot be started (here a driver that does not exist) ends
+// the start with status 1 and a line on the terminal that says why and
+// where the log is, after one more try.
+TEST_F(ShellTest, AStartWithoutVideoSaysWhyAndWhereTheLogIs) {
+  WriteGameIni("name=NoVideo\r\nlog=1\r\n");
+  const std::string driver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
+  setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+  testing::internal::CaptureStderr();
+  const int result = appWinMain(nullptr, nullptr, nullptr, 0, kId);
+  const std::string said = testing::internal::GetCapturedStderr();
+  if (driver.empty()) {
+    unsetenv("SDL_VIDEODRIVER");
+  } else {
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(TheFakeGame().inits, 0);
+  EXPECT_NE(said.find("The game cannot start: video could not be started: "), std::string::npos)
+      << said;
+  const std::string log = LogFilePath();
+  EXPECT_NE(said.find("its log is " + log), std::string::npos) << said;
+  EXPECT_NE(ReadFile(log).find("Video could not be started ("), std::string::npos) << ReadFile(log);
+  LogClose();
+  SetLogEnabled(false);
 }
 
 std::vector<std::string> gOpenedLinks;
@@ -355,11 +436,11 @@ TEST_F(ShellTest, TheGameSetsTheWindowIcon) {
   EXPECT_EQ(iconHeight, 2);
 }
 
-// SIGTERM, SIGINT and SIGHUP (the terminal closed) reach the loop as a quit
-// request: the shutdown runs in order, saving the window's place, and the
-// process ends with status 0.
+// SIGTERM, SIGINT, SIGHUP (the terminal closed) and SIGQUIT (Ctrl+\\) reach
+// the loop as a quit request: the shutdown runs in order, saving the
+// window's place, and the process ends with status 0.
 TEST_F(ShellTest, TerminationSignalsShutDownInOrder) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     // The size the close saves comes from game.ini while no profgame.ini
     // holds one.
