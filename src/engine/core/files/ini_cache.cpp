@@ -32,6 +32,7 @@ struct IniCacheState {
   std::vector<gINI*> pendingSaves;
   std::vector<std::string> userFiles;
   IniRepeatedKeyRule repeatedKeyRule = nullptr;
+  IniMisplacedKeyRule misplacedKeyRule = nullptr;
   bool userFilesKeptOut = false;
 };
 
@@ -193,7 +194,10 @@ gINI* GetOrLoadIni(const char* file) {
       std::any_of(s.userFiles.begin(), s.userFiles.end(),
                   [name](const std::string& user) { return IniNameEquals(user, name); });
   ini->SetUserFile(userFile);
-  if (userFile) ini->SetRepeatedKeyRule(s.repeatedKeyRule);
+  if (userFile) {
+    ini->SetRepeatedKeyRule(s.repeatedKeyRule);
+    ini->SetMisplacedKeyRule(s.misplacedKeyRule);
+  }
   ini->SetMemoryOnly(userFile && s.userFilesKeptOut);
   ini->Load();
   s.files.push_back(std::move(ini));
@@ -207,6 +211,10 @@ void SetIniUserFiles(std::vector<std::string> files) {
 
 void SetIniRepeatedKeyRule(IniRepeatedKeyRule rule) {
   IniCacheStateOf().repeatedKeyRule = rule;
+}
+
+void SetIniMisplacedKeyRule(IniMisplacedKeyRule rule) {
+  IniCacheStateOf().misplacedKeyRule = rule;
 }
 
 void SetIniUserFilesKeptOut(bool keptOut) {
@@ -225,16 +233,34 @@ bool IniUserFilesKeptOut() {
   return IniCacheStateOf().userFilesKeptOut;
 }
 
-std::string KeepIniFileAside(const char* file) {
-  if (!file) return std::string();
-  if (const gINI* ini = FindIni(file); ini && ini->IsMemoryOnly()) return std::string();
+std::string KeepIniFileAside(const char* file, std::string* whyNot) {
+  std::string ignored;
+  std::string& why = whyNot ? *whyNot : ignored;
+  why.clear();
+  if (!file) {
+    why = "no file is named";
+    return std::string();
+  }
+  if (const gINI* ini = FindIni(file); ini && ini->IsMemoryOnly()) {
+    why = "it is a file of this run alone";
+    return std::string();
+  }
   // One copy of the file as it was read: its load may have kept it aside
   // already, and a later repair of the same read needs no second one.
   if (const gINI* ini = FindIni(file); ini && !ini->KeptAsideAs().empty())
     return ini->KeptAsideAs();
   std::string bytes;
-  if (ReadIniFileBytes(file, bytes) != FileLoadError::kNone || bytes.empty()) return std::string();
-  return KeepFileBytesAside(file, bytes);
+  const FileLoadError read = ReadIniFileBytes(file, bytes);
+  if (read != FileLoadError::kNone || bytes.empty()) {
+    why = "it " +
+          WhyIniFileNotRead(file, read == FileLoadError::kNone ? FileLoadError::kEmpty : read);
+    return std::string();
+  }
+  return KeepFileBytesAside(file, bytes, &why);
+}
+
+std::string SayKeptAside(const std::string& aside, const std::string& whyNot) {
+  return aside.empty() ? "could not be kept aside: " + whyNot : "is kept as " + aside;
 }
 
 void ClearIniCache() {

@@ -36,6 +36,10 @@ void SetIniUserFiles(std::vector<std::string> files);
 // mean, sets it before the first of them is read. Null keeps the last line's
 // value.
 void SetIniRepeatedKeyRule(IniRepeatedKeyRule rule);
+// Which section a user file's key standing under another belongs in (see
+// IniMisplacedKeyRule), set by the owner of the files with the rule above.
+// Null reads every key where it stands.
+void SetIniMisplacedKeyRule(IniMisplacedKeyRule rule);
 // A run that keeps out of the user's files (the developers' road) reads and
 // writes none of them: while set, each user file (SetIniUserFiles) is a file
 // of this run alone (gINI::SetMemoryOnly), empty at first, whose saves stay
@@ -46,9 +50,12 @@ bool IniUserFilesKeptOut();
 // Copies the file as it now is on disk to a name of its own beside it
 // (KeepFileBytesAside), before a repair writes over it. The copy's path;
 // empty when the file is not there or could not be copied, and for a file of
-// this run alone. A file whose load kept it aside already gives that copy's
-// path, and is not copied again.
-std::string KeepIniFileAside(const char* file);
+// this run alone, `whyNot` (when given) then saying why. A file whose load
+// kept it aside already gives that copy's path, and is not copied again.
+std::string KeepIniFileAside(const char* file, std::string* whyNot = nullptr);
+// What a repair's log line says of the copy, after "the file as it was":
+// "is kept as <copy>", or "could not be kept aside: <why>".
+std::string SayKeptAside(const std::string& aside, const std::string& whyNot);
 
 // The value with one leading double quote skipped (a closing one stays), or
 // `defaultValue` itself when the section or key is missing. A null or empty

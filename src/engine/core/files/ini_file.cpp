@@ -147,6 +147,8 @@ void gINI::Clear() {
   repeatedKeys_.clear();
   repeatedHeaders_.clear();
   repeatsSaid_.clear();
+  movedKeys_.clear();
+  madeForMovedKeys_.clear();
   modified_ = false;
   readState_ = ReadState::kWhole;
 }

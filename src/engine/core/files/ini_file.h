@@ -58,6 +58,13 @@ using IniRepeatedKeyRule = std::string (*)(std::string_view file, std::string_vi
                                            std::string_view key,
                                            const std::vector<std::string>& values);
 
+// Names the section a user file's key belongs in when it stands under
+// another (a file edited by hand, or keys of two sections mixed up): that
+// section's name, or an empty view for a key in its own section. Only the
+// file's owner knows which keys are whose.
+using IniMisplacedKeyRule = std::string_view (*)(std::string_view file, std::string_view section,
+                                                 std::string_view key);
+
 // A key of a section. Its name and value lie side by side in one text of the
 // file's arena that this key alone owns (a parse packs each name and value
 // side by side in the file's own text). A large file has hundreds of
@@ -167,26 +174,34 @@ class gINI {
   // A user file (SetUserFile: profiles, scores, the user's settings) that
   // holds lines no save writes (a name with control characters, a section
   // header that would stop the parse, a signature in front of a key: a
-  // crash's zeros, a damaged disk, junk), or that names a section or a key
-  // of a section twice (a file merged by hand or by a sync tool), is first
+  // crash's zeros, a damaged disk, junk), that names a section or a key of
+  // a section twice (a file merged by hand or by a sync tool), or that holds
+  // a key under a section not its own (SetMisplacedKeyRule), is first
   // kept aside as it is (KeepFileBytesAside), then read for what those
   // lines still say (a header behind stray bytes or split by zeros, a key
   // behind a signature) and without the rest; a section named by two
-  // headers is read as one section, and a key given twice keeps the value
-  // its rule chooses (SetRepeatedKeyRule). Each kind of repair is logged in
-  // one line, with its count and the first few by line and name; the object
-  // is modified, so that the next save writes a whole file. When it cannot
-  // be kept aside, it is read as any file and never saved over. The
-  // repaired file is saved at once, so that the next read (in this run or
-  // the next) finds nothing to repair again.
+  // headers is read as one section, a key given twice keeps the value its
+  // rule chooses (SetRepeatedKeyRule), and a key under another section is
+  // read in its own. Each kind of repair is logged in one line, with its
+  // count and the first few by line and name; the object is modified, so
+  // that the next save writes a whole file. When it cannot be kept aside, it
+  // is read as any file and never saved over. The repaired file is saved at
+  // once, so that the next read (in this run or the next) finds nothing to
+  // repair again.
   //
-  // Any file whose last line has no line end (a copy cut short) is read as
-  // it stands, said in the log once a run.
+  // A file whose last line has no line end (a copy cut short) is read as it
+  // stands, said in the log once a run; in a user file that is damage like
+  // the above, and a last line that is a key without its "=" (a piece of a
+  // name) is left out.
   bool Load();
   void SetUserFile(bool userFile) { userFile_ = userFile; }
   // How a user file's key given more than once is repaired; null keeps the
   // last line's value.
   void SetRepeatedKeyRule(IniRepeatedKeyRule rule) { repeatedKeyRule_ = rule; }
+  // Which section a user file's key standing under another belongs in: the
+  // parse reads it there (a repair like the others); null reads every key
+  // where it stands.
+  void SetMisplacedKeyRule(IniMisplacedKeyRule rule) { misplacedKeyRule_ = rule; }
   // A file of this run alone: Load reads nothing (the object stays empty),
   // and Save writes nothing, counting what it would write as written.
   void SetMemoryOnly(bool memoryOnly) { memoryOnly_ = memoryOnly; }
@@ -254,6 +269,10 @@ class gINI {
   // dialect saves a section once per header, each time with all its keys,
   // so that a second header would read back as every key given twice.)
   gIniSection* UserFileSection(std::string_view name, int64_t line);
+  // The section a user file's key line under `current` is read into: its own,
+  // when the misplaced-key rule names another (made when missing, its header
+  // then read later as its first). The move is noted for its repair line.
+  gIniSection* OwnSection(gIniSection& current, std::string_view key, int64_t line);
   void Clear();
   gIniSection* DefaultSectionForKeys();
   // Leaves out of a user file's bytes the lines no save writes; true when
@@ -271,7 +290,8 @@ class gINI {
   void KeepAsideAndSaveRepairs(std::string&& original, const std::vector<std::string>& repairs,
                                bool linesLeftOut);
   // Says in the log, once a run for each file, a last line without a line
-  // end: the file may have been cut short.
+  // end: the file may have been cut short. (A user file's is one of its
+  // repairs.)
   void ReportCutShort(const std::string& bytes) const;
   // Reports an invalid header and marks the object incomplete.
   // `line` counts from 1.
@@ -355,6 +375,15 @@ class gINI {
   std::vector<RepeatedHeader> repeatedHeaders_;
   std::vector<std::string> repeatsSaid_;
   IniRepeatedKeyRule repeatedKeyRule_ = nullptr;
+  // A user file's keys read into their own section, and the sections made
+  // for them before their header was read.
+  struct MovedKey {
+    int64_t line;
+    std::string from, key, to;
+  };
+  std::vector<MovedKey> movedKeys_;
+  std::vector<int32_t> madeForMovedKeys_;
+  IniMisplacedKeyRule misplacedKeyRule_ = nullptr;
   std::string keptAside_;
   bool modified_ = false;
   bool userFile_ = false;

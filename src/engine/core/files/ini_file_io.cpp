@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,23 +52,64 @@ bool HoldsBytes(const std::string& native, std::string_view bytes) {
 
 }  // namespace
 
-std::string KeepFileBytesAside(std::string_view fileName, std::string_view bytes) {
-  if (fileName.empty() || ClimbsOutOfFolder(fileName)) return std::string();
+std::string WhyIniFileNotRead(std::string_view fileName, FileLoadError error) {
+  switch (error) {
+    case FileLoadError::kNone:
+      return "was read";
+    case FileLoadError::kMissing:
+      return "is not there";
+    case FileLoadError::kEmpty:
+      return "is empty";
+    case FileLoadError::kTooLarge:
+      return "is too large to be read";
+    case FileLoadError::kUnreadable:
+      return "is there but could not be read";
+    case FileLoadError::kUnreachable:
+      break;
+  }
+  // Which folder on the way cannot be looked into is the file manager's
+  // line; the reason fits here.
+  int why = 0;
+  platform::KindOfPath(platform::NativePath(fileName), &why);
+  return why ? std::string("cannot be reached (") + std::strerror(why) + ")"
+             : std::string("cannot be reached");
+}
+
+std::string KeepFileBytesAside(std::string_view fileName, std::string_view bytes,
+                               std::string* whyNot) {
+  std::string ignored;
+  std::string& why = whyNot ? *whyNot : ignored;
+  why.clear();
+  if (fileName.empty() || ClimbsOutOfFolder(fileName)) {
+    why = "its name leaves its folder";
+    return std::string();
+  }
   const std::string native = platform::NativePath(fileName);
   // A handful of earlier copies is plenty: past that the user's folder is
   // not filled any further. A damage that comes back at every start (a
   // program of the user's writing the same bytes) keeps its one copy.
   constexpr int kMaxCopies = 100;
+  std::string lookedAt;  // why the last name could not be looked at
   for (int n = 1; n <= kMaxCopies; ++n) {
     const std::string aside = native + ".damaged" + (n == 1 ? std::string() : std::to_string(n));
     std::error_code error;
     if (std::filesystem::exists(aside, error) || error) {
+      if (error) lookedAt = aside + " cannot be reached (" + error.message() + ")";
       if (HoldsBytes(aside, bytes)) return aside;
       continue;
     }
-    if (!platform::WriteFileAtomic(aside, bytes.data(), bytes.size(), nullptr)) break;
+    int failure = 0;
+    if (!platform::WriteFileAtomic(aside, bytes.data(), bytes.size(), &failure)) {
+      why = "no copy could be written as " + aside + " (" + std::strerror(failure) + ")";
+      return std::string();
+    }
     platform::InvalidatePathCache();
     return aside;
   }
+  if (!lookedAt.empty()) {
+    why = "no copy could be made: " + lookedAt;
+    return std::string();
+  }
+  why = std::to_string(kMaxCopies) + " earlier copies beside it hold other contents";
   return std::string();
 }

@@ -22,5 +22,11 @@ bool SaveIniFileBytes(std::string_view fileName, std::string_view bytes, int* er
 // the file's native path and ".damaged", or ".damaged2", ".damaged3" ... when
 // that is taken (an earlier copy is never written over). A copy that holds
 // the same bytes already is that copy: one copy for each distinct content.
-// The copy's path; empty when no copy could be made.
-std::string KeepFileBytesAside(std::string_view fileName, std::string_view bytes);
+// The copy's path; empty when no copy could be made, `whyNot` (when given)
+// then saying why in words a log line ends with.
+std::string KeepFileBytesAside(std::string_view fileName, std::string_view bytes,
+                               std::string* whyNot = nullptr);
+
+// Why a file ReadIniFileBytes gave `error` for was not read, as a log line
+// says it after the file's name ("cannot be reached (Not a directory)").
+std::string WhyIniFileNotRead(std::string_view fileName, FileLoadError error);

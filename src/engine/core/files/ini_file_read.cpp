@@ -136,10 +136,11 @@ bool gINI::Load() {
     }
   }
   const bool empty = bytes.empty();
-  if (read == FileLoadError::kNone && !empty) ReportCutShort(bytes);
-  // A user file's repairs: its lines before the parse, its repeated keys
-  // after; one copy of the file as it was, one log line, one save.
+  // A user file's repairs: its lines before the parse (a line cut short at
+  // its end among them), its repeated keys after; one copy of the file as
+  // it was, one log line, one save.
   const bool repairable = userFile_ && read == FileLoadError::kNone && !empty;
+  if (read == FileLoadError::kNone && !empty && !repairable) ReportCutShort(bytes);
   std::string original;
   std::vector<std::string> repairs;
   bool linesLeftOut = false;
@@ -193,7 +194,8 @@ bool gINI::LoadFromBytes(std::string&& bytes) {
     const size_t textSize = bytes.size() - skip;
     ParseLines(arena_.Adopt(std::move(bytes)) + skip, textSize);
   }
-  if (userFile_ && (!repeatedKeys_.empty() || !repeatedHeaders_.empty())) ResolveRepeats();
+  if (userFile_ && (!repeatedKeys_.empty() || !repeatedHeaders_.empty() || !movedKeys_.empty()))
+    ResolveRepeats();
   modified_ = false;
   return true;
 }
@@ -322,10 +324,18 @@ void gINI::ParseLines(const Unit* p, size_t count) {
     }
     if (!current) current = DefaultSectionForKeys();
     if (valueBegin == valueEnd) ReportKeyWithoutValue(keyBegin, keyEnd);
+    gIniSection* into = current;
+    if (userFile_ && misplacedKeyRule_) {
+      if constexpr (std::is_same_v<Unit, char>) {
+        into = OwnSection(*current, std::string_view(keyBegin, keyEnd - keyBegin), 1 + lineEnds);
+      } else {
+        into = OwnSection(*current, Utf8Lenient(keyBegin, keyEnd), 1 + lineEnds);
+      }
+    }
     if constexpr (std::is_same_v<Unit, char>) {
-      packed = AddParsedKey(*current, packed, keyBegin, keyEnd, valueBegin, valueEnd, 1 + lineEnds);
+      packed = AddParsedKey(*into, packed, keyBegin, keyEnd, valueBegin, valueEnd, 1 + lineEnds);
     } else {
-      AddParsedKey(*current, keyBegin, keyEnd, valueBegin, valueEnd, 1 + lineEnds);
+      AddParsedKey(*into, keyBegin, keyEnd, valueBegin, valueEnd, 1 + lineEnds);
     }
   }
 }
@@ -336,7 +346,26 @@ template void gINI::ParseLines<char16_t>(const char16_t*, size_t);
 gIniSection* gINI::UserFileSection(std::string_view name, int64_t line) {
   gIniSection* section = FindSection(name);
   if (!section) return AddSection(name, true);
+  // A section a key standing under another made: this is its first header.
+  if (const auto made = std::find(madeForMovedKeys_.begin(), madeForMovedKeys_.end(), section->id_);
+      made != madeForMovedKeys_.end()) {
+    madeForMovedKeys_.erase(made);
+    return section;
+  }
   repeatedHeaders_.push_back({line, std::string(name)});
+  return section;
+}
+
+gIniSection* gINI::OwnSection(gIniSection& current, std::string_view key, int64_t line) {
+  const std::string_view own = misplacedKeyRule_(fileName_, current.GetName(), key);
+  if (own.empty() || IniNameEquals(own, current.GetName())) return &current;
+  gIniSection* section = FindSection(own);
+  if (!section) {
+    section = AddSection(own, false);
+    madeForMovedKeys_.push_back(section->id_);
+  }
+  movedKeys_.push_back(
+      {line, std::string(current.GetName()), std::string(key), std::string(section->GetName())});
   return section;
 }
 

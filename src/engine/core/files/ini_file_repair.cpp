@@ -89,7 +89,16 @@ constexpr std::string_view kSignature = "\xEF\xBB\xBF";
 // - a signature in front of a key (a file glued behind another) is dropped.
 // A value is left to its reader.
 struct LineRepair {
-  enum Kind { kKeep, kLeaveOut, kHeaderBehindJunk, kSplitHeader, kSignatureInFront, kKinds };
+  enum Kind {
+    kKeep,
+    kLeaveOut,
+    kHeaderBehindJunk,
+    kSplitHeader,
+    kSignatureInFront,
+    kCutShortRead,
+    kCutShortLeftOut,
+    kKinds
+  };
   Kind kind = kKeep;
   std::string text;  // the line as read, for the kinds that read something
   std::string name;  // what the log names: the header or the key
@@ -151,6 +160,8 @@ void SayRepairs(const RepairTally (&tallies)[LineRepair::kKinds],
       " section headers behind stray bytes are read as headers",
       " section headers split by zero bytes are joined",
       " signatures in front of keys are dropped",
+      " lines cut short at the file's end are read as they stand",
+      " lines cut short at the file's end are left out",
   };
   for (int kind = LineRepair::kLeaveOut; kind < LineRepair::kKinds; ++kind)
     if (!tallies[kind].Empty()) repairs.push_back(tallies[kind].Said(kSaid[kind]));
@@ -186,12 +197,27 @@ bool gINI::LeaveOutDamagedLines(std::string& bytes, std::vector<std::string>& re
     size_t end = begin;
     while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     const std::string_view piece(text.data() + begin, end - begin);
-    const LineRepair repair = RepairOf(piece, headerSeen);
+    LineRepair repair = RepairOf(piece, headerSeen);
+    // Every save ends its last line: a file that does not was cut short (a
+    // copy or a save of another program stopped halfway). A key without its
+    // "=" is a piece of a name, left out; any other line reads as it stands.
+    if (end == text.size() && repair.kind == LineRepair::kKeep &&
+        piece.find_first_not_of(std::string_view(" \t\v\f\0", 5)) != std::string_view::npos) {
+      size_t at = 0;
+      while (at < piece.size() && (ClassOf(piece[at]) & kBlank)) ++at;
+      const std::string_view key = Token(piece, at);
+      const std::string_view rest = piece.substr(at + key.size());
+      const bool fragment =
+          !key.empty() && key[0] != '[' &&
+          rest.find_first_not_of(std::string_view(" \t\v\f\0", 5)) == std::string_view::npos;
+      repair = {fragment ? LineRepair::kCutShortLeftOut : LineRepair::kCutShortRead,
+                std::string(piece), Shown(piece)};
+    }
     if (repair.kind != LineRepair::kKeep) {
       repaired = true;
       tallies[repair.kind].Add(line, repair.name);
     }
-    if (repair.kind != LineRepair::kLeaveOut) {
+    if (repair.kind != LineRepair::kLeaveOut && repair.kind != LineRepair::kCutShortLeftOut) {
       const std::string_view read = repair.kind == LineRepair::kKeep ? piece : repair.text;
       size_t at = 0;
       while (at < read.size() && (ClassOf(read[at]) & kBlank)) ++at;
@@ -273,6 +299,14 @@ void gINI::ResolveRepeats() {
   }
   replaced_.insert(replaced_.end(), replacedLast.begin(), replacedLast.end());
   repeatsSaid_.clear();
+  RepairTally moved;
+  for (const MovedKey& key : movedKeys_) {
+    moved.Add(key.line, "[" + Shown(key.from) + "] " + Shown(key.key) + " is read in [" +
+                            Shown(key.to) + "]");
+  }
+  if (!moved.Empty())
+    repeatsSaid_.push_back(
+        moved.Said(" keys stand in a section not their own: each is read in its own"));
   if (!headers.Empty())
     repeatsSaid_.push_back(headers.Said(" section headers name a section again: read as one"));
   if (!keys.Empty())
@@ -283,16 +317,17 @@ void gINI::KeepAsideAndSaveRepairs(std::string&& original, const std::vector<std
                                    bool linesLeftOut) {
   const std::string what = Joined(repairs);
   const std::string path = platform::NativePath(fileName_);
-  const std::string aside = KeepFileBytesAside(fileName_, original);
+  std::string whyNot;
+  const std::string aside = KeepFileBytesAside(fileName_, original, &whyNot);
   if (aside.empty()) {
     // Read as it is (a key given twice still keeps its rule's value: that
     // is only in memory), and never saved over.
     if (linesLeftOut) LoadFromBytes(std::move(original));
     readState_ = ReadState::kUnreadable;
     LogAndDebugOutPrintf(
-        "Ini file %s is damaged (%s) and could not be kept aside: it is read as it is and not "
-        "saved over",
-        path.c_str(), what.c_str());
+        "Ini file %s is damaged (%s) and could not be kept aside (%s): it is read as it is and "
+        "not saved over",
+        path.c_str(), what.c_str(), whyNot.c_str());
     return;
   }
   keptAside_ = aside;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/base/text.h"
@@ -37,10 +38,34 @@ const char* Scores() {
   return GetScoresIniPath().c_str();
 }
 
-// The stored value, or null when it is missing.
+// Keys are at most 255 bytes. A prefix that leaves less room than this for
+// the value's name is cut to leave it, the same in every key of the prefix,
+// so that the keys of a long name stay as many as its values.
+constexpr size_t kMaxKeyBytes = 255;
+constexpr size_t kValueNameRoom = 32;
+
+// At most `bytes` bytes of the UTF-8 text, cut before a whole character.
+std::string_view CutWhole(std::string_view text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return text.substr(0, bytes);
+}
+
+// The key as it stands uncut: a file written by hand or by another tool may
+// hold a long name's keys whole.
+std::string WholeValueKey(const char* prefix, const char* name) {
+  return EncodeIniName(std::string(prefix ? prefix : "") + "_" + (name ? name : ""));
+}
+
+// The stored value, or null when it is missing: the key as the store writes
+// it, else the key uncut.
 const char* PlayerValue(const char* prefix, const char* name) {
-  return GetIniString(Profile(), State().section.c_str(), PlayerValueKey(prefix, name).c_str(),
-                      nullptr);
+  const char* file = Profile();
+  const char* section = State().section.c_str();
+  const std::string key = PlayerValueKey(prefix, name);
+  if (const char* value = GetIniString(file, section, key.c_str(), nullptr)) return value;
+  const std::string whole = WholeValueKey(prefix, name);
+  return whole == key ? nullptr : GetIniString(file, section, whole.c_str(), nullptr);
 }
 
 template <class Setter, class Value>
@@ -64,11 +89,14 @@ double ParseStandardFloat(const char* text) {
 }  // namespace
 
 std::string PlayerValueKey(const char* prefix, const char* name) {
-  std::string key = prefix ? prefix : "";
+  std::string_view head = prefix ? prefix : "";
+  if (head.size() > kMaxKeyBytes - 1 - kValueNameRoom)
+    head = CutWhole(head, kMaxKeyBytes - 1 - kValueNameRoom);
+  std::string key(head);
   key += '_';
   key += name ? name : "";
-  if (key.size() > 255) key.resize(255);
-  return EncodeIniName(key);
+  // A value's name longer than its room.
+  return EncodeIniName(CutWhole(key, kMaxKeyBytes));
 }
 
 bool SetCurrentPlayer(const char* name) {
@@ -124,6 +152,12 @@ char* GetPlayerString(const char* prefix, const char* name, char* buffer, size_t
   const char* text = PlayerValue(prefix, name);
   StrCopyN(buffer, text ? text : "", size);
   return buffer;
+}
+
+bool GetStoredPlayerString(const char* prefix, const char* name, char* buffer, size_t size) {
+  const char* text = HasPlayer() ? PlayerValue(prefix, name) : nullptr;
+  if (buffer && size > 0) StrCopyN(buffer, text ? text : "", size);
+  return text != nullptr;
 }
 
 bool SetPlayerInt(const char* prefix, const char* name, int value, bool save) {

@@ -4,8 +4,10 @@
 // QVEngine.ini. Paths come from InitSettingsPaths (settings.h).
 //
 // profile.ini holds one section per player, named by the player's name; a
-// value is stored under prefix + "_" + name (cut at 255 characters; a null
-// prefix gives a key that starts with "_"). Player names are what people
+// value is stored under prefix + "_" + name (a null prefix gives a key that
+// starts with "_"). Keys hold at most 255 bytes: a prefix longer than 222
+// bytes is cut (before a whole character) in every key, so that the keys
+// of a long name stay distinct; a key the file holds uncut reads too. Player names are what people
 // type, blanks and brackets included: the store takes and gives back the real
 // name and writes section and key names through EncodeIniName (ini_file.h),
 // so that every name reads back while names that always could keep their
@@ -43,6 +45,10 @@ bool GetPlayerFloat(const char* prefix, const char* name, float* out, float min,
 // bytes and a 0; size 0 writes nothing. Null when no player is current (the
 // buffer is untouched), else the buffer.
 char* GetPlayerString(const char* prefix, const char* name, char* buffer, size_t size);
+// GetPlayerString for a reader that tells a missing value from an empty
+// one: false when no player is current or the value is missing (a buffer
+// of size 1 or more then holds an empty text).
+bool GetStoredPlayerString(const char* prefix, const char* name, char* buffer, size_t size);
 bool SetPlayerInt(const char* prefix, const char* name, int value, bool save);
 bool SetPlayerFloat(const char* prefix, const char* name, float value, bool save);
 bool SetPlayerString(const char* prefix, const char* name, const char* value, bool save);

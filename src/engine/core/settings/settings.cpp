@@ -172,11 +172,10 @@ int GetCheckedSettingInt(const char* section, const char* key, int min, int max,
 
 void RepairStoredSetting(const char* section, const char* key, const std::string& stored,
                          const char* why, const std::string& used, const char* said) {
-  const std::string aside = KeepIniFileAside(GetProfGameIniPath().c_str());
-  LogPrintf(
-      "profgame.ini [%s] %s holds \"%s\", which %s: %s is used; the file as it was is kept as "
-      "%s",
-      section, key, stored.c_str(), why, said ? said : used.c_str(),
-      aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+  std::string whyNot;
+  const std::string aside = KeepIniFileAside(GetProfGameIniPath().c_str(), &whyNot);
+  LogPrintf("profgame.ini [%s] %s holds \"%s\", which %s: %s is used; the file as it was %s",
+            section, key, stored.c_str(), why, said ? said : used.c_str(),
+            SayKeptAside(aside, whyNot).c_str());
   SetProfGameString(section, key, used.c_str(), true);
 }

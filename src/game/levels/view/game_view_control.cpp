@@ -314,6 +314,9 @@ void cGameViewControl::ShowLevelResult() {
     profile.SetLevelTime(level, result.elapsed / 1000);
     profile.SetLevelStars(level, result.stars);
   }
+  // What the level earned is on disk before its result shows: a run killed
+  // while the statistics count up (a crash, a power cut) keeps it.
+  profile.SaveProfile(kProfileModeProgress);
   const int totalScore = profile.GetTotalScore();
   const char* player = profile.name.c_str();
   if (hud_) {

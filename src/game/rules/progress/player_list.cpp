@@ -267,10 +267,14 @@ bool HasStoredProfile(const std::string& name) {
 std::string KeptOfRepeatedValue(std::string_view file, std::string_view section,
                                 std::string_view key, const std::vector<std::string>& values) {
   if (IniNameEquals(file, GetProfileIniPath())) {
-    // A player's key is its section's name, "_" and the field.
+    // A player's key is its section's name, "_" and the field; a long
+    // name's key as the store writes it holds the name cut.
+    const std::string cutHead = PlayerValueKey(std::string(section).c_str(), "");
     if (key.size() > section.size() && key[section.size()] == '_' &&
         IniNameEquals(key.substr(0, section.size()), section))
       return KeptOfRepeatedProfileValue(key.substr(section.size() + 1), values);
+    if (key.size() > cutHead.size() && IniNameEquals(key.substr(0, cutHead.size()), cutHead))
+      return KeptOfRepeatedProfileValue(key.substr(cutHead.size()), values);
   } else if (IniNameEquals(file, GetProfGameIniPath()) && IniNameEquals(section, kPlayersSection) &&
              (IniNameEquals(key, "amount") || IniNameEquals(key, "release"))) {
     const std::string* kept = nullptr;
@@ -288,10 +292,25 @@ std::string KeptOfRepeatedValue(std::string_view file, std::string_view section,
   return values.back();
 }
 
+// profgame.ini's two sections of the user's own: [Players] holds the list
+// ("release", "amount", "current" and the "player" keys), [main] the
+// window's and the other start settings. A key of one standing under the
+// other (a file edited by hand) is read as the other's.
+std::string_view OwnSectionOfKey(std::string_view file, std::string_view section,
+                                 std::string_view key) {
+  if (!IniNameEquals(file, GetProfGameIniPath())) return {};
+  const bool listKey = IniNameEquals(key, "release") || IniNameEquals(key, "amount") ||
+                       IniNameEquals(key, "current") || PlayerKeyNumber(key) > 0;
+  if (listKey && IniNameEquals(section, "main")) return kPlayersSection;
+  if (!listKey && IniNameEquals(section, kPlayersSection)) return "main";
+  return {};
+}
+
 }  // namespace
 
 void InstallPlayerFileRules() {
   SetIniRepeatedKeyRule(&KeptOfRepeatedValue);
+  SetIniMisplacedKeyRule(&OwnSectionOfKey);
 }
 
 bool IsValidPlayerName(const char16_t* name) {
@@ -350,6 +369,35 @@ bool PlayerList::Load() {
     if (amount < 1 || n <= amount || HasStoredProfile(StoredName(n))) numbers.push_back(n);
   }
   if (numbers.empty() && release.value == 0) return false;
+  const auto where = [](int n) { return "profgame.ini [Players] player" + std::to_string(n); };
+  // A player key given twice (two lists merged into one section): the last
+  // line names the player of that number, unless only an earlier line names
+  // a player with a profile. That player keeps the number (and so stays the
+  // current one when the number is current), and the last line's name is
+  // one more player.
+  std::vector<std::pair<int, std::string>> earlier = EarlierPlayerLines();
+  std::set<size_t> lastLines;  // entries of `earlier` that hold the last line's name
+  std::map<int, std::string> keptByEarlier;
+  std::set<int> decided;
+  for (size_t i = earlier.size(); i-- > 0;) {
+    const auto& [n, stored] = earlier[i];
+    if (decided.count(n) || !std::binary_search(numbers.begin(), numbers.end(), n) ||
+        !HasStoredProfile(stored))
+      continue;
+    decided.insert(n);
+    const std::string last = StoredName(n);
+    if (HasStoredProfile(last)) continue;
+    repair(where(n) + " is given more than once: \"" + Shown(stored) +
+           "\" of an earlier line has a profile and \"" + Shown(last) +
+           "\" of the last line none: \"" + Shown(stored) + "\" keeps the number");
+    keptByEarlier[n] = stored;
+    earlier[i].second = last;
+    lastLines.insert(i);
+  }
+  const auto nameOf = [&keptByEarlier](int n) {
+    const auto kept = keptByEarlier.find(n);
+    return kept != keptByEarlier.end() ? kept->second : StoredName(n);
+  };
   if (release.value == 0) {
     repair("profgame.ini [Players] release " + release.Said() + " but " +
            std::to_string(numbers.size()) + " players are stored: they are kept");
@@ -412,16 +460,15 @@ bool PlayerList::Load() {
     PushBack(PlayerEntry{name});
     return Count() - 1;
   };
-  const auto where = [](int n) { return "profgame.ini [Players] player" + std::to_string(n); };
   for (const int n : numbers)
-    placed[n] = Count() < kMaxPlayers ? take(where(n), StoredName(n), -1) : -1;
+    placed[n] = Count() < kMaxPlayers ? take(where(n), nameOf(n), -1) : -1;
   // The current player stays among the eight the list holds.
   const auto currentAt = placed.find(currentNumber);
   if (currentAt != placed.end() && currentAt->second < 0)
-    placed[currentNumber] = take(where(currentNumber), StoredName(currentNumber), kMaxPlayers - 1);
+    placed[currentNumber] = take(where(currentNumber), nameOf(currentNumber), kMaxPlayers - 1);
   RepairTally leftOut;
   for (const auto& [n, index] : placed)
-    if (index < 0) leftOut.Add("player" + std::to_string(n) + " \"" + Shown(StoredName(n)) + "\"");
+    if (index < 0) leftOut.Add("player" + std::to_string(n) + " \"" + Shown(nameOf(n)) + "\"");
   if (!leftOut.Empty()) {
     repair("profgame.ini [Players] names " + std::to_string(numbers.size()) +
            " players; the list holds " + std::to_string(kMaxPlayers) + ": " +
@@ -431,7 +478,9 @@ bool PlayerList::Load() {
   // A key given twice: the file's last line names the player of that number,
   // and the name of each earlier line is one more player.
   std::set<int> hiddenSaid;
-  for (const auto& [n, stored] : EarlierPlayerLines()) {
+  for (size_t i = 0; i < earlier.size(); ++i) {
+    const auto& [n, stored] = earlier[i];
+    const char* const whichLine = lastLines.count(i) ? " of the last line" : " of an earlier line";
     // Past amount the last line may name a deleted player's leftover, and an
     // earlier one a player with a profile, whom the last line hid: the
     // earlier one is kept, the last one named as left out.
@@ -444,15 +493,16 @@ bool PlayerList::Load() {
     }
     const std::string line = where(n) + " is given more than once: \"" + Shown(stored) + "\"";
     if (Count() >= kMaxPlayers) {
-      earlierLeftOut.Add(line + " of an earlier line is left out (the list holds " +
+      earlierLeftOut.Add(line + whichLine + " is left out (the list holds " +
                              std::to_string(kMaxPlayers) + "; the file as it was keeps it)",
                          where(n) + " \"" + Shown(stored) + "\"");
       continue;
     }
     const int before = Count();
-    const int index = take(where(n) + " (an earlier line)", stored, -1);
+    const int index = take(
+        where(n) + (lastLines.count(i) ? " (the last line)" : " (an earlier line)"), stored, -1);
     if (Count() > before)
-      repair(line + " of an earlier line is kept as player " + std::to_string(index + 1));
+      repair(line + whichLine + " is kept as player " + std::to_string(index + 1));
   }
   for (const RepairGroup* group : {&listedOnce, &earlierLeftOut})
     if (!group->Empty()) repair(group->Said());
@@ -473,9 +523,9 @@ bool PlayerList::Load() {
   }
   if (!repairs.empty()) {
     for (const std::string& line : repairs) LogPrintf("%s", line.c_str());
-    const std::string aside = KeepIniFileAside(GetProfGameIniPath().c_str());
-    LogPrintf("profgame.ini as it was is kept as %s",
-              aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+    std::string whyNot;
+    const std::string aside = KeepIniFileAside(GetProfGameIniPath().c_str(), &whyNot);
+    LogPrintf("profgame.ini as it was %s", SayKeptAside(aside, whyNot).c_str());
     if (!aside.empty() && !Save()) LogPrintf("The repaired player list could not be saved");
   }
   return true;

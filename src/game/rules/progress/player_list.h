@@ -117,8 +117,10 @@ class PlayerList {
 
 // The players' files (profgame.ini's [Players], profile.ini) are repaired
 // by what their keys mean when a key is given more than once: no player's
-// progress goes back, no stored player is hidden. Installed before the
-// engine reads the first of them (SetIniRepeatedKeyRule).
+// progress goes back, no stored player is hidden; and a key of the list
+// standing under profgame.ini's [main] (or one of [main]'s under
+// [Players]) is read in its own section. Installed before the engine reads
+// the first of them (SetIniRepeatedKeyRule, SetIniMisplacedKeyRule).
 void InstallPlayerFileRules();
 
 // The run's player list, and its current profile (made when missing).

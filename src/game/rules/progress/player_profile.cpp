@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/ini_name_index.h"
@@ -32,21 +33,46 @@ constexpr int kStarsForBonusLevel[] = {30, 60, 90, 120, 147};
 
 bool gGameCursorOn = true;
 
+// The least levelMax the levels won show: see SetLevelLabelLookup.
+LevelLabelLookup gLevelLabelLookup = nullptr;
+
+// The side of the int's range a whole decimal number lies past (blanks
+// around it, an optional sign, digits): -1 below, 1 above, 0 for a text
+// that is no such number.
+int SidePastIntRange(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  const int side = !text.empty() && text.front() == '-' ? -1 : 1;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  return side;
+}
+
 // The keys of one profile.ini section (the current one in the player store).
 struct Section {
   std::string name;
 
-  // A missing or empty value gives the default. A stored value that is not
-  // a number or lies outside min..max is damage, not a choice: it takes the
-  // default, with a log line, and the default is stored in its place (saved
-  // with the load's batch), so that the next start finds nothing to repair.
-  // The file as it was is kept aside first, so that the value stays there
-  // for whoever wants it back (the log, when there is one, holds only this
-  // start's lines).
+  // The stored text of the key, cut to the buffer; false when the key is
+  // missing. `whole` tells whether the buffer held all of it.
+  bool Stored(const std::string& key, char (&text)[kStoredTextBytes], bool* whole) const {
+    if (!GetStoredPlayerString(name.c_str(), key.c_str(), text, sizeof text)) return false;
+    *whole = std::char_traits<char>::length(text) + 1 < sizeof text;
+    return true;
+  }
+
+  // An option (or a value only stored): a missing value gives the default.
+  // A stored value that is empty, no number or outside min..max is damage,
+  // not a choice: it takes the default, with a log line, and the default is
+  // stored in its place (saved with the load's batch), so that the next
+  // start finds nothing to repair. The file as it was is kept aside first,
+  // so that the value stays there for whoever wants it back (the log, when
+  // there is one, holds only this start's lines).
   int Int(const std::string& key, int min, int max, int defaultValue) const {
     char text[kStoredTextBytes] = {};
-    if (!GetPlayerString(name.c_str(), key.c_str(), text, sizeof text) || !*text)
-      return defaultValue;
+    bool whole = true;
+    if (!Stored(key, text, &whole)) return defaultValue;
     int value = 0;
     if (ParseIniIntWhole(text, &value) && value >= min && value <= max) return value;
     Repaired(key, text, std::to_string(defaultValue));
@@ -55,7 +81,8 @@ struct Section {
   }
   float Float(const char* key, float defaultValue) const {
     char text[kStoredTextBytes] = {};
-    if (!GetPlayerString(name.c_str(), key, text, sizeof text) || !*text) return defaultValue;
+    bool whole = true;
+    if (!Stored(key, text, &whole)) return defaultValue;
     float value = 0.0f;
     if (ParseIniFloatWhole(text, &value) && value >= 0.0f && value <= 1.0f) return value;
     char shown[128];
@@ -64,17 +91,48 @@ struct Section {
     SetPlayerFloat(name.c_str(), key, defaultValue, true);
     return defaultValue;
   }
-  // The log line of a repaired value, the file kept aside. (A copy that
-  // cannot be made is said; the default is stored all the same, since any
-  // later save of the profile writes it, and a value left unrepaired would
-  // be repaired and said again at its every read.)
+  // A value of the player's progress. A repair never lowers it below what
+  // the rest of the file shows (`least()`, at least `fresh`, the value of a
+  // profile that has played nothing): a number past min..max takes the
+  // nearest end of the range, a text that is no number (or none at all)
+  // the least the file allows; a missing value is that least, said when it
+  // is more than `fresh`. `least` is asked only for a repair.
+  template <class Least>
+  int Progress(const std::string& key, int min, int max, int fresh, Least least) const {
+    char text[kStoredTextBytes] = {};
+    bool whole = true;
+    if (!Stored(key, text, &whole)) {
+      const int used = std::max(fresh, least());
+      if (used != fresh) {
+        Repaired(key, nullptr, std::to_string(used));
+        SetPlayerInt(name.c_str(), key.c_str(), used, true);
+      }
+      return used;
+    }
+    int value = 0;
+    const bool number = ParseIniIntWhole(text, &value);
+    if (number && value >= min && value <= max) return value;
+    int used = std::max(fresh, least());
+    const int side = number ? (value < min ? -1 : 1) : whole ? SidePastIntRange(text) : 0;
+    if (side != 0) used = std::max(side < 0 ? min : max, used);
+    Repaired(key, text, std::to_string(used));
+    SetPlayerInt(name.c_str(), key.c_str(), used, true);
+    return used;
+  }
+  // The log line of a repaired value (`stored` null: a missing one), the
+  // file kept aside. (A copy that cannot be made is said; the value is
+  // stored all the same, since any later save of the profile writes it,
+  // and a value left unrepaired would be repaired and said again at its
+  // every read.)
   void Repaired(const std::string& key, const char* stored, const std::string& kept) const {
-    const std::string aside = KeepIniFileAside(GetProfileIniPath().c_str());
-    LogPrintf(
-        "profile.ini [%s] %s holds \"%s\", which no play gives: %s is used; the file as it "
-        "was is kept as %s",
-        name.c_str(), PlayerValueKey(name.c_str(), key.c_str()).c_str(), stored, kept.c_str(),
-        aside.empty() ? "nothing (it could not be copied)" : aside.c_str());
+    std::string whyNot;
+    const std::string aside = KeepIniFileAside(GetProfileIniPath().c_str(), &whyNot);
+    const std::string what =
+        stored ? "holds \"" + std::string(stored) + "\", which no play gives"
+               : std::string("is missing, though the rest of the file shows more");
+    LogPrintf("profile.ini [%s] %s %s: %s is used; the file as it was %s", name.c_str(),
+              PlayerValueKey(name.c_str(), key.c_str()).c_str(), what.c_str(), kept.c_str(),
+              SayKeptAside(aside, whyNot).c_str());
   }
   // A flag text: "1" sets the flag of its level, any other character clears
   // it; a short text changes only the flags it covers.
@@ -98,6 +156,22 @@ struct Section {
     SetPlayerString(name.c_str(), key, text, false);
   }
 };
+
+// The least levelMax the rest of a mode's progress shows: the button the
+// player's marker stands at, and the button after each one whose level is
+// won (a win opens the next button; the last ordinary one stays the
+// highest).
+int LeastLevelMax(const ModeProgress& m) {
+  int least = m.levelLabel >= 1 && m.levelLabel <= kLastOrdinaryLevel ? m.levelLabel : 1;
+  if (!gLevelLabelLookup) return least;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (!m.lw[level - 1]) continue;
+    const int label = gLevelLabelLookup(level);
+    if (label >= 1 && label <= kLastOrdinaryLevel)
+      least = std::max(least, std::min(label + 1, kLastOrdinaryLevel));
+  }
+  return least;
+}
 
 std::string Numbered(const char* key, int n, const char* suffix = "") {
   return key + std::to_string(n) + suffix;
@@ -199,6 +273,10 @@ std::string KeptOfRepeatedProfileValue(std::string_view field,
     return current ? *current : values.back();
   }
   return values.back();
+}
+
+void SetLevelLabelLookup(LevelLabelLookup lookup) {
+  gLevelLabelLookup = lookup;
 }
 
 bool OpenProfileSection(const char* section) {
@@ -348,24 +426,34 @@ bool PlayerProfile::ReadModeProgress(int which) {
   const Section section{ModeSectionName(name, which)};
   if (name.empty() || !OpenProfileSection(section.name.c_str())) return false;
   ModeProgress& m = modes_[which];
-  m.level = section.Int("level", 1, kLevelCount, 1);
-  m.levelLabel = section.Int("levelLabel", 1, kLevelCount, 1);
-  m.levelMax = section.Int("levelMax", 1, kLevelCount, 1);
+  // The levels started and won first: a repaired value of the others is
+  // no less than they show.
   section.Flags("lft", m.lft);
   section.Flags("lw", m.lw);
   section.Flags("lgms", m.lgms);
-  for (int n = 1; n <= kLevelCount; ++n)
-    m.lp[n - 1] = section.Int(Numbered("lp", n), 0, kMaxLevelStars, 0);
+  const auto none = [] { return 0; };
+  const auto first = [] { return 1; };
+  m.level = section.Progress("level", 1, kLevelCount, 1, first);
+  m.levelLabel = section.Progress("levelLabel", 1, kLevelCount, 1, first);
+  m.levelMax = section.Progress("levelMax", 1, kLevelCount, 1, [&m] { return LeastLevelMax(m); });
+  // Every win in time gives a star at least, and a win without time three.
+  const int starsOfAWin = which == kGameModeNoTime ? kMaxLevelStars : 1;
+  for (int n = 1; n <= kLevelCount; ++n) {
+    m.lp[n - 1] = section.Progress(Numbered("lp", n), 0, kMaxLevelStars, 0,
+                                   [&] { return m.lw[n - 1] ? starsOfAWin : 0; });
+  }
   for (int n = 1; n <= kLevelCount; ++n)
     m.s[n - 1] = section.Int(Numbered("s", n), -kWide, kWide, 0);
   for (int n = 1; n <= kLevelCount; ++n)
-    m.sl[n - 1] = section.Int(Numbered("sl", n), 0, kMaxStoredLevelScore, 0);
-  for (int n = 1; n <= kLevelCount; ++n) m.t[n - 1] = section.Int(Numbered("t", n), 0, kWide, 0);
+    m.sl[n - 1] = section.Progress(Numbered("sl", n), 0, kMaxStoredLevelScore, 0, none);
+  for (int n = 1; n <= kLevelCount; ++n)
+    m.t[n - 1] = section.Progress(Numbered("t", n), 0, kWide, 0, none);
   for (int n = 0; n < kAchievementCount; ++n) {
     AchievementEntry& entry = m.achievements.entries[n];
     entry.index = n;
-    entry.progress = section.Int(Numbered("achiv", n, "_v"), 0, kMaxAchievementProgress, 0);
-    entry.unlockNumber = section.Int(Numbered("achiv", n, "_n"), -kWide, kWide, 0);
+    entry.progress =
+        section.Progress(Numbered("achiv", n, "_v"), 0, kMaxAchievementProgress, 0, none);
+    entry.unlockNumber = section.Progress(Numbered("achiv", n, "_n"), -kWide, kWide, 0, none);
   }
   return true;
 }

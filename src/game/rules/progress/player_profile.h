@@ -5,9 +5,11 @@
 // engine's player store: one section named by the player's name for the
 // options and tips, and one per mode named name + "_" + the mode's name
 // ("Anna_Normal"). Every key is the section's name, "_" and the value's key
-// ("Anna_music", "Anna_Normal_level"); values missing or outside their range
-// take their defaults. A section whose stored "version" is not 0 holds data
-// of another version: it is emptied and started again, not converted.
+// ("Anna_music", "Anna_Normal_level"). A missing option takes its default; a
+// stored value no play gives is repaired with a log line, an option to its
+// default, a value of the player's progress to no less than the rest of the
+// file shows. A section whose stored "version" is not 0 holds data of
+// another version: it is emptied and started again, not converted.
 //
 // Each load or save writes profile.ini at most once, whole, through the
 // atomic ini save: the writes the player store would save one by one are
@@ -152,6 +154,14 @@ class PlayerProfile {
 // the last line's, as the file reads.
 std::string KeptOfRepeatedProfileValue(std::string_view field,
                                        const std::vector<std::string>& values);
+
+// The global map's ordinary button (1..45) that starts the level, 0 for
+// none: the game's map data says which, and a level's number need not be
+// its button's. A repair of a damaged levelMax opens no fewer buttons than
+// the levels the file shows won opened; without a lookup only the button
+// the player's marker stands at counts. Null unsets it.
+using LevelLabelLookup = int (*)(int level);
+void SetLevelLabelLookup(LevelLabelLookup lookup);
 
 // Makes the profile.ini section current (writing its name key), empties it
 // when its stored version is not 0, and stores version 0. False for a null or

@@ -18,6 +18,7 @@
 #include "game/rules/progress/player_list.h"
 #include "game/rules/random.h"
 #include "game/rules/text_buffers.h"
+#include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/loading_screens.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/hud_root.h"
@@ -180,6 +181,9 @@ void LeaveFinishedLevel(bool won, int level) {
 }
 
 void InstallLevelFlow() {
+  // The profile's repairs open the buttons of the levels won, as the map
+  // places them.
+  SetLevelLabelLookup(&Menu::FindLevelLabel);
   Game::ViewFlow flow;
   flow.startLevelDirect = &StartLevelDirect;
   flow.showLevelLoading = &ShowLevelLoading;

@@ -69,10 +69,11 @@ std::string ShownText(const std::string& text) {
 }
 
 // Keeps the file as it now is aside, before a save writes a repaired row
-// over it; what the log says of the copy.
+// over it; what the log says of the copy, after "the file as it was".
 std::string KeptAside(const std::string& file) {
-  const std::string aside = KeepIniFileAside(file.c_str());
-  return aside.empty() ? "nothing (it could not be copied)" : aside;
+  std::string whyNot;
+  const std::string aside = KeepIniFileAside(file.c_str(), &whyNot);
+  return SayKeptAside(aside, whyNot);
 }
 
 }  // namespace
@@ -124,7 +125,7 @@ void ScoreTable::Load() {
     if (name != wide) {
       LogPrintf(
           "scores.ini [%s] name \"%s\" (%zu characters) does not fit a row: \"%s\" is used; the "
-          "file as it was is kept as %s",
+          "file as it was %s",
           section.c_str(), ShownText(stored).c_str(),
           static_cast<size_t>(
               std::count_if(wide.begin(), wide.end(), [](char16_t c) { return !IsLow(c); })),
@@ -137,7 +138,7 @@ void ScoreTable::Load() {
     if (!ParseIniIntWhole(text, &score) || score < 0 || score > kScoreValueMax) {
       LogPrintf(
           "scores.ini [%s] value \"%s\" is not a score a game gives: 0 is used; the file as it "
-          "was is kept as %s",
+          "was %s",
           section.c_str(), ShownText(text).c_str(), KeptAside(file).c_str());
       score = 0;
     }
@@ -151,9 +152,8 @@ void ScoreTable::Load() {
   // not is damaged: the defaults that replace it are saved over it, so the
   // table as it was is kept aside first.
   if (!entries_.empty()) {
-    LogPrintf(
-        "scores.ini [%s] has no name: the default table is used; the file as it was is kept as %s",
-        RowSection(missing).c_str(), KeptAside(file).c_str());
+    LogPrintf("scores.ini [%s] has no name: the default table is used; the file as it was %s",
+              RowSection(missing).c_str(), KeptAside(file).c_str());
   }
   LoadDefaults();
 }
@@ -192,7 +192,7 @@ void ScoreTable::TakeEarlierRows(const std::string& file) {
     }
   }
   if (entered.Empty()) return;
-  LogPrintf("scores.ini %s; the file as it was is kept as %s",
+  LogPrintf("scores.ini %s; the file as it was %s",
             entered
                 .Said(" rows of headers given more than once enter the table where their scores "
                       "rank")

@@ -156,7 +156,8 @@ TEST_F(ShellTest, FramesRunUntilOneAsksToCloseThenGeometryIsSaved) {
 
 // Each stored value the start reads, hostile in the user's profgame.ini: the
 // start goes on (a window, frames), the log names the key, what it held and
-// what is used, and the file holds a value that can be used.
+// what is used, and the file holds a value that can be used from the first
+// frame on (a run killed then finds it repaired), not only after the close.
 TEST_F(ShellTest, HostileStoredStartValuesAreRepairedAndTheStartGoesOn) {
   ASSERT_TRUE(platform::StartVideo());
   int screenW = 0, screenH = 0;
@@ -173,6 +174,10 @@ TEST_F(ShellTest, HostileStoredStartValuesAreRepairedAndTheStartGoesOn) {
     std::string stored;
     std::string why;
     std::string kept;  // the value the file holds after the run
+    // The value it holds from the first frame on, when not `kept` (-1, the
+    // game's word for the centre, which the close's save writes as the
+    // place).
+    std::string repaired = "";
   } cases[] = {
       {"main", "xs", "20000", "lies outside its range 0 to 16384", "640"},
       {"main", "xs", std::to_string(screenW + 100),
@@ -181,7 +186,7 @@ TEST_F(ShellTest, HostileStoredStartValuesAreRepairedAndTheStartGoesOn) {
       {"main", "xs", "wide", "is no whole number", "640"},
       {"main", "ys", "4294967297", "is no whole number", "480"},
       {"main", "x", "99999", "puts the window off the display", centreX},
-      {"main", "y", "12abc", "is no whole number", centreY},
+      {"main", "y", "12abc", "is no whole number", centreY, "-1"},
       {"main", "FullScreen", "7", "lies outside its range 0 to 1", "0"},
       {"main", "SpriteQuality", "-3", "lies outside its range 0 to", "0"},
       {"engine", "SimulateMultitouch", "9", "lies outside its range 0 to 2", "0"},
@@ -198,9 +203,17 @@ TEST_F(ShellTest, HostileStoredStartValuesAreRepairedAndTheStartGoesOn) {
     WriteGameIni("name=Stored\r\nlog=1\r\nxs=640\r\nys=480\r\n");
     ASSERT_TRUE(WriteFile(user + "/profgame.ini", "[" + std::string(c.section) + "]\r\n" + c.key +
                                                       "=" + c.stored + "\r\n"));
-    TheFakeGame().onFrame = [](int frame) { return frame == 2 ? 1 : 0; };
+    std::string atFirstFrame;
+    TheFakeGame().onFrame = [&](int frame) {
+      if (frame == 1) atFirstFrame = ProfGame("Stored");
+      return frame == 2 ? 1 : 0;
+    };
     EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
     EXPECT_EQ(TheFakeGame().frames, 2);
+    const std::string repaired = c.repaired.empty() ? c.kept : c.repaired;
+    EXPECT_NE(atFirstFrame.find("\n" + std::string(c.key) + "=" + repaired + "\r\n"),
+              std::string::npos)
+        << atFirstFrame;
     EXPECT_EQ(gApp().simulateMultitouch, 0);
     const std::string log =
         ReadFile(std::string(getenv("XDG_CACHE_HOME")) + "/Stored/com.qvengine.temp/gerr.log");

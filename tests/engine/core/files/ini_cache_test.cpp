@@ -183,10 +183,10 @@ TEST_F(IniCache, ADamagedUserFileIsReadForWhatSavesWrite) {
   } cases[] = {
       {bom + bom + "[Players]\namount=1\n", "[Players]\r\namount=1\r\n", nullptr},
       {bom + bom + bom + "[Players]\namount=1\n", "[Players]\r\namount=1\r\n", nullptr},
-      {std::string("\xFF\xFE\xFF\xFE[\0A\0]\0\n\0k\0=\0\x31\0", 18), "[A]\r\nk=1\r\n", nullptr},
+      {std::string("\xFF\xFE\xFF\xFE[\0A\0]\0\n\0k\0=\0\x31\0\n\0", 20), "[A]\r\nk=1\r\n", nullptr},
       {"; [not a header]\n[A]\nk=1\n", "[A]\r\nk=1\r\n", nullptr},
       // UTF-16 in either byte order.
-      {std::string("\xFE\xFF\0[\0A\0]\0\n\0k\0=\0\x31", 16), "[A]\r\nk=1\r\n", nullptr},
+      {std::string("\xFE\xFF\0[\0A\0]\0\n\0k\0=\0\x31\0\n", 18), "[A]\r\nk=1\r\n", nullptr},
       // A section named by two headers is one section, saved once; a key
       // given twice keeps one value (without a rule, the last line's). Lines
       // are counted in the file as it was, lines left out too.
@@ -219,6 +219,16 @@ TEST_F(IniCache, ADamagedUserFileIsReadForWhatSavesWrite) {
        "2 lines no save writes are left out (line 3: x\\x02y=2; line 4: [\\x7F])"},
       {"x=1\n\x01[A]\nk=1\n", "[A]\r\nk=1\r\n",
        "1 lines no save writes are left out (line 1: x=1), 1 section headers behind stray bytes"},
+      // Cut short inside its last line: a piece of a key's name is left out,
+      // a key with its "=" read as it stands; blanks at the end are no cut.
+      {"[A]\nk=1\nNewcomer_N", "[A]\r\nk=1\r\n",
+       "1 lines cut short at the file's end are left out (line 3: Newcomer_N)"},
+      {"[A]\nk=1\r\nNew \t", "[A]\r\nk=1\r\n", "1 lines cut short at the file's end are left out"},
+      {"[A]\nk=12", "[A]\r\nk=12\r\n",
+       "1 lines cut short at the file's end are read as they stand (line 2: k=12)"},
+      {"[A]\nk=1\n[B]", "[A]\r\nk=1\r\n[B]\r\n",
+       "1 lines cut short at the file's end are read as they stand (line 3: [B])"},
+      {"[A]\nk=1\n \t", "[A]\r\nk=1\r\n", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 40)));
@@ -402,7 +412,8 @@ TEST_F(IniCache, KeysGivenTwiceInAUserFileKeepTheValueTheirRuleChooses) {
     testing::internal::CaptureStderr();
     ini = GetOrLoadIni(f.c_str());
     EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                  "and could not be kept aside: it is read as it is and not saved over"),
+                  "and could not be kept aside (100 earlier copies beside it hold other "
+                  "contents): it is read as it is and not saved over"),
               std::string::npos);
     EXPECT_STREQ(GetIniString(f.c_str(), "P", "n", ""), "5");
     EXPECT_TRUE(ini->IsIncomplete());

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
 
+#include "engine/core/base/utf.h"
 #include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/log.h"
@@ -186,14 +189,50 @@ TEST_F(PlayerStore, ADamagedProfileIsKeptAsideBeforeItIsSavedOver) {
   EXPECT_EQ(ReadFile(path + ".damaged"), "an earlier copy");
 }
 
-TEST_F(PlayerStore, KeysAreCutAt255Characters) {
+// Keys hold at most 255 bytes. A long prefix (a long player name) is cut
+// the same way in each of its keys, before a whole character, so that each
+// value keeps a key of its own; a key the file holds whole reads too.
+TEST_F(PlayerStore, KeysFitAndStayDistinct) {
   EXPECT_EQ(PlayerValueKey("a", "b"), "a_b");
   EXPECT_EQ(PlayerValueKey(nullptr, "b"), "_b");
   EXPECT_EQ(PlayerValueKey("John Smith", "music"), "John%20Smith_music");
   EXPECT_EQ(PlayerValueKey("[x]", "music"), "%5Bx%5D_music");
   EXPECT_EQ(PlayerValueKey("50%", "music"), "50%_music");
-  EXPECT_EQ(PlayerValueKey(std::string(300, 'p').c_str(), "b"), std::string(255, 'p'));
-  EXPECT_EQ(PlayerValueKey(std::string(250, 'p').c_str(), "name"), std::string(250, 'p') + "_name");
+  EXPECT_EQ(PlayerValueKey(std::string(222, 'p').c_str(), "b"), std::string(222, 'p') + "_b");
+  EXPECT_EQ(PlayerValueKey(std::string(300, 'p').c_str(), "b"), std::string(222, 'p') + "_b");
+  EXPECT_EQ(PlayerValueKey("p", std::string(300, 'n').c_str()), "p_" + std::string(253, 'n'));
+
+  std::string zhe, smile;
+  for (int i = 0; i < 150; ++i) zhe += "\xD0\x96";
+  for (int i = 0; i < 60; ++i) smile += "\xF0\x9F\x98\x80";
+  const char* names[] = {"music",   "isChooseMode", "levelMax",  "lp1",        "lp52",
+                         "version", "achiv63_v",    "achiv63_n", "exacttip15", "tips52"};
+  for (const std::string& prefix :
+       {std::string(223, 'p'), std::string(238, 'p') + "_Normal", std::string(260, 'p'),
+        std::string(5000, 'p'), zhe + "_Normal", "p" + smile}) {
+    std::set<std::string> keys;
+    for (const char* name : names) {
+      const std::string key = PlayerValueKey(prefix.c_str(), name);
+      EXPECT_LE(key.size(), 255u) << key;
+      EXPECT_TRUE(UTF8IsValid(key.data(), key.size())) << key;
+      EXPECT_EQ(key.substr(key.size() - std::strlen(name) - 1), std::string("_") + name);
+      keys.insert(key);
+    }
+    EXPECT_EQ(keys.size(), std::size(names)) << prefix.size();
+  }
+
+  const std::string name(300, 'N');
+  WriteProfile("[" + name + "]\n" + name + "_level=7\n" + name + "_music=0.5\n");
+  ASSERT_TRUE(SetCurrentPlayer(name.c_str()));
+  int level = 0;
+  float music = 0.0f;
+  EXPECT_TRUE(GetPlayerInt(name.c_str(), "level", &level, 0, 100, -1));
+  EXPECT_TRUE(GetPlayerFloat(name.c_str(), "music", &music, 0.0f, 1.0f, -1.0f));
+  EXPECT_EQ(level, 7);
+  EXPECT_EQ(music, 0.5f);
+  EXPECT_TRUE(SetPlayerInt(name.c_str(), "level", 8, true));
+  EXPECT_TRUE(GetPlayerInt(name.c_str(), "level", &level, 0, 100, -1));
+  EXPECT_EQ(level, 8);
 }
 
 TEST_F(PlayerStore, DeletingThePlayerInOtherCaseClearsIt) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/settings/settings.h"
 #include "engine/ui/widget_factory.h"
 #include "game/levels/level_build.h"
 #include "game/levels/level_controllers.h"
@@ -19,6 +21,8 @@
 #include "game/levels/view/tips.h"
 #include "game/map/map_fixture.h"
 #include "game/rules/progress/player_list.h"
+#include "platform/system/paths.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -322,7 +326,14 @@ TEST_F(GameViewTest, ActionsAreLoggedOnTheViewsClock) {
             std::string::npos);
 }
 
+// The result is in the profile, and on disk, before the statistics show.
 TEST_F(GameViewTest, AWonResultGoesToTheProfileAndTheStatistics) {
+  SetUserFolderSettings(u"", testing_support::FreshFolderName("View Test"));
+  InitSettingsPaths();
+  PlayerList& players = GetPlayerList();
+  players = PlayerList();
+  ASSERT_TRUE(players.Add(u"Ann"));
+  ASSERT_TRUE(players.Select(0));
   SetDeveloperFlag(Game_Write_Statistics, 1);
   model.result.won = 1;
   model.result.stars = 2;
@@ -338,6 +349,12 @@ TEST_F(GameViewTest, AWonResultGoesToTheProfileAndTheStatistics) {
   EXPECT_EQ(mode.t[2], 61);
   EXPECT_EQ(mode.sl[2], 120);
   EXPECT_EQ(GetIniInt("statistics.ini", "Main", "3Stars", 0), 2);
+  const std::string saved = testing_support::ReadFile(platform::NativePath(GetProfileIniPath()));
+  for (const char* line :
+       {"\r\nAnn_Normal_lp3=2\r\n", "\r\nAnn_Normal_t3=61\r\n", "\r\nAnn_Normal_sl3=120\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+  players = PlayerList();
+  ResetFolders();
 }
 
 }  // namespace

@@ -446,6 +446,7 @@ TEST_F(PlayerListTest, FilesGivingAKeyTwiceLoseNoProgressNorPlayer) {
     bool profileAside, profGameAside;
     std::vector<std::u16string> names = {u"Ann"};
     Progress progress = {};
+    std::string profGameHolds = "";  // what the repaired profgame.ini holds
   } cases[] = {
       {ann, player + real + fresh,
        "1 section headers name a section again: read as one (line 15: [Ann_Normal]), 8 keys are "
@@ -505,6 +506,40 @@ TEST_F(PlayerListTest, FilesGivingAKeyTwiceLoseNoProgressNorPlayer) {
        false,
        true,
        {u"Ann", u"Bob"}},
+      // Two lists, the later naming a player without a profile: the player
+      // of the first, with the progress, stays player 1 and current.
+      {ann + "[Players]\nrelease=1\namount=1\nplayer1=Zed\ncurrent=0\n",
+       player + real,
+       "player1 is given more than once: \"Ann\" of an earlier line has a profile and \"Zed\" of "
+       "the last line none: \"Ann\" keeps the number",
+       false,
+       true,
+       {u"Ann", u"Zed"}},
+      // A profile cut short inside its last line: damage like any other.
+      {ann, player + real + "Newcomer_N",
+       "1 lines cut short at the file's end are left out (line 15: Newcomer_N)", true, false},
+      // The list's keys under the window's section, and the window's under
+      // the list's: each read as its own section's.
+      {"[main]\nxs=800\nrelease=1\namount=1\nplayer1=Ann\ncurrent=0\n",
+       player + real,
+       "4 keys stand in a section not their own: each is read in its own (line 3: [main] release "
+       "is read in [Players]; line 4: [main] amount is read in [Players]; line 5: [main] player1 "
+       "is read in [Players]; ...)",
+       false,
+       true,
+       {u"Ann"},
+       {},
+       "[main]\r\nxs=800\r\n[Players]\r\nrelease=1\r\namount=1\r\nplayer1=Ann\r\ncurrent=0\r\n"},
+      {"[Players]\nrelease=1\namount=1\nplayer1=Ann\nxs=800\nys=600\ncurrent=0\n[main]\nx=5\n",
+       player + real,
+       "2 keys stand in a section not their own: each is read in its own (line 5: [Players] xs is "
+       "read in [main]; line 6: [Players] ys is read in [main]); the file as it was is kept as",
+       false,
+       true,
+       {u"Ann"},
+       {},
+       "[Players]\r\nrelease=1\r\namount=1\r\nplayer1=Ann\r\ncurrent=0\r\n[main]\r\nxs=800\r\nys="
+       "600\r\nx=5\r\n"},
       // Ten thousand headers and names: one line for each kind.
       {manyHeaders, player + real,
        "profgame.ini [Players] 10000 names of players already in the list are listed once "
@@ -538,6 +573,7 @@ TEST_F(PlayerListTest, FilesGivingAKeyTwiceLoseNoProgressNorPlayer) {
     EXPECT_LE(lines, 5u) << what << "\n" << log.substr(0, 3000);
     EXPECT_EQ(Names(), c.names) << what;
     EXPECT_EQ(progress(), c.progress) << what;
+    EXPECT_NE(ProfGameText().find(c.profGameHolds), std::string::npos) << what << ProfGameText();
     const std::pair<std::string, bool> files[] = {{ProfilePath(), c.profileAside},
                                                   {ProfGamePath(), c.profGameAside}};
     for (const auto& [path, aside] : files) {
@@ -569,6 +605,58 @@ TEST_F(PlayerListTest, FilesGivingAKeyTwiceLoseNoProgressNorPlayer) {
   }
   for (const std::string& path : {ProfGamePath(), ProfilePath()})
     std::remove((path + ".damaged").c_str());
+}
+
+// A name too long for the list (a file of another tool, or damaged) is cut,
+// and the cut name's profile is a copy of the long one's: each value read
+// from its own key as the file holds it, at the length where the keys
+// first pass 255 bytes, far past it and in letters of several bytes. No
+// value falls into another's key (a level won, 3 stars and nothing else).
+TEST_F(PlayerListTest, ALongNameKeepsItsOwnProgress) {
+  std::string zhe, smile;
+  for (int i = 0; i < 150; ++i) zhe += "\xD0\x96";
+  for (int i = 0; i < 60; ++i) smile += "\xF0\x9F\x98\x80";
+  const struct {
+    std::string name;
+    std::u16string kept;
+  } cases[] = {
+      {std::string(200, 'N'), u"NNNNNNNN"},
+      {std::string(215, 'N'), u"NNNNNNNN"},
+      {std::string(216, 'N'), u"NNNNNNNN"},
+      {std::string(239, 'N'), u"NNNNNNNN"},
+      {std::string(260, 'N'), u"NNNNNNNN"},
+      {std::string(5000, 'N'), u"NNNNNNNN"},
+      {zhe, u"ЖЖЖЖЖЖЖЖ"},
+      {smile, u"😀😀😀😀😀😀😀😀"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    Restart();
+    for (const std::string& path : {ProfGamePath(), ProfilePath()})
+      std::remove((path + ".damaged").c_str());
+    const std::string& n = c.name;
+    WriteProfGame("[Players]\nrelease=1\namount=1\nplayer1=" + n + "\ncurrent=0\n");
+    WriteProfile("[" + n + "]\nmain_name=" + n + "\n" + n + "_version=0\n" + n + "_mode=0\n" + n +
+                 "_music=0.5\n[" + n + "_Normal]\nmain_name=" + n + "_Normal\n" + n +
+                 "_Normal_version=0\n" + n + "_Normal_level=2\n" + n + "_Normal_levelLabel=2\n" +
+                 n + "_Normal_levelMax=2\n" + n + "_Normal_lw=1\n" + n + "_Normal_lp1=3\n" + n +
+                 "_Normal_sl1=2140\n");
+    for (const bool again : {false, true}) {
+      if (again) Restart();
+      ASSERT_TRUE(list.Load());
+      EXPECT_EQ(Names(), std::vector<std::u16string>{c.kept});
+      const ModeProgress& m = list.GetProfile().Mode(kGameModeNormal);
+      EXPECT_EQ((Progress{m.levelMax, m.lp[0], m.sl[0],
+                          static_cast<int>(std::count(std::begin(m.lw), std::end(m.lw), 1)),
+                          list.GetProfile().music}),
+                Progress{});
+      EXPECT_EQ(list.GetProfile().GetTotalStars(), 3);
+      EXPECT_EQ(list.GetProfile().GetTotalScore(), 2140);
+      EXPECT_EQ(std::count(std::begin(m.t), std::end(m.t), 0), kLevelCount);
+      for (const AchievementEntry& entry : m.achievements.entries)
+        EXPECT_EQ(entry.unlockNumber, 0) << entry.index;
+    }
+  }
 }
 
 // Junk in place of the user's files: each is kept aside and read as empty,

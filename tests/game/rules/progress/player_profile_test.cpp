@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,9 +148,9 @@ TEST_F(PlayerProfileTest, FlagTextsCoverTheirLevelsOnly) {
   EXPECT_EQ(normal.lw[2], 1);
   EXPECT_EQ(normal.lw[10], 1);  // beyond the short text: unchanged
   EXPECT_EQ(normal.lgms[51], 1);
-  EXPECT_EQ(normal.level, 1);  // out of range: its default
+  EXPECT_EQ(normal.level, 52);  // past its range: the nearest end
   EXPECT_EQ(normal.levelMax, 45);
-  EXPECT_EQ(normal.achievements.entries[0].progress, 0);
+  EXPECT_EQ(normal.achievements.entries[0].progress, 60000001);
   EXPECT_EQ(normal.achievements.entries[1].progress, 60000001);
 
   ASSERT_TRUE(profile.SaveModeProgress(kGameModeNormal));
@@ -269,7 +270,8 @@ TEST_F(PlayerProfileTest, ADamagedFileIsKeptAsideAndTheRestRead) {
 }
 
 // Values no play gives, out of their range or no number at all, take their
-// defaults, each with a log line naming the section, key, value and default;
+// defaults (a progress value past its range the nearest end), each with a
+// log line naming the section, key, value and the value used;
 // the file as it was is kept aside once, and the repaired values are saved
 // at once, so that the next start reads them without a word. A flag holds
 // any number.
@@ -292,10 +294,10 @@ TEST_F(PlayerProfileTest, AbsurdValuesTakeTheirDefaultsOnceAndAreSaved) {
     int kept;
   } cases[] = {
       {"Ann_Normal_level", "-5", normal.level, 1},
-      {"Ann_Normal_levelMax", "99999999999", normal.levelMax, 1},
+      {"Ann_Normal_levelMax", "99999999999", normal.levelMax, 52},
       {"Ann_Normal_sl4", "-2147483648", normal.sl[3], 0},
       {"Ann_Normal_lp4", "-99", normal.lp[3], 0},
-      {"Ann_Normal_lp5", "2147483647", normal.lp[4], 0},
+      {"Ann_Normal_lp5", "2147483647", normal.lp[4], 3},
       {"Ann_Normal_t4", "abc", normal.t[3], 0},
       {"Ann_Normal_t5", "0x10", normal.t[4], 0},
       {"Ann_Normal_t6", "12abc", normal.t[5], 0},
@@ -329,7 +331,7 @@ TEST_F(PlayerProfileTest, AbsurdValuesTakeTheirDefaultsOnceAndAreSaved) {
   // Saved with the load: the file holds the defaults, and the next start
   // reads them without a word.
   const std::string text = ProfileText();
-  EXPECT_NE(text.find("\r\nAnn_Normal_levelMax=1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nAnn_Normal_levelMax=52\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\nAnn_sound=1.000000\r\n"), std::string::npos) << text;
   ClearIniCache();
   PlayerProfile again;
@@ -339,9 +341,127 @@ TEST_F(PlayerProfileTest, AbsurdValuesTakeTheirDefaultsOnceAndAreSaved) {
   log = EngineLog();
   EXPECT_EQ(log.find("which no play gives"), std::string::npos) << log;
   EXPECT_FALSE(testing_support::FileExists(ProfilePath() + ".damaged2"));
-  EXPECT_EQ(again.Mode(kGameModeNormal).levelMax, 1);
+  EXPECT_EQ(again.Mode(kGameModeNormal).levelMax, 52);
   EXPECT_EQ(again.Mode(kGameModeNormal).levelLabel, 4);
   EXPECT_EQ(again.sound, 1.0f);
+}
+
+// A repair whose copy of the file cannot be made (every name beside it
+// taken by folders) says so and why, and repairs the value all the same.
+TEST_F(PlayerProfileTest, ARepairSaysWhyTheFileCouldNotBeKeptAside) {
+  WriteProfile("[Ann]\nAnn_music=7.5\n");
+  for (int n = 1; n <= 100; ++n)
+    std::filesystem::create_directory(ProfilePath() + ".damaged" +
+                                      (n == 1 ? std::string() : std::to_string(n)));
+  StartEngineLog();
+  ASSERT_TRUE(profile.ProfileLoad(kProfileAll));
+  const std::string log = EngineLog();
+  for (int n = 1; n <= 100; ++n)
+    std::filesystem::remove(ProfilePath() + ".damaged" +
+                            (n == 1 ? std::string() : std::to_string(n)));
+  EXPECT_EQ(profile.music, 0.7f);
+  EXPECT_NE(log.find("[Ann] Ann_music holds \"7.5\", which no play gives: 0.700000 is used; the "
+                     "file as it was could not be kept aside: 100 earlier copies beside it hold "
+                     "other contents"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(ProfileText().find("\r\nAnn_music=0.700000\r\n"), std::string::npos);
+}
+
+// A damaged progress value never falls below what the rest of the file
+// shows: in a Normal section with level 1 won (three stars, 2140 points)
+// and levelMax 2, a number past its range takes the nearest end, a text
+// that is no number (or an empty or missing value) the least the file
+// allows: levelMax one past the button of the highest level won, a won
+// level's stars what a win gives. Each is a repair like any other: a line,
+// the file as it was kept aside once, the value saved at once.
+TEST_F(PlayerProfileTest, ARepairLowersNoProgressTheFileShows) {
+  // The map's buttons start their own levels, up to 45; level 21 is a bonus.
+  SetLevelLabelLookup([](int level) { return level <= 45 && level != 21 ? level : 0; });
+  const struct {
+    const char* key;
+    const char* stored;  // null: the line is missing
+    int used;
+    std::string rest = "Ann_Normal_levelLabel=1\n";
+    int mode = kGameModeNormal;
+    std::string won = "Ann_Normal_lw=1\nAnn_Normal_lp1=3\nAnn_Normal_sl1=2140\n";
+  } cases[] = {
+      {"levelMax", "53", 52},
+      {"levelMax", "-2", 2},
+      {"levelMax", "2.9", 2},
+      {"levelMax", "0x2", 2},
+      {"levelMax", "4294967298", 52},
+      {"levelMax", "18446744073709551618", 52},
+      {"levelMax", "-18446744073709551618", 2},
+      {"levelMax", "", 2},
+      {"levelMax", nullptr, 2},
+      // The button the marker stands at is open; a won bonus level opens
+      // no ordinary button.
+      {"levelMax", "x", 7, "Ann_Normal_levelLabel=7\n"},
+      {"levelMax", "x", 1, "", kGameModeNormal, "Ann_Normal_lw=000000000000000000001\n"},
+      {"lp1", "abc", 1},
+      {"lp1", "", 1},
+      {"lp1", "-1", 1},
+      {"lp1", "7", 3},
+      {"lp1", nullptr, 1},
+      {"lp1", "abc", 3, "", kGameModeNoTime},
+      {"sl1", "99999999999", kMaxLevelScore},
+      {"sl1", "-5", 0},
+      {"t1", "4294967296", 1048575},
+      // A reached achievement stays reached.
+      {"achiv3_n", "99999999999", 1048575},
+  };
+  for (const auto& c : cases) {
+    const std::string key = std::string("Ann_Normal_") + c.key;
+    SCOPED_TRACE(key + "=" + (c.stored ? c.stored : "(missing)"));
+    std::string section = "[Ann_Normal]\nAnn_Normal_version=0\nAnn_Normal_levelMax=2\n" + c.won;
+    const size_t at = section.find(key + "=");
+    if (at != std::string::npos) section.erase(at, section.find('\n', at) + 1 - at);
+    if (c.stored) section += key + "=" + c.stored + "\n";
+    section += c.rest;
+    const std::string mode = c.mode == kGameModeNoTime ? "NoTime" : "Normal";
+    std::string original =
+        "[Ann]\nAnn_version=0\nAnn_mode=" + std::to_string(c.mode) + "\n" + section;
+    for (size_t p = 0; (p = original.find("Normal", p)) != std::string::npos; p += mode.size())
+      original.replace(p, 6, mode);
+    for (const char* suffix : {".damaged", ".damaged2"})
+      std::remove((ProfilePath() + suffix).c_str());
+    Restart();
+    WriteProfile(original);
+    StartEngineLog();
+    PlayerProfile read;
+    read.name = "Ann";
+    ASSERT_TRUE(read.ProfileLoad(kProfileAll));
+    const std::string log = EngineLog();
+    const ModeProgress& m = read.Current();
+    const std::string field = c.key;
+    const int got = field == "levelMax" ? m.levelMax
+                    : field == "lp1"    ? m.lp[0]
+                    : field == "sl1"    ? m.sl[0]
+                    : field == "t1"     ? m.t[0]
+                                        : m.achievements.entries[3].unlockNumber;
+    EXPECT_EQ(got, c.used);
+    const std::string shownKey = "Ann_" + mode + "_" + c.key;
+    const std::string said =
+        shownKey +
+        (c.stored ? " holds \"" + std::string(c.stored) + "\", which no play gives"
+                  : std::string(" is missing, though the rest of the file shows more")) +
+        ": " + std::to_string(c.used) + " is used; the file as it was is kept as " + ProfilePath() +
+        ".damaged";
+    EXPECT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(testing_support::ReadFile(ProfilePath() + ".damaged"), original);
+    // On disk at once, and read again without a word.
+    EXPECT_NE(ProfileText().find("\r\n" + shownKey + "=" + std::to_string(c.used) + "\r\n"),
+              std::string::npos)
+        << ProfileText();
+    Restart();
+    StartEngineLog();
+    PlayerProfile again;
+    again.name = "Ann";
+    ASSERT_TRUE(again.ProfileLoad(kProfileAll));
+    EXPECT_EQ(EngineLog().find("profile.ini"), std::string::npos);
+    EXPECT_FALSE(testing_support::FileExists(ProfilePath() + ".damaged2"));
+  }
 }
 
 // A profile of this run alone neither reads nor writes profile.ini: its
@@ -372,6 +492,7 @@ TEST(RepeatedProfileValues, KeepWhatLosesNoProgress) {
       {"lft", {"\"0001", "1"}, "1001"},
       {"version", {"0", "5"}, "0"},
       {"version", {"5", ""}, ""},
+      {"version", {"", "5"}, ""},
       {"version", {"5", "6"}, "6"},
       // No progress: the last line's.
       {"music", {"0.5", "0.25"}, "0.25"},

@@ -31,6 +31,7 @@ class ProgressTest : public rules_fixture::RulesTest {
   }
   void TearDown() override {
     SetIniRepeatedKeyRule(nullptr);
+    SetIniMisplacedKeyRule(nullptr);
     ResetProgress();
     ResetFolders();
     RulesTest::TearDown();
@@ -78,6 +79,7 @@ class ProgressTest : public rules_fixture::RulesTest {
     SetAchievementPopupHook(nullptr);
     SetGameCursorSwitch(true);
     SetGlobalMapStarTotal(0);
+    SetLevelLabelLookup(nullptr);
     ClearIniCache();
   }
 };

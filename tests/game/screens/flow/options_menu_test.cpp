@@ -498,6 +498,12 @@ TEST_F(Scores, ARowGivenTwiceLosesNoScore) {
   merged[2] = {u"Ann", 650};
   merged.insert(merged.begin() + 3, {u"P2", 600});
   merged.pop_back();
+  // Three tables: the last one's row, then the earlier two where they rank.
+  std::vector<ScoreEntry> thrice = table;
+  thrice[2] = {u"Bob", 620};
+  thrice.insert(thrice.begin() + 2, {u"Ann", 650});
+  thrice.insert(thrice.begin() + 4, {u"P2", 600});
+  thrice.resize(8);
   const struct {
     std::string text;
     std::vector<ScoreEntry> entries;
@@ -507,6 +513,9 @@ TEST_F(Scores, ARowGivenTwiceLosesNoScore) {
        "scores.ini 1 rows of headers given more than once enter the table where their scores rank "
        "(Score2 \"P2\" 600); the file as it was is kept as "},
       {rows + rows, table, nullptr},
+      {rows + "[Score2]\nname=Ann\nvalue=650\n[Score2]\nname=Bob\nvalue=620\n", thrice,
+       "scores.ini 2 rows of headers given more than once enter the table where their scores rank "
+       "(Score2 \"P2\" 600; Score2 \"Ann\" 650); the file as it was is kept as "},
   };
   const std::string logPath = platform::NativePath(GetTempFolder() + "/gerr.log");
   for (const auto& c : cases) {
