@@ -312,6 +312,39 @@ inline std::vector<std::string> WindowFaults(const DrawCapture& capture, const U
         faults.push_back(std::to_string(n) + " of the " + std::to_string(p.pixels) + " pixels of " +
                          name + " lie under " + over + where);
     }
+    // A text reads only where nothing is drawn over its letters: light
+    // added over them (a burst, a sparkle) washes them out as a board
+    // hides them.
+    if (!item.button) {
+      size_t last = first;
+      for (size_t i = first; i < draws.size(); ++i)
+        if (OwnDraw(draws[i], window)) last = i;
+      std::map<std::string, std::vector<size_t>> later;
+      for (size_t i = last + 1; i < draws.size(); ++i) {
+        const UIWnd* o = OwnerWindow(draws[i]);
+        if (o && (isIgnored(o) || Within(o, part) || onIt.count(PartOf(o, screen)) ||
+                  overIt.count(PartOf(o, screen))))
+          continue;
+        if (SpanOf(draws[i]).Meet(Box::Of(p)).Empty()) continue;
+        later[o ? (o == &screen ? "what the screen draws over its windows" : PathOf(o, screen))
+                : "an effect"]
+            .push_back(i);
+      }
+      for (const auto& [over, indices] : later) {
+        const Shape drawn = ShapeOf(capture.Sight(
+            [&](size_t i, const CapturedDraw&) {
+              return std::binary_search(indices.begin(), indices.end(), i);
+            },
+            [](size_t, const CapturedDraw&) { return false; }, kScreenW, kScreenH));
+        int32_t n = 0;
+        for (int32_t y = p.top; y < p.bottom; ++y)
+          for (int32_t x = p.left; x < p.right; ++x)
+            n += sight.At(x, y) == CapturedSight::kSeen && drawn.At(x, y);
+        if (n > 0)
+          faults.push_back(std::to_string(n) + " of the " + std::to_string(p.pixels) +
+                           " pixels of " + name + " have " + over + " drawn over them" + where);
+      }
+    }
     // On the other parts: wholly or not at all (what lies over it told
     // once).
     for (const auto& [other, on] : under)
