@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -236,6 +237,26 @@ inline std::vector<std::string> WindowFaults(const DrawCapture& capture, const U
     return found->second;
   };
 
+  // The parts lie wholly on each other (a caption on its board) or apart:
+  // a pad that runs onto a panel is drawn over what the panel shows.
+  for (auto a = spans.begin(); a != spans.end(); ++a)
+    for (auto b = std::next(a); b != spans.end(); ++b) {
+      if (a->first == &screen || b->first == &screen || a->second.Meet(b->second).Empty()) continue;
+      const Shape& pa = pictureOf(a->first);
+      const Shape& pb = pictureOf(b->first);
+      int32_t on = 0, na = 0, nb = 0;
+      for (const uint8_t in : pa.in) na += in;
+      for (const uint8_t in : pb.in) nb += in;
+      const Box both = pa.box.Meet(pb.box);
+      for (int32_t y = both.top; y < both.bottom; ++y)
+        for (int32_t x = both.left; x < both.right; ++x) on += pa.At(x, y) && pb.At(x, y);
+      if (on > 0 && on < na && on < nb)
+        faults.push_back(PathOf(a->first, screen) + " and " + PathOf(b->first, screen) +
+                         " lie partly on each other: " + std::to_string(on) + " pixels (" +
+                         std::to_string(both.left) + "," + std::to_string(both.top) + " to " +
+                         std::to_string(both.right) + "," + std::to_string(both.bottom) + ")");
+    }
+
   std::vector<Looked> looked;
   Collect(screen, screen, &looked);
   for (const Looked& item : looked) {
@@ -312,9 +333,10 @@ inline std::vector<std::string> WindowFaults(const DrawCapture& capture, const U
         faults.push_back(std::to_string(n) + " of the " + std::to_string(p.pixels) + " pixels of " +
                          name + " lie under " + over + where);
     }
-    // A text reads only where nothing is drawn over its letters: light
-    // added over them (a burst, a sparkle) washes them out as a board
-    // hides them.
+    // A text reads only where nothing the screen places is drawn over its
+    // letters: light added over them (a burst, a sparkle) washes them out
+    // as a board hides them. (What a window above the screen sends over it,
+    // a flare flying to its row, is that window's.)
     if (!item.button) {
       size_t last = first;
       for (size_t i = first; i < draws.size(); ++i)
@@ -322,8 +344,8 @@ inline std::vector<std::string> WindowFaults(const DrawCapture& capture, const U
       std::map<std::string, std::vector<size_t>> later;
       for (size_t i = last + 1; i < draws.size(); ++i) {
         const UIWnd* o = OwnerWindow(draws[i]);
-        if (o && (isIgnored(o) || Within(o, part) || onIt.count(PartOf(o, screen)) ||
-                  overIt.count(PartOf(o, screen))))
+        if (o && (isIgnored(o) || Within(o, part) || !PartOf(o, screen) ||
+                  onIt.count(PartOf(o, screen)) || overIt.count(PartOf(o, screen))))
           continue;
         if (SpanOf(draws[i]).Meet(Box::Of(p)).Empty()) continue;
         later[o ? (o == &screen ? "what the screen draws over its windows" : PathOf(o, screen))
