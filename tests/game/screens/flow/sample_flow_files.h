@@ -350,7 +350,8 @@ inline std::string TotemInfoIni() {
 // that its row is something to do, not done before the first click; the
 // farm, 3 food a time, makes it up within the gold time.
 inline constexpr int kLevel2Food = 11;
-inline constexpr int kLevel2FarmX = 520, kLevel2FarmY = 260;
+// The farm's site stands above the tips that open in the middle of the map.
+inline constexpr int kLevel2FarmX = 520, kLevel2FarmY = 195;
 inline constexpr int kLevel2Mines[2][2] = {{780, 520}, {820, 300}};
 inline constexpr int kLevel2CollectFood = 15;
 inline constexpr int kLevel2FarmFood = 3;
