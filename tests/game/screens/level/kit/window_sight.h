@@ -213,14 +213,24 @@ inline std::vector<std::string> WindowFaults(const DrawCapture& capture, const U
   };
   // Where each part draws (what the particle kit draws aside), the
   // backdrops left out; a part's picture once a window meets it.
-  const auto partDraw = [&](const CapturedDraw& d, const UIWnd* part) {
+  size_t curtain = 0;
+  const auto partDraw = [&](size_t i, const CapturedDraw& d, const UIWnd* part) {
     const UIWnd* o = OwnerWindow(d);
-    return o && d.origin != DrawOrigin::kRaw && !isIgnored(o) && PartOf(o, screen) == part;
+    return i >= curtain && o && d.origin != DrawOrigin::kRaw && !isIgnored(o) &&
+           PartOf(o, screen) == part;
   };
+  // What lies under a curtain drawn over most of the screen (the dimming
+  // under a result or a dialog) is put aside while it is drawn: only what
+  // comes after the last one is looked at.
+  for (size_t i = 0; i < draws.size(); ++i)
+    if (draws[i].origin != DrawOrigin::kRaw && !isIgnored(OwnerWindow(draws[i])) &&
+        SpanOf(draws[i]).Backdrop())
+      curtain = i;
   std::map<const UIWnd*, Box> spans;
-  for (const CapturedDraw& draw : draws)
-    if (const UIWnd* o = OwnerWindow(draw); o && draw.origin != DrawOrigin::kRaw && !isIgnored(o))
-      if (const UIWnd* part = PartOf(o, screen)) spans[part].Add(SpanOf(draw));
+  for (size_t i = curtain; i < draws.size(); ++i)
+    if (const UIWnd* o = OwnerWindow(draws[i]);
+        o && draws[i].origin != DrawOrigin::kRaw && !isIgnored(o))
+      if (const UIWnd* part = PartOf(o, screen)) spans[part].Add(SpanOf(draws[i]));
   for (auto at = spans.begin(); at != spans.end();)
     at = at->second.Empty() || at->second.Backdrop() ? spans.erase(at) : ++at;
   std::map<const UIWnd*, Shape> pictures;
@@ -231,7 +241,7 @@ inline std::vector<std::string> WindowFaults(const DrawCapture& capture, const U
           pictures
               .emplace(part,
                        ShapeOf(capture.Sight(
-                           [&](size_t, const CapturedDraw& d) { return partDraw(d, part); },
+                           [&](size_t i, const CapturedDraw& d) { return partDraw(i, d, part); },
                            [](size_t, const CapturedDraw&) { return false; }, kScreenW, kScreenH)))
               .first;
     return found->second;
@@ -269,7 +279,7 @@ inline std::vector<std::string> WindowFaults(const DrawCapture& capture, const U
     size_t first = draws.size();
     for (size_t i = 0; i < draws.size(); ++i)
       if (OwnDraw(draws[i], window)) box.Add(SpanOf(draws[i])), first = std::min(first, i);
-    if (box.Empty() || box.Backdrop()) continue;
+    if (box.Empty() || box.Backdrop() || first < curtain) continue;
     for (size_t i = first + 1; i < draws.size(); ++i) {
       const UIWnd* o = OwnerWindow(draws[i]);
       if (!o || (!isIgnored(o) && !Within(o, part))) meets.Add(SpanOf(draws[i]).Meet(box));
