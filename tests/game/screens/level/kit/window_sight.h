@@ -2,21 +2,23 @@
 // What a person sees of a screen's windows on the finished frame (a draw
 // capture of the frame's pass): every button and every text of the screen
 // shows whole, nothing of another part of the screen, nor an effect or a
-// window drawn after it, over it; it lies wholly on or wholly off each
-// other part of the screen (a caption running into a glow, a button
-// sticking out of its panel, two buttons on each other are faults); and a
-// press anywhere on a button's picture reaches it.
+// window drawn after it, over it (over a text's letters not even light
+// added by a burst); it and every part of the screen lie wholly on or
+// wholly off each other part (a caption running into a glow, a button
+// sticking out of its panel, two buttons on each other, a pad over the end
+// of a panel are faults); and a press anywhere on a button's picture
+// reaches it.
 //
 // The parts of a screen are its children, each with everything under it
 // (a button with its caption, stars and glow is one part), and what the
 // screen draws itself. A part that spans most of the screen (a background,
-// a map, a dimmed backdrop) is one every window lies on; what the particle
-// kit draws (fireworks, sparks) is no board a window lies on, only what may
-// be drawn over one.
+// a map) is one every window lies on, and what a later one (the dimming
+// under a result or a dialog) lies over is put aside while it shows; what
+// the particle kit draws (fireworks, sparks) is no board a window lies on,
+// only what may be drawn over one.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -211,21 +213,21 @@ inline std::vector<std::string> WindowFaults(const DrawCapture& capture, const U
       if (Within(window, top)) return true;
     return false;
   };
-  // Where each part draws (what the particle kit draws aside), the
-  // backdrops left out; a part's picture once a window meets it.
+  // What lies under a curtain drawn over most of the screen (the dimming
+  // under a result or a dialog) is put aside while it is drawn: only what
+  // comes after the last one is looked at.
   size_t curtain = 0;
+  for (size_t i = 0; i < draws.size(); ++i)
+    if (draws[i].origin != DrawOrigin::kRaw && !isIgnored(OwnerWindow(draws[i])) &&
+        SpanOf(draws[i]).Backdrop())
+      curtain = i;
+  // Where each part draws (what the particle kit draws aside), the
+  // backdrops left out; a part's picture once something meets it.
   const auto partDraw = [&](size_t i, const CapturedDraw& d, const UIWnd* part) {
     const UIWnd* o = OwnerWindow(d);
     return i >= curtain && o && d.origin != DrawOrigin::kRaw && !isIgnored(o) &&
            PartOf(o, screen) == part;
   };
-  // What lies under a curtain drawn over most of the screen (the dimming
-  // under a result or a dialog) is put aside while it is drawn: only what
-  // comes after the last one is looked at.
-  for (size_t i = 0; i < draws.size(); ++i)
-    if (draws[i].origin != DrawOrigin::kRaw && !isIgnored(OwnerWindow(draws[i])) &&
-        SpanOf(draws[i]).Backdrop())
-      curtain = i;
   std::map<const UIWnd*, Box> spans;
   for (size_t i = curtain; i < draws.size(); ++i)
     if (const UIWnd* o = OwnerWindow(draws[i]);
