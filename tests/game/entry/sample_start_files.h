@@ -78,11 +78,20 @@ inline Picture Project() {
 }
 
 // The loading screen's background: a deep green board with a lighter frame.
+// The loading screen's frame on its background: its outer rectangle, the
+// width of its border and its colours. What the screen shows lies inside
+// it or clear of it (sample_flow_files.h places the bar and texts).
+inline constexpr int kLoadingFrameX = 192, kLoadingFrameY = 560, kLoadingFrameW = 640,
+                     kLoadingFrameH = 80, kLoadingFrameBorder = 8;
+inline constexpr uint32_t kLoadingFrameEdge = 0xFF3C6B4C, kLoadingFrameInside = 0xFF173023;
+
 inline Picture LoadingBack() {
   Picture p(1024, 768);
   p.Fill(0, 0, 1024, 768, kLoadingBack);
-  p.Fill(192, 560, 640, 80, 0xFF3C6B4C);
-  p.Fill(200, 568, 624, 64, 0xFF173023);
+  p.Fill(kLoadingFrameX, kLoadingFrameY, kLoadingFrameW, kLoadingFrameH, kLoadingFrameEdge);
+  p.Fill(kLoadingFrameX + kLoadingFrameBorder, kLoadingFrameY + kLoadingFrameBorder,
+         kLoadingFrameW - 2 * kLoadingFrameBorder, kLoadingFrameH - 2 * kLoadingFrameBorder,
+         kLoadingFrameInside);
   return p;
 }
 

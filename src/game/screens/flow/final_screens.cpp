@@ -21,6 +21,17 @@ bool MakeCurrent(Screen* screen, const char* file) {
   return true;
 }
 
+// The fireworks as a layer of the win screen: drawn where it stands among
+// the screen's windows, over the picture and under the title, which the
+// bursts never wash out.
+class UIFireWorksLayer : public UIWnd {
+ public:
+  int Draw() override {
+    if (!IsHidden()) FxManager::DrawFireWorks();
+    return 0;
+  }
+};
+
 }  // namespace
 
 // The win screen.
@@ -32,6 +43,9 @@ bool UIWin::Create() {
 void UIWin::Load(const char* iniFile, const char* sectionName) {
   UIMenuWithFade::Load(iniFile, sectionName);
   LoadChildWindow(this, iniFile, "Fire", 1);
+  auto* fireWorks = new UIFireWorksLayer;
+  fireWorks->SetName("FireWorks");
+  AddChild(fireWorks);
   LoadChildWindow(this, iniFile, "Back", 0);
   waitTimer.SetPeriod(kWaitMs);
 }
@@ -69,9 +83,7 @@ int UIWin::Update(int dt) {
 
 int UIWin::Draw() {
   if (IsHidden()) return 0;
-  const int result = UIWnd::Draw();
-  FxManager::DrawFireWorks();
-  return result;
+  return UIWnd::Draw();
 }
 
 // The last pages.

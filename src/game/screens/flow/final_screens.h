@@ -24,14 +24,15 @@ class UIWin : public Core::UIMenuWithFade {
   // The win screen current and loaded from win.ini "Main".
   static bool Create();
 
-  // The fading screen, "Fire" (placed on the screen) and "Back".
+  // The fading screen, "Fire" (placed on the screen), the fireworks' layer
+  // and "Back": the fireworks burst over the picture, under the title.
   void Load(const char* iniFile, const char* section) override;
   // Once shown for ten seconds: the fade-out and the fireworks' end. Keys
   // never reach the children.
   int OnKeyDown(uint32_t key, int64_t lParam) override;
   // Done: the main menu with the scores. Else the wait and the cheers.
   int Update(int dt) override;
-  // The screen, then the fireworks over it.
+  // The screen: its picture, the fireworks, the title, the fade.
   int Draw() override;
   void OnFadeInDone() override;
   void OnFadeOutDone() override { done = 1; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/base/text.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/widgets/switch_base.h"
@@ -115,7 +116,10 @@ int UIGameModeMenu::OnMouseMove(uint64_t wParam, int64_t lParam) {
 
 int UIGameModeMenu::Draw() {
   UIDialog::Draw();
-  for (int i = GetChildCount() - 1; i >= 0; --i) PeekChild(i)->Draw();
+  for (int i = GetChildCount() - 1; i >= 0; --i) {
+    const DrawCapture::OwnerScope owner({PeekChild(i), DrawOwnerKind::kWindow});
+    PeekChild(i)->Draw();
+  }
   return 0;
 }
 

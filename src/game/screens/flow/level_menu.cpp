@@ -750,7 +750,9 @@ int UILevelMenu::OnClick(UIWnd* sender) {
   if (Named(sender, "ScrollFrame")) {
     UpdateArrows();
   } else if (sender) {
-    DebugOutPrintf("Level menu: click of \"%s\"", sender->GetName().c_str());
+    // A click between the buttons or on an arrow is no problem: a note in
+    // the log, not a line on the terminal.
+    LogPrintf("Level menu: click of \"%s\"", sender->GetName().c_str());
   }
   return UIMenuWithFade::OnClick(sender);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/files/ini_whole.h"
 #include "engine/core/files/log.h"
 #include "engine/core/sound/sound_music.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/letterbox.h"
 #include "engine/ui/edit/wnd_manager.h"
 #include "engine/ui/screen_layout.h"
@@ -352,7 +353,11 @@ int UIMainMenu::Draw() {
   if (caption) caption->MoveBy(0, -1);
   // The fade's end report may replace this screen: nothing after it.
   if (fade && fade->Draw()) return 1;
-  if (dialog) dialog->Draw();
+  if (dialog) {
+    // A draw capture learns that the dialog's draws come.
+    const DrawCapture::OwnerScope owner({dialog, DrawOwnerKind::kWindow});
+    dialog->Draw();
+  }
   return 0;
 }
 

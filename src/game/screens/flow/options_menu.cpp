@@ -3,6 +3,7 @@
 #include "engine/core/app/app_state.h"
 #include "engine/core/base/text.h"
 #include "engine/core/sound/sound.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/ui/edit/wnd_manager.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
@@ -195,7 +196,10 @@ int UIOptions::Draw() {
   UIDialog::Draw();
   // Once more in child order: the first children ("Frame") end up under the
   // later ones, so the layout's frame is the dialog's background.
-  for (int i = 0; i < GetChildCount(); ++i) PeekChild(i)->Draw();
+  for (int i = 0; i < GetChildCount(); ++i) {
+    const DrawCapture::OwnerScope owner({PeekChild(i), DrawOwnerKind::kWindow});
+    PeekChild(i)->Draw();
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/base/text.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/ui/animated/new_anim_switch.h"
 #include "engine/ui/edit/wnd_manager.h"
 #include "engine/ui/screen_layout.h"
@@ -250,7 +251,10 @@ int UIPlayersMenu::Update(int dt) {
 
 int UIPlayersMenu::Draw() {
   UIDialog::Draw();
-  if (subDialog) subDialog->Draw();
+  if (subDialog) {
+    const DrawCapture::OwnerScope owner({subDialog, DrawOwnerKind::kWindow});
+    subDialog->Draw();
+  }
   return 0;
 }
 

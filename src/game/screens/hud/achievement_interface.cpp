@@ -94,7 +94,10 @@ void UIAchievementInterface::Load(const char* iniFile, const char* sectionName) 
 void UIAchievementInterface::AddPad(const char16_t* text) {
   if (IsHidden()) return;
   auto* pad = new UIAchPad;
-  // The pad is no child of the panel, but its texts write in the HUD's font.
+  // The pad is no child of the panel (the panel steps and draws only the
+  // front one), but it answers to the panel as its children would, and its
+  // texts write in the HUD's font.
+  pad->listener = this;
   pad->font = RetainFont(font);
   pad->Load(kAchievementsInterfaceFile, "Achieve");
   if (UIWnd* message = pad->FindChild("Message"); message && text) message->SetText(text);

@@ -1,6 +1,7 @@
 #include "game/screens/hud/game_menu.h"
 
 #include "engine/core/base/text.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/ui/screen_layout.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
@@ -149,7 +150,10 @@ int UIGameMenu::Update(int dt) {
 int UIGameMenu::Draw() {
   if (IsHidden()) return 0;
   UIWnd::Draw();
-  if (dialog) dialog->Draw();
+  if (dialog) {
+    const DrawCapture::OwnerScope owner({dialog.get(), DrawOwnerKind::kWindow});
+    dialog->Draw();
+  }
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/settings/settings.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
@@ -51,6 +52,7 @@
 #include "sample_story_files.h"
 #include "support/picture_checks.h"
 #include "support/png_image.h"
+#include "window_sight.h"
 
 namespace main_menu_test {
 
@@ -430,6 +432,22 @@ TEST_F(Road, PictureOfTheGameMenuAskingRestart) {
               sample_menu::kGameMenuButtonH);
   DrawnUntil([] { return false; }, 20);
   Shoot("game_menu_restart.png");
+  // Nothing of the menu or its question covers a button or a text of it.
+  Menu::UIGameMenu* menu = dynamic_cast<Menu::UIGameMenu*>(Hud()->FindChild("GameMenu"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->Dialog(), nullptr);
+  DrawCapture capture;
+  ASSERT_TRUE(capture.IsOpen());
+  {
+    UIDispatchScope pass;
+    UIGetRootWindow()->Draw();
+  }
+  capture.Close();
+  // The menu under its question, which stands over it as a dialog does.
+  for (const std::string& fault : window_sight::WindowFaults(capture, *menu, {menu->Dialog()}))
+    ADD_FAILURE() << "the menu: " << fault;
+  for (const std::string& fault : window_sight::WindowFaults(capture, *menu->Dialog()))
+    ADD_FAILURE() << "the question: " << fault;
   // The question stands over the level where the menu opened.
   const picture_checks::Box menuBox =
       picture_checks::BoxAt(sample_menu::kGameMenuX, sample_menu::kGameMenuY, 400, 330);

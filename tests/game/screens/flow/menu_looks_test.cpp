@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,13 +19,16 @@
 #include "game/screens/flow/level_flow.h"
 #include "game/screens/flow/level_menu.h"
 #include "game/screens/flow/main_menu.h"
+#include "game/screens/flow/players_menu.h"
 #include "game/screens/flow/screen_access.h"
 #include "game/screens/flow/screen_flow.h"
 #include "game/screens/hud/dialog.h"
 #include "game/screens/hud/hud_fixture.h"
+#include "sample_flow_files.h"
 #include "sample_menu_files.h"
 #include "support/picture_checks.h"
 #include "support/text_contrast.h"
+#include "window_sight.h"
 
 namespace {
 
@@ -62,6 +69,20 @@ class Looks : public hud_test::HudLevel {
     ModeProgress& mode = GetPlayerProfile().Current();
     for (int level = 1; level <= kLevelCount; ++level) mode.lp[level - 1] = level <= threes ? 3 : 0;
     SetGlobalMapStarTotal(GetPlayerProfile().GetTotalStars());
+  }
+  // What is wrong with what a person sees of the screen's buttons and texts
+  // on the frame the pass draws now (window_sight.h).
+  static std::vector<std::string> WindowFaults(const UIWnd& screen,
+                                               const std::vector<const UIWnd*>& ignored = {},
+                                               const window_sight::Namer& named = {}) {
+    DrawCapture capture;
+    EXPECT_TRUE(capture.IsOpen());
+    {
+      UIDispatchScope frame;
+      UIGetRootWindow()->Draw();
+    }
+    capture.Close();
+    return window_sight::WindowFaults(capture, screen, ignored, named);
   }
   // Whether the frame shows a text where the window stands: the frame with
   // it against the frame with its text taken away (the text given back).
@@ -107,8 +128,8 @@ TEST_F(Looks, TheStarCounterNeverReadsPastItsScale) {
 }
 
 // A button's panel, as the pointer rests on it: an open one's, and a
-// locked bonus button's behind its gate, which tells the stars it needs
-// and takes no click; a bonus button behind no gate has no stars row to
+// locked bonus button's behind its gate, which shows its lock, tells the
+// stars it needs and takes no click; a bonus button behind no gate has no stars row to
 // show; a locked story button shows none. A click on an open button
 // selects it, also where its panel, above it, overlaps it
 // (build/artifacts/flow_locked_bonus_panel.png).
@@ -144,6 +165,17 @@ TEST_F(Looks, ABonusButtonsPanelTellsItsGateLockedOrOpen) {
     DrawnUntil([] { return false; }, 25);
     ASSERT_TRUE(map->info->IsHidden());
     const std::vector<uint32_t> away = FrameNow();
+    // A locked bonus button shows its lock; no other button shows one.
+    int lock = 0;
+    for (int y = std::max<int>(button->y, 0); y < std::min(button->y + button->ys, 768); ++y)
+      for (int x = std::max<int>(button->x, 0); x < std::min(button->x + button->xs, 1024); ++x)
+        lock += (away[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF) ==
+                (sample_flow::kLockColour & 0xFFFFFF);
+    if (row.locked && row.label >= 46) {
+      EXPECT_GT(lock, 150) << "no lock on the locked button";
+    } else {
+      EXPECT_EQ(lock, 0);
+    }
     const int cx = centreX(), cy = button->y + button->ys / 2;
     Move(cx, cy);
     DrawnUntil([] { return false; }, 25);
@@ -181,73 +213,76 @@ TEST_F(Looks, ABonusButtonsPanelTellsItsGateLockedOrOpen) {
   }
 }
 
-// Where the map rests, at either end, its arrow at the screen's other edge
-// lies over no button, at any moment of its bobbing: each button's picture
-// shows whole under the arrows (build/artifacts/flow_map_right_end.png).
-TEST_F(Looks, TheArrowsLieOverNoButtonWhereTheMapRests) {
+// The global map as a person sees it wherever it rests (on the chosen
+// button, or at either end), at four moments of its arrows' bobbing, and
+// while it scrolls from one end to the other and back: nothing covers a
+// button or a text of it (the arrows lie over no button), none lies partly
+// on another part of it, and a press anywhere on a button's picture
+// reaches it; the panel that answers the pointer resting on a button
+// aside (build/artifacts/flow_map_right_end.png, flow_map_at_rest.png).
+TEST_F(Looks, NothingOnTheMapCoversAButtonAtRestOrWhileItScrolls) {
   GetPlayerProfile().Current().levelMax = 45;
-  GetPlayerProfile().Current().levelLabel = 1;
   StarsOnLevels(45);
-  Menu::UILevelMenu* map = OpenMap();
-  ASSERT_NE(map, nullptr);
-  UIWnd* back = map->FindChild("ScrollFrame")->FindChild("Back");
-  const std::vector<const UIWnd*> arrows = {map->FindChild("LeftArrow"),
-                                            map->FindChild("RightArrow")};
-  ASSERT_NE(arrows[0], nullptr);
-  ASSERT_NE(arrows[1], nullptr);
-  const auto isArrow = [&](const UIWnd* window) {
-    for (const UIWnd* at = window; at; at = at->listener)
-      if (std::find(arrows.begin(), arrows.end(), at) != arrows.end()) return true;
-    return false;
+  Menu::UILevelMenu* map = nullptr;
+  // A level button's parts by its number.
+  const auto named = [](const UIWnd& window) {
+    for (const UIWnd* at = &window; at; at = at->listener)
+      if (const auto* button = dynamic_cast<const Menu::UILevelMenuButton*>(at))
+        return "level button " + std::to_string(button->label) +
+               (at == &window ? std::string() : "'s " + window.GetName());
+    return std::string();
   };
-  const auto within = [](const UIWnd* window, const UIWnd* button) {
-    for (const UIWnd* at = window; at; at = at->listener)
-      if (at == button) return true;
-    return false;
+  const auto look = [&](const std::string& when) {
+    const auto t0 = std::chrono::steady_clock::now();
+    struct T {
+      std::chrono::steady_clock::time_point t0;
+      ~T() {
+        std::fprintf(stderr, "look %lld ms\n",
+                     (long long)std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - t0)
+                         .count());
+      }
+    } timer{t0};
+    for (const std::string& fault : WindowFaults(*map, {map->info}, named))
+      ADD_FAILURE() << when << ": " << fault;
   };
-  for (const int edgeX : {1021, 2}) {
-    const bool rightEnd = edgeX > 512;
-    SCOPED_TRACE(rightEnd ? "the right end" : "the left end");
-    Move(edgeX, 740);
-    ASSERT_TRUE(DrawnUntil([&] { return back->x == (rightEnd ? 1024 - back->xs : 0); }, 400));
+  // The map opened on each button of the first row rests at each place it
+  // may rest at (the first three at its left end): the columns of every row
+  // stand where the first row's do.
+  for (int label = 3; label <= 9; ++label) {
+    GetPlayerProfile().Current().levelLabel = label;
+    map = OpenMap();
+    ASSERT_NE(map, nullptr);
     Move(512, 740);
-    // Slid in, then a bobbing cycle of two seconds seen every quarter second.
+    // Slid in, then at either end of the arrows' bobbing: out, and in.
     DrawnUntil([] { return false; }, 14);
-    ASSERT_EQ(rightEnd ? map->left.state : map->right.state, 2);
-    for (int moment = 0; moment < 8; ++moment) {
-      if (rightEnd && moment == 0) SaveFrame(QV_ARTIFACT_DIR, "flow_map_right_end.png");
-      DrawCapture capture;
-      ASSERT_TRUE(capture.IsOpen());
-      {
-        UIDispatchScope frame;
-        UIGetRootWindow()->Draw();
-      }
-      capture.Close();
-      int buttonsSeen = 0;
-      for (int label = 1; label <= kLevelCount; ++label) {
-        const Menu::UILevelMenuButton* button = map->FindButton(label);
-        if (button->x + button->xs <= 0 || button->x >= 1024) continue;
-        const CapturedSight sight = capture.Sight(
-            [&](size_t, const CapturedDraw& draw) {
-              return draw.owner.kind == DrawOwnerKind::kWindow &&
-                     within(static_cast<const UIWnd*>(draw.owner.who), button) &&
-                     (kPictureOrigins & OriginBit(draw.origin));
-            },
-            [&](size_t, const CapturedDraw& draw) {
-              return draw.owner.kind == DrawOwnerKind::kWindow &&
-                     isArrow(static_cast<const UIWnd*>(draw.owner.who));
-            },
-            1024, 768);
-        if (!sight.picture.Shown()) continue;
-        ++buttonsSeen;
-        EXPECT_EQ(sight.seen, sight.picture.pixels)
-            << "button " << label << " at x " << button->x << ": "
-            << sight.picture.pixels - sight.seen << " of its pixels under an arrow at moment "
-            << moment;
-      }
-      EXPECT_GE(buttonsSeen, 20);
-      DrawnUntil([] { return false; }, 10);
+    ASSERT_EQ(map->Selected(), map->FindButton(label));
+    const Menu::UILevelMenu::Arrow& arrow = map->left.state == 2 ? map->left : map->right;
+    ASSERT_EQ(arrow.state, 2);
+    if (label == 5) SaveFrame(QV_ARTIFACT_DIR, "flow_map_at_rest.png");
+    for (const float side : {-1.0f, 1.0f}) {
+      ASSERT_TRUE(DrawnUntil([&] { return std::sin(arrow.value) * side > 0.95f; }, 100));
+      look("resting on button " + std::to_string(label) + ", the arrows bobbed " +
+           (side < 0 ? "out" : "in"));
     }
+  }
+  UIWnd* back = map->FindChild("ScrollFrame")->FindChild("Back");
+  ASSERT_NE(back, nullptr);
+  for (const int edgeX : {1021, 2}) {
+    const bool right = edgeX > 512;
+    const int end = right ? 1024 - back->xs : 0;
+    Move(edgeX, 740);
+    // Three steps scroll the map by less than a button and an arrow.
+    for (int step = 0; back->x != end && step < 200; step += 3) {
+      look(std::string("scrolling to the ") + (right ? "right" : "left") + " end, the map at x " +
+           std::to_string(back->x));
+      Steps(3);
+    }
+    ASSERT_EQ(back->x, end);
+    Move(512, 740);
+    Steps(14);
+    if (right) SaveFrame(QV_ARTIFACT_DIR, "flow_map_right_end.png");
+    look(std::string("at the ") + (right ? "right" : "left") + " end");
   }
 }
 
@@ -297,6 +332,93 @@ TEST_F(Looks, TheModeChoicesNamesAndLinesStartAtOneEdge) {
   }
   const auto [low, high] = std::minmax_element(lefts.begin(), lefts.end());
   EXPECT_LE(*high - *low, 2) << "the names and lines start between x " << *low << " and " << *high;
+}
+
+// The main menu at rest and every dialog it opens, each as a person sees it
+// once open: nothing covers a button or a text of it, none lies partly on
+// another part of it, and a press anywhere on a button's picture reaches
+// it (build/artifacts/menu_player_list.png).
+TEST_F(Looks, NoWindowOfTheMainMenuOrItsDialogsCoversAButtonOrAText) {
+  // The chosen mode's line shows under the player's name.
+  GetPlayerProfile().isChooseMode = true;
+  ShowMainMenu();
+  auto* menu = ScreenAs<Menu::UIMainMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(DrawnUntil([&] { return menu->fadeState == Core::UIMenuWithFade::kShown; }, 40));
+  Move(1000, 10);
+  DrawnUntil([] { return false; }, 10);
+  ASSERT_FALSE(menu->FindChild("PlayerMode")->IsHidden());
+  SaveFrame(QV_ARTIFACT_DIR, "menu_main.png");
+  for (const std::string& fault : WindowFaults(*menu)) ADD_FAILURE() << "the main menu: " << fault;
+  const auto centre = [&](int x, int y, int w, int h) {
+    Move(x + w / 2, y + h / 2);
+    Click(x + w / 2, y + h / 2);
+  };
+  using sample_menu::kButtonH;
+  using sample_menu::kButtonW;
+  const struct {
+    const char* what;
+    std::function<void()> open;
+    const char* closer;
+    const char* picture;
+  } dialogs[] = {
+      {"the player list",
+       [&] {
+         centre(sample_menu::kNameX, sample_menu::kNameY, sample_menu::kNameW, sample_menu::kNameH);
+       },
+       "Cancel", "menu_player_list.png"},
+      {"the mode choice",
+       [&] { centre(sample_menu::kModeX, sample_menu::kModeY, kButtonW, kButtonH); }, "ModeCancel",
+       nullptr},
+      {"the options",
+       [&] { centre(sample_menu::kMenuDialogX, sample_menu::kOptionsY, kButtonW, kButtonH); },
+       "OptionsCancel", nullptr},
+      {"the high scores",
+       [&] { centre(sample_menu::kMenuDialogX, sample_menu::kScoresY, kButtonW, kButtonH); },
+       "ScoresOk", nullptr},
+      {"the achievements",
+       [&] { centre(sample_menu::kMenuDialogX, sample_menu::kAchievementsY, kButtonW, kButtonH); },
+       "AchClose", nullptr},
+      {"the exit question",
+       [&] { centre(sample_menu::kExitX, sample_menu::kExitY, kButtonW, kButtonH); }, "DialogNo",
+       nullptr},
+  };
+  for (const auto& dialog : dialogs) {
+    SCOPED_TRACE(dialog.what);
+    dialog.open();
+    auto* open = dynamic_cast<Menu::UIDialog*>(menu->Dialog());
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(DrawnUntil([&] { return open->state == Menu::UIDialog::kOpen; }, 40));
+    Move(1000, 10);
+    DrawnUntil([] { return false; }, 10);
+    if (dialog.picture) SaveFrame(QV_ARTIFACT_DIR, dialog.picture);
+    for (const std::string& fault : WindowFaults(*open))
+      ADD_FAILURE() << dialog.what << ": " << fault;
+    // The player list's name entry, over the list.
+    if (auto* list = dynamic_cast<Menu::UIPlayersMenu*>(open)) {
+      const UIWnd* create = list->FindChild("Create");
+      ASSERT_NE(create, nullptr);
+      centre(create->x, create->y, create->xs, create->ys);
+      auto* entry = dynamic_cast<Menu::UIDialog*>(list->SubDialog());
+      ASSERT_NE(entry, nullptr);
+      ASSERT_TRUE(DrawnUntil([&] { return entry->state == Menu::UIDialog::kOpen; }, 40));
+      // Its buttons come with a name.
+      for (const char16_t c : std::u16string(u"Kim")) UIDispatchChar(c, 0);
+      Move(1000, 10);
+      DrawnUntil([] { return false; }, 40);
+      for (const std::string& fault : WindowFaults(*entry))
+        ADD_FAILURE() << "the name entry: " << fault;
+      const UIWnd* cancel = entry->FindChild("EditPlayerCancel");
+      ASSERT_NE(cancel, nullptr);
+      centre(cancel->x, cancel->y, cancel->xs, cancel->ys);
+      ASSERT_TRUE(DrawnUntil([&] { return list->SubDialog() == nullptr; }, 60));
+    }
+    const UIWnd* closer = open->FindChild(dialog.closer);
+    ASSERT_NE(closer, nullptr) << dialog.closer;
+    centre(closer->x, closer->y, closer->xs, closer->ys);
+    ASSERT_TRUE(DrawnUntil([&] { return menu->Dialog() == nullptr; }, 60));
+    DrawnUntil([] { return false; }, 4);
+  }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ inline constexpr uint32_t kButtonOpen = 0xFF5A3B1E, kButtonOpenRim = 0xFFE0B040;
 inline constexpr uint32_t kButtonLocked = 0xFF303030, kButtonLockedRim = 0xFF707070;
 inline constexpr uint32_t kLoadingSky = 0xFF23364A;
 inline constexpr int kButtonSize = 64;
+// The map's arrows' top, beside the star counter's pad (8 to 72).
+inline constexpr int kArrowY = 8;
 
 // The level each button of the global map starts, in map order (button i at
 // index i - 1). The story runs on the 45 story buttons, opened one after
@@ -61,11 +63,10 @@ inline constexpr int kButtonLevels[52] = {
 
 inline int LevelX(int i) {
   if (i > 45) return 1800 + ((i - 46) % 4) * 60;
-  // Story levels wind across the map in rows of nine. The map rests at
-  // either end with an arrow at the screen's other edge, pointing where it
-  // goes on: the columns leave those edges free at both ends (the left end
-  // shows the map's x 0 to 1024, the right end 1024 to 2048), so that no
-  // button lies under an arrow there.
+  // Story levels wind across the map in rows of nine. The columns keep
+  // clear of the map's middle, where the screen's edge falls when the map
+  // rests at either end (the left end shows the map's x 0 to 1024, the
+  // right end 1024 to 2048), so that no button is cut there.
   const int row = (i - 1) / 9, col = (i - 1) % 9;
   const int column = row % 2 == 0 ? col : 8 - col;
   return 120 + column * 190 + (column >= 5 ? 60 : 0);
@@ -108,6 +109,23 @@ inline Picture ButtonFace(uint32_t face, uint32_t rim, int size) {
   Disc(p, size / 2, size / 2, size / 2 - 2, 0xFF302010);
   Disc(p, size / 2, size / 2, size / 2 - 4, rim);
   Disc(p, size / 2, size / 2, size / 2 - 8, face);
+  return p;
+}
+
+// A locked bonus button's face: the locked face with a padlock on it (a
+// bonus button shows no number), so that a person sees it is shut.
+inline constexpr uint32_t kLockColour = 0xFFD8C070;
+inline Picture LockedBonusFace(int size) {
+  Picture p = ButtonFace(kButtonLocked, kButtonLockedRim, size);
+  const int c = size / 2;
+  // The shackle: the upper half of a ring over the body.
+  for (int y = c - 14; y <= c - 2; ++y)
+    for (int x = c - 9; x <= c + 9; ++x) {
+      const int dx = x - c, dy = y - (c - 2), d = dx * dx + dy * dy;
+      if (d <= 81 && d >= 36) p.argb[static_cast<size_t>(y) * size + x] = kLockColour;
+    }
+  p.Fill(c - 12, c - 2, 24, 18, kLockColour);
+  p.Fill(c - 1, c + 3, 3, 8, kButtonLocked);
   return p;
 }
 
@@ -178,17 +196,30 @@ inline std::string Bar(const std::string& name, int x, int y, int w, const std::
          "\nactive=" + fill + "\npress=" + fill + "\n\n";
 }
 
+// The application loading screen: "Loading..." and the bar under it inside
+// the frame of its background, "Press any key" below the frame.
+inline constexpr int kLoadingBarW = 400, kLoadingBarH = 16;
+inline constexpr int kLoadingInsideY =
+    sample_start::kLoadingFrameY + sample_start::kLoadingFrameBorder;
+inline constexpr int kLoadingTextY = kLoadingInsideY + 4, kLoadingTextH = 26;
+inline constexpr int kLoadingBarY = kLoadingTextY + kLoadingTextH + 8;
+inline constexpr int kPressAnyKeyY =
+    sample_start::kLoadingFrameY + sample_start::kLoadingFrameH + 10;
+
 inline std::string ApplicationLoadingIni() {
+  const int textX = sample_start::kLoadingFrameX + sample_start::kLoadingFrameBorder;
+  const int textW = sample_start::kLoadingFrameW - 2 * sample_start::kLoadingFrameBorder;
   return "; The application loading screen, shown after the logos while the game\n"
          "; starts up: the bar fills with the start-up stages, then it waits for a\n"
          "; key. Windows draw their children from the last to the first, so the\n"
          "; background is the last section.\n\n"
          "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" +
          std::string(kFont) + "\nwaitPeriod=2000\n\n" +
-         Text("PressAnyKey", 212, 630, 600, 30, "#PRESS_ANY_KEY") +
-         Bar("Bar", 312, 560, 400, "data/menu/applicationLoading/bar_back.png",
+         Text("PressAnyKey", textX, kPressAnyKeyY, textW, 30, "#PRESS_ANY_KEY") +
+         Bar("Bar", 512 - kLoadingBarW / 2, kLoadingBarY, kLoadingBarW,
+             "data/menu/applicationLoading/bar_back.png",
              "data/menu/applicationLoading/bar_fill.png") +
-         Text("board", 212, 585, 600, 30, "Loading...") +
+         Text("board", textX, kLoadingTextY, textW, kLoadingTextH, "Loading...") +
          Sprite("Back", 0, 0, "data/menu/applicationLoading/back.png");
 }
 
@@ -267,11 +298,12 @@ inline std::string LevelMenuIni() {
              "data/menu/levelMenu/bar_fill.png");
   ini += Sprite("StarBarPad", 400, 8, "data/menu/levelMenu/pad.png");
   // The arrows slide 106 pixels in from where they are placed: slid out they
-  // wait beyond the screen's edges, slid in they stand at the edges, clear
-  // of the level buttons.
-  ini += Sprite("LeftArrow", -106, 352, "data/menu/levelMenu/arrow_left.png");
+  // wait beyond the screen's edges, slid in they stand at the edges, at the
+  // height of the star counter's pad, above the buttons' rows: the map
+  // scrolls every button past the edges, none under an arrow.
+  ini += Sprite("LeftArrow", -106, kArrowY, "data/menu/levelMenu/arrow_left.png");
   ini += Sprite("LeftArrowGlow", 0, 0, "data/menu/levelMenu/arrow_left.png", 0);
-  ini += Sprite("RightArrow", 1024 - 48 + 106, 352, "data/menu/levelMenu/arrow_right.png");
+  ini += Sprite("RightArrow", 1024 - 48 + 106, kArrowY, "data/menu/levelMenu/arrow_right.png");
   ini += Sprite("RightArrowGlow", 0, 0, "data/menu/levelMenu/arrow_right.png", 0);
   ini +=
       "[ScrollFrame]\ntype=scrollWnd\nx=0\ny=0\nxs=1024\nys=768\nstage=1\nisHorisontal=1\n"
@@ -298,8 +330,9 @@ inline std::string ButtonIni(bool bonus) {
          Sprite("Star21", 12, -16, dir + "star.png") + Sprite("Star22", 32, -16, dir + "star.png") +
          Sprite("Glow1", -8, -8, dir + "glow.png") + Sprite("Glow2", -8, -8, dir + "glow.png") +
          Sprite("Highlight", 0, 0, dir + "selected.png") +
-         "[Button]\ntype=sprite\nx=0\ny=0\nstage=1\nignore=" + dir + "locked.png\nnormal=" + face +
-         "\nactive=" + dir + "hover.png\npress=" + dir + "hover.png\n\n";
+         "[Button]\ntype=sprite\nx=0\ny=0\nstage=1\nignore=" + dir +
+         (bonus ? "locked_bonus.png" : "locked.png") + "\nnormal=" + face + "\nactive=" + dir +
+         "hover.png\npress=" + dir + "hover.png\n\n";
 }
 
 inline std::string TotemInfoIni() {
@@ -317,7 +350,8 @@ inline std::string TotemInfoIni() {
 // that its row is something to do, not done before the first click; the
 // farm, 3 food a time, makes it up within the gold time.
 inline constexpr int kLevel2Food = 11;
-inline constexpr int kLevel2FarmX = 520, kLevel2FarmY = 260;
+// The farm's site stands above the tips that open in the middle of the map.
+inline constexpr int kLevel2FarmX = 520, kLevel2FarmY = 195;
 inline constexpr int kLevel2Mines[2][2] = {{780, 520}, {820, 300}};
 inline constexpr int kLevel2CollectFood = 15;
 inline constexpr int kLevel2FarmFood = 3;
@@ -391,8 +425,12 @@ inline std::vector<SampleFile> MakeSampleFlowFiles() {
   std::vector<SampleFile> files;
   const Picture none(0, 0);
   files.push_back({"data/menu/applicationLoading.ini", none, ApplicationLoadingIni()});
-  files.push_back({"data/menu/applicationLoading/bar_back.png", Flat(400, 16, 0xFF2A2218), {}});
-  files.push_back({"data/menu/applicationLoading/bar_fill.png", Flat(400, 16, 0xFFE0B040), {}});
+  files.push_back({"data/menu/applicationLoading/bar_back.png",
+                   Flat(kLoadingBarW, kLoadingBarH, 0xFF2A2218),
+                   {}});
+  files.push_back({"data/menu/applicationLoading/bar_fill.png",
+                   Flat(kLoadingBarW, kLoadingBarH, 0xFFE0B040),
+                   {}});
   files.push_back({"data/menu/levelLoading.ini", none, LevelLoadingIni()});
   files.push_back({"data/menu/levelLoading/loading.anm2", none, LoadingAnimation()});
   files.push_back({"data/menu/levelLoading/sky.png", Flat(64, 48, kLoadingSky), {}});
@@ -419,6 +457,7 @@ inline std::vector<SampleFile> MakeSampleFlowFiles() {
   files.push_back({dir + "bonus.png", ButtonFace(0xFF4A2060, 0xFFB060E0, kButtonSize), {}});
   files.push_back(
       {dir + "locked.png", ButtonFace(kButtonLocked, kButtonLockedRim, kButtonSize), {}});
+  files.push_back({dir + "locked_bonus.png", LockedBonusFace(kButtonSize), {}});
   files.push_back({dir + "hover.png", ButtonFace(0xFF7A5230, 0xFFF8D870, kButtonSize), {}});
   files.push_back({dir + "selected.png", SelectedFace(kButtonSize), {}});
   files.push_back({dir + "glow.png", GlowRing(kButtonSize + 16), {}});

@@ -182,6 +182,19 @@ inline std::string Sprite(const std::string& name, int x, int y, int w, int h,
          "\npress=" + picture + (text.empty() ? "" : "\nxalign=0\nyalign=0\nname=" + text) + "\n\n";
 }
 
+// A small button: its one picture drawn at the button's own size, so that
+// what shows of it is what takes its presses and it stays inside its
+// panel, whatever the size.
+inline constexpr int kSmallButtonW = 140, kSmallButtonH = 44;
+inline std::string SmallButton(const std::string& name, int x, int y, int w, int h,
+                               const std::string& text) {
+  std::string section = Sprite(name, x, y, w, h, std::string(kDir) + "small_button.png", 1, text);
+  if (w != kSmallButtonW || h != kSmallButtonH)
+    section.insert(section.size() - 1,
+                   "xsSpr=" + std::to_string(w) + "\nysSpr=" + std::to_string(h) + "\n");
+  return section;
+}
+
 // A caption: state 0, so the pointer never picks it, and select 1, so that
 // it is drawn in the font's normal page (state + select); state 0 alone
 // would draw it in the font's disabled look.
@@ -214,8 +227,8 @@ inline std::string MainMenuIni() {
          "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" +
          std::string(kFont) + "\n\n" + Text("Hello", kNameX, 30, kNameW, 30, "#MENU_HELLO") +
          Sprite("PlayerName", kNameX, kNameY, kNameW, kNameH, dir + "name.png", 1) +
-         Text("ChangePlayerText", kNameX, 106, 320, 24, "#MENU_CHANGE_PLAYER") +
-         Text("PlayerMode", kNameX, 136, kNameW, 24, "") +
+         Text("ChangePlayerText", kNameX, 104, kNameW, 44, "#MENU_CHANGE_PLAYER") +
+         Text("PlayerMode", kNameX, 152, kNameW, 24, "") +
          MenuButton("Play", kPlayX, kPlayY, "#MENU_PLAY") +
          MenuButton("Mode", kModeX, kModeY, "#MENU_MODE") +
          MenuButton("Exit", kExitX, kExitY, "#MENU_EXIT") + MainMenuDialogButtons() +
@@ -249,12 +262,12 @@ inline std::string DialogIni() {
        {"Exit", "Restart", "Abort", "Url", "DeletePlayer", "YouCantDelete", "YouCantCreate"}) {
     ini += Text(question, 332, 290, 360, 90, std::string("#DIALOG_") + question);
   }
-  ini += Sprite("DialogYes", kYesX, kDialogButtonY, kDialogButtonW, kDialogButtonH,
-                dir + "small_button.png", 1, "#DIALOG_YES");
-  ini += Sprite("DialogNo", kNoX, kDialogButtonY, kDialogButtonW, kDialogButtonH,
-                dir + "small_button.png", 1, "#DIALOG_NO");
-  ini += Sprite("WarningOk", 442, kDialogButtonY, kDialogButtonW, kDialogButtonH,
-                dir + "small_button.png", 1, "#DIALOG_OK");
+  ini += SmallButton("DialogYes", kYesX, kDialogButtonY, kDialogButtonW, kDialogButtonH,
+                     "#DIALOG_YES");
+  ini +=
+      SmallButton("DialogNo", kNoX, kDialogButtonY, kDialogButtonW, kDialogButtonH, "#DIALOG_NO");
+  ini +=
+      SmallButton("WarningOk", 442, kDialogButtonY, kDialogButtonW, kDialogButtonH, "#DIALOG_OK");
   ini += Sprite("Back", 312, 259, 400, 250, dir + "frame.png", 0);
   return ini;
 }
@@ -276,10 +289,10 @@ inline std::string PlayersIni() {
       std::string(kFont) + "\n\n";
   for (int i = 0; i < 8; ++i)
     ini += Sprite(SlotName(i), 362, SlotY(i), 300, 34, dir + "slot.png", 1, "");
-  ini += Sprite("Create", 322, 520, 120, 40, dir + "small_button.png", 1, "#PLAYERS_CREATE");
-  ini += Sprite("Delete", 452, 520, 120, 40, dir + "small_button.png", 1, "#PLAYERS_DELETE");
-  ini += Sprite("SelectPlayer", 582, 520, 120, 40, dir + "small_button.png", 1, "#PLAYERS_SELECT");
-  ini += Sprite("Cancel", 452, 574, 120, 40, dir + "small_button.png", 1, "#PLAYERS_CANCEL");
+  ini += SmallButton("Create", 322, 520, 120, 40, "#PLAYERS_CREATE");
+  ini += SmallButton("Delete", 452, 520, 120, 40, "#PLAYERS_DELETE");
+  ini += SmallButton("SelectPlayer", 582, 520, 120, 40, "#PLAYERS_SELECT");
+  ini += SmallButton("Cancel", 452, 574, 120, 40, "#PLAYERS_CANCEL");
   ini += Text("Players", 332, 146, 360, 30, "#PLAYERS_TITLE");
   ini += Sprite("Frame", 312, 130, 400, 500, dir + "frame_tall.png", 0);
   return ini;
@@ -291,10 +304,8 @@ inline std::string PlayerNameIni() {
   return "; The name entry: the edit box takes at most 8 characters (strsize 9).\n"
          "; Without a cancel button (the first start) OK stands 25 pixels lower.\n\n"
          "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" +
-         std::string(kFont) + "\n\n" +
-         Sprite("EditPlayerOK", 372, 420, 130, 40, dir + "small_button.png", 1, "#NAME_OK") +
-         Sprite("EditPlayerCancel", 522, 420, 130, 40, dir + "small_button.png", 1,
-                "#NAME_CANCEL") +
+         std::string(kFont) + "\n\n" + SmallButton("EditPlayerOK", 372, 420, 130, 40, "#NAME_OK") +
+         SmallButton("EditPlayerCancel", 522, 420, 130, 40, "#NAME_CANCEL") +
          Text("Warning", 332, 386, 360, 26, "#NAME_TAKEN") +
          Text("Str", 332, 290, 360, 30, "#NAME_ENTER") + "[EditPlayer]\ntype=ieEdit\n" +
          At(362, 334, 300, 36) + "stage=1\nstrsize=9\nname=\nignore=" + edit + "\nnormal=" + edit +
@@ -310,10 +321,8 @@ inline std::string GameModeIni() {
       "; an outline: it is drawn over the windows loaded after it.\n\n"
       "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" +
       std::string(kFont) + "\n\n" + Text("Title", 312, 190, 400, 30, "#GAMEMODE_TITLE") +
-      Sprite("ModeOk", kModeOkX, kModeButtonY, 120, 40, dir + "small_button.png", 1,
-             "#GAMEMODE_OK") +
-      Sprite("ModeCancel", kModeCancelX, kModeButtonY, 120, 40, dir + "small_button.png", 1,
-             "#GAMEMODE_CANCEL");
+      SmallButton("ModeOk", kModeOkX, kModeButtonY, 120, 40, "#GAMEMODE_OK") +
+      SmallButton("ModeCancel", kModeCancelX, kModeButtonY, 120, 40, "#GAMEMODE_CANCEL");
   const char* modes[] = {"Normal", "Multiclick", "NoTime"};
   for (int i = 0; i < 3; ++i) {
     const std::string mode = modes[i];
@@ -408,7 +417,7 @@ inline std::vector<SampleFile> MakeSampleMenuFiles() {
   files.push_back({dir + "frame_wide.png", Outline(500, 410), {}});
   files.push_back({dir + "frame_wide_board.png", Flat(500, 410, kFrame), {}});
   files.push_back({dir + "frame_menu.png", Board(400, 360, kFrame), {}});
-  files.push_back({dir + "small_button.png", Board(140, 44, 0xFF8C6239), {}});
+  files.push_back({dir + "small_button.png", Board(kSmallButtonW, kSmallButtonH, 0xFF8C6239), {}});
   files.push_back({dir + "wide_button.png", Board(300, 44, 0xFF8C6239), {}});
   files.push_back({dir + "slot.png", Board(300, 34, 0xFF4A3520), {}});
   // Dark under the typed name, which the font's pages draw white or yellow.

@@ -17,6 +17,7 @@ using sample_files::SampleBlock;
 using sample_files::SampleFile;
 using sample_menu::At;
 using sample_menu::Board;
+using sample_menu::SmallButton;
 using sample_menu::Sprite;
 using sample_menu::Text;
 using sample_start::Picture;
@@ -62,7 +63,6 @@ inline std::string Part(const std::string& name, int x, int y, int w, int h,
 
 inline std::string OptionsIni() {
   const std::string dir = kDir;
-  const std::string button = std::string(sample_menu::kDir) + "small_button.png";
   return "; The options: two sliders (0..1) and four switches (position 1 on).\n"
          "; The dialog draws its children once more in their order, so the frame\n"
          "; (the first) ends up under the rest.\n\n"
@@ -70,10 +70,10 @@ inline std::string OptionsIni() {
          std::string(sample_menu::kFont) + "\n\n" +
          Sprite("Frame", 272, 150, 480, 450, dir + "frame.png", 0) +
          Text("Options", 292, 170, 440, 36, "#OPTIONS_TITLE") +
-         Sprite("OptionsOk", kOptionsOkX, kOptionsButtonY, kOptionsButtonW, kOptionsButtonH, button,
-                1, "#OPTIONS_OK") +
-         Sprite("OptionsCancel", kOptionsCancelX, kOptionsButtonY, kOptionsButtonW, kOptionsButtonH,
-                button, 1, "#OPTIONS_CANCEL") +
+         SmallButton("OptionsOk", kOptionsOkX, kOptionsButtonY, kOptionsButtonW, kOptionsButtonH,
+                     "#OPTIONS_OK") +
+         SmallButton("OptionsCancel", kOptionsCancelX, kOptionsButtonY, kOptionsButtonW,
+                     kOptionsButtonH, "#OPTIONS_CANCEL") +
          Text("MusicStr", 312, kMusicY, 150, 26, "#OPTIONS_MUSIC") + Slider("Music", kMusicY) +
          Text("SoundStr", 312, kSoundY, 150, 26, "#OPTIONS_SOUND") + Slider("Sound", kSoundY) +
          Switch("Tips", kTipsY) + Text("TipsStr", 362, kTipsY + 6, 300, 26, "#OPTIONS_TIPS") +
@@ -96,7 +96,6 @@ inline std::string RowText(const std::string& name, int w, int xalign) {
 }
 
 inline std::string ScoresIni() {
-  const std::string button = std::string(sample_menu::kDir) + "small_button.png";
   return "; The high scores: a name line (\"PlayerScores\") and a score line\n"
          "; (\"PlayerStr\") per row, made from the templates at playerStrX/Y and\n"
          "; playerScoresX/Y, deltaY apart.\n\n"
@@ -108,7 +107,7 @@ inline std::string ScoresIni() {
          "\nplayerScoresY=" + std::to_string(kScoreRowY) + "\n\n" +
          RowText("PlayerScores", 180, 0) + RowText("PlayerStr", 110, 2) +
          Text("Scores", 332, 160, 360, 36, "#SCORES_TITLE") +
-         Sprite("ScoresOk", kScoresOkX, kScoresOkY, 140, 44, button, 1, "#SCORES_OK") +
+         SmallButton("ScoresOk", kScoresOkX, kScoresOkY, 140, 44, "#SCORES_OK") +
          Sprite("Frame", 312, 140, 400, 500, std::string(kDir) + "scores_frame.png", 0);
 }
 
@@ -126,13 +125,12 @@ inline std::string DefaultScoresIni() {
 
 inline std::string BookIni() {
   const std::string dir = kDir;
-  const std::string button = std::string(sample_menu::kDir) + "small_button.png";
   return "; The achievements book: a pad per achievement in two columns inside\n"
          "; the scroll window (\"AchPad\" earned, \"AchPadGray\" not, each with its\n"
          "; \"AchText\"), the scroll bar beside it (1 at the top).\n\n"
          "[Main]\nx=0\ny=0\nxs=1024\nys=768\nfont=" +
          std::string(sample_menu::kFont) + "\n\n" +
-         Sprite("AchClose", kAchCloseX, kAchCloseY, 140, 44, button, 1, "#BOOK_CLOSE") +
+         SmallButton("AchClose", kAchCloseX, kAchCloseY, 140, 44, "#BOOK_CLOSE") +
          "[ScrollBar]\ntype=progress2\nvertical=1\n" + At(kBarX, kBarY, kBarW, kBarH) +
          "stage=1\n0=bar.back\n1=bar.fill\n2=bar.thumb\n\n" +
          Part("bar.back", 0, 0, kBarW, kBarH, "bar_track.png") +

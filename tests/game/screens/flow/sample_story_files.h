@@ -543,11 +543,17 @@ inline std::string ComicsIni() {
   return ini;
 }
 
+// The win screen's title stands on a plate of its own (its picture at its
+// own size), over the fireworks that burst behind it.
+inline constexpr int kWinTitleX = 332, kWinTitleY = 84, kWinTitleW = 360, kWinTitleH = 52;
+
 inline std::string WinIni() {
   const std::string dir = kMenuDir;
-  return "; The win screen: after ten seconds any key leads to the main menu.\n\n" + Screen() +
-         Text("Fire", 212, 80, 600, 60, "#WIN_TITLE") +
-         Text("Thanks", 212, 620, 600, 40, "#WIN_THANKS") +
+  std::string title = Text("Fire", kWinTitleX, kWinTitleY, kWinTitleW, kWinTitleH, "#WIN_TITLE");
+  title.insert(title.size() - 1, "ignore=" + dir + "win_title.png\n");
+  return "; The win screen: after ten seconds any key leads to the main menu. The\n"
+         "; fireworks burst over its picture, under the title on its plate.\n\n" +
+         Screen() + title + Text("Thanks", 212, 620, 600, 40, "#WIN_THANKS") +
          Sprite("Back", 0, 0, 1024, 768, dir + "win.png", 0);
 }
 
@@ -699,6 +705,8 @@ inline std::vector<SampleFile> MakeSampleStoryFiles() {
   files.push_back({anim + "story_board.png", Plate(640, 200, 0xFFC8A060, 0xFF302418), {}});
   files.push_back({dir + "button.png", Plate(kSkipW, kSkipH, 0xFFC8A060, 0xFF8C6239), {}});
   files.push_back({dir + "win.png", WinPicture(), {}});
+  files.push_back(
+      {dir + "win_title.png", Plate(kWinTitleW, kWinTitleH, 0xFFC8A060, 0xFF101A38), {}});
   files.push_back({dir + "last2.png", Plate(1024, 768, 0xFF101010, 0xFF2A1E12), {}});
   files.push_back({dir + "last.png", Plate(1024, 768, 0xFF101010, 0xFF23364A), {}});
   files.push_back({"data/snd/music.ini", none, MusicIni()});

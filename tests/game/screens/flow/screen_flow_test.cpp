@@ -1,8 +1,10 @@
 // The screen flow on the sample: the sample's flow files are the makers'
 // own; the application loading runs its stages once faded in, without a
-// frame, one per update, with the bar following; the level loading takes N + 11
+// frame, one per update, with the bar following, and shows its bar inside
+// its frame; the level loading takes N + 11
 // steps with its animation following; the flow's tables by level; the level
-// menu's buttons, unlock, double click, scrolling and panel; and the road
+// menu's buttons, unlock, double click, scrolling and panel, and its clicks
+// that are no problem kept off the terminal; and the road
 // from the first level through its statistics to the level menu and into
 // the second level.
 #include <gtest/gtest.h>
@@ -16,7 +18,10 @@
 #include "engine/anim/fx/bezier_pyro.h"
 #include "engine/core/app/app_input.h"
 #include "engine/core/app/app_state.h"
+#include "engine/core/files/folders.h"
 #include "engine/core/files/ini_cache.h"
+#include "engine/core/files/log.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/ui_root.h"
@@ -33,11 +38,13 @@
 #include "game/screens/hud/level_statistics.h"
 #include "game/screens/hud/sample_result_files.h"
 #include "game/screens/level/sample/sample_level_files.h"
+#include "platform/system/paths.h"
 #include "platform/window/input_codes.h"
 #include "sample_flow_files.h"
 #include "support/picture_checks.h"
 #include "support/png_image.h"
 #include "support/text_contrast.h"
+#include "window_sight.h"
 
 namespace {
 
@@ -147,6 +154,82 @@ TEST_F(Flow, TheApplicationLoadingRunsItsStagesOnceFadedInAndFillsTheBar) {
   EXPECT_EQ(loading->phase, Menu::UILoadingMenu::kLeaving);
   // The main menu follows.
   ASSERT_TRUE(StepUntil([&] { return ScreenAs<Menu::UIMainMenu>() != nullptr; }, 40));
+}
+
+// The application loading screen as a person sees it while its bar fills
+// and once it waits for a key: each window it shows lies inside the frame
+// of its picture or clear of it (the bar fills inside, never on the
+// frame's border), the border shows whole, and nothing covers a text or
+// the bar (build/artifacts/flow_application_loading.png).
+TEST_F(Flow, TheApplicationLoadingShowsItsBarInsideItsFrame) {
+  using sample_start::kLoadingFrameBorder;
+  Put("data/test.ini", "[main]\nGame_Random_Seed=7\n");
+  KeepPicturesForReadBack();
+  StartGame();
+  ASSERT_TRUE(DrawnUntil(
+      [&] {
+        if (!ScreenAs<Menu::UIGameLoading>()) Key(' ');
+        return ScreenAs<Menu::UIGameLoading>() != nullptr;
+      },
+      400));
+  auto* loading = ScreenAs<Menu::UIGameLoading>();
+  ASSERT_TRUE(DrawnUntil([&] { return loading->fadeState == Core::UIMenuWithFade::kShown; }, 40));
+  const picture_checks::Box outer =
+      picture_checks::BoxAt(sample_start::kLoadingFrameX, sample_start::kLoadingFrameY,
+                            sample_start::kLoadingFrameW, sample_start::kLoadingFrameH);
+  const picture_checks::Box inner{outer.left + kLoadingFrameBorder, outer.top + kLoadingFrameBorder,
+                                  outer.right - kLoadingFrameBorder,
+                                  outer.bottom - kLoadingFrameBorder};
+  const auto look = [&](const char* when, const char* picture) {
+    SCOPED_TRACE(when);
+    const std::vector<uint32_t> frame = picture ? SaveFrame(QV_ARTIFACT_DIR, picture) : FrameNow();
+    ASSERT_FALSE(frame.empty());
+    int border = 0, off = 0;
+    for (int y = outer.top; y < outer.bottom; ++y)
+      for (int x = outer.left; x < outer.right; ++x) {
+        if (x >= inner.left && x < inner.right && y >= inner.top && y < inner.bottom) continue;
+        ++border;
+        off += (frame[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF) !=
+               (sample_start::kLoadingFrameEdge & 0xFFFFFF);
+      }
+    EXPECT_EQ(off, 0) << off << " of the frame's " << border << " border pixels are drawn over";
+    DrawCapture capture;
+    ASSERT_TRUE(capture.IsOpen());
+    {
+      UIDispatchScope pass;
+      UIGetRootWindow()->Draw();
+    }
+    capture.Close();
+    for (const char* name : {"Bar", "board", "PressAnyKey"}) {
+      const UIWnd* window = loading->FindChild(name);
+      ASSERT_NE(window, nullptr) << name;
+      if (window->IsHidden()) continue;
+      const CapturedPicture p =
+          capture
+              .Sight(
+                  [&](size_t, const CapturedDraw& d) {
+                    return window_sight::Within(window_sight::OwnerWindow(d), window);
+                  },
+                  [](size_t, const CapturedDraw&) { return false; }, 1024, 768)
+              .picture;
+      ASSERT_TRUE(p.Shown()) << name;
+      const bool inside = p.left >= inner.left && p.right <= inner.right && p.top >= inner.top &&
+                          p.bottom <= inner.bottom;
+      const bool clear = p.right <= outer.left || p.left >= outer.right || p.bottom <= outer.top ||
+                         p.top >= outer.bottom;
+      EXPECT_TRUE(inside || clear) << name << " drawn " << p.left << "," << p.top << " to "
+                                   << p.right << "," << p.bottom << " lies on the frame's border";
+    }
+    for (const std::string& fault : window_sight::WindowFaults(capture, *loading))
+      ADD_FAILURE() << fault;
+  };
+  Steps(4);
+  ASSERT_EQ(loading->phase, Menu::UILoadingMenu::kLoading);
+  look("half-way", "flow_application_loading.png");
+  ASSERT_TRUE(DrawnUntil([&] { return loading->phase == Menu::UILoadingMenu::kWaiting; }, 200));
+  DrawnUntil([] { return false; }, 4);
+  ASSERT_FALSE(loading->FindChild("PressAnyKey")->IsHidden());
+  look("waiting for a key", nullptr);
 }
 
 TEST_F(Flow, ALevelOfNSectionsLoadsInNPlus11StepsWithItsAnimationFollowing) {
@@ -533,6 +616,47 @@ TEST_F(LevelMenu, ThePointerAtAnEdgeScrollsAndThePanelStaysOnScreen) {
   EXPECT_GE(menu->info->x, 20);
   EXPECT_GT(menu->info->y, one->y);
   EXPECT_LE(menu->info->x + menu->info->xs, 1004);
+}
+
+// A press between the map's buttons or on one of its arrows is nothing
+// wrong: the terminal, which shows only problems, stays quiet, and the log
+// notes the click.
+TEST_F(LevelMenu, ClicksBetweenTheButtonsAndOnTheArrowsLeaveTheTerminalQuiet) {
+  Profile().Current().levelMax = 45;
+  Profile().Current().levelLabel = 5;  // the map rests with both arrows in
+  Menu::UILevelMenu* menu = Open();
+  Move(512, 400);
+  DrawnUntil([] { return false; }, 14);
+  std::vector<IntPair> points;
+  for (const char* name : {"LeftArrow", "RightArrow"}) {
+    const UIWnd* arrow = menu->FindChild(name);
+    ASSERT_NE(arrow, nullptr);
+    points.push_back({arrow->x + arrow->xs / 2, arrow->y + arrow->ys / 2});
+  }
+  // Between the first two rows of buttons.
+  points.push_back({400, 215});
+  for (int label = 1; label <= kLevelCount; ++label)
+    ASSERT_FALSE(menu->FindButton(label)->HitTest(400, 215)) << label;
+  LogClose();
+  const std::string logPath = platform::NativePath(GetTempFolder() + "/gerr.log");
+  fs::remove(logPath);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  for (const IntPair& at : points) {
+    Move(at.x, at.y);
+    Click(at.x, at.y);
+    Steps(1);
+  }
+  const std::string terminal =
+      ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal, "");
+  EXPECT_EQ(menu->Selected(), menu->FindButton(5));
+  LogClose();
+  const std::string log = testing_support::ReadFile(logPath);
+  for (const char* name : {"LeftArrow", "RightArrow", "Back"})
+    EXPECT_NE(log.find(std::string("Level menu: click of \"") + name + "\""), std::string::npos)
+        << name << " in:\n"
+        << log;
 }
 
 // The sample's road: comics 0 skipped, level 1, won, its statistics

@@ -1,8 +1,9 @@
 // The story's screens on the sample, through the game's entry: the comics'
 // pages, their pace, buttons, sound keys and ways out; the win screen's wait
-// and cheers; the last pages on the way out of the game; and the story
-// window of a level (keys, tracks, its end, the seed, a dialog with nothing
-// to play, every dialog of the sample read page by page).
+// and cheers, its title clear of the fireworks; the last pages on the way
+// out of the game; and the story window of a level (keys, tracks, its end,
+// the seed, a dialog with nothing to play, every dialog of the sample read
+// page by page).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/anim/fx/fireworks.h"
+#include "engine/anim/fx/fx_manager.h"
 #include "engine/anim/keyframe/animation_node.h"
 #include "engine/anim/keyframe/text_container.h"
 #include "engine/core/files/ini_cache.h"
@@ -43,6 +46,7 @@
 #include "sample_story_files.h"
 #include "support/picture_checks.h"
 #include "support/png_image.h"
+#include "window_sight.h"
 
 namespace {
 
@@ -351,6 +355,46 @@ TEST_F(Story, TheWinScreenCheersThreeTimesAndWaitsTenSecondsForAKey) {
   EXPECT_EQ(win->fadeState, Menu::UIWin::kFadingOut);
   ASSERT_TRUE(DrawnUntil([] { return ScreenAs<Menu::UIWin>() == nullptr; }, 40));
   EXPECT_NE(ScreenAs<Menu::UIMainMenu>(), nullptr);
+}
+
+// The fireworks over the finale's win screen, a look every eighth of a
+// second through the whole show: nothing covers the title, nor does it lie
+// partly on another part of the screen (build/artifacts/story_win_fireworks.png,
+// a burst behind the title).
+TEST_F(Story, TheFireworksNeverCoverTheWinScreensTitle) {
+  Start(true);
+  ShowWinScreen();
+  auto* win = ScreenAs<Menu::UIWin>();
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(DrawnUntil([&] { return win->fadeState == Menu::UIWin::kShown; }, 40));
+  FxManager::cFireWorks* fireWorks = FxManager::cFxManager::FireWorks();
+  ASSERT_NE(fireWorks, nullptr);
+  const UIWnd* title = win->FindChild("Fire");
+  ASSERT_NE(title, nullptr);
+  int looks = 0, burstsBehind = 0;
+  bool shot = false;
+  for (int step = 0; step < 400 && fireWorks->IsRunning(); step += 5, Steps(5)) {
+    DrawCapture capture;
+    ASSERT_TRUE(capture.IsOpen());
+    {
+      UIDispatchScope pass;
+      UIGetRootWindow()->Draw();
+    }
+    capture.Close();
+    ++looks;
+    for (const std::string& fault : window_sight::WindowFaults(capture, *win))
+      ADD_FAILURE() << "step " << step << ": " << fault;
+    // Sparks behind the title's plate; the first big burst there pictured.
+    int sparks = 0;
+    for (const CapturedDraw& draw : capture.Draws())
+      for (const sVertexXYZDST2& v : draw.vertices)
+        sparks += draw.origin == DrawOrigin::kRaw && v.x >= title->x &&
+                  v.x < title->x + title->xs && v.y >= title->y && v.y < title->y + title->ys;
+    if (sparks > 0) ++burstsBehind;
+    if (sparks >= 200 && !shot) shot = !Shoot("story_win_fireworks.png").empty();
+  }
+  EXPECT_GT(looks, 40);
+  EXPECT_GT(burstsBehind, 0) << "no rocket flew by the title: nothing was looked at";
 }
 
 TEST_F(Story, ExitGoesThroughBothLastPagesWithTheirTextsAndTheProgramEndsWithItsFilesSaved) {

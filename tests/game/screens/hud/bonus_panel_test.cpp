@@ -3,7 +3,8 @@
 // a click starting its bonus, a run counted down on the button, the hint
 // box's fades; the pads in turn, a click sending one away, a hidden panel;
 // and one scripted run through the game's entry in which the Worker bonus
-// lights, is clicked and brings a worker out and an achievement pops up.
+// lights, is clicked and brings a worker out and an achievement pops up,
+// nothing of the HUD drawn over another part of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/graphics.h"
+#include "engine/ui/ui_root.h"
 #include "game/levels/model/bonus_controller.h"
 #include "game/levels/workers/workers_controller.h"
 #include "game/rules/game_log.h"
@@ -30,6 +33,7 @@
 #include "hud_fixture.h"
 #include "sample_bonus_files.h"
 #include "support/png_image.h"
+#include "window_sight.h"
 
 namespace {
 
@@ -543,7 +547,10 @@ class BonusRun : public HudLevel {
     EXPECT_FALSE(panel->ButtonOf(1)->available);
     Move(worker->CentreX(), worker->CentreY());
     Steps(20);
-    if (pictures) Save("bonus_panel_lit.png");
+    if (pictures) {
+      Save("bonus_panel_lit.png");
+      LookAtHud("the Worker button lit, its hint shown");
+    }
     const int before = workers->Persons().Count();
     Click(worker->CentreX(), worker->CentreY());
     EXPECT_EQ(journal.Count(134), 1);
@@ -554,7 +561,10 @@ class BonusRun : public HudLevel {
     if (UIAchPad* pad = pops->Front()) {
       EXPECT_EQ(pad->FindChild("Message")->Text(), GetAchievementTable()->At(40).entry.text);
       StepUntil([&] { return pad->padState == UIAchPad::kStaying; }, 100);
-      if (pictures) Save("achievement_pad.png");
+      if (pictures) {
+        Save("achievement_pad.png");
+        LookAtHud("the achievement's pad up");
+      }
     }
     Steps(200);
     StopGame();
@@ -568,6 +578,19 @@ class BonusRun : public HudLevel {
     ASSERT_NE(at, std::string::npos);
     achievements.replace(at, from.size(), "[ach40]\ntext=#ACH_40\nvalueToAchieve=1\n");
     Put("data/interface/achievements.ini", achievements);
+  }
+  // Nothing of the HUD covers a button or a text of it, nor lies partly on
+  // another of its panels, on the frame the pass draws now.
+  void LookAtHud(const char* when) {
+    DrawCapture capture;
+    ASSERT_TRUE(capture.IsOpen());
+    {
+      UIDispatchScope pass;
+      UIGetRootWindow()->Draw();
+    }
+    capture.Close();
+    for (const std::string& fault : window_sight::WindowFaults(capture, *Hud()))
+      ADD_FAILURE() << when << ": " << fault;
   }
   void Save(const char* name) {
     std::vector<uint32_t> pixels = SaveFrame(QV_ARTIFACT_DIR, name);

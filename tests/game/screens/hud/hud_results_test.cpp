@@ -13,6 +13,7 @@
 
 #include "engine/core/files/ini_cache.h"
 #include "engine/core/files/localisation.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/graphics/graphics.h"
 #include "engine/ui/ui_root.h"
 #include "game/levels/view/game_view.h"
@@ -31,6 +32,7 @@
 #include "sample_result_files.h"
 #include "support/picture_checks.h"
 #include "support/png_image.h"
+#include "window_sight.h"
 
 namespace {
 
@@ -463,6 +465,20 @@ TEST_F(SampleResults, TwoRunsFromOneSeedWriteTheSameLogWithTheSamePhrase) {
 
 // Pictures for people to look at: the statistics at the end of the count
 // with three stars, the win letters falling, the lose screen.
+// Nothing of the HUD covers a button or a text of it, nor lies partly on
+// another of its parts, on the frame the pass draws now.
+void ExpectNothingCovered(const char* when) {
+  DrawCapture capture;
+  ASSERT_TRUE(capture.IsOpen());
+  {
+    UIDispatchScope pass;
+    UIGetRootWindow()->Draw();
+  }
+  capture.Close();
+  for (const std::string& fault : window_sight::WindowFaults(capture, *GetGameInterface()))
+    ADD_FAILURE() << when << ": " << fault;
+}
+
 TEST_F(SampleResults, PicturesOfTheResultsAndTheLetters) {
   Flags();
   KeepPicturesForReadBack();
@@ -495,6 +511,7 @@ TEST_F(SampleResults, PicturesOfTheResultsAndTheLetters) {
       },
       800));
   save("hud_statistics.png");
+  ExpectNothingCovered("the statistics counted");
   // The third star rests on its place.
   const uint32_t star =
       at(sample_result::kStarX + 2 * sample_result::kStarDX, sample_result::kStarY);
@@ -507,6 +524,7 @@ TEST_F(SampleResults, PicturesOfTheResultsAndTheLetters) {
   Lose();
   Steps(20);
   save("hud_lose_screen.png");
+  ExpectNothingCovered("the lose screen");
   // The lose screen, not the statistics, stands in its place.
   const picture_checks::Box lose =
       picture_checks::BoxAt(sample_result::kLoseX, sample_result::kLoseY, 500, 300);

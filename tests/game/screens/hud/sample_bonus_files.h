@@ -27,8 +27,9 @@ using sample_start::Disc;
 inline constexpr int kBarX = 320, kBarY = 716, kBarW = 380, kBarH = 24;
 inline constexpr int kButton = 48, kRadius = 22;
 inline constexpr int kLightFrames = 8;
-// The pad, fully up.
-inline constexpr int kPadX = 16, kPadW = 300, kPadH = 60;
+// The pad, fully up, clear of the bonus panel's board (from x 300).
+inline constexpr int kPadX = 16, kPadW = 276, kPadH = 60;
+inline constexpr int kPadTextX = 62;
 inline constexpr uint32_t kBarFill = 0xFFE8B830, kLight = 0xFFFFD040,
                           kPadFace = 0xFF302418;  // dark: the pad's light text reads on it
 
@@ -161,8 +162,9 @@ inline std::string AchievementsInterfaceIni() {
          std::to_string(kPadX) + "\ny=768\nxs=" + std::to_string(kPadW) +
          "\nys=" + std::to_string(kPadH) +
          "\n\n"
-         "[Message]\ntype=text\nx=62\ny=0\nxs=230\nys=60\nstage=0\nselect=1\nxalign=-1\n"
-         "yalign=0\n\n"
+         "[Message]\ntype=text\nx=" +
+         std::to_string(kPadTextX) + "\ny=0\nxs=" + std::to_string(kPadW - kPadTextX - 8) +
+         "\nys=60\nstage=0\nselect=1\nxalign=-1\nyalign=0\n\n"
          "[Pad]\ntype=sprite\nx=0\ny=0\nstage=0\nignore=data/interface/achievement/pad.png\n";
 }
 

@@ -433,7 +433,9 @@ inline campaign::LevelPlan Plan() {
 
 namespace level4 {
 inline constexpr int kLevel = 4;
-inline constexpr int kFarmX = 560, kFarmY = 230;
+// The farm's site stands above the tip the barn's upgrade brings, which
+// opens in the middle of the map.
+inline constexpr int kFarmX = 560, kFarmY = 195;
 inline constexpr int kMineX = 800, kMineY = 480;
 inline constexpr int kUpgradeFood = 3;
 inline constexpr int kWorkers = 3;

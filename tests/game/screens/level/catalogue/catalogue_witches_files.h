@@ -162,22 +162,28 @@ inline Picture Fighter(uint32_t tunic, bool warrior, bool fighting) {
 }
 
 // A necromancer: a dark robe with a skull staff; `raise` lifts the staff.
-// Drawn centred on his place, he shows from 10 left of it to 18 right (his
-// staff) and 30 up and down.
+// His frames hold him and no more (the pointer's highlight fills a frame
+// whole): drawn centred on his place, he shows from 14 left of it to 14
+// right (his staff) and 30 up and down, the staff's head at the top at its
+// highest.
+inline constexpr int kNecroW = 28, kNecroH = 60;
 inline Picture Necro(int raise) {
-  Picture p(40, 60);
-  Box(p, 10, 18, 20, 42, 0xFF2A2A2A);
-  Disc(p, 20, 12, 8, 0xFFB0B0A0);
-  Box(p, 16, 10, 3, 3, 0xFF000000);
-  Box(p, 22, 10, 3, 3, 0xFF000000);
-  Box(p, 32, 8 - raise * 4, 3, 50, 0xFF6A5030);
-  Disc(p, 33, 6 - raise * 4, 4, 0xFFE8E8D8);
+  Picture p(kNecroW, kNecroH);
+  Box(p, 0, 18, 20, 42, 0xFF2A2A2A);
+  Disc(p, 10, 12, 8, 0xFFB0B0A0);
+  Box(p, 6, 10, 3, 3, 0xFF000000);
+  Box(p, 12, 10, 3, 3, 0xFF000000);
+  Box(p, 22, 8 - raise * 4, 3, 50, 0xFF6A5030);
+  Disc(p, 23, 6 - raise * 4, 4, 0xFFE8E8D8);
   return p;
 }
 
-// His click box: his picture, head and staff, and no more.
+// His click box: his frame, which the highlight fills while the pointer
+// rests on him, in every frame of his animations (the box takes the points
+// strictly inside its half sizes: all but the frame's outer column and row,
+// which leave the top row of the one before him to him).
 inline void NecroBounds(sample_files::IniText& ini) {
-  ini.Key("boundX", 4).Key("boundXS", 14).Key("boundYS", 30);
+  ini.Key("boundXS", kNecroW / 2).Key("boundYS", kNecroH / 2);
 }
 
 inline Picture Gold() {

@@ -9,7 +9,8 @@
 // A plan's run looks as a person does (LookAsAPerson), at its start, before
 // each click and after its last move, on the finished frame: everything a
 // person is to click is seen and answers a click anywhere on its picture,
-// and the task panel's rows read right; each click's sign is seen, and by
+// the task panel's rows read right, nothing of the HUD covers a button or a
+// text of it, and each tip covers nothing to click; each click's sign is seen, and by
 // the end the level has shown every task. (The sanitizer build looks at the
 // plan's start and end only, and at the signs in their own test.)
 //
@@ -72,6 +73,7 @@
 #include "support/png_image.h"
 #include "support/test_support.h"
 #include "task_row_checks.h"
+#include "window_sight.h"
 
 namespace catalogue_test {
 
@@ -624,6 +626,13 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     for (const std::string& fault : TimeFlagFaults(frame))
       if (faultsSeen.insert("the time bar's flags").second) ADD_FAILURE() << at << fault;
     for (const std::string& fault : hudCover.Look(frame)) ADD_FAILURE() << at << fault;
+    // Told once a run, whatever the pixels it counts at each look.
+    for (const std::string& fault : HudWindowFaults()) {
+      std::string key = "the HUD: " + fault;
+      key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }),
+                key.end());
+      if (faultsSeen.insert(key).second) ADD_FAILURE() << at << fault;
+    }
   }
   // The flying messages a person reads, looked at four times a second (the
   // sanitizer build looks at them in their own test).
@@ -638,6 +647,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
   }
   void ForgetLooks() {
     faultsSeen.clear();
+    tipsLooked.clear();
     pendingSigns.clear();
     unseenSince.clear();
     panel.Forget();
@@ -710,6 +720,7 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     Game::cTips& tips = view->Tips();
     const bool tipShown = tips.IsShown();
     if (tipShown) {
+      LookAtTip(tips);
       if (!tips.RequiresClick()) {
         Click(2, 2);
       } else if (Map::cObject* target = GetMap() ? GetMap()->FindByTagId(tips.Target()) : nullptr) {
@@ -725,6 +736,18 @@ class CatalogueLevelTest : public entry_test::EntryTest {
     PassStoryDialog();
     return tipShown || questShown;
   }
+  // A tip as a person reads it, once each (TipFaults).
+  void LookAtTip(const Game::cTips& tips) {
+    if (!tipsLooked.insert(tips.state).second) return;
+    const Game::cGameModel* model = Game::GetLevelModel();
+    const std::string at = "level " + std::to_string(model ? model->level : 0) + ", tip " +
+                           std::to_string(tips.state + 1) + ": ";
+    const FrameSight frame;
+    for (const std::string& fault : TipFaults(frame, tips, ObjectsToClick()))
+      ADD_FAILURE() << at << fault;
+  }
+  // The tips looked at in this run, by number.
+  std::set<int> tipsLooked;
   void PassStoryDialog() {
     Interface::UIQuestWnd* quest = QuestWindow();
     if (quest && !quest->IsHidden() && quest->waitingForKey) {

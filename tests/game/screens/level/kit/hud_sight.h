@@ -3,7 +3,9 @@
 // from a FrameSight): the time bar's gold and silver flags each readable;
 // no object a level places cut by a panel of the HUD; a flying message
 // whole on the screen and clear of the panels while it can be read; the
-// lines of an object's hint window as a person reads them.
+// HUD's windows over none of its buttons and texts; a tip over nothing a
+// person is to click; the lines of an object's hint window
+// as a person reads them.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -11,15 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/curve_timer.h"
+#include "engine/anim/period_timer.h"
 #include "engine/ui/ui_wnd.h"
 #include "frame_sight.h"
+#include "game/levels/view/game_view.h"
+#include "game/levels/view/tips.h"
 #include "game/map/map.h"
 #include "game/map/map_object.h"
 #include "game/objects/effects/flying_message.h"
 #include "game/objects/persons/person.h"
+#include "game/rules/resource_values.h"
 #include "game/screens/hud/hud_root.h"
+#include "game/screens/hud/resource_interface.h"
 #include "game/screens/hud/time_interface.h"
 #include "game/screens/icons/hint_window.h"
+#include "window_sight.h"
 
 namespace catalogue_test {
 
@@ -204,6 +213,83 @@ inline std::vector<MessageSeen> MessageFaults() {
   for (const Fx::cFlyingMessage* message : messages)
     if (std::string fault = MessageFault(frame, *message); !fault.empty())
       faults.push_back({message->GetId(), std::move(fault)});
+  return faults;
+}
+
+// The HUD's resource values drawn at rest while it lasts, each swell and
+// pulse given back after: a value swells to twice its size for half a
+// second when it changes, over whatever is beside it by design.
+class ResourceValuesAtRest {
+ public:
+  ResourceValuesAtRest() {
+    Interface::UIInterface* hud = GetGameInterface();
+    Interface::UIResourceInterface* panel = hud ? hud->ResourcePanel() : nullptr;
+    for (int kind = 0; panel && kind < kResourceKindCount; ++kind) {
+      Interface::UIResourceValue* value = panel->Value(kind);
+      if (!value) continue;
+      saved_.push_back({value, value->numberBump, value->incomeBump, value->imagePulse});
+      for (cPeriodTimer* timer : {&value->numberBump.timer, &value->incomeBump.timer,
+                                  &value->imagePulse.timer, &value->imagePulse.pause})
+        timer->SetFlags(cPeriodTimer::kFinished, true);
+    }
+  }
+  ~ResourceValuesAtRest() {
+    for (const Saved& saved : saved_) {
+      saved.value->numberBump = saved.number;
+      saved.value->incomeBump = saved.income;
+      saved.value->imagePulse = saved.pulse;
+    }
+  }
+  ResourceValuesAtRest(const ResourceValuesAtRest&) = delete;
+  ResourceValuesAtRest& operator=(const ResourceValuesAtRest&) = delete;
+
+ private:
+  struct Saved {
+    Interface::UIResourceValue* value;
+    cCurveTimer number, income;
+    cRepeatCurveTimer pulse;
+  };
+  std::vector<Saved> saved_;
+};
+
+// What is wrong with the HUD's windows as window_sight.h tells it, on a
+// frame of their own with the values at rest; nothing while the view's
+// cinematic bars close over the HUD (a scene the level plays).
+inline std::vector<std::string> HudWindowFaults() {
+  auto* view = dynamic_cast<Game::cGameView*>(GetGameView());
+  const UIWnd* hud = GetGameInterface();
+  if (!view || !hud || view->Control().barsState != 0) return {};
+  const ResourceValuesAtRest rest;
+  const FrameSight frame;
+  return window_sight::WindowFaults(frame.Capture(), *hud);
+}
+
+// What is wrong with a tip as a person reads it on the frame: its panel
+// covers a pixel of an object a person is to click or a task names
+// (`objects`; its arrow points at its object from beside it), or a fault
+// of its windows as window_sight.h tells them (the HUD over its text, a
+// part of it lying partly on another).
+inline std::vector<std::string> TipFaults(const FrameSight& frame, const Game::cTips& tips,
+                                          const std::vector<Map::cObject*>& objects) {
+  std::vector<std::string> faults;
+  for (const Map::cObject* object : objects) {
+    const CapturedSight sight = frame.AllOf(*object);
+    const CapturedPicture& p = sight.picture;
+    int32_t under = 0;
+    for (int32_t y = p.top; y < p.bottom; ++y)
+      for (int32_t x = p.left; x < p.right; ++x) {
+        const int32_t by = sight.HiddenBy(x, y);
+        if (by < 0) continue;
+        const UIWnd* owner =
+            window_sight::OwnerWindow(frame.Capture().Draws()[static_cast<size_t>(by)]);
+        under += owner && owner != &tips && window_sight::Within(owner, &tips);
+      }
+    if (under > 0)
+      faults.push_back("its panel covers " + std::to_string(under) + " pixels of " + Named(object) +
+                       " (its picture " + Rect(p.left, p.top, p.right, p.bottom) + ")");
+  }
+  for (std::string& fault : window_sight::WindowFaults(frame.Capture(), tips))
+    faults.push_back(std::move(fault));
   return faults;
 }
 

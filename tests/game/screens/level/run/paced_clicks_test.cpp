@@ -6,10 +6,11 @@
 // ten frames a second to one frame every 400 ms, longer than the global
 // map's double click (and, for the story dialog, one a second).
 //
-// Plans whose every click is answered and that are won; the upper mine of
-// level 2 answering a press that came as the bonus tip opened; the farm
-// site of level 4 answering a press half a second after the click that
-// ended the story dialog.
+// Plans whose every click is answered and that are won (level 47's
+// necromancer looked at while the pointer's highlight fills his frame); the
+// upper mine of level 2 answering a press that came as the bonus tip
+// opened; the farm site of level 4 answering a press half a second after
+// the click that ended the story dialog.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,7 +58,7 @@ TEST_P(PacedPlans, EveryClickIsAnsweredAndTheLevelWon) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PacedPlans, ::testing::Values(2, 4),
+INSTANTIATE_TEST_SUITE_P(Levels, PacedPlans, ::testing::Values(2, 4, 47),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
                          });

@@ -388,8 +388,10 @@ TEST_F(SampleLooks, NecromancersAnswerAClickOnTheirPictures) {
     for (int i = 0; i < 2; ++i) {
       const IntPair at = necros[i]->GetIntPosition();
       // Skull, staff's head, robe's left and foot.
-      const IntPair points[] = {
-          {at.x, at.y - 18}, {at.x + 13, at.y - 24}, {at.x - 8, at.y + 10}, {at.x, at.y + 27}};
+      const IntPair points[] = {{at.x - 4, at.y - 18},
+                                {at.x + 9, at.y - 24},
+                                {at.x - 10, at.y + 10},
+                                {at.x - 4, at.y + 27}};
       for (const IntPair& point : points) {
         const CapturedPicture& other = pictures[1 - i];
         const bool covered = i == 0 && point.x >= other.left && point.x < other.right &&
@@ -400,7 +402,7 @@ TEST_F(SampleLooks, NecromancersAnswerAClickOnTheirPictures) {
             << " reaches " << catalogue_test::Named(catalogue_test::ObjectForClick(point));
       }
     }
-    const IntPair head{necros[0]->GetIntPosition().x, necros[0]->GetIntPosition().y - 18};
+    const IntPair head{necros[0]->GetIntPosition().x - 4, necros[0]->GetIntPosition().y - 18};
     const ClickAnswer before = AnswerOf(*necros[0]);
     Click(head.x, head.y);
     EXPECT_TRUE(Answered(before, AnswerOf(*necros[0])));
