@@ -32,6 +32,7 @@
 #include "engine/render/pyro/pyro_library.h"
 #include "game/levels/level_build.h"
 #include "game/levels/level_controllers.h"
+#include "game/levels/model/all_tasks_controller.h"
 #include "game/levels/model/game_model.h"
 #include "game/levels/model/install_level_model.h"
 #include "game/levels/view/level_links.h"

@@ -300,4 +300,59 @@ TEST_F(OrderRulesTest, TheWinLeavesEveryOrderDoneOrPaidBack) {
       met[1][kWorking]);
 }
 
+// Every task is done on a level with an exit while an order waits in the
+// queue, every person in the barn: the order's price comes back at once
+// and the map takes no more clicks; the workers come out of the barn and
+// stand; 3.5 s after the tasks every person walks to the exit; the level
+// is won 5 s after the tasks.
+TEST_F(OrderRulesTest, TheTasksDoneBringTheWorkersOutThenToTheExitThenTheWin) {
+  const ObjectTypeRow* row = RowOfClass("Map::cOreGenerator");
+  ASSERT_NE(row, nullptr);
+  Map::cSubjectObject* object = StartScene(*row, Crew::kEveryKind, Rules::kPlayedWithExit);
+  ASSERT_NE(object, nullptr);
+  const std::string held = Held();
+  ASSERT_TRUE(Click(*object));
+  ASSERT_TRUE(queue_->IsQueued(object->GetId()));
+  ASSERT_NE(Held(), held);
+  const int32_t exit = Tagged("Exit1")->GetId();
+  const auto walkingToTheExit = [&] {
+    int walking = 0;
+    for (int32_t id : workers_->Persons())
+      walking += Person(id)->state == Map::kPersonWalking && Person(id)->targetId == exit;
+    return walking;
+  };
+
+  Game::UserAction win;
+  win.kind = Game::kActionCheatWin;
+  model_->ApplyAction(win);
+  EXPECT_EQ(Held(), held) << "the waiting order is not paid back";
+  EXPECT_FALSE(model_->AcceptsInput());
+  int workers = 0;
+  for (int32_t id : workers_->Persons()) {
+    const Map::cPerson* person = Person(id);
+    if (person->kind != Map::kPersonWorker) continue;
+    ++workers;
+    EXPECT_TRUE(!person->IsHidden() && person->state == Map::kPersonWalking)
+        << "worker " << id << " stays in the barn";
+  }
+  EXPECT_EQ(workers, 4);
+
+  for (int32_t ms = kStepMs; ms < Game::cAllTaskCompletedController::kExitWalkDelayMs;
+       ms += kStepMs) {
+    StepLevel();
+    ASSERT_EQ(walkingToTheExit(), 0) << ms << " ms after the tasks";
+  }
+  StepLevel();
+  EXPECT_EQ(walkingToTheExit(), static_cast<int>(workers_->Persons().Count()));
+  int32_t ms = Game::cAllTaskCompletedController::kExitWalkDelayMs;
+  while (model_->state != Game::kLevelOver &&
+         ms < 2 * Game::cAllTaskCompletedController::kDefaultEndDelayMs) {
+    StepLevel();
+    ms += kStepMs;
+  }
+  EXPECT_EQ(ms, Game::cAllTaskCompletedController::kDefaultEndDelayMs)
+      << "the win came late or never";
+  EXPECT_EQ(model_->result.won, 1);
+}
+
 }  // namespace order_rules
