@@ -117,6 +117,7 @@ class SoundLibraryTest : public ::testing::Test {
   void Put(const std::string& relative, const std::string& content) {
     ASSERT_TRUE(testing_support::WriteFile(root_ + "/" + relative, content));
     platform::InvalidatePathCache();
+    ClearIniCache();
   }
 
   // One service pass, 100 ms after the last one, with 100 ms of output.

@@ -252,6 +252,7 @@ void cSubjectObject::CancelOperation() {
       state == Game::PersonOperation::kArrived || state == Game::PersonOperation::kWorking;
   if (working && WorkHasTakenEffect()) {
     EndWorkNow();
+    if (g_queue && !g_queue->TakesOrders()) finishesCutWork = true;
   } else {
     TakeBackOrder();
   }
@@ -344,6 +345,10 @@ void cSubjectObject::RequestOwnOperation(int kind, bool toFront) {
 
 void cSubjectObject::TryOwnOperation() {
   if (!IsOwnOperationPending() || IsDeleted()) return;
+  // Once play is over the work stays undone and unpaid: set up again when
+  // the end of play takes it back, it would be paid and taken back for
+  // ever.
+  if (g_queue && !g_queue->TakesOrders()) return;
   if (operation.state != Game::PersonOperation::kIdle || !StartOperation(ownOperationKind)) return;
   ownOperationRunning = ownOperationKind;
   ownOperationKind = kOperationNone;

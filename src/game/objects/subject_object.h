@@ -53,6 +53,9 @@ class IOperationsQueueFront {
   virtual int Count() const { return 0; }
   // The object left the map: every entry of it goes, however it left.
   virtual void Forget(int32_t /*objectId*/) {}
+  // False once the level's play is over: no work is planned any more, so
+  // an object sets up none for itself (and pays for none).
+  virtual bool TakesOrders() const { return true; }
 };
 void SetOperationsQueueFront(IOperationsQueueFront* queue);
 IOperationsQueueFront* GetOperationsQueueFront();
@@ -123,7 +126,9 @@ class cSubjectObject : public cObject,
   // under way undone (OnOrderTakenBack), to start from nothing when ordered
   // again. Only a work that has taken effect (WorkHasTakenEffect) ends there
   // as if its time had run out (EndWorkNow), the object going on as after
-  // its work. A work already over stays done; the workers it keeps go.
+  // its work; cut short so once play is over, it is marked to finish
+  // (finishesCutWork). A work already over stays done; the workers it keeps
+  // go.
   void CancelOperation() override;
   // The record's work ends (PersonOperation::Abandon: an order not yet
   // worked on is refunded) and its workers go free, empty-handed unless the
@@ -257,6 +262,9 @@ class cSubjectObject : public cObject,
   FixedText<100> workerTypeName;
   int32_t workersNeeded = 1;
   bool needsFreeWorkers = false;
+  // The end of play ended its work as done: what the work does runs on in
+  // the object's own update, which the level keeps giving it once over.
+  bool finishesCutWork = false;
   bool hintShown = false;
   bool finished = false;
   Core::cAnimation yesSign;

@@ -1,13 +1,10 @@
 #include "platform/system/instance_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
-#include <cstddef>
-#include <cstring>
 #include <string>
 
 #include "support/test_support.h"
@@ -135,50 +132,56 @@ TEST_P(RaiseChannelTest, AnEndedInstanceDoesNotBlockTheNext) {
 // Another user on the same machine neither takes this user's channel nor
 // raises this user's window (not even by connecting to its address), and
 // this user's second start does not take the other user's game for its own.
+// The other user's side is a program of its own: the child only starts it,
+// as nothing else is safe in the child of a program with threads, and each
+// side closes the pipe ends it does not use, so that a side that ends early
+// ends the other's wait.
 TEST_P(RaiseChannelTest, OtherUsersCannotTakeOrUseTheChannel) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
   const std::string id = "raise-users-" + std::to_string(getpid());
-  constexpr uid_t kNobody = 65534;
   // This user's address, as the other user would find it.
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  socklen_t length = 0;
-  if (GetParam()) {
-    const std::string path = std::string(getenv("XDG_RUNTIME_DIR")) + "/qvengine-raise-" + id;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
-  } else {
-    const std::string name = "qvengine-raise-0-" + id;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  }
+  const std::string address = GetParam()
+                                  ? std::string(getenv("XDG_RUNTIME_DIR")) + "/qvengine-raise-" + id
+                                  : "@qvengine-raise-0-" + id;
   int toOther[2], fromOther[2];
-  ASSERT_EQ(pipe(toOther), 0);
-  ASSERT_EQ(pipe(fromOther), 0);
+  ASSERT_EQ(pipe2(toOther, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(fromOther, O_CLOEXEC), 0);
+  // Everything the child needs is made before the fork.
+  const char* helper = QV_RAISE_OTHER_USER;
+  const std::string in = std::to_string(toOther[0]), out = std::to_string(fromOther[1]);
   const pid_t other = fork();
+  ASSERT_GE(other, 0);
   if (other == 0) {
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-    // The other user's game starts first.
-    platform::RaiseChannel own;
-    own.Listen(id);
-    if (write(fromOther[1], "l", 1) != 1) _exit(3);
-    char go = 0;
-    if (read(toOther[0], &go, 1) != 1) _exit(3);
-    platform::RaiseChannel::SendRequest(id);
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    connect(fd, reinterpret_cast<sockaddr*>(&address), length);
-    close(fd);
-    _exit(0);
+    // The two ends the helper uses stay open across its start.
+    if (fcntl(toOther[0], F_SETFD, 0) == 0 && fcntl(fromOther[1], F_SETFD, 0) == 0)
+      execl(helper, helper, "65534", id.c_str(), in.c_str(), out.c_str(), address.c_str(),
+            static_cast<char*>(nullptr));
+    _exit(127);
   }
+  close(toOther[0]);
+  close(fromOther[1]);
+  // The other user's game starts first.
   char ready = 0;
-  ASSERT_EQ(read(fromOther[0], &ready, 1), 1);
+  const ssize_t told = read(fromOther[0], &ready, 1);
+  close(fromOther[0]);
+  if (told != 1) {
+    close(toOther[1]);
+    int status = 0;
+    waitpid(other, &status, 0);
+    FAIL() << "the other user's game ended before it listened: "
+           << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                   : "exit " + std::to_string(WEXITSTATUS(status)));
+  }
   platform::RaiseChannel channel;
   EXPECT_FALSE(platform::RaiseChannel::SendRequest(id));
-  ASSERT_TRUE(channel.Listen(id));
-  ASSERT_EQ(write(toOther[1], "g", 1), 1);
+  EXPECT_TRUE(channel.Listen(id));
+  // A helper that ended meanwhile fails the test, not the program.
+  const auto previous = signal(SIGPIPE, SIG_IGN);
+  EXPECT_EQ(write(toOther[1], "g", 1), 1);
+  signal(SIGPIPE, previous);
+  close(toOther[1]);
   EXPECT_EQ(ExitCodeOf(other), 0);
   EXPECT_FALSE(channel.TakeRequest());
-  for (int fd : {toOther[0], toOther[1], fromOther[0], fromOther[1]}) close(fd);
 }
 
 INSTANTIATE_TEST_SUITE_P(RuntimeFolder, RaiseChannelTest, testing::Values(true, false),

@@ -50,6 +50,12 @@ class DeviceStateCache {
     lastFrame_ = stats_;
     stats_ = RenderStats{};
   }
+  // Both counts start again from nothing: a device that goes takes its
+  // frames' counts with it, the counts of a frame it never finished too.
+  void ResetStats() {
+    stats_ = RenderStats{};
+    lastFrame_ = RenderStats{};
+  }
 
  private:
   static constexpr uint64_t kUnknown = uint64_t{1} << 32;

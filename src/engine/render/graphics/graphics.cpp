@@ -97,6 +97,7 @@ std::unique_ptr<platform::GraphicsDevice> CreateDeviceForWindow() {
 void ReleaseDeviceAndDriver(bool keepDriver) {
   Renderer& r = R();
   r.cache.Attach(nullptr);
+  r.cache.ResetStats();
   if (r.backBuffer) r.backBuffer->SetDevice(nullptr);
   r.device.reset();
   if (!keepDriver) r.driver.reset();
@@ -284,7 +285,9 @@ int grInit(int32_t w, int32_t h, int32_t depth, bool fullScreen, int /*sync*/,
 
   platform::DeviceWindow deviceWindow = window ? window : appWindow;
   if (!deviceWindow) FatalExit("Window not created");
-  if (fullScreen != r.fullScreen && deviceWindow == appWindow) {
+  // A start that holds no window yet (the first, or one after the shutdown,
+  // whose driver went) sets the window as asked, whatever the last run left.
+  if ((fullScreen != r.fullScreen || !r.window) && deviceWindow == appWindow) {
     r.driver->SetWindowFullScreen(deviceWindow, fullScreen);
   }
 

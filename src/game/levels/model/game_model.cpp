@@ -1,6 +1,7 @@
 #include "game/levels/model/game_model.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/anim/fx/fx_manager.h"
 #include "engine/core/files/log.h"
@@ -195,6 +196,7 @@ int cGameModel::Step(int32_t dt) {
 
 int cGameModel::StepOver(int32_t dt) {
   if (cMap* map = GetMap()) map->IdleUpdate(dt);
+  FinishCutWork(dt);
   if (cSoundsController* sounds = GetSoundsController()) sounds->Update(dt);
   if (!endTimer.Update(dt)) return kStepNothing;
   if (result.won)
@@ -258,6 +260,21 @@ void cGameModel::ComputeResult(bool won) {
 void cGameModel::TakeBackOrdersNotInEffect(bool workUnderWay) {
   if (IModelOperationsQueue* queue = GetModelOperationsQueue()) queue->TakeBackAll();
   if (IModelWorkers* workers = GetModelWorkers()) workers->LetGoOfOrders(workUnderWay);
+}
+
+void cGameModel::FinishCutWork(int32_t dt) {
+  cMap* map = GetMap();
+  if (!map) return;
+  // As the map's update pass: an object whose step says it is gone goes
+  // with its descendants, after the pass.
+  std::vector<int32_t> gone;
+  for (int32_t i = 0; i < map->Count(); ++i) {
+    auto* subject = dynamic_cast<Map::cSubjectObject*>(map->ObjectAt(i));
+    if (!subject || !subject->finishesCutWork || subject->IsDeleted()) continue;
+    if (subject->Update(dt) || subject->IsDeleted()) gone.push_back(subject->GetId());
+  }
+  for (int32_t id : gone) map->DeleteWithChildren(id);
+  if (!gone.empty()) map->Purge();
 }
 
 void cGameModel::ClearSelection() {

@@ -125,7 +125,9 @@ class cGameModel : public ILevelModel {
   // The win: every order that has not taken effect is taken back as the
   // player's take-back does, refunded: those waiting in the queue and those
   // whose workers walk to them (at the tasks' end), with `workUnderWay`
-  // also work not yet done (when the result is counted).
+  // also work not yet done (when the result is counted), where work that
+  // has taken effect ends as done instead: such work finishes in its
+  // object's own update (FinishCutWork), once the level is over too.
   void TakeBackOrdersNotInEffect(bool workUnderWay);
   // Empties the operations queue (nothing cancelled), deselects every
   // selected object, event 14.
@@ -164,6 +166,11 @@ class cGameModel : public ILevelModel {
 
  private:
   int StepOver(int32_t dt);
+  // Once the level is over only the map's idle pass runs, but an object
+  // whose work the end of play ended as done (Map::cSubjectObject::
+  // finishesCutWork) takes its own update too, so that the work ends done
+  // rather than stopped half way.
+  void FinishCutWork(int32_t dt);
   void ReactDirectly(const GameEvent& event);
   void ShowMessageFor(const GameEvent& event);
   void ScoreEvent(const GameEvent& event);

@@ -60,7 +60,7 @@ void cOperationsQueue::InsertFront(int32_t objectId) {
 }
 
 void cOperationsQueue::Enqueue(int32_t objectId, bool toFront, bool allowDuplicate) {
-  if (objectId == -1 || (!allowDuplicate && IsQueued(objectId))) return;
+  if (closed_ || objectId == -1 || (!allowDuplicate && IsQueued(objectId))) return;
   const auto* subject = dynamic_cast<const Map::cSubjectObject*>(FindObject(objectId));
   const QueueEntry entry{objectId, false};
   if (toFront || (subject && subject->workersNeeded > 1))
@@ -83,13 +83,19 @@ void cOperationsQueue::Remove(int32_t objectId) {
 }
 
 void cOperationsQueue::TakeBackAll() {
-  // Entry by entry from the front: a take-back's events may reach the queue
-  // (an object that leaves takes its entries with it).
-  while (entries_.Count() > 0) {
-    const int32_t objectId = entries_.At(0).objectId;
-    entries_.RemoveAt(0);
-    Map::cObject* object = FindObject(objectId);
-    if (object && !IsQueued(objectId)) object->CancelOperation();
+  // Closed first: an object whose own work is taken back would set it up
+  // again, and the queue would take it back for ever.
+  closed_ = true;
+  // The entries as they stand, from the front; an object that leaves
+  // meanwhile is skipped, and one queued twice is taken back once.
+  const SmallArray<QueueEntry, 30> taken = entries_;
+  entries_.Clear();
+  for (int i = 0; i < taken.Count(); ++i) {
+    const int32_t objectId = taken.At(i).objectId;
+    bool again = false;
+    for (int j = i + 1; j < taken.Count() && !again; ++j) again = taken.At(j).objectId == objectId;
+    Map::cObject* object = again ? nullptr : FindObject(objectId);
+    if (object && !object->IsDeleted()) object->CancelOperation();
   }
 }
 

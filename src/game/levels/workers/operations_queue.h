@@ -54,9 +54,9 @@ class cOperationsQueue : public cObserver, public Map::IOperationsQueueFront {
 
   bool IsQueued(int32_t objectId) const;
   bool Contains(int32_t objectId) const { return objectId != -1 && IsQueued(objectId); }
-  // Nothing for -1, nor for a queued id unless duplicates are allowed. An
-  // object that needs more than one worker goes to the front, as with
-  // toFront; others to the back.
+  // Nothing once closed, for -1, nor for a queued id unless duplicates are
+  // allowed. An object that needs more than one worker goes to the front,
+  // as with toFront; others to the back.
   void Enqueue(int32_t objectId, bool toFront, bool allowDuplicate);
   // The first entry whose object exists: its operation is cancelled
   // (refunded, workers let go) and the entry leaves.
@@ -66,9 +66,11 @@ class cOperationsQueue : public cObserver, public Map::IOperationsQueueFront {
   bool ToggleOrder(int32_t objectId);
   // Empties the queue at the end of play, cancelling nothing.
   void Clear() { entries_.Clear(); }
-  // Every entry's order taken back as Remove takes it (an object queued
-  // twice once, as its last entry leaves); the queue ends empty.
+  // The end of play: every entry's order taken back as Remove takes it (an
+  // object queued twice once, as its last entry leaves); the queue ends
+  // empty and takes no entry from then on.
   void TakeBackAll();
+  bool TakesOrders() const override { return !closed_; }
   // One logic step (see the .cpp); nothing without the workers controller
   // or the map.
   void Update();
@@ -89,6 +91,7 @@ class cOperationsQueue : public cObserver, public Map::IOperationsQueueFront {
   bool RecallWorker(int i, cWorkersController& workers);
 
   SmallArray<QueueEntry, 30> entries_;
+  bool closed_ = false;
 };
 
 // The level's queue, or null (also while another maker is installed).

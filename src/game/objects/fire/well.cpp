@@ -99,6 +99,12 @@ bool cWell::AssignWorker(int32_t workerId) {
   return true;
 }
 
+void cWell::OnOrderTakenBack() {
+  if (state != kBroken) return;
+  repairTimer.Stop();
+  wellSounds.ResetSlot(kWellSoundRepair);
+}
+
 void cWell::FinishRepair() {
   // The well's own action: its tag, not its id.
   SendCountedEvent(kEventActionCompleted);

@@ -38,8 +38,11 @@ class cWell : public cSubjectObject, public IWaterSource {
                                 ResourceAmounts& hint) override;
   void GetHintKeys(const char*& gain, const char*& spend, const char*& third) override;
   bool AssignWorker(int32_t workerId) override;
-  // A repair under way ends by its own timer; a drawing hands its water on.
-  bool WorkHasTakenEffect() override { return true; }
+  // A drawing hands its water on; a repair has done nothing until its
+  // timer ends, so a repair taken back is paid back and stops.
+  bool WorkHasTakenEffect() override { return state == kRepaired; }
+  // The repair stops: its timer and its sound.
+  void OnOrderTakenBack() override;
   int EvaluateOrder(bool byPlayer) override;
   // A drawing is needed while its fire still waits for the water.
   bool IsOrderStillNeeded() override;

@@ -20,6 +20,7 @@
 #include "engine/core/base/singleton.h"
 #include "engine/core/base/text.h"
 #include "engine/core/files/folders.h"
+#include "engine/core/files/ini_cache.h"
 #include "engine/core/files/language.h"
 #include "engine/core/files/log.h"
 #include "engine/core/sound/sound_calls.h"
@@ -98,6 +99,9 @@ class SoundTest : public ::testing::Test {
     EXPECT_EQ(gDevice, nullptr);
     platform::SetSoundDeviceFactory(previousFactory_);
     SetEngineClock(nullptr);
+    // A script the test read stays in the cache under its name, which the
+    // next test's folder may give another file.
+    ClearIniCache();
     DestroyAllSingletons();
     ResetLanguage();
     work_.reset();

@@ -179,6 +179,10 @@ TEST_F(GraphicsFrame, FullScreenUsesTheDisplayAndDpiScalesTheWindow) {
   EXPECT_EQ(Device()->Params().height, 1080);
   EXPECT_EQ(grLetterBox().offsetX, 240);
   grDone(false);
+  // A full-screen start after a full-screen run's shutdown, on a new driver.
+  ASSERT_EQ(grInit(1024, 768, 32, true, 0), kGrInitOk);
+  EXPECT_TRUE(driver_->fullScreen);
+  grDone(false);
   dpi_ = 1.25f;
   ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
   EXPECT_EQ(Device()->Params().width, 1280);
@@ -479,10 +483,16 @@ TEST_F(GraphicsFrame, DeviceTextureSides) {
 TEST_F(GraphicsFrame, DoneReleasesEverything) {
   ASSERT_EQ(grInit(1024, 768, 32, false, 0), kGrInitOk);
   ASSERT_TRUE(grBeginFrame());
+  grEndFrame(nullptr, nullptr);
+  ASSERT_TRUE(grBeginFrame());
   Events().clear();
   grDone(false);
   EXPECT_FALSE(grIsInited());
   EXPECT_EQ(grDevice(), nullptr);
+  // Neither the frame it never finished nor the last one it did counts
+  // for the next start.
+  EXPECT_EQ(grStateCache().Stats().setRenderState, 0);
+  EXPECT_EQ(grStateCache().LastFrameStats().setRenderState, 0);
   EXPECT_EQ(Count("deleteSprites"), 1);
   EXPECT_EQ(Count("deleteTextures"), 1);
   EXPECT_EQ(grFrameCounter(), 0);

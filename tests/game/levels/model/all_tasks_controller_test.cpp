@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/levels/model/model_fixture.h"
 
 namespace model_test {
@@ -27,36 +31,27 @@ class AllTasksTest : public ModelTest {
   Map::cObject* queued_ = nullptr;
 };
 
-TEST_F(AllTasksTest, AllTasksDoneWalksTheWorkersOutAndToTheExitThenWins) {
-  Map::cObject* exit = AddObject("decor", "gate", "Exit1");
+// What a person sees of the closing scene here (the persons' part is the
+// order rules' test of it, with real workers): the map takes no more clicks
+// at once; 3.5 s after the tasks the barn's worker counter goes and its
+// work animation stops, once; the level is won 5 s after the tasks.
+TEST_F(AllTasksTest, AllTasksDoneEndTheClicksThenHideTheCounterThenWin) {
+  AddObject("decor", "gate", "Exit1");
   Send(kEventAllTasksDone);
-  // The model takes back the orders not in effect (the queued one, those
-  // walked to) and clears the selection, then the controller: workers out,
-  // queue emptied.
-  EXPECT_EQ(notes_,
-            (std::vector<std::string>{"queue takes back 1", "workers let go of orders",
-                                      "queue cleared", "all workers out", "queue cleared"}));
   EXPECT_TRUE(allTasks()->IsActive());
   EXPECT_FALSE(model()->AcceptsInput());  // state 3
+  EXPECT_TRUE(queue()->entries.empty()) << "the waiting order stays queued";
 
-  notes_.clear();
+  const std::string stopped = "stop work animation " + Id(barn_);
   EXPECT_EQ(StepFor(3475), std::vector<int>{});
-  EXPECT_TRUE(notes_.empty());
   EXPECT_FALSE(counter_->IsHidden());
+  EXPECT_EQ(std::count(notes_.begin(), notes_.end(), stopped), 0);
   StepFor(25);
-  EXPECT_EQ(notes_, (std::vector<std::string>{"queue cleared", "all walk to " + Id(exit),
-                                              "return idle workers off",
-                                              "stop work animation " + Id(barn_)}));
   EXPECT_TRUE(counter_->IsHidden());
   EXPECT_EQ(model()->inputEnabled, 0);
-
-  // The walk starts once; the win comes 5000 ms after the tasks were done,
-  // what work is still under way then taken back before the result counts
-  // the store.
-  notes_.clear();
-  EXPECT_EQ(StepFor(1500), std::vector<int>{Game::kStepLevelWon});
-  EXPECT_EQ(notes_,
-            (std::vector<std::string>{"queue takes back 0", "workers let go of orders and work"}));
+  EXPECT_EQ(StepFor(1475), std::vector<int>{});
+  EXPECT_EQ(StepFor(25), std::vector<int>{Game::kStepLevelWon});
+  EXPECT_EQ(std::count(notes_.begin(), notes_.end(), stopped), 1);
 }
 
 TEST_F(AllTasksTest, WithoutAnExitTheWorkersComeOutAndStay) {

@@ -152,7 +152,9 @@ TEST_F(ModelTest, StarsAndTimeBonusFollowTheTimeUsed) {
   const Row rows[] = {
       {0, 190000, true, 3, 123 + 190 * 126},  // 110 s used
       {0, 180001, true, 3, 123 + 180 * 126},
+      {0, 180000, true, 2, 124},  // the whole gold time used
       {0, 130000, true, 2, 124},  // 170 s used
+      {0, 120000, true, 1, 125},  // the whole silver time used
       {0, 100000, true, 1, 125},
       {0, 100000, false, 1, 125},  // a loss follows the same rule
       {0, 0, false, 0, 0},         // the time ran out

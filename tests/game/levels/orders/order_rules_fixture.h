@@ -1,11 +1,13 @@
 #pragma once
 // The order rules' fixture: every map object class the factory registers
 // that takes the player's orders, each in a level of its own with real
-// workers, a working barn, the level's operations queue and the two objects
-// other classes call on (a repaired well and a free fire brother); the
-// scene's steps, the player's click, the stages of an order, and what a
-// person sees of the object once the level rests: the map drawn into a draw
-// capture, as the level checks see the finished frame. Every object wears
+// workers, a working barn, the level's workers controller and operations
+// queue as the level build makes them (and, for a scene the level's rules
+// play, its model and closing scene too) and the two objects other classes
+// call on (a repaired well and a free fire brother); the scene's steps, the
+// player's click, the stages of an order, and what a person sees of the
+// object once the level rests: the map drawn into a draw capture, as the
+// level checks see the finished frame. Every object wears
 // looks the frame tells apart (each animation slot and frame its own
 // colour), and every effect it owns plays a stream of particles until the
 // object stops it, so that what it draws and which effects it keeps playing
@@ -28,6 +30,12 @@
 #include "engine/anim/fx/simple_pyro.h"
 #include "engine/render/draw/draw_capture.h"
 #include "engine/render/pyro/pyro_library.h"
+#include "game/levels/level_build.h"
+#include "game/levels/level_controllers.h"
+#include "game/levels/model/all_tasks_controller.h"
+#include "game/levels/model/game_model.h"
+#include "game/levels/model/install_level_model.h"
+#include "game/levels/view/level_links.h"
 #include "game/levels/workers/operations_queue.h"
 #include "game/levels/workers/workers_fixture.h"
 #include "game/map/load/map_load.h"
@@ -62,6 +70,7 @@
 #include "game/objects/stones/register_stones.h"
 #include "game/objects/together/register_together.h"
 #include "game/objects/ways/register_ways.h"
+#include "game/rules/level_balance.h"
 #include "game/rules/progress/game_modes.h"
 #include "game/rules/progress/player_list.h"
 #include "support/png_image.h"
@@ -78,6 +87,8 @@ inline constexpr int kWalkAnimation = 2;
 inline constexpr int kStageSteps = 600;
 // A step of the level, in ms.
 inline constexpr int32_t kStepMs = 25;
+// The level number the scenes' controllers are made for.
+inline constexpr int kSceneLevel = 1;
 // The looks every object under test wears: slot s of its animation slots
 // is "look<s>", a strip of kLookFrames frames of kLookSide square, each
 // frame filled with LookColour(s, frame) but for a darker band down its
@@ -115,11 +126,12 @@ inline constexpr char kStandInEffect[] =
 
 // The keys every object under test gets: a box, three support points below
 // its obstacle (the classes whose work takes two workers send them to the
-// first two), one second and one Food for each kind of work, the stages the
+// first two), `workMs` (one second unless a test asks for longer) and one
+// Food for each kind of work, the stages the
 // classes that move on along targets need to take a first order, the
 // jumping heart's landing place, an upgrade for the buildings and a broken
 // way for the ways to mend.
-inline std::string ObjectSection(const ObjectTypeRow& row) {
+inline std::string ObjectSection(const ObjectTypeRow& row, int32_t workMs = 1000) {
   std::string subType = row.subType;
   if (row.rule == SubTypeRule::kAny) subType = row.type;
   if (row.rule == SubTypeRule::kOther) subType = "other";
@@ -130,7 +142,7 @@ inline std::string ObjectSection(const ObjectTypeRow& row) {
                      "obstacleYS=8\n";
   for (int kind = 1; kind < kOperationKindCount; ++kind) {
     const std::string key = OperationTimes::GetTimeKey(kind);
-    text += key + "=1000\n" + key + "_Food=1\n";
+    text += key + "=" + std::to_string(workMs) + "\n" + key + "_Food=1\n";
   }
   for (int slot = 0; slot < kLookSlots; ++slot)
     text += "anim" + std::to_string(slot) + "=look" + std::to_string(slot) + "\n";
@@ -141,13 +153,15 @@ inline std::string ObjectSection(const ObjectTypeRow& row) {
 }
 
 // The barn, which takes its workers back in as they come home; the well
-// next to it, the fire brother above it.
+// next to it, the fire brother above it; the level's exit at the right
+// (where a scene has one).
 inline constexpr char kHelpers[] =
     "[Barn]\ntype=building\nsubType=barn\nx=100\ny=300\nboundXS=40\nboundYS=30\nsupportY=40\n"
     "[Well]\ntype=well\nsubType=well\nx=160\ny=340\nboundXS=10\nboundYS=10\nsupportY=20\n"
     "Person_Repair_Time=200\n"
     "[Brother]\ntype=firebrother\nsubType=firebrother\nx=160\ny=220\nboundXS=10\nboundYS=10\n"
-    "supportY=20\nPerson_Get_Resource_Time=200\n";
+    "supportY=20\nPerson_Get_Resource_Time=200\n"
+    "[Exit1]\ntype=exitpoint\nsubType=exitpoint\nx=580\ny=420\n";
 
 inline std::string PersonSection(const char* kind) {
   std::string text = std::string("[") + kind + "1]\ntype=person\nsubType=" + kind + "\n";
@@ -210,8 +224,9 @@ class OrderRulesTest : public workers_test::WorkersTest {
     Map::RegisterDecorClasses();
     Map::RegisterCaptivesClasses();
     // The workers fixture's barn and controller belong to its first level.
-    events_->RemoveObserver(workers_.get());
-    workers_.reset();
+    events_->RemoveObserver(WorkersTest::workers_.get());
+    WorkersTest::workers_.reset();
+    previousMakers_ = GetLevelControllerMakers();
     // The looks stay loaded from scene to scene.
     Catalogue().AcquireGroup(kLookGroup);
     WriteIni(kStandInEffectFile, kStandInEffect);
@@ -221,6 +236,7 @@ class OrderRulesTest : public workers_test::WorkersTest {
   }
   void TearDown() override {
     EndScene();
+    SetLevelControllerMakers(previousMakers_);
     Catalogue().ReleaseGroup(kLookGroup);
     // The effects hold kit files, which go before the kit.
     DestroyMapFactoryAndFog();
@@ -274,19 +290,52 @@ class OrderRulesTest : public workers_test::WorkersTest {
     return nullptr;
   }
 
+  // The scene's controllers go as the level build replaces them: with
+  // none.
   void EndScene() {
     events_->RemoveObserver(&arrivals_);
-    if (queue_) events_->RemoveObserver(queue_.get());
-    if (workers_) events_->RemoveObserver(workers_.get());
-    queue_.reset();
-    workers_.reset();
+    SetLevelControllerMakers({});
+    for (int stage : {1, 2}) LoadLevelStage(kSceneLevel, stage);
+    // The build joins the fog to the level's bus, which goes with a level;
+    // the fixture's bus stays for the next scene, whose fog is a new one.
+    if (Map::cFog* fog = GetFog()) events_->RemoveObserver(fog);
+    if (model_) DestroyLevelBalance();
+    model_ = nullptr;
+    queue_ = nullptr;
+    workers_ = nullptr;
     watched_ = -1;
+  }
+  // The level's workers controller and operations queue, made, joined to
+  // the bus and linked to the map as the level build does; with the level's
+  // rules (the model and its closing scene, a balance that gives an hour)
+  // too when `played`, whose level starts and runs.
+  void MakeLevelControllers(bool played) {
+    SetLevelControllerMakers({});
+    Game::InstallLevelLinks();
+    if (played) {
+      InstallLevelModel();
+      LevelControllerMakers makers = GetLevelControllerMakers();
+      makers.bonusController = nullptr;
+      SetLevelControllerMakers(makers);
+    }
+    for (int stage : {1, 2, 5}) LoadLevelStage(kSceneLevel, stage);
+    workers_ = Game::GetLevelWorkers();
+    queue_ = dynamic_cast<Game::cOperationsQueue*>(GetOperationsQueue());
+    model_ = Game::GetLevelModel();
+    if (!model_) return;
+    LevelBalance* balance = CreateLevelBalance();
+    balance->tLevelTime = 3600000;
+    balance->tGoldTime = balance->tSilverTime = 1800000;
   }
 
   // Who waits in the barn: four workers and one person of each other kind,
   // nobody, or only the persons the object's work takes (and two workers,
   // for the objects the helpers serve), which makes a scene quicker.
   enum class Crew { kEveryKind, kNobody, kForTheWork };
+  // Who steps the scene: the fixture (the map, the workers, the queue), or
+  // the level's rules (the model, its closing scene at the tasks' end) on a
+  // level without an exit or with one.
+  enum class Rules { kNone, kPlayed, kPlayedWithExit };
 
   // A level of its own: the barn (the level's own class, which takes its
   // workers back in) with the crew in it, the object of the row and the
@@ -294,7 +343,8 @@ class OrderRulesTest : public workers_test::WorkersTest {
   // for a fire.
   // Null when the object is not a worked-on object. The object is watched
   // as it moves from then on.
-  Map::cSubjectObject* StartScene(const ObjectTypeRow& row, Crew crew = Crew::kEveryKind) {
+  Map::cSubjectObject* StartScene(const ObjectTypeRow& row, Crew crew = Crew::kEveryKind,
+                                  Rules rules = Rules::kNone) {
     EndScene();
     // The scene lies within 640 x 480: a grid of that size keeps the
     // searches of thousands of scenes short.
@@ -304,7 +354,7 @@ class OrderRulesTest : public workers_test::WorkersTest {
     store_->amounts = {{0, 100, 100, 100}};
     // Written only when it changes: a write empties the ini and path caches,
     // and the scenes of one class are many.
-    if (const std::string map = ObjectSection(row) + kHelpers; map != writtenMap_) {
+    if (const std::string map = ObjectSection(row, workMs_) + kHelpers; map != writtenMap_) {
       WriteIni("map.ini", map);
       writtenMap_ = map;
     }
@@ -314,12 +364,9 @@ class OrderRulesTest : public workers_test::WorkersTest {
     LoadMapObjectFromIni("map.ini", "Obj");
     if (std::strcmp(row.type, "well") != 0) LoadMapObjectFromIni("map.ini", "Well");
     if (std::strcmp(row.type, "firebrother") != 0) LoadMapObjectFromIni("map.ini", "Brother");
+    if (rules == Rules::kPlayedWithExit) LoadMapObjectFromIni("map.ini", "Exit1");
     map_->LinkAll();
-    workers_ = std::make_unique<Game::cWorkersController>();
-    for (int id : {int{kEventPersonTripFinished}, int{kEventPersonLeftBarn}, 55})
-      events_->Subscribe(id, workers_.get());
-    queue_ = std::make_unique<Game::cOperationsQueue>();
-    events_->Subscribe(kEventObjectDeleted, queue_.get());
+    MakeLevelControllers(rules != Rules::kNone);
     barn_ = Tagged(barnUnderTest ? "Obj" : "Barn");
     auto* object = dynamic_cast<Map::cSubjectObject*>(Tagged("Obj"));
     if (object) Watch(object->GetId());
@@ -337,6 +384,11 @@ class OrderRulesTest : public workers_test::WorkersTest {
       kinds.insert(kinds.end(), 2, "Worker");
     }
     for (const std::string& kind : kinds) workers_->SpawnPerson(door, kind.c_str(), -1, false);
+    // The level starts with its workers in the barn and runs.
+    if (model_) {
+      model_->StartLevel(kSceneLevel, kGameModeNormal);
+      model_->Start();
+    }
     // Only fires draw on the well.
     if (auto* well = dynamic_cast<Map::cSubjectObject*>(map_->FindByTag("Well"));
         well && well != object && dynamic_cast<Map::cFire*>(object)) {
@@ -399,12 +451,34 @@ class OrderRulesTest : public workers_test::WorkersTest {
 
   Map::cObject* Tagged(const char* tag) const { return map_->FindByTag(tag); }
 
-  // The model's step: the map, the workers, the queue; then the watched
-  // object's moves are looked at.
+  // Where the level's rules play: every task is done (the developers' word
+  // for it, as the task container's own would say), and the level goes on
+  // through its closing scene until its result is counted; then `idleSteps`
+  // more steps, in which only the map's idle pass runs. False when the
+  // result never came.
+  bool WinAndRest(int idleSteps) {
+    if (!model_) return false;
+    Game::UserAction win;
+    win.kind = Game::kActionCheatWin;
+    model_->ApplyAction(win);
+    if (!StepLevelUntil([&] { return model_->state == Game::kLevelOver; }, 2 * kStageSteps))
+      return false;
+    for (int i = 0; i < idleSteps; ++i) StepLevel();
+    return model_->result.won != 0;
+  }
+
+  // The model's step: the map, the workers, the queue (the model itself
+  // where the level's rules play); then the watched object's moves are
+  // looked at.
   void StepLevel() {
-    Step();
-    workers_->Update(kStepMs);
-    queue_->Update();
+    if (model_) {
+      Random::AddStepTime(kStepMs);
+      model_->Step(kStepMs);
+    } else {
+      Step();
+      workers_->Update(kStepMs);
+      queue_->Update();
+    }
     LookAtMoves();
     if (Map::cSubjectObject* object = watched_ == -1 ? nullptr : Live(watched_))
       PlayEffects(*object);
@@ -491,7 +565,7 @@ class OrderRulesTest : public workers_test::WorkersTest {
     return object.operation.state == PersonOperation::kRequested &&
            queue_->IsQueued(object.GetId());
   }
-  bool Walking(Map::cSubjectObject& object) const {
+  static bool Walking(const Map::cSubjectObject& object) {
     return object.operation.state == PersonOperation::kAssigned &&
            !object.operation.workers.Empty();
   }
@@ -582,7 +656,18 @@ class OrderRulesTest : public workers_test::WorkersTest {
       picture = other.picture;
       left = other.left, top = other.top, right = other.right, bottom = other.bottom;
     }
+    // The same but for its effects and their particles.
+    void TakeEffectsOf(const Outcome& other) {
+      effects[0] = other.effects[0], effects[1] = other.effects[1];
+      particles = other.particles;
+    }
   };
+  // What a person sees of the object is the same in both, but for its
+  // looks where they move by themselves.
+  static bool SameSight(const Outcome& a, Outcome b, bool lookChanges) {
+    if (lookChanges) b.TakeLookOf(a);
+    return a == b;
+  }
   // The path cells are counted over the whole grid only when asked for.
   Outcome OutcomeOf(int32_t id, bool cells = true) const {
     Outcome outcome;
@@ -730,7 +815,15 @@ class OrderRulesTest : public workers_test::WorkersTest {
   std::string writtenMap_;
   // The effect names bound to the stand-in particles.
   std::set<std::string> standIns_;
-  std::unique_ptr<Game::cOperationsQueue> queue_;
+  // The scene's controllers, the level build's own (these stand for the
+  // workers fixture's controller); the model only where the level's rules
+  // play.
+  Game::cWorkersController* workers_ = nullptr;
+  Game::cOperationsQueue* queue_ = nullptr;
+  Game::cGameModel* model_ = nullptr;
+  LevelControllerMakers previousMakers_;
+  // How long each kind of work of the object under test takes.
+  int32_t workMs_ = 1000;
   Arrivals arrivals_;
   int32_t watched_ = -1;
   float lastX_ = 0.0f, lastY_ = 0.0f;

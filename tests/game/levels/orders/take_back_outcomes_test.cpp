@@ -1,13 +1,14 @@
 // What a take-back and the win leave behind, over every map object class
 // the factory registers that takes the player's orders (the order rules'
 // scenes): a work taken back at any step of it ends fully refunded or fully
-// done, and the win refunds a running work as a take-back would, no more,
+// done, and the win leaves an order at any stage of it done or paid back,
 // on a level with an exit and on one without.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/levels/orders/order_rules_fixture.h"
@@ -78,18 +79,14 @@ TEST_F(OrderRulesTest, AWorkTakenBackAtAnyStepEndsFullyRefundedOrFullyDone) {
       // the work's time.
       EXPECT_TRUE(Rest(id, workSteps - k + settle + 2)) << "never comes to rest";
       Outcome taken = OutcomeOf(id);
-      const auto same = [&](const Outcome& a, Outcome b, bool lookChanges) {
-        if (lookChanges) b.TakeLookOf(a);
-        return a == b;
-      };
-      bool asBefore = same(taken, before, alone.restless);
-      bool asWhole = same(taken, whole, after.restless);
+      bool asBefore = SameSight(taken, before, alone.restless);
+      bool asWhole = SameSight(taken, whole, after.restless);
       // A look the object shows once as it comes to rest is seen played
       // out.
       if (!asBefore && !asWhole) {
         taken = PlayedOut(id, 3 * kStillSteps);
-        asBefore = same(taken, before, alone.restless);
-        asWhole = same(taken, whole, after.restless);
+        asBefore = SameSight(taken, before, alone.restless);
+        asWhole = SameSight(taken, whole, after.restless);
       }
       anyRefunded |= asBefore;
       anyDone |= asWhole;
@@ -164,68 +161,198 @@ TEST_F(OrderRulesTest, TheWinRefundsARunningWorkAsATakeBackDoesNoMore) {
               kept);
 }
 
-// The level is won where no exit is: at the tasks' end the model takes
-// back every order not yet worked on (waiting in the queue, or walked to)
-// and the all-tasks controller brings the workers out; when the result is
-// counted, work still under way is taken back too. Each as a take-back:
-// refunded unless it has taken effect, so that the store the resources
-// score reads holds what it would had the player taken the order back; the
-// object is left orderable, out of the queue, holding no worker.
-TEST_F(OrderRulesTest, TheWinTakesBackEveryOrderNotInEffect) {
-  enum Stage { kQueued, kWalking, kWorking };
-  static const char* const kStageNames[] = {"queued", "walking", "working"};
-  int counted[3] = {0, 0, 0};
+// The level is won while an order of the object is under way, at each of
+// its stages: waiting in the queue, its worker setting out from the barn,
+// walking to it, at work (and at work on a level with an exit, whose
+// closing scene walks everybody to it). Its work takes 20 s, longer than
+// the closing scene. The level's own rules meet it: at the tasks' end the
+// model takes back what is not in effect and the closing scene brings the
+// workers out; 5 s later the result is counted, and from then on only the
+// map's idle pass runs. However far the order had come, once the level
+// rests the object and the store (which the resources score reads) are
+// either as the level leaves them without the order (paid back) or as it
+// leaves them won as soon as the order's work was over (done; work the
+// object would set up for itself afterwards is none of the order's), never
+// in between; the order holds none of its workers, and the result counted
+// the store a person sees. Under the sanitizers every fourth class.
+TEST_F(OrderRulesTest, TheWinLeavesEveryOrderDoneOrPaidBack) {
+  enum Stage { kQueued, kLeavingTheBarn, kWalking, kWorking, kStageCount };
+  static const char* const kStageNames[] = {"queued", "leaving the barn", "walking", "working"};
+  // The closing scene's moves and a look played once come to rest in this.
+  constexpr int kRestSteps = 3000 / kStepMs;
+  constexpr int kSettleSpan = 2000 / kStepMs;
+  workMs_ = 20000;
+  const bool sanitized = testing_support::kSanitizedBuild;
+  const auto working = [&](int32_t id) { return Live(id) && Working(*Live(id)); };
+  int met[2][kStageCount] = {}, index = 0;
   for (const ObjectTypeRow* row : OneRowPerClass()) {
+    if (sanitized && index++ % 4 != 0) continue;
     SCOPED_TRACE(row->className);
-    for (const Stage stage : {kQueued, kWalking, kWorking}) {
-      // Under the sanitizers the queued stage only, which takes no steps.
-      if (testing_support::kSanitizedBuild && stage != kQueued) continue;
-      SCOPED_TRACE(kStageNames[stage]);
-      Map::cSubjectObject* object = StartScene(*row, Crew::kForTheWork);
-      const std::string held = Held();
-      if (!object || !Click(*object)) break;
-      const int32_t id = object->GetId();
-      const auto reached = [&] {
-        Map::cSubjectObject* live = Live(id);
-        if (!live) return false;
-        if (stage == kQueued) return Queued(*live);
-        return stage == kWalking ? Walking(*live) && live->operation.arrived == 0 : Working(*live);
-      };
-      if (stage != kQueued) StepLevelUntil([&] { return !Live(id) || reached(); }, kStageSteps);
-      if (!reached()) continue;
-      const bool tookEffect = stage == kWorking && Live(id)->WorkHasTakenEffect();
-      const std::string paid = Held();
-      const std::vector<int32_t> hands = Hands(*Live(id));
-      // The tasks' end, as the model and then the all-tasks controller meet
-      // it.
-      queue_->TakeBackAll();
-      workers_->LetGoOfOrders(false);
-      queue_->Clear();
-      workers_->SendAllWorkersOut();
-      // The result counted.
-      if (stage == kWorking) {
-        queue_->TakeBackAll();
-        workers_->LetGoOfOrders(true);
+    for (const Rules rules : {Rules::kPlayed, Rules::kPlayedWithExit}) {
+      const bool withExit = rules == Rules::kPlayedWithExit;
+      SCOPED_TRACE(withExit ? "with an exit" : "without an exit");
+      // The level won with the object left alone, and as soon as the
+      // order's whole work is over. A look that moves by itself in play, or
+      // once the level is over, is compared without its look.
+      Map::cSubjectObject* object = StartScene(*row, Crew::kForTheWork, rules);
+      if (!object) break;
+      const bool restless = Settle(object->GetId(), 3 * kSettleSpan).restless;
+      ASSERT_TRUE(WinAndRest(kRestSteps));
+      const bool restlessAlone = restless || Settle(object->GetId(), kSettleSpan).restless;
+      const Outcome before = OutcomeOf(object->GetId());
+      object = StartScene(*row, Crew::kForTheWork, rules);
+      const int32_t wholeId = object->GetId();
+      if (!Click(*object)) break;
+      if (!StepLevelUntil([&] { return !Live(wholeId) || working(wholeId); }, kStageSteps)) break;
+      EXPECT_TRUE(StepLevelUntil([&] { return !working(wholeId); }, 2 * workMs_ / kStepMs))
+          << "the work never ends";
+      ASSERT_TRUE(WinAndRest(kRestSteps));
+      const bool restlessAfter = restless || Settle(wholeId, kSettleSpan).restless;
+      const Outcome whole = OutcomeOf(wholeId);
+
+      for (int stage = withExit ? kWorking : kQueued; stage < kStageCount; ++stage) {
+        SCOPED_TRACE(kStageNames[stage]);
+        object = StartScene(*row, Crew::kForTheWork, rules);
+        const int32_t id = object->GetId();
+        ASSERT_TRUE(Click(*object));
+        const IntPair door = barn_->GetSupportPoint(0);
+        const auto setOut = [&](const Map::cSubjectObject& live, bool atTheDoor) {
+          if (!Walking(live) || live.operation.arrived != 0) return false;
+          for (int32_t worker : Hands(live)) {
+            const Map::cPerson* person = Person(worker);
+            if (!person) return false;
+            const IntPair at = person->GetIntPosition();
+            const bool there = std::abs(at.x - door.x) + std::abs(at.y - door.y) < 16;
+            if (there != atTheDoor) return false;
+          }
+          return true;
+        };
+        const auto reached = [&] {
+          const Map::cSubjectObject* live = Live(id);
+          if (!live) return false;
+          switch (stage) {
+            case kQueued:
+              return Queued(*Live(id));
+            case kLeavingTheBarn:
+              return setOut(*live, true);
+            case kWalking:
+              return setOut(*live, false);
+            default:
+              return Working(*live);
+          }
+        };
+        StepLevelUntil([&] { return !Live(id) || reached(); }, kStageSteps);
+        if (!reached()) continue;
+        ++met[withExit][stage];
+        const std::vector<int32_t> hands = Hands(*Live(id));
+        ASSERT_TRUE(WinAndRest(kRestSteps));
+        // An object the end of play cut short at work keeps its own step:
+        // a look of its that moves by itself goes on moving.
+        const bool moving = Settle(id, kSettleSpan).restless;
+        // What the work does may run on by its own timers for the rest of
+        // the work's time. The effects of the scenes the level's rules play
+        // are bound to their particles at other moments in each; once the
+        // level is over no object takes an order, and a look that plays
+        // now and then by itself stands at whatever frame the end of play
+        // found it: what shows of the object is compared without its
+        // effects, its finished mark and the frame of the same look.
+        const auto compare = [&](const Outcome& seen, bool& paidBack, bool& done) {
+          Outcome asBefore = seen, asWhole = seen;
+          for (auto [as, reference] :
+               {std::pair{&asBefore, &before}, std::pair{&asWhole, &whole}}) {
+            as->TakeEffectsOf(*reference);
+            as->finished = reference->finished;
+            if (as->animation == reference->animation) as->TakeLookOf(*reference);
+          }
+          paidBack = SameSight(asBefore, before, restlessAlone || moving);
+          done = SameSight(asWhole, whole, restlessAfter || moving);
+        };
+        Outcome seen = OutcomeOf(id);
+        bool paidBack = false, done = false;
+        compare(seen, paidBack, done);
+        if (!paidBack && !done) {
+          for (int i = 0; i < workMs_ / kStepMs; ++i) StepLevel();
+          seen = PlayedOut(id, 3 * kStillSteps);
+          compare(seen, paidBack, done);
+        }
+        if (!paidBack && !done)
+          ADD_FAILURE() << "neither paid back nor done:\n  won without the order "
+                        << Describe(before) << "\n  won after the whole work " << Describe(whole)
+                        << "\n  won with the order " << Describe(seen);
+        for (int kind = 0; kind < kResourceKindCount; ++kind)
+          EXPECT_EQ(model_->result.storeAtEnd[kind], store_->amounts[kind])
+              << "the result did not count the store a person sees, kind " << kind;
+        if (const Map::cSubjectObject* live = Live(id)) {
+          EXPECT_FALSE(queue_->IsQueued(id));
+          for (int32_t worker : hands)
+            EXPECT_FALSE(live->operation.HasWorker(worker)) << "the order keeps a worker";
+        }
       }
-      EXPECT_EQ(Held(), tookEffect ? paid : held)
-          << (tookEffect ? "a work that has taken effect is refunded" : "not refunded");
-      ++counted[stage];
-      Map::cSubjectObject* live = Live(id);
-      if (!live) continue;
-      EXPECT_FALSE(queue_->IsQueued(id));
-      // A work that took effect ends as done, in the object's next step.
-      if (tookEffect) continue;
-      EXPECT_EQ(live->operation.state, PersonOperation::kIdle);
-      for (int32_t worker : hands)
-        EXPECT_FALSE(live->operation.HasWorker(worker)) << "the record keeps a worker";
     }
   }
-  for (int stage = 0; stage < 3; ++stage) {
-    if (testing_support::kSanitizedBuild && stage != kQueued) continue;
-    EXPECT_GT(counted[stage], 0) << "no class met at the win " << kStageNames[stage];
+  for (int stage = 0; stage < kStageCount; ++stage)
+    EXPECT_GT(met[0][stage], 0) << "no class met at the win " << kStageNames[stage];
+  EXPECT_GT(met[1][kWorking], 0) << "no class met at work at the win on a level with an exit";
+  std::printf(
+      "At the win, %d queued, %d leaving the barn, %d walked to and %d worked on; %d "
+      "worked on where an exit is.\n",
+      met[0][kQueued], met[0][kLeavingTheBarn], met[0][kWalking], met[0][kWorking],
+      met[1][kWorking]);
+}
+
+// Every task is done on a level with an exit while an order waits in the
+// queue, every person in the barn: the order's price comes back at once
+// and the map takes no more clicks; the workers come out of the barn and
+// stand; 3.5 s after the tasks every person walks to the exit; the level
+// is won 5 s after the tasks.
+TEST_F(OrderRulesTest, TheTasksDoneBringTheWorkersOutThenToTheExitThenTheWin) {
+  const ObjectTypeRow* row = RowOfClass("Map::cOreGenerator");
+  ASSERT_NE(row, nullptr);
+  Map::cSubjectObject* object = StartScene(*row, Crew::kEveryKind, Rules::kPlayedWithExit);
+  ASSERT_NE(object, nullptr);
+  const std::string held = Held();
+  ASSERT_TRUE(Click(*object));
+  ASSERT_TRUE(queue_->IsQueued(object->GetId()));
+  ASSERT_NE(Held(), held);
+  const int32_t exit = Tagged("Exit1")->GetId();
+  const auto walkingToTheExit = [&] {
+    int walking = 0;
+    for (int32_t id : workers_->Persons())
+      walking += Person(id)->state == Map::kPersonWalking && Person(id)->targetId == exit;
+    return walking;
+  };
+
+  Game::UserAction win;
+  win.kind = Game::kActionCheatWin;
+  model_->ApplyAction(win);
+  EXPECT_EQ(Held(), held) << "the waiting order is not paid back";
+  EXPECT_FALSE(model_->AcceptsInput());
+  int workers = 0;
+  for (int32_t id : workers_->Persons()) {
+    const Map::cPerson* person = Person(id);
+    if (person->kind != Map::kPersonWorker) continue;
+    ++workers;
+    EXPECT_TRUE(!person->IsHidden() && person->state == Map::kPersonWalking)
+        << "worker " << id << " stays in the barn";
   }
-  std::printf("At the win, %d queued, %d walked to and %d worked on taken back.\n", counted[0],
-              counted[1], counted[2]);
+  EXPECT_EQ(workers, 4);
+
+  for (int32_t ms = kStepMs; ms < Game::cAllTaskCompletedController::kExitWalkDelayMs;
+       ms += kStepMs) {
+    StepLevel();
+    ASSERT_EQ(walkingToTheExit(), 0) << ms << " ms after the tasks";
+  }
+  StepLevel();
+  EXPECT_EQ(walkingToTheExit(), static_cast<int>(workers_->Persons().Count()));
+  int32_t ms = Game::cAllTaskCompletedController::kExitWalkDelayMs;
+  while (model_->state != Game::kLevelOver &&
+         ms < 2 * Game::cAllTaskCompletedController::kDefaultEndDelayMs) {
+    StepLevel();
+    ms += kStepMs;
+  }
+  EXPECT_EQ(ms, Game::cAllTaskCompletedController::kDefaultEndDelayMs)
+      << "the win came late or never";
+  EXPECT_EQ(model_->result.won, 1);
 }
 
 }  // namespace order_rules

@@ -285,6 +285,7 @@ TEST(GameMessage, TheBoardStandsAtTheClearPlaceNearestItsOwn) {
   };
   const Case cases[] = {
       {"clear", bar, {{0, 0, 100, 100}}, home},
+      {"its own place on a panel", {{300, 600, 720, 700}}, {}, {312, 704}},
       {"a farm under its right end", bar, {{650, 620, 780, 690}}, {248, 640}},
       {"the whole foot taken", bar, {{0, 560, 1024, 700}}, {312, 512}},
       {"no panel beside it",
