@@ -167,6 +167,12 @@ class N_Animation : public N_AnimationFields {
   // non-visual nodes draw nothing below them.
   void Draw(float t, float x, float y, float alphaArg, float scaleXArg, float scaleYArg,
             float rotationArg);
+  // The screen rectangles ({left, top, right, bottom}, one per image or
+  // text layer) that Draw with the same arguments would draw in, clipping
+  // aside, in its order: evaluated as Draw evaluates, with nothing drawn.
+  // A screen that keeps things clear of the animation asks it so.
+  void DrawnBoxes(float t, float x, float y, float alphaArg, float scaleXArg, float scaleYArg,
+                  float rotationArg, std::vector<std::array<float, 4>>* boxes);
   // Evaluates this node alone: with the parent's evaluated state, else with
   // the placement stored by the last evaluation.
   void EvaluateAt(float t);

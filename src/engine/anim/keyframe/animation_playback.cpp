@@ -307,6 +307,28 @@ void N_Animation::Draw(float t, float xArg, float yArg, float alphaArg, float sc
   }
 }
 
+void N_Animation::DrawnBoxes(float t, float xArg, float yArg, float alphaArg, float scaleXArg,
+                             float scaleYArg, float rotationArg,
+                             std::vector<std::array<float, 4>>* boxes) {
+  if (!boxes) return;
+  Evaluate(t, xArg, yArg, alphaArg, scaleXArg, scaleYArg, rotationArg, false);
+  if (!visible || !(alpha > 0) || kind != 0) return;
+  if (sprite || (font && textIndex >= 0)) {
+    std::array<float, 4> box{corners[0], corners[1], corners[0], corners[1]};
+    for (size_t i = 1; i < 4; ++i) {
+      box[0] = std::min(box[0], corners[2 * i]), box[1] = std::min(box[1], corners[2 * i + 1]);
+      box[2] = std::max(box[2], corners[2 * i]), box[3] = std::max(box[3], corners[2 * i + 1]);
+    }
+    boxes->push_back(box);
+  }
+  for (const std::unique_ptr<N_Animation>& child : children)
+    child->DrawnBoxes(t, x, y, alpha, scaleX, scaleY, rotation, boxes);
+  if (prepared) {
+    for (const std::unique_ptr<N_Animation>& copy : copies)
+      copy->DrawnBoxes(t, xArg, yArg, 1.0f, 1.0f, 1.0f, rotationArg, boxes);
+  }
+}
+
 void N_Animation::DrawImage() {
   if (!sprite) return;
   const float w = sprite->GetWidth(), h = sprite->GetHeight();

@@ -315,6 +315,11 @@ void UIInterface::CoveredBoxes(std::vector<ScreenBox>* boxes) const {
   for (const char* name : kCoverPanels) {
     const UIWnd* panel = FindChild(name);
     if (!panel || panel->IsHidden()) continue;
+    // The task panel draws its pad itself and its rows above their places.
+    if (const auto* tasks = dynamic_cast<const UITaskInterface*>(panel)) {
+      tasks->CoveredBoxes(boxes);
+      continue;
+    }
     const bool ownPicture = std::any_of(panel->sprites.begin(), panel->sprites.end(),
                                         [](const CSprite* sprite) { return sprite != nullptr; });
     if (ownPicture || panel->GetChildCount() == 0) add(*panel);

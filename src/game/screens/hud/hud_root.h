@@ -94,7 +94,8 @@ class UIInterface : public UIWnd, public Game::ILevelInterface, public Game::IVi
   // The panels that stay over the map through play (the time bar, the
   // resources and the level's caption, the tasks, the bonus bar, the menu
   // button), each by the windows it draws: its own rectangle when it has a
-  // picture of its own or no parts, and that of each shown part.
+  // picture of its own or no parts, and that of each shown part; the task
+  // panel by what it draws (UITaskInterface::CoveredBoxes).
   void CoveredBoxes(std::vector<ScreenBox>* boxes) const override;
 
   // Blocking: every point and move is the HUD's, the cursor number is put

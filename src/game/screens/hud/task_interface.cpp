@@ -1,5 +1,7 @@
 #include "game/screens/hud/task_interface.h"
 
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/core/files/ini_cache.h"
@@ -112,6 +114,25 @@ int UITaskInterface::Draw() {
   if (animation)
     animation->Draw(animTime, kTaskAnimationX, kTaskAnimationY, 1.0f, 1.0f, 1.0f, 0.0f);
   return UIWnd::Draw();
+}
+
+void UITaskInterface::CoveredBoxes(std::vector<ScreenBox>* boxes) const {
+  if (!boxes || IsHidden()) return;
+  if (animation) {
+    std::vector<std::array<float, 4>> drawn;
+    animation->DrawnBoxes(animTime, kTaskAnimationX, kTaskAnimationY, 1.0f, 1.0f, 1.0f, 0.0f,
+                          &drawn);
+    for (const std::array<float, 4>& b : drawn) {
+      const ScreenBox box{
+          static_cast<int32_t>(std::floor(b[0])), static_cast<int32_t>(std::floor(b[1])),
+          static_cast<int32_t>(std::ceil(b[2])), static_cast<int32_t>(std::ceil(b[3]))};
+      if (box.left < box.right && box.top < box.bottom) boxes->push_back(box);
+    }
+  }
+  for (const Task::UILevelTask* row : rows) {
+    if (const ScreenBox band = row->Band(); !row->IsHidden() && band.left < band.right)
+      boxes->push_back(band);
+  }
 }
 
 bool UITaskInterface::HitTest(int px, int py) {

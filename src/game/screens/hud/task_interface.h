@@ -14,6 +14,7 @@
 #include "engine/core/base/int_pair.h"
 #include "engine/core/base/name_id.h"
 #include "engine/ui/ui_wnd.h"
+#include "game/map/map_draw_context.h"
 #include "game/rules/game_event.h"
 
 namespace Task {
@@ -60,6 +61,12 @@ class UITaskInterface : public UIWnd, public Game::cObserver {
   // place and the row's size less 20 pixels across. Each output is written
   // only when the row and its child exist. False without such a row.
   bool GetTaskAnchor(NameId taskId, IntPair* dot, IntPair* text, IntPair* size) const;
+  // The boxes of the screen the panel draws on now, each pushed: the pad's
+  // pictures as it draws them at its moment and each shown row's band (what
+  // the row draws and takes the pointer in, above the row's place rather
+  // than below it). The panel's rectangle between and below them is the
+  // map's.
+  void CoveredBoxes(std::vector<ScreenBox>* boxes) const;
   int RowCount() const { return static_cast<int>(rows.size()); }
   Task::UILevelTask* Row(int index) const;
 

@@ -110,10 +110,15 @@ int UILevelTask::Draw() {
   return UIWnd::Draw();
 }
 
+ScreenBox UILevelTask::Band() const {
+  const int width = xs < 0 ? -xs : xs;
+  return {x, y - 10, x + width, y + 6};
+}
+
 bool UILevelTask::HitTest(int px, int py) {
   if (IsHidden()) return false;
-  const int width = xs < 0 ? -xs : xs;
-  return px >= x && px < x + width && py >= y - 10 && py < y + 6;
+  const ScreenBox band = Band();
+  return px >= band.left && px < band.right && py >= band.top && py < band.bottom;
 }
 
 bool UILevelTask::MayHighlight() const {

@@ -13,6 +13,7 @@
 #include "engine/anim/period_timer.h"
 #include "engine/core/base/name_id.h"
 #include "engine/ui/ui_wnd.h"
+#include "game/map/map_draw_context.h"
 
 namespace Task {
 
@@ -37,9 +38,12 @@ class UILevelTask : public UIWnd {
   // The fade-in, the highlight blocker, then the children.
   int Update(int dt) override;
   int Draw() override;
-  // False while hidden; a band from 10 pixels above the row's top to 6
-  // below it, across the row's width.
+  // False while hidden; true in the row's band.
   bool HitTest(int px, int py) override;
+  // The band the row is drawn in and takes the pointer in: from 10 pixels
+  // above its place (the line its text stands on) to 6 below it, across its
+  // width.
+  ScreenBox Band() const;
 
   // The row's window from [Task], its dots and text, "Parts" for a task with
   // parts; hidden at the end.

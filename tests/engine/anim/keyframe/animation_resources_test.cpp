@@ -3,6 +3,8 @@
 // references it holds and gives back, and files that name themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/anim/keyframe/text_box.h"
 #include "engine/anim/keyframe/text_container.h"
 #include "engine/core/files/file_manager.h"
+#include "engine/render/draw/draw_capture.h"
 #include "engine/render/fonts/font_manager.h"
 #include "engine/render/sprites/sprite_registry.h"
 #include "font_fixtures.h"
@@ -80,6 +83,59 @@ TEST_F(AnimResources, ImagesBecomeSpritesSplitIntoTheirFrames) {
   EXPECT_NE(root.sprite, nullptr);
   root.Clear();
   EXPECT_EQ(SpriteRegistryCount(), 0);
+}
+
+// What a screen keeps clear of an animation: DrawnBoxes gives, in the
+// draw's order, the rectangle of each picture Draw draws with the same
+// arguments (a child turned and scaled through its parent among them), and
+// none for a node faded out or hidden, nor below it.
+TEST_F(AnimResources, DrawnBoxesHoldWhatTheDrawDraws) {
+  const auto set = [](N_Animation* node, int32_t channel, float value) {
+    N_Key key;
+    key.value = value;
+    *node->GetChannel(channel) = {key};
+  };
+  const auto pictured = [&](N_Animation* node, float x, float y) {
+    for (int32_t channel :
+         {kChannelAlpha, kChannelScaleX, kChannelScaleY, kChannelWidth, kChannelHeight})
+      set(node, channel, 1);
+    // The image sizes the quad: 16 x 32.
+    node->SetImage("wheel.png", "data/anim/");
+    set(node, kChannelPosX, x);
+    set(node, kChannelPosY, y);
+    return node;
+  };
+  N_Animation root("root");
+  for (int32_t channel : {kChannelAlpha, kChannelScaleY}) set(&root, channel, 1);
+  set(&root, kChannelScaleX, 2);
+  set(&root, kChannelRotation, 0.5f);
+  pictured(AddNamed(root, "turned"), 10, -5);
+  N_Animation* faded = pictured(AddNamed(root, "faded"), 40, 0);
+  set(faded, kChannelAlpha, 0);
+  pictured(AddNamed(*faded, "underFaded"), 0, 0);
+  pictured(AddNamed(root, "hidden"), 0, 40)->visible = 0;
+  pictured(AddNamed(root, "plain"), -30, 20);
+
+  std::vector<std::array<float, 4>> boxes;
+  root.DrawnBoxes(0.25f, 300, 200, 1, 1, 1, 0, &boxes);
+  DrawCapture capture;
+  root.Draw(0.25f, 300, 200, 1, 1, 1, 0);
+  capture.Close();
+  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(capture.Draws().size(), boxes.size());
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+    for (const auto& v : capture.Draws()[i].vertices)
+      l = std::min(l, v.x), t = std::min(t, v.y), r = std::max(r, v.x), b = std::max(b, v.y);
+    EXPECT_NEAR(boxes[i][0], l, 1e-3) << i;
+    EXPECT_NEAR(boxes[i][1], t, 1e-3) << i;
+    EXPECT_NEAR(boxes[i][2], r, 1e-3) << i;
+    EXPECT_NEAR(boxes[i][3], b, 1e-3) << i;
+  }
+  // Turned, the first is wider than its own 32 (16 doubled) and taller
+  // than its own 32.
+  EXPECT_GT(boxes[0][2] - boxes[0][0], 32.5f);
+  EXPECT_GT(boxes[0][3] - boxes[0][1], 32.5f);
 }
 
 // Set after the keys (on copies), an image gives the quad its size.

@@ -133,22 +133,9 @@ TEST_F(HudCover, APanelWithAPictureOfItsOwnAndPartsCoversBoth) {
   EXPECT_TRUE(held(part->x, part->y, part->x + part->xs, part->y + part->ys)) << "the part";
   {
     const catalogue_test::FrameSight frame;
-    const std::vector<CapturedDraw>& draws = frame.Capture().Draws();
-    int drawn = 0;
-    for (size_t i = 0; i < draws.size(); ++i) {
-      if (catalogue_test::StayingPanelOfDraw(frame, static_cast<int32_t>(i)) != caption) continue;
-      const CapturedPicture p =
-          frame.Capture()
-              .Sight([i](size_t j, const CapturedDraw&) { return j == i; },
-                     [](size_t, const CapturedDraw&) { return false; }, 1024, 768)
-              .picture;
-      if (!p.Shown()) continue;
-      ++drawn;
-      EXPECT_TRUE(held(p.left, p.top, p.right, p.bottom))
-          << "the caption draws at " << Box{p.left, p.top, p.right, p.bottom}.Text()
-          << ", in no box the HUD covers";
-    }
-    EXPECT_GT(drawn, 0) << "the caption draws nothing";
+    EXPECT_TRUE(frame.OfWindow(*caption).picture.Shown()) << "the caption draws nothing";
+    for (const std::string& fault : catalogue_test::UncoveredHudFaults(frame))
+      ADD_FAILURE() << fault;
   }
   // The caption lets go of its part and destroys it.
   caption->RemoveChild(part);

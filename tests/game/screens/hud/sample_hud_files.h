@@ -29,14 +29,14 @@ inline constexpr int kResourceX = 330, kResourceY = 4;
 inline constexpr int kTaskX = 700, kTaskY = 8;
 // The task rows: as many as the sample's levels have tasks (level 24 has
 // six), one under the other. A row takes the pointer in a band from 10
-// pixels above its place to 6 below it; the row is drawn in that band (its
-// slot on the pad, its dot, its text), so what a person sees of a row is
-// what takes the click, and the map between and below the rows stays the
-// map's.
+// pixels above its place to 6 below it; the row is drawn on its slot of the
+// pad, that band and the 2 pixels under it where the tails of its letters
+// (p, g, y) reach, so what a person sees of a row is what takes the click,
+// and the map between and below the rows stays the map's.
 inline constexpr int kTaskRows = 6;
 inline constexpr int kTaskRowX = kTaskX + 10, kTaskRowW = 296;
 inline constexpr int kTaskRowY = kTaskY + 20, kTaskRowStep = 20;
-inline constexpr int kTaskBandAbove = 10, kTaskBandH = 16;
+inline constexpr int kTaskBandAbove = 10, kTaskBandH = 16, kTaskSlotH = kTaskBandH + 2;
 inline constexpr int kMenuX = 930, kMenuY = 724;
 inline constexpr uint32_t kGreenBar = 0xFF3FBF3F, kBarBack = 0xFF2A2218;
 inline constexpr uint32_t kSlot = 0xD84A3520, kRedDot = 0xFFD83020, kGreenDot = 0xFF30C040;
@@ -502,7 +502,8 @@ inline std::string TaskRowIni() {
   return R"(; One row of the task panel: its own window, its children and the title of
 ; each row kind ("name" is a text key). A row's place is the line its text
 ; stands on: the row takes the pointer from 10 pixels above it to 6 below,
-; and its dot, text and pictures are drawn in that band.
+; and its dot, text and pictures are drawn on its slot of the pad, that band
+; and the 2 pixels under it where the tails of letters reach.
 [Task]
 xs=296
 ys=16
@@ -646,7 +647,8 @@ name=#TASK_TITLE_ActivateTotems
 
 // The pad behind the task rows: one slot per row, each fading in during its
 // track ("1_Task" .. "6_Task", 0.4 s each). The panel draws it with its
-// origin at (384, 512); each slot covers its row's band.
+// origin at (384, 512); each slot covers its row's band and the tails of
+// its letters under it.
 inline std::string TaskPadDescription() {
   const auto seconds = [](int tenths) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
@@ -664,7 +666,7 @@ inline std::string TaskPadDescription() {
     const std::string n = std::to_string(i + 1);
     const std::string x = std::to_string(kTaskRowX + kTaskRowW / 2 - 384);
     const int top = kTaskRowY + kTaskRowStep * i - kTaskBandAbove;
-    const std::string y = std::to_string(top + kTaskBandH / 2 - 512);
+    const std::string y = std::to_string(top + kTaskSlotH / 2 - 512);
     // Each slot fades in over its track.
     xml += "  <node name=\"slot" + n +
            "\" image=\"slot.png\">\n"
@@ -672,7 +674,7 @@ inline std::string TaskPadDescription() {
            std::to_string(kTaskRowW) +
            "\"/></channel>\n"
            "    <channel name=\"Height\"><key time=\"0\" value=\"" +
-           std::to_string(kTaskBandH) +
+           std::to_string(kTaskSlotH) +
            "\"/></channel>\n"
            "    <channel name=\"PosX\"><key time=\"0\" value=\"" +
            x +
@@ -756,7 +758,7 @@ inline std::vector<SampleFile> MakeSampleHudFiles() {
   const auto [pad, tracks] = TaskPadFiles();
   files.push_back({"data/interface/task/taskPad.anm2", none, pad});
   files.push_back({"data/interface/task/taskPad.apl", none, tracks});
-  files.push_back({"data/interface/task/slot.png", Strip(kTaskRowW, kTaskBandH, kSlot), {}});
+  files.push_back({"data/interface/task/slot.png", Strip(kTaskRowW, kTaskSlotH, kSlot), {}});
   files.push_back({"data/interface/task/dot_red.png", Dot(kRedDot), {}});
   files.push_back({"data/interface/task/dot_green.png", Dot(kGreenDot), {}});
   files.push_back({"data/interface/time/board.png", Board(), {}});

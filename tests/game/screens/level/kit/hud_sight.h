@@ -5,7 +5,8 @@
 // whole on the screen and clear of the panels while it can be read; the
 // HUD's windows over none of its buttons and texts; a tip over nothing a
 // person is to click; the lines of an object's hint window
-// as a person reads them.
+// as a person reads them; the task rows on their slots, and what the panels
+// draw in the boxes the HUD says it covers.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -262,6 +263,50 @@ inline std::vector<std::string> HudWindowFaults() {
   const ResourceValuesAtRest rest;
   const FrameSight frame;
   return window_sight::WindowFaults(frame.Capture(), *hud);
+}
+
+// What is wrong with the task panel's rows on the frame: each shown row
+// lies wholly on its slot of the pad (window_sight::OffSlotFaults).
+inline std::vector<std::string> TaskRowSlotFaults(const FrameSight& frame) {
+  Interface::UIInterface* hud = GetGameInterface();
+  const UIWnd* panel = hud ? hud->FindChild("TaskInterface") : nullptr;
+  if (!panel || panel->IsHidden()) return {};
+  std::vector<std::string> faults;
+  for (std::string& fault : window_sight::OffSlotFaults(frame.Capture(), *panel))
+    faults.push_back("the task panel: " + fault);
+  return faults;
+}
+
+// What the staying panels of the HUD draw on the frame lies in the boxes
+// the HUD says it covers (which what the map places keeps clear of): each
+// draw of a panel, its pad, rows and parts as much as its board, wholly in
+// one box (the sparks the particle kit draws aside). Empty when so.
+inline std::vector<std::string> UncoveredHudFaults(const FrameSight& frame) {
+  std::vector<std::string> faults;
+  Interface::UIInterface* hud = GetGameInterface();
+  if (!hud) return faults;
+  std::vector<ScreenBox> boxes;
+  hud->CoveredBoxes(&boxes);
+  const std::vector<CapturedDraw>& draws = frame.Capture().Draws();
+  for (size_t i = 0; i < draws.size(); ++i) {
+    if (draws[i].origin == DrawOrigin::kRaw || !StayingPanelOfDraw(frame, static_cast<int32_t>(i)))
+      continue;
+    const CapturedPicture p =
+        frame.Capture()
+            .Sight([i](size_t j, const CapturedDraw&) { return j == i; },
+                   [](size_t, const CapturedDraw&) { return false; }, 1024, 768)
+            .picture;
+    if (!p.Shown()) continue;
+    bool held = false;
+    for (const ScreenBox& b : boxes)
+      held = held ||
+             (b.left <= p.left && b.top <= p.top && p.right <= b.right && p.bottom <= b.bottom);
+    if (!held)
+      faults.push_back("the HUD's " + WindowPath(static_cast<const UIWnd*>(draws[i].owner.who)) +
+                       " draws at " + Rect(p.left, p.top, p.right, p.bottom) +
+                       ", in no box the HUD covers");
+  }
+  return faults;
 }
 
 // What is wrong with a tip as a person reads it on the frame: its panel

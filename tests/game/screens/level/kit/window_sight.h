@@ -393,4 +393,65 @@ inline std::vector<std::string> WindowFaults(const DrawCapture& capture, const U
   return faults;
 }
 
+// What is wrong with the parts of a screen that stand in slots the screen
+// draws itself (a panel's pad, one slot under each row), a line each: every
+// shown part that draws lies wholly on one of the slots shown (a row drawn
+// across two slots, half off its slot, with its letters' tails below it or
+// beside every slot shows on the ground). Nothing when the screen draws no
+// slot.
+inline std::vector<std::string> OffSlotFaults(const DrawCapture& capture, const UIWnd& screen) {
+  std::vector<std::string> faults;
+  const std::vector<CapturedDraw>& draws = capture.Draws();
+  const auto shapeOf = [&](const DrawCapture::DrawFilter& pick) {
+    return ShapeOf(capture.Sight(
+        pick, [](size_t, const CapturedDraw&) { return false; }, kScreenW, kScreenH));
+  };
+  std::vector<Shape> slots;
+  for (size_t i = 0; i < draws.size(); ++i)
+    if (OwnDraw(draws[i], screen) && !SpanOf(draws[i]).Empty())
+      if (Shape slot = shapeOf([i](size_t j, const CapturedDraw&) { return j == i; });
+          !slot.box.Empty())
+        slots.push_back(std::move(slot));
+  if (slots.empty()) return faults;
+  const auto rect = [](const Box& b) {
+    return std::to_string(b.left) + "," + std::to_string(b.top) + " to " + std::to_string(b.right) +
+           "," + std::to_string(b.bottom);
+  };
+  // A draw's part: the nearest window above it that is the screen's child
+  // (a row the screen owns, whatever table arranges it and hears it).
+  std::set<const UIWnd*> children;
+  for (int c = 0; c < screen.GetChildCount(); ++c) children.insert(screen.PeekChild(c));
+  const auto childOf = [&](const UIWnd* window) -> const UIWnd* {
+    for (const UIWnd* at = window; at && at != &screen; at = at->listener)
+      if (children.count(at)) return at;
+    return nullptr;
+  };
+  for (int c = 0; c < screen.GetChildCount(); ++c) {
+    const UIWnd* part = screen.PeekChild(c);
+    if (!part || part->IsHidden()) continue;
+    const Shape drawn = shapeOf([&](size_t, const CapturedDraw& d) {
+      const UIWnd* o = OwnerWindow(d);
+      return o && d.origin != DrawOrigin::kRaw && childOf(o) == part;
+    });
+    if (drawn.box.Empty()) continue;
+    int32_t all = 0, best = 0;
+    const Shape* on = nullptr;
+    for (const uint8_t in : drawn.in) all += in;
+    for (const Shape& slot : slots) {
+      const Box both = slot.box.Meet(drawn.box);
+      int32_t n = 0;
+      for (int32_t y = both.top; y < both.bottom; ++y)
+        for (int32_t x = both.left; x < both.right; ++x) n += drawn.At(x, y) && slot.At(x, y);
+      if (n > best) best = n, on = &slot;
+    }
+    if (!on)
+      faults.push_back(PathOf(part, screen) + " (drawn " + rect(drawn.box) + ") lies on no slot");
+    else if (best < all)
+      faults.push_back(std::to_string(all - best) + " of the " + std::to_string(all) +
+                       " pixels of " + PathOf(part, screen) + " (drawn " + rect(drawn.box) +
+                       ") lie off its slot (drawn " + rect(on->box) + ")");
+  }
+  return faults;
+}
+
 }  // namespace window_sight

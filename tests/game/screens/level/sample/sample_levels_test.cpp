@@ -44,6 +44,7 @@
 #include "game/screens/hud/resource_interface.h"
 #include "game/screens/hud/task_interface.h"
 #include "game/screens/hud/task_rows.h"
+#include "hud_sight.h"
 #include "support/test_support.h"
 #include "support/text_contrast.h"
 
@@ -171,7 +172,9 @@ void ExpectOneLine(const Task::UILevelTask& row, const char* child) {
 // each level's plan runs read): a row for every task, the rows shown read as
 // a person reads them (TaskPanelWatch: each for a shown task, naming the
 // object its task counts while that is drawn, a collect row with its kind's
-// picture on the screen), each inside the window on one line; every counting
+// picture on the screen), each wholly on its slot of the pad on the frame
+// and its text inside its window on one line, and what the HUD draws in the
+// boxes it says it covers; every counting
 // task names its objects in the form of each number it will show. The
 // panel takes the points of its rows and not those between and below them,
 // and no orderable object's centre lies under a row. (The sanitizer build
@@ -200,6 +203,13 @@ TEST_F(SampleLevels, EachTaskPanelShowsItsTasksNamingTheirObjects) {
     ASSERT_EQ(panel->RowCount(), tasks->Count());
     EXPECT_TRUE(RevealRows());
     for (const std::string& fault : RowFaults()) ADD_FAILURE() << fault;
+    {
+      const catalogue_test::FrameSight frame;
+      for (const std::string& fault : catalogue_test::TaskRowSlotFaults(frame))
+        ADD_FAILURE() << fault;
+      for (const std::string& fault : catalogue_test::UncoveredHudFaults(frame))
+        ADD_FAILURE() << fault;
+    }
     for (int i = 0; i < panel->RowCount(); ++i) {
       // The pad has a slot, revealed by its own track, under every row.
       const std::string track = std::to_string(i + 1) + "_Task";
