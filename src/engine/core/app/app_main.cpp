@@ -401,6 +401,13 @@ void appShutdown() {
   }
   gRaiseChannel.Close();
   app.instanceLock.Release();
+  // The engine's log ends with it. Left open and on, a line told after the
+  // end (by anything in this process that outlives it) kept the file open,
+  // and a next start, which empties the temporary folder the log is in,
+  // wrote its whole log into the file it had just removed. The next start
+  // turns the log on again as its game.ini says.
+  LogClose();
+  SetLogEnabled(false);
 }
 
 int appWinMain(void*, void*, const char*, int, const char* instanceId) {

@@ -253,6 +253,29 @@ TEST_F(ShellTest, ARefusedPackIsToldInTheLogOfTheStart) {
   DestroyAllSingletons();
 }
 
+// A line told after the engine's end (by whatever outlives it) opens no log:
+// a next start in the process empties the temporary folder, and a log kept
+// open there would take that start's lines into the file just removed.
+TEST_F(ShellTest, TheEndClosesTheLogAndTheNextStartWritesItsOwn) {
+  WriteGameIni("name=Twice\r\nlog=1\r\nxs=320\r\nys=240\r\n");
+  const std::string path =
+      std::string(getenv("XDG_CACHE_HOME")) + "/Twice/com.qvengine.temp/gerr.log";
+  for (const char* start : {"first", "second"}) {
+    SCOPED_TRACE(start);
+    ResetAppState();
+    TheFakeGame() = FakeGame();
+    TheFakeGame().onFrame = [start](int) {
+      LogPrintf("frame of the %s start", start);
+      return 1;
+    };
+    EXPECT_EQ(appWinMain(nullptr, nullptr, nullptr, 0, kId), 0);
+    LogPrintf("told after the end");
+    const std::string log = ReadFile(path);
+    EXPECT_NE(log.find(std::string("frame of the ") + start + " start"), std::string::npos) << log;
+    EXPECT_EQ(log.find("told after the end"), std::string::npos) << log;
+  }
+}
+
 // The file manager is made first (reading the verbosity file), then the
 // localisation and the resource catalogue, all before the game's init.
 TEST_F(ShellTest, ManagersStartInOrderBeforeTheGame) {

@@ -1,9 +1,10 @@
 #include "engine/render/image/image_xpm.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/render/image/builtin_font_sheet.h"
@@ -134,10 +135,12 @@ TEST(BuiltInImage, SavedAsPngForPeopleToLookAt) {
     table.rows.push_back(row);
   }
   const Bytes file = WritePng(table);
-  // The test's working folder is in the build tree and outlives the run.
-  char here[4096];
-  ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  const std::string path = std::string(here) + "/qvengine0.png";
+  // With the other pictures for people to look at, whatever folder the
+  // program runs in.
+  const std::filesystem::path artifacts = QV_ARTIFACT_DIR;
+  std::error_code error;
+  std::filesystem::create_directories(artifacts, error);
+  const std::string path = (artifacts / "qvengine0.png").string();
   ASSERT_TRUE(testing_support::WriteFile(path, std::string(file.begin(), file.end())));
   std::printf("built-in font sheet: %s\n", path.c_str());
   cPNGImage back;
