@@ -50,6 +50,16 @@ class DamagedData : public hud_test::HudLevel {
     fs::remove(path);
     return log;
   }
+  // Plays level 1 as its files now stand for twenty logic steps and gives
+  // the log of that run.
+  std::string PlayLevelOneAndTakeLog() {
+    Flags();
+    EnterLevel();
+    UntilReady();
+    Steps(20);
+    StopGame();
+    return TakeLog();
+  }
   static int Count(const std::string& text, const std::string& part) {
     int n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -119,12 +129,7 @@ TEST_F(DamagedData, LevelNumbersOutOfRangeAreLoggedKeyByKeyAndTheLevelRuns) {
     SetKey(std::string("data/maps/1/") + c.file, c.section, c.key, c.value);
   const std::string tasks = testing_support::ReadFile(Path("data/maps/1/task.ini"));
   Put("data/maps/1/task.ini", tasks + "[Odd]\ntype=NoSuchTask\norder=3\n");
-  Flags();
-  EnterLevel();
-  UntilReady();
-  Steps(20);
-  StopGame();
-  const std::string log = TakeLog();
+  const std::string log = PlayLevelOneAndTakeLog();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.key);
     const std::string line =
@@ -174,12 +179,7 @@ TEST_F(DamagedData, LevelMapDamageIsLoggedWithTheValueUsedAndTheLevelRuns) {
     Put(mapIni, ini);
     Put(mapBin, bin);
     c.damage();
-    Flags();
-    EnterLevel();
-    UntilReady();
-    Steps(20);
-    StopGame();
-    const std::string log = TakeLog();
+    const std::string log = PlayLevelOneAndTakeLog();
     EXPECT_EQ(Count(log, c.logged), 1) << log;
   }
 }
