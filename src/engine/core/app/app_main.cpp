@@ -140,25 +140,19 @@ auto Guarded(Step step) {
 constexpr int kRaiseAnswerMs = 1000;
 constexpr uint64_t kClosingInstanceWaitMs = 5000;
 
-// The lock, once the closing instance that holds it lets it go; false when
-// it still holds it after the wait.
-bool TakeLockOfAClosingInstance(const std::string& folder, const char* instanceId) {
+// Tries the lock again until the closing instance that holds it lets it go:
+// the last try's result (kHeldElsewhere when it still holds it after the
+// wait).
+platform::LockResult WaitForLockOfAClosingInstance(const std::string& folder,
+                                                   const char* instanceId) {
   AppState& app = gApp();
+  platform::LockResult lock = platform::LockResult::kHeldElsewhere;
   for (const uint64_t end = platform::MonotonicMs() + kClosingInstanceWaitMs;
-       platform::MonotonicMs() < end;) {
+       lock == platform::LockResult::kHeldElsewhere && platform::MonotonicMs() < end;) {
     platform::SleepMs(50);
-    switch (app.instanceLock.TryAcquire(folder, instanceId)) {
-      case platform::LockResult::kAcquired:
-        return true;
-      case platform::LockResult::kFailed:
-        LogAndDebugOutPrintf("Single-instance lock not taken in %s (%s); running without it",
-                             folder.c_str(), std::strerror(errno));
-        return true;
-      case platform::LockResult::kHeldElsewhere:
-        break;
-    }
+    lock = app.instanceLock.TryAcquire(folder, instanceId);
   }
-  return false;
+  return lock;
 }
 
 // How long a start that failed at something that may pass waits before it
@@ -182,24 +176,22 @@ bool appCheckSingleInstance(const char* instanceId) {
   if (!instanceId) return false;
   AppState& app = gApp();
   const std::string folder = platform::LocalAppDataFolder();
-  switch (app.instanceLock.TryAcquire(folder, instanceId)) {
-    case platform::LockResult::kHeldElsewhere:
-      // Another instance runs: bring its window forward and end. One that
-      // is closing (this start came right after its close) does not take
-      // the request; its lock goes with it, and this start waits for that.
-      if (platform::RaiseChannel::SendRequestAndWait(instanceId, kRaiseAnswerMs) !=
-              platform::RaiseChannel::Answer::kNobody ||
-          !TakeLockOfAClosingInstance(folder, instanceId))
-        return true;
-      break;
-    case platform::LockResult::kFailed:
-      // Not a sign of another instance: a folder that cannot be written must
-      // not keep the game from starting.
-      LogAndDebugOutPrintf("Single-instance lock not taken in %s (%s); running without it",
-                           folder.c_str(), std::strerror(errno));
-      break;
-    case platform::LockResult::kAcquired:
-      break;
+  platform::LockResult lock = app.instanceLock.TryAcquire(folder, instanceId);
+  if (lock == platform::LockResult::kHeldElsewhere) {
+    // Another instance runs: bring its window forward and end. One that
+    // is closing (this start came right after its close) does not take
+    // the request; its lock goes with it, and this start waits for that.
+    if (platform::RaiseChannel::SendRequestAndWait(instanceId, kRaiseAnswerMs) !=
+        platform::RaiseChannel::Answer::kNobody)
+      return true;
+    lock = WaitForLockOfAClosingInstance(folder, instanceId);
+    if (lock == platform::LockResult::kHeldElsewhere) return true;
+  }
+  if (lock == platform::LockResult::kFailed) {
+    // Not a sign of another instance: a folder that cannot be written must
+    // not keep the game from starting.
+    LogAndDebugOutPrintf("Single-instance lock not taken in %s (%s); running without it",
+                         folder.c_str(), std::strerror(errno));
   }
   gRaiseChannel.Listen(instanceId);
   return false;
