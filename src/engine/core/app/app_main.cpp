@@ -64,6 +64,23 @@ void SaveWindowPlace(const AppState& app) {
   SetProfGameInt("main", "ys", app.ys, true);
 }
 
+// The close's saves of an end that tears nothing down: the game's, and the
+// window's last known place.
+void MakeCloseSaves() {
+  GameCloseSaves();
+  const AppState& app = gApp();
+  if (!app.title.empty()) SaveWindowPlace(app);
+}
+
+// Ends the process at once with `code`, the close's saves made: the
+// instance's lock and raise channel go, and the streams are written out.
+[[noreturn]] void EndProcess(int code) {
+  gRaiseChannel.Close();
+  gApp().instanceLock.Release();
+  std::fflush(nullptr);
+  _exit(code);
+}
+
 // The display went away. This runs where the loss was met, inside the call
 // into the display that met it: returned into, SDL would read on from the
 // dead connection. So the close's saves are made here, with nothing of the
@@ -71,14 +88,9 @@ void SaveWindowPlace(const AppState& app) {
 // and the process ends as a close ends it. The window's place is the last
 // one known: asking the window would be a call into the display.
 [[noreturn]] void EndOnLostDisplay() {
-  AppState& app = gApp();
   LogAndDebugOutPrintf("The display went away: the game saves what its close saves and ends");
-  GameCloseSaves();
-  if (!app.title.empty()) SaveWindowPlace(app);
-  gRaiseChannel.Close();
-  app.instanceLock.Release();
-  std::fflush(nullptr);
-  _exit(0);
+  MakeCloseSaves();
+  EndProcess(0);
 }
 
 // The log's setting as the game.ini on disk has it, before the pack opens:
@@ -111,16 +123,11 @@ void EnableLogBeforePack() {
           "and ends",
           error.what());
     }
-    GameCloseSaves();
-    AppState& app = gApp();
-    if (!app.title.empty()) SaveWindowPlace(app);
+    MakeCloseSaves();
   } catch (const std::exception&) {
     std::fputs("The close's saves could not be made\n", stderr);
   }
-  gRaiseChannel.Close();
-  gApp().instanceLock.Release();
-  std::fflush(nullptr);
-  _exit(1);
+  EndProcess(1);
 }
 
 // Runs a step of the start or the main loop; an exception that leaves it
