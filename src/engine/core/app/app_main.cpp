@@ -64,6 +64,23 @@ void SaveWindowPlace(const AppState& app) {
   SetProfGameInt("main", "ys", app.ys, true);
 }
 
+// The close's saves of an end that tears nothing down: the game's, and the
+// window's last known place.
+void MakeCloseSaves() {
+  GameCloseSaves();
+  const AppState& app = gApp();
+  if (!app.title.empty()) SaveWindowPlace(app);
+}
+
+// Ends the process at once with `code`, the close's saves made: the
+// instance's lock and raise channel go, and the streams are written out.
+[[noreturn]] void EndProcess(int code) {
+  gRaiseChannel.Close();
+  gApp().instanceLock.Release();
+  std::fflush(nullptr);
+  _exit(code);
+}
+
 // The display went away. This runs where the loss was met, inside the call
 // into the display that met it: returned into, SDL would read on from the
 // dead connection. So the close's saves are made here, with nothing of the
@@ -71,14 +88,9 @@ void SaveWindowPlace(const AppState& app) {
 // and the process ends as a close ends it. The window's place is the last
 // one known: asking the window would be a call into the display.
 [[noreturn]] void EndOnLostDisplay() {
-  AppState& app = gApp();
   LogAndDebugOutPrintf("The display went away: the game saves what its close saves and ends");
-  GameCloseSaves();
-  if (!app.title.empty()) SaveWindowPlace(app);
-  gRaiseChannel.Close();
-  app.instanceLock.Release();
-  std::fflush(nullptr);
-  _exit(0);
+  MakeCloseSaves();
+  EndProcess(0);
 }
 
 // The log's setting as the game.ini on disk has it, before the pack opens:
@@ -111,16 +123,11 @@ void EnableLogBeforePack() {
           "and ends",
           error.what());
     }
-    GameCloseSaves();
-    AppState& app = gApp();
-    if (!app.title.empty()) SaveWindowPlace(app);
+    MakeCloseSaves();
   } catch (const std::exception&) {
     std::fputs("The close's saves could not be made\n", stderr);
   }
-  gRaiseChannel.Close();
-  gApp().instanceLock.Release();
-  std::fflush(nullptr);
-  _exit(1);
+  EndProcess(1);
 }
 
 // Runs a step of the start or the main loop; an exception that leaves it
@@ -140,25 +147,19 @@ auto Guarded(Step step) {
 constexpr int kRaiseAnswerMs = 1000;
 constexpr uint64_t kClosingInstanceWaitMs = 5000;
 
-// The lock, once the closing instance that holds it lets it go; false when
-// it still holds it after the wait.
-bool TakeLockOfAClosingInstance(const std::string& folder, const char* instanceId) {
+// Tries the lock again until the closing instance that holds it lets it go:
+// the last try's result (kHeldElsewhere when it still holds it after the
+// wait).
+platform::LockResult WaitForLockOfAClosingInstance(const std::string& folder,
+                                                   const char* instanceId) {
   AppState& app = gApp();
+  platform::LockResult lock = platform::LockResult::kHeldElsewhere;
   for (const uint64_t end = platform::MonotonicMs() + kClosingInstanceWaitMs;
-       platform::MonotonicMs() < end;) {
+       lock == platform::LockResult::kHeldElsewhere && platform::MonotonicMs() < end;) {
     platform::SleepMs(50);
-    switch (app.instanceLock.TryAcquire(folder, instanceId)) {
-      case platform::LockResult::kAcquired:
-        return true;
-      case platform::LockResult::kFailed:
-        LogAndDebugOutPrintf("Single-instance lock not taken in %s (%s); running without it",
-                             folder.c_str(), std::strerror(errno));
-        return true;
-      case platform::LockResult::kHeldElsewhere:
-        break;
-    }
+    lock = app.instanceLock.TryAcquire(folder, instanceId);
   }
-  return false;
+  return lock;
 }
 
 // How long a start that failed at something that may pass waits before it
@@ -182,24 +183,22 @@ bool appCheckSingleInstance(const char* instanceId) {
   if (!instanceId) return false;
   AppState& app = gApp();
   const std::string folder = platform::LocalAppDataFolder();
-  switch (app.instanceLock.TryAcquire(folder, instanceId)) {
-    case platform::LockResult::kHeldElsewhere:
-      // Another instance runs: bring its window forward and end. One that
-      // is closing (this start came right after its close) does not take
-      // the request; its lock goes with it, and this start waits for that.
-      if (platform::RaiseChannel::SendRequestAndWait(instanceId, kRaiseAnswerMs) !=
-              platform::RaiseChannel::Answer::kNobody ||
-          !TakeLockOfAClosingInstance(folder, instanceId))
-        return true;
-      break;
-    case platform::LockResult::kFailed:
-      // Not a sign of another instance: a folder that cannot be written must
-      // not keep the game from starting.
-      LogAndDebugOutPrintf("Single-instance lock not taken in %s (%s); running without it",
-                           folder.c_str(), std::strerror(errno));
-      break;
-    case platform::LockResult::kAcquired:
-      break;
+  platform::LockResult lock = app.instanceLock.TryAcquire(folder, instanceId);
+  if (lock == platform::LockResult::kHeldElsewhere) {
+    // Another instance runs: bring its window forward and end. One that
+    // is closing (this start came right after its close) does not take
+    // the request; its lock goes with it, and this start waits for that.
+    if (platform::RaiseChannel::SendRequestAndWait(instanceId, kRaiseAnswerMs) !=
+        platform::RaiseChannel::Answer::kNobody)
+      return true;
+    lock = WaitForLockOfAClosingInstance(folder, instanceId);
+    if (lock == platform::LockResult::kHeldElsewhere) return true;
+  }
+  if (lock == platform::LockResult::kFailed) {
+    // Not a sign of another instance: a folder that cannot be written must
+    // not keep the game from starting.
+    LogAndDebugOutPrintf("Single-instance lock not taken in %s (%s); running without it",
+                         folder.c_str(), std::strerror(errno));
   }
   gRaiseChannel.Listen(instanceId);
   return false;

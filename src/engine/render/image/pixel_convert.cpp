@@ -76,6 +76,15 @@ bool ByteChannel(int bits, int shift, int bytes) {
   return bits == 8 && shift % 8 == 0 && shift / 8 < bytes;
 }
 
+// The byte of a source pixel whose whole value is its alpha (see AlphaOf:
+// the alpha channel, else the first byte); -1 when no byte is (sources of one
+// or two bytes, an alpha channel of other bits).
+int AlphaByteOf(const PixelLayout& src) {
+  if (src.bytesPerPixel < 3) return -1;
+  if (src.bitsA == 0) return 0;
+  return ByteChannel(src.bitsA, src.shiftA, src.bytesPerPixel) ? src.shiftA / 8 : -1;
+}
+
 // Whole-byte sources of 3 or 4 bytes into 4-byte destinations of whole
 // bytes: the common decoded images into 32-bit textures.
 bool MakeByteShuffle(const PixelLayout& src, const PixelLayout& dest, ByteShuffle* out) {
@@ -339,14 +348,12 @@ PixelRunConverter::PixelRunConverter(const PixelLayout& src, const PixelLayout& 
   byteShuffle_ = valid_ && MakeByteShuffle(src, dest, &shuffle);
   std::memcpy(from_, shuffle.from, sizeof from_);
   if (channels == RunChannels::Colour) return;
-  // The alpha copy's rule for these sources: the alpha channel, else the
-  // first byte (see AlphaOf).
-  if (src.bytesPerPixel < 3 ||
-      (src.bitsA != 0 && !ByteChannel(src.bitsA, src.shiftA, src.bytesPerPixel))) {
+  // The alpha copy's rule for these sources (AlphaByteOf).
+  alphaFrom_ = AlphaByteOf(src);
+  if (alphaFrom_ < 0) {
     valid_ = false;
     return;
   }
-  alphaFrom_ = src.bitsA == 0 ? 0 : src.shiftA / 8;
   if (ByteChannel(dest.bitsA, dest.shiftA, dest.bytesPerPixel)) alphaTo_ = dest.shiftA / 8;
 }
 
@@ -447,12 +454,7 @@ int CopyAlphaPixels(const PixelSource& source, const ImageRegion& region) {
   if (alphaMask == 0) return 1;
   // A whole alpha byte from a byte of the source: the alpha image merged
   // into a 32-bit texture, one byte moved per pixel.
-  const PixelLayout& srcLayout = source.layout;
-  const int alphaByte = srcLayout.bytesPerPixel < 3 ? -1
-                        : srcLayout.bitsA == 0      ? 0
-                        : ByteChannel(srcLayout.bitsA, srcLayout.shiftA, srcLayout.bytesPerPixel)
-                            ? srcLayout.shiftA / 8
-                            : -1;
+  const int alphaByte = AlphaByteOf(source.layout);
   if (ByteChannel(destLayout.bitsA, destLayout.shiftA, dbpp) && alphaByte >= 0) {
     const int destByte = destLayout.shiftA / 8;
     ForEachPixel(source, region, start,
