@@ -73,7 +73,7 @@ void cPathFinder::LoadPathGrid(IntPair size, BinReader* stream) {
   grid_.Resize(w / kCellSize + 1, h / kCellSize + 1);
   cache_.Clear();
   if (!stream) return;
-  const char* file = stream->Name().empty() ? "map.bin" : stream->Name().c_str();
+  const char* file = stream->Name();
   // Values with other bits than the passability bits are no grid this game
   // wrote: said once, with the first of them, so that the map's maker looks.
   int32_t foreign = 0;

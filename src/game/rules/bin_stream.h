@@ -45,8 +45,9 @@ class BinReader {
 
   // Whether the content came from a file (true also for an empty file).
   bool HasFile() const { return hasFile_; }
-  // The name LoadFile was given, for the log; empty for a stream from memory.
-  const std::string& Name() const { return name_; }
+  // The file's name for the log: the one LoadFile was given, else "map.bin",
+  // which a stream from memory stands for.
+  const char* Name() const { return name_.empty() ? "map.bin" : name_.c_str(); }
   int Size() const { return static_cast<int>(bytes_.size()); }
   int Cursor() const { return cursor_; }
   int Remaining() const { return Size() - cursor_; }

@@ -125,7 +125,7 @@ void cFog::LoadFromStream(int32_t level, BinReader* densities) {
   if (FileExists(picture)) background_ = GetSprite(picture, mask);
 
   if (densities) {
-    const char* file = densities->Name().empty() ? "map.bin" : densities->Name().c_str();
+    const char* file = densities->Name();
     int32_t outside = 0;
     char first[96] = {};
     for (size_t v = 0; v < colours_.size(); ++v) {

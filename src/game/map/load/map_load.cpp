@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "engine/core/base/allocator.h"
 #include "engine/core/files/file_manager.h"
@@ -38,16 +37,9 @@ struct MapLoad {
 };
 MapLoad gLoad;
 
-// The map stream's file as the log names it: its path, so that the level's
-// folder shows.
-const char* MapBinName() {
-  const std::string& name = GetMapStream().Name();
-  return name.empty() ? "map.bin" : name.c_str();
-}
-
 void FailLoad(const char* why, int32_t value) {
-  LogPrintf("[cMap] %s: %s (%d); the level has a free path grid and a clear fog", MapBinName(), why,
-            value);
+  LogPrintf("[cMap] %s: %s (%d); the level has a free path grid and a clear fog",
+            GetMapStream().Name(), why, value);
   gLoad.failed = true;
   gLoad.tailReady = false;
 }
@@ -103,7 +95,8 @@ void ReportClosedGrid(const cPathFinder& finder) {
   for (int32_t y = 0; y < finder.Height(); ++y)
     for (int32_t x = 0; x < finder.Width(); ++x)
       if ((finder.CellFlags(x, y, 0) & cPathFinder::kWalkMask) == 0) return;
-  LogPrintf("[cMap] %s: every cell of the path grid is blocked; no one can walk", MapBinName());
+  LogPrintf("[cMap] %s: every cell of the path grid is blocked; no one can walk",
+            GetMapStream().Name());
 }
 
 void FinishLoad(const char* source) {
@@ -234,7 +227,7 @@ bool LoadMapStep(int32_t step, bool binary, const char* iniFile) {
     pathFinder->LoadPathGrid({kMapWidth, kMapHeight}, gLoad.tailReady ? &GetMapStream() : nullptr);
     if (gLoad.tailReady) ReportClosedGrid(*pathFinder);
   } else if (step == gLoad.objects + 2) {
-    FinishLoad(binary || !iniFile ? MapBinName() : iniFile);
+    FinishLoad(binary || !iniFile ? GetMapStream().Name() : iniFile);
   }
   return false;
 }

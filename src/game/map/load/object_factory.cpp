@@ -131,8 +131,7 @@ bool cObjectFactory::CreateFromStream(BinReader& reader, MapObjectList& out, Int
     LogPrintf(
         "[cObjectFactory] %s: the record of %s/%s (id %d) names childScript \"%s\", none of "
         "the child-script files; the object gets no children",
-        reader.Name().empty() ? "map.bin" : reader.Name().c_str(), type.c_str(), subType.c_str(),
-        object->GetId(), childScript.c_str());
+        reader.Name(), type.c_str(), subType.c_str(), object->GetId(), childScript.c_str());
   Place(std::move(object), offset, childScript.c_str(), subType.c_str(), out);
   return true;
 }

@@ -55,10 +55,10 @@ struct Section {
   std::string name;
 
   // The stored text of the key, cut to the buffer; false when the key is
-  // missing. `whole` tells whether the buffer held all of it.
-  bool Stored(const std::string& key, char (&text)[kStoredTextBytes], bool* whole) const {
+  // missing. `whole`, when given, tells whether the buffer held all of it.
+  bool Stored(const std::string& key, char (&text)[kStoredTextBytes], bool* whole = nullptr) const {
     if (!GetStoredPlayerString(name.c_str(), key.c_str(), text, sizeof text)) return false;
-    *whole = std::char_traits<char>::length(text) + 1 < sizeof text;
+    if (whole) *whole = std::char_traits<char>::length(text) + 1 < sizeof text;
     return true;
   }
 
@@ -71,8 +71,7 @@ struct Section {
   // there is one, holds only this start's lines).
   int Int(const std::string& key, int min, int max, int defaultValue) const {
     char text[kStoredTextBytes] = {};
-    bool whole = true;
-    if (!Stored(key, text, &whole)) return defaultValue;
+    if (!Stored(key, text)) return defaultValue;
     int value = 0;
     if (ParseIniIntWhole(text, &value) && value >= min && value <= max) return value;
     Repaired(key, text, std::to_string(defaultValue));
@@ -81,8 +80,7 @@ struct Section {
   }
   float Float(const char* key, float defaultValue) const {
     char text[kStoredTextBytes] = {};
-    bool whole = true;
-    if (!Stored(key, text, &whole)) return defaultValue;
+    if (!Stored(key, text)) return defaultValue;
     float value = 0.0f;
     if (ParseIniFloatWhole(text, &value) && value >= 0.0f && value <= 1.0f) return value;
     char shown[128];
