@@ -49,26 +49,22 @@ class XvfbServer {
     display_ = ":" + number;
     return true;
   }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-  }
+  void Stop() { End(SIGTERM); }
   // Kills the server at once (SIGKILL), as a server that dies, and waits
   // for it.
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-  }
+  void Kill() { End(SIGKILL); }
   // ":<number>" once started.
   const std::string& Display() const { return display_; }
 
  private:
+  void End(int signal) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
+
   pid_t pid_ = 0;
   std::string display_;
 };

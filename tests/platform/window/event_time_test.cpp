@@ -21,6 +21,7 @@
 #include "platform/window/event_clock.h"
 #include "platform/window/input_codes.h"
 #include "platform/window/window.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -56,32 +57,15 @@ TEST(EventClock, TiesTheServersClockByTheEventReadSoonestAfterItHappened) {
 }
 
 #ifdef QV_TEST_X11
-constexpr char kXvfb[] = "/usr/bin/Xvfb";
-
 // The video started on the x11 driver of an Xvfb of the test's own, one
 // window made, and a client connection of the test's to send it events.
 class ServerStampedEvents : public testing::Test {
  protected:
   void SetUp() override {
-    if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "no Xvfb (scripts/install-deps xvfb xauth)";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    server_ = fork();
-    ASSERT_GE(server_, 0);
-    if (server_ == 0) {
-      close(ready[0]);
-      const std::string fd = std::to_string(ready[1]);
-      execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-            "640x480x24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    char c = 0;
-    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ready[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const std::string display = ":" + number;
+    if (!testing_support::XvfbServer::Installed())
+      GTEST_SKIP() << "no Xvfb (scripts/install-deps xvfb xauth)";
+    ASSERT_TRUE(server_.Start("640x480x24")) << "Xvfb did not start";
+    const std::string& display = server_.Display();
     if (const char* driver = std::getenv("SDL_VIDEODRIVER")) driver_ = driver;
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("DISPLAY", display.c_str(), 1);
@@ -107,11 +91,6 @@ class ServerStampedEvents : public testing::Test {
       unsetenv("SDL_VIDEODRIVER");
     } else {
       setenv("SDL_VIDEODRIVER", driver_.c_str(), 1);
-    }
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      int status = 0;
-      waitpid(server_, &status, 0);
     }
   }
   // An event of the type the server stamped `serverMs`, at (x, y) in the
@@ -156,7 +135,7 @@ class ServerStampedEvents : public testing::Test {
     return out;
   }
 
-  pid_t server_ = 0;
+  testing_support::XvfbServer server_;
   std::string driver_;
   bool started_ = false;
   std::unique_ptr<platform::Window> window_;

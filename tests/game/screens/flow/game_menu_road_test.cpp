@@ -437,12 +437,7 @@ TEST_F(Road, PictureOfTheGameMenuAskingRestart) {
   ASSERT_NE(menu, nullptr);
   ASSERT_NE(menu->Dialog(), nullptr);
   DrawCapture capture;
-  ASSERT_TRUE(capture.IsOpen());
-  {
-    UIDispatchScope pass;
-    UIGetRootWindow()->Draw();
-  }
-  capture.Close();
+  ASSERT_TRUE(window_sight::CaptureFrame(&capture));
   // The menu under its question, which stands over it as a dialog does.
   for (const std::string& fault : window_sight::WindowFaults(capture, *menu, {menu->Dialog()}))
     ADD_FAILURE() << "the menu: " << fault;

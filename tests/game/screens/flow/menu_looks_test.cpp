@@ -76,12 +76,7 @@ class Looks : public hud_test::HudLevel {
                                                const std::vector<const UIWnd*>& ignored = {},
                                                const window_sight::Namer& named = {}) {
     DrawCapture capture;
-    EXPECT_TRUE(capture.IsOpen());
-    {
-      UIDispatchScope frame;
-      UIGetRootWindow()->Draw();
-    }
-    capture.Close();
+    EXPECT_TRUE(window_sight::CaptureFrame(&capture));
     return window_sight::WindowFaults(capture, screen, ignored, named);
   }
   // Whether the frame shows a text where the window stands: the frame with

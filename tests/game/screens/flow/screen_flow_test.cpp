@@ -194,12 +194,7 @@ TEST_F(Flow, TheApplicationLoadingShowsItsBarInsideItsFrame) {
       }
     EXPECT_EQ(off, 0) << off << " of the frame's " << border << " border pixels are drawn over";
     DrawCapture capture;
-    ASSERT_TRUE(capture.IsOpen());
-    {
-      UIDispatchScope pass;
-      UIGetRootWindow()->Draw();
-    }
-    capture.Close();
+    ASSERT_TRUE(window_sight::CaptureFrame(&capture));
     for (const char* name : {"Bar", "board", "PressAnyKey"}) {
       const UIWnd* window = loading->FindChild(name);
       ASSERT_NE(window, nullptr) << name;

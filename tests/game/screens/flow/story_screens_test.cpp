@@ -375,12 +375,7 @@ TEST_F(Story, TheFireworksNeverCoverTheWinScreensTitle) {
   bool shot = false;
   for (int step = 0; step < 400 && fireWorks->IsRunning(); step += 5, Steps(5)) {
     DrawCapture capture;
-    ASSERT_TRUE(capture.IsOpen());
-    {
-      UIDispatchScope pass;
-      UIGetRootWindow()->Draw();
-    }
-    capture.Close();
+    ASSERT_TRUE(window_sight::CaptureFrame(&capture));
     ++looks;
     for (const std::string& fault : window_sight::WindowFaults(capture, *win))
       ADD_FAILURE() << "step " << step << ": " << fault;

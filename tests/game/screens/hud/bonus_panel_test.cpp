@@ -583,12 +583,7 @@ class BonusRun : public HudLevel {
   // another of its panels, on the frame the pass draws now.
   void LookAtHud(const char* when) {
     DrawCapture capture;
-    ASSERT_TRUE(capture.IsOpen());
-    {
-      UIDispatchScope pass;
-      UIGetRootWindow()->Draw();
-    }
-    capture.Close();
+    ASSERT_TRUE(window_sight::CaptureFrame(&capture));
     for (const std::string& fault : window_sight::WindowFaults(capture, *Hud()))
       ADD_FAILURE() << when << ": " << fault;
   }

@@ -470,12 +470,7 @@ TEST_F(SampleResults, TwoRunsFromOneSeedWriteTheSameLogWithTheSamePhrase) {
 // another of its parts, on the frame the pass draws now.
 void ExpectNothingCovered(const char* when) {
   DrawCapture capture;
-  ASSERT_TRUE(capture.IsOpen());
-  {
-    UIDispatchScope pass;
-    UIGetRootWindow()->Draw();
-  }
-  capture.Close();
+  ASSERT_TRUE(window_sight::CaptureFrame(&capture));
   for (const std::string& fault : window_sight::WindowFaults(capture, *GetGameInterface()))
     ADD_FAILURE() << when << ": " << fault;
 }

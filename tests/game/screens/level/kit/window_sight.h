@@ -28,6 +28,7 @@
 
 #include "engine/render/draw/draw_capture.h"
 #include "engine/render/draw/draw_capture_raster.h"
+#include "engine/ui/ui_root.h"
 #include "engine/ui/ui_wnd.h"
 
 namespace window_sight {
@@ -195,6 +196,18 @@ inline std::string PressFault(const UIWnd& window, const UIWnd& screen, const Sh
          ") does not reach it: its hit area is " + std::to_string(window.x) + "," +
          std::to_string(window.y) + " to " + std::to_string(window.x + window.xs) + "," +
          std::to_string(window.y + window.ys);
+}
+
+// Takes into `capture` the frame the game's pass would draw now; false,
+// and nothing drawn, when the capture did not open (another was open).
+inline bool CaptureFrame(DrawCapture* capture) {
+  if (!capture->IsOpen()) return false;
+  {
+    UIDispatchScope pass;
+    UIGetRootWindow()->Draw();
+  }
+  capture->Close();
+  return true;
 }
 
 // What is wrong with what a person sees of the screen's buttons and texts,
